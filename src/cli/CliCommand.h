@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+enum CliExit { kExitOk = 0, kExitUsage = 1, kExitInput = 2, kExitEmulator = 3 };
+
+// One parsed command line: the command word, its positional words and its options.
+struct CliInvocation {
+    std::string command;
+    std::vector<std::string> positional;
+    std::map<std::string, std::vector<std::string>> options; // every value, in order
+
+    bool Has(const std::string& name) const { return options.count(name) != 0; }
+    // The last value given for an option, or fallback.
+    std::string Value(const std::string& name, const std::string& fallback = {}) const;
+    const std::vector<std::string>& Values(const std::string& name) const;
+};
+
+struct CliOption {
+    std::string name; // "--labels", "-o"
+    int nValues;      // how many words follow it
+};
+
+struct CliCommand {
+    std::string name;
+    std::string usage; // the argument part of the usage line
+    std::vector<CliOption> options;
+    std::function<int(const CliInvocation&)> run;
+};
+
+// Commands register themselves from their own files at start-up.
+bool RegisterCliCommand(CliCommand command);
+const std::map<std::string, CliCommand>& CliCommands();
+
+// Prints "usage: tarvelo-cli ..." for the command (or all commands) on stderr; returns 1.
+int CliUsage(const std::string& command, const std::string& problem);
+// Prints one line on stderr; returns 2.
+int CliInputError(const std::string& text);
+
+// Parses argv; returns false (after printing the usage) on a usage error.
+bool ParseCliArguments(int argc, char** argv, CliInvocation& out);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "cli/CliCommand.h"
+#include "core/OrvelDoc.h"
+#include "core/SettingsStore.h"
+#include "core/UserPrompts.h"
+
+#include <memory>
+#include <string>
+
+// Messages go to stderr; every question is answered OK, as the batch contract states.
+class CCliPrompts : public CUserPrompts {
+public:
+    void ShowMessage(const std::string& strText) override;
+    bool AskOkCancel(const std::string& strText) override;
+    bool AskYesNo(const std::string& strText) override;
+    int m_nMessages = 0;
+    std::string m_strLastMessage;
+};
+
+// One batch run: the prompts, the per-user settings (read from the desktop program's
+// settings file, never written) and the project document the sources were loaded into.
+struct CliSession {
+    CCliPrompts prompts;
+    CMemorySettings settings;
+    std::unique_ptr<COrvelDoc> doc;
+};
+
+// Loads --project, then every --image, then --rdt, then applies --level. Returns 0, or the
+// exit code after printing the reason.
+int OpenCliProject(const CliInvocation& invocation, CliSession& session);
+
+// The -o value of a command that requires it; prints the usage and returns false without it.
+bool RequireOutput(const CliInvocation& invocation, std::string& strPath);
+
+// Reads the "Settings" group of the desktop program's settings file (numbers only).
+void LoadDesktopSettings(CMemorySettings& settings);

@@ -1,0 +1,20 @@
+// tarvelo-cli save-memory -o OUT.bin: writes memory 1.
+#include "cli/CliSession.h"
+
+namespace {
+
+int RunSaveMemory(const CliInvocation& invocation) {
+    std::string out;
+    if (!RequireOutput(invocation, out)) return kExitUsage;
+    if (!invocation.positional.empty()) return CliUsage("save-memory", "unexpected argument");
+    CliSession session;
+    if (int rc = OpenCliProject(invocation, session)) return rc;
+    COrvelDoc& doc = *session.doc;
+    if (doc.m_nCount < 1) return CliInputError("No memory loaded");
+    if (doc.SaveMemory(out) != 0) return CliInputError(doc.m_strLastError);
+    return kExitOk;
+}
+
+const bool s_registered = RegisterCliCommand({"save-memory", "-o OUT.bin", {{"-o", 1}}, RunSaveMemory});
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Writes a file through a temporary file beside it that is renamed into place on Commit,
+// so a failed or abandoned write never destroys the previous file. A symbolic link is
+// followed: the file it points to is replaced, the link stays.
+class CAtomicFile {
+public:
+    CAtomicFile() = default;
+    ~CAtomicFile();
+    CAtomicFile(const CAtomicFile&) = delete;
+    CAtomicFile& operator=(const CAtomicFile&) = delete;
+
+    bool Open(const std::string& strPath);
+    bool Write(const void* pData, size_t nBytes);
+    bool Write(const std::string& str) { return Write(str.data(), str.size()); }
+    bool Commit();
+    void Abort();
+
+    // The operating system's reason for the first failure, with the file's name.
+    const std::string& Error() const { return m_strError; }
+
+private:
+    bool Fail(const std::string& strWhat);
+
+    std::string m_strTarget;
+    std::string m_strTemp;
+    int m_nFd = -1;
+    bool m_bFailed = false;
+    std::string m_strError;
+};
+
+// Whole-file helpers. Both report the operating system's reason in *pError.
+bool WriteFileAtomic(const std::string& strPath, const void* pData, size_t nBytes,
+                     std::string* pError = nullptr);
+// Reads at most nMaxBytes; a longer file fails unless bTruncate, which cuts it there.
+bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>& data, size_t nMaxBytes,
+                   std::string* pError = nullptr, bool bTruncate = false);
+bool ReadWholeFile(const std::string& strPath, std::string& data, size_t nMaxBytes,
+                   std::string* pError = nullptr);

@@ -1,0 +1,190 @@
+#include "core/MemorySet.h"
+
+#include "core/AtomicFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Larger files than any control unit holds are refused as "no memory" (-4) rather than
+// letting a stray multi-gigabyte file be allocated eight times over.
+constexpr long long kMaxImageBytes = 16LL * 1024 * 1024;
+
+struct SlotStyle {
+    CRgb color;
+    int nPenWidth;
+    int nPenStyle;
+};
+
+constexpr SlotStyle kInitialStyles[CMemorySet::kMaxImages] = {
+    {{0, 0, 0}, 3, 0},     {{0, 0, 255}, 1, 2},   {{255, 0, 0}, 1, 1}, {{0, 255, 0}, 1, 3},
+    {{255, 0, 255}, 1, 4}, {{0, 255, 255}, 1, 0}, {{0, 0, 0}, 1, 0},   {{0, 0, 0}, 1, 0},
+};
+
+int TypeWidth(int nType) { return (nType & 0x0F) == 2 ? 2 : 1; }
+
+} // namespace
+
+CMemorySet::CMemorySet() {
+    for (int i = 0; i < kMaxImages; ++i) {
+        m_Image[i].m_crColor = kInitialStyles[i].color;
+        m_Image[i].m_nPenWidth = kInitialStyles[i].nPenWidth;
+        m_Image[i].m_nPenStyle = kInitialStyles[i].nPenStyle;
+        m_Image[i].m_nNumber = i + 1;
+    }
+}
+
+uint8_t CMemorySet::ReadByte(int nOffset, int nSlot) const {
+    if (nSlot < 0 || nSlot >= m_nCount || !IsInside(nOffset)) return 0;
+    const std::vector<uint8_t>& data = m_Image[nSlot].m_pData;
+    return static_cast<size_t>(nOffset) < data.size() ? data[nOffset] : 0;
+}
+
+int CMemorySet::ReadValue(int nOffset, int nType, int nSlot) const {
+    if (TypeWidth(nType) == 1) {
+        int b = ReadByte(nOffset, nSlot);
+        return (nType == 0x11 && b > 127) ? b - 256 : b;
+    }
+    int b0 = ReadByte(nOffset, nSlot);
+    int b1 = nOffset < INT_MAX ? ReadByte(nOffset + 1, nSlot) : 0;
+    int v = (nType & 0x20) ? (b1 << 8 | b0) : (b0 << 8 | b1);
+    if ((nType & 0x10) && v > 32767) v -= 65536;
+    return v;
+}
+
+void CMemorySet::StoreByte(int nOffset, int nValue) {
+    if (m_nCount < 1 || !IsInside(nOffset)) return;
+    std::vector<uint8_t>& data = m_Image[0].m_pData;
+    if (static_cast<size_t>(nOffset) < data.size()) data[nOffset] = static_cast<uint8_t>(nValue);
+}
+
+int CMemorySet::WriteValue(int nOffset, int nType, int nValue) {
+    const bool bWord = TypeWidth(nType) == 2;
+    // Bytes outside the working image are ignored and announce nothing.
+    const bool bFirstInside = m_nCount > 0 && IsInside(nOffset);
+    const bool bSecondInside = bWord && m_nCount > 0 && nOffset < m_nSize - 1 && nOffset >= -1;
+    int first = nOffset;
+    int second = bSecondInside ? nOffset + 1 : 0;
+
+    if (bFirstInside) Notify(nullptr, HINT_BYTE_CHANGING, &first);
+    if (bSecondInside) Notify(nullptr, HINT_BYTE_CHANGING, &second);
+    if (!bWord) {
+        StoreByte(nOffset, nValue & 0xFF);
+    } else if (nType & 0x20) {
+        StoreByte(nOffset, nValue & 0xFF);
+        if (bSecondInside) StoreByte(second, (nValue >> 8) & 0xFF);
+    } else {
+        StoreByte(nOffset, (nValue >> 8) & 0xFF);
+        if (bSecondInside) StoreByte(second, nValue & 0xFF);
+    }
+    if (bFirstInside) Notify(nullptr, HINT_BYTE_CHANGED, &first);
+    if (bSecondInside) Notify(nullptr, HINT_BYTE_CHANGED, &second);
+    return 0;
+}
+
+void CMemorySet::Notify(CDocView*, int nHint, void*) {
+    if (nHint >= 100 || nHint == HINT_RESDEF_LOADED) m_bUsageValid = false;
+}
+
+uint8_t* CMemorySet::AddImage(int nFileSize) {
+    if (m_nCount >= kMaxImages || nFileSize < 0) return nullptr;
+    CMemoryImage& slot = m_Image[m_nCount];
+    try {
+        if (m_nCount == 0) {
+            m_pUsage.assign(static_cast<size_t>(nFileSize), 0);
+            m_nSize = nFileSize;
+        }
+        slot.m_pData.assign(static_cast<size_t>(m_nSize), 0);
+    } catch (const std::bad_alloc&) {
+        slot.m_pData.clear();
+        return nullptr;
+    }
+    slot.m_nFileSize = nFileSize;
+    ++m_nCount;
+    // A zero-sized image still counts as loaded; hand out a valid pointer for it.
+    static uint8_t s_empty;
+    return slot.m_pData.empty() ? &s_empty : slot.m_pData.data();
+}
+
+int CMemorySet::LoadMemory(const std::string& strPath) {
+    if (m_nCount >= kMaxImages) return -1;
+    if (strPath.empty()) return -2;
+    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_strLastError = strPath + ": " + std::strerror(fd < 0 ? errno : EISDIR);
+        if (fd >= 0) ::close(fd);
+        return -3;
+    }
+    if (st.st_size > kMaxImageBytes) {
+        ::close(fd);
+        m_strLastError = strPath + ": " + std::strerror(EFBIG);
+        return -4;
+    }
+    const int slot = m_nCount;
+    const std::string strOldPath = m_Image[slot].m_strPath;
+    m_Image[slot].m_strPath = strPath;
+    uint8_t* pData = AddImage(static_cast<int>(st.st_size));
+    if (pData == nullptr) {
+        m_Image[slot].m_strPath = strOldPath;
+        ::close(fd);
+        return -4;
+    }
+    size_t want = std::min<size_t>(static_cast<size_t>(st.st_size), static_cast<size_t>(m_nSize));
+    size_t got = 0;
+    while (got < want) {
+        ssize_t n = ::read(fd, pData + got, want - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break; // a short read leaves the rest zero, as a shorter file would
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    Notify(nullptr, HINT_IMAGE_ADDED, nullptr);
+    return 0;
+}
+
+int CMemorySet::SaveMemory(const std::string& strPath) {
+    if (m_nCount < 1) return -1;
+    const CMemoryImage& work = m_Image[0];
+    size_t n = std::min(static_cast<size_t>(std::max(work.m_nFileSize, 0)), work.m_pData.size());
+    // Written through a temporary file: a failure leaves the old file, the path and the
+    // views as they were.
+    if (!WriteFileAtomic(strPath, work.m_pData.data(), n, &m_strLastError)) return -3;
+    m_Image[0].m_strPath = strPath;
+    Notify(nullptr, HINT_IMAGE_SAVED, nullptr);
+    return 0;
+}
+
+int CMemorySet::RemoveMemory(int nIndex) {
+    if (nIndex < 1) return -1;
+    if (nIndex >= m_nCount) return -2;
+    CMemoryImage removed = std::move(m_Image[nIndex]);
+    removed.m_pData.clear();
+    removed.m_pData.shrink_to_fit();
+    for (int i = nIndex; i < m_nCount - 1; ++i) m_Image[i] = std::move(m_Image[i + 1]);
+    // The freed record keeps its path: a project saved now names that file in this slot.
+    m_Image[m_nCount - 1] = std::move(removed);
+    --m_nCount;
+    int index = nIndex;
+    Notify(nullptr, HINT_IMAGE_REMOVED, &index);
+    return 0;
+}
+
+void CMemorySet::AdjustValue(int nOffset, int nType, int nDelta) {
+    WriteValue(nOffset, nType, static_cast<int>(static_cast<unsigned>(ReadValue(nOffset, nType, 0)) +
+                                                static_cast<unsigned>(nDelta)));
+}
+
+void CMemorySet::BuildUsageMap() {
+    if (m_bUsageValid) return;
+    std::fill(m_pUsage.begin(), m_pUsage.end(), 0);
+    MarkItemsUsage();
+    m_bUsageValid = true;
+}

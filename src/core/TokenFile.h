@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/AtomicFile.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Reader and writer of the keyword text format of definition files.
+//
+// Reading: a token ends at any byte of value 32 or less or 128 or more; the separator is
+// consumed. A value operation takes the rest of the current line, at most 126 characters
+// of it (the remainder of a longer line is then read as tokens). CR LF reads as LF.
+// Writing: whole lines ending in CR LF, through a temporary file renamed on Close.
+class CTokenFile {
+public:
+    static constexpr int kEndOfFile = -2;
+    static constexpr int kUnknown = -1;
+    static constexpr size_t kMaxTokenLength = 127;
+    static constexpr size_t kMaxValueLength = 126;
+    // Larger files are refused: no definition comes near it.
+    static constexpr size_t kMaxFileBytes = 256u * 1024 * 1024;
+
+    bool OpenRead(const std::string& strPath);
+    void OpenBuffer(std::string_view text);
+    bool OpenWrite(const std::string& strPath);
+    // Ends writing: true when every line reached the file and it replaced the old one.
+    bool Close();
+    const std::string& Error() const { return m_strError; }
+
+    int ReadKeyword(std::span<const std::string_view> table);
+    void ReadText(std::string& strText);
+    void ReadInt(int& nValue);
+    void ReadFlag(int& nFlag);
+    void ReadFlag(bool& bFlag);
+    void ReadReal(double& dValue);
+    void ReadShort(int& nValue);
+    // The rest of the current line as a value operation sees it (with its line end).
+    std::string_view ReadValueLine();
+
+    void WriteText(std::string_view key, std::string_view text);
+    void WriteInt(std::string_view key, int nValue);
+    void WriteReal(std::string_view key, double dValue);
+    void WriteHex(std::string_view key, int nValue);
+    void WriteSectionEnd();
+    void WriteEmptyLine();
+    void WriteLine(std::string_view line);
+
+    // Integer parsing with the rules of "%i": blanks, sign, 0x hex, leading-0 octal.
+    static bool ParseInt(std::string_view text, int& nValue);
+
+private:
+    std::string m_buffer;
+    size_t m_nPos = 0;
+    std::string m_out;
+    CAtomicFile m_file;
+    bool m_bWriting = false;
+    std::string m_strError;
+};

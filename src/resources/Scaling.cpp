@@ -1,0 +1,100 @@
+#include "resources/Scaling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+const std::array<const char*, DataTypeCodes::kCount> DataTypeCodes::kTexts = {
+    "Unsigned BYTE",          "Signed BYTE",          "Unsigned Motorola WORD",
+    "Unsigned Intel WORD",    "Signed Motorola WORD", "Signed Intel WORD",
+};
+
+const std::array<const char*, kFormulaCount> kFormulaTexts = {
+    "X * Scale + Offset",     "X / Scale + Offset",     "Reserved", "Scale / X + Offset",
+    "Offset - ( X * Scale )", "Offset - ( X / Scale )", "Reserved", "Offset - ( Scale / X )",
+};
+
+const std::array<const char*, kLevelCount> kLevelNames = {"Basic", "Advanced", "Expert",
+                                                          "Genius"};
+
+int DataTypeCodes::IndexOf(int nCode) {
+    for (int i = 0; i < kCount; ++i)
+        if (kCodes[i] == nCode) return i;
+    return -1;
+}
+
+int DataTypeCodes::CodeAt(int nIndex) {
+    return nIndex >= 0 && nIndex < kCount ? kCodes[nIndex] : -1;
+}
+
+double RawToEng(int nRaw, int nFormula, double dScale, double dOffset) {
+    const double x = nRaw;
+    const double xNonZero = nRaw == 0 ? 1.0 : x;
+    switch (nFormula) {
+    case 0:
+    case 2: return x * dScale + dOffset;
+    case 1: return x / dScale + dOffset;
+    case 3: return dScale / xNonZero + dOffset;
+    case 4:
+    case 6: return dOffset - x * dScale;
+    case 5: return dOffset - x / dScale;
+    case 7: return dOffset - dScale / xNonZero;
+    default: return 0.0;
+    }
+}
+
+int EngToRaw(double dEng, int nFormula, double dScale, double dOffset) {
+    double raw;
+    switch (nFormula) {
+    case 0:
+    case 2: raw = (dEng - dOffset) / dScale; break;
+    case 1: raw = (dEng - dOffset) * dScale; break;
+    case 3:
+        if (dEng == dOffset) return 0;
+        raw = dScale / (dEng - dOffset);
+        break;
+    case 4:
+    case 6: raw = (dOffset - dEng) / dScale; break;
+    case 5: raw = (dOffset - dEng) * dScale; break;
+    case 7:
+        if (dEng == dOffset) return 0;
+        raw = dScale / (dOffset - dEng);
+        break;
+    default: return 0;
+    }
+    // Converting a double outside the int range is undefined in C++; take what the
+    // original hardware conversion yields instead.
+    if (!(raw > -2147483649.0 && raw < 2147483648.0)) return std::numeric_limits<int32_t>::min();
+    return static_cast<int>(raw);
+}
+
+double ClampMapDisplay(double dValue, double dMin, double dMax) {
+    const double h = (dMax - dMin) * 0.5;
+    if (dValue < dMin - h) return dMin - h;
+    if (dValue > dMax + h) return dMax + h;
+    return dValue;
+}
+
+std::string MakeFormat(int nWidth, int nBits, int nShift) {
+    const double d = std::log10(std::pow(2.0, 8.0 * nWidth - nBits));
+    double f = std::log10(std::pow(2.0, std::abs(static_cast<double>(nShift))));
+    if (nShift > 0) f = -f;
+    // The inputs come from an outside file: keep both numbers within printable bounds.
+    const double p = std::trunc(0.999 - f);
+    const double w = std::trunc(f + d + 0.999);
+    int precision = p > 0 ? static_cast<int>(std::min(p, 30.0)) : 0;
+    int width = w > 1 ? static_cast<int>(std::min(w, 60.0)) : 1;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%%%i.%if", width, precision);
+    return buf;
+}
+
+std::string DefaultId(ResourceKind kind, int nAddress) {
+    static const char* const kFormats[] = {"P_%04X", "M_%04X", "F_%04X", "CK_%04X"};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, kFormats[static_cast<int>(kind)],
+                  static_cast<unsigned>(nAddress));
+    return buf;
+}

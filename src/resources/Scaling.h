@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The six data type codes: low four bits = width in bytes, 0x10 = signed,
+// 0x20 = Intel order (low byte first); a word without 0x20 is Motorola order.
+namespace DataTypeCodes {
+constexpr int kCount = 6;
+constexpr std::array<int, kCount> kCodes = {0x01, 0x11, 0x02, 0x22, 0x12, 0x32};
+extern const std::array<const char*, kCount> kTexts;
+
+// Combo index of a code, -1 for a code outside the table.
+int IndexOf(int nCode);
+// Code of a combo index, -1 for an index outside the table.
+int CodeAt(int nIndex);
+// Width in bytes used for strides, usage marks and export widths: the low four bits.
+inline int Size(int nCode) { return nCode & 0x0F; }
+// Width a memory access takes: 2 for the word codes, 1 for everything else.
+inline int AccessWidth(int nCode) { return (nCode & 0x0F) == 2 ? 2 : 1; }
+} // namespace DataTypeCodes
+
+constexpr int kFormulaCount = 8;
+extern const std::array<const char*, kFormulaCount> kFormulaTexts;
+
+double RawToEng(int nRaw, int nFormula, double dScale, double dOffset);
+// Inverse formula, truncated toward zero; never clamped to the type's range. A result
+// that is not a number or lies outside 32 bits becomes INT32_MIN, the integer conversion
+// of the processors the program was first written for.
+int EngToRaw(double dEng, int nFormula, double dScale, double dOffset);
+
+// The map display clamp: values are kept within half a range beyond Min and Max.
+double ClampMapDisplay(double dValue, double dMin, double dMax);
+
+// A "%W.Pf" format from a binary scaling: element width in bytes, bits the integer part
+// gives up, and the binary-point shift.
+std::string MakeFormat(int nWidth, int nBits, int nShift);
+
+enum class ResourceKind { Param, Map, Func, Checksum };
+// "P_%04X", "M_%04X", "F_%04X" or "CK_%04X" of the item's address.
+std::string DefaultId(ResourceKind kind, int nAddress);
+
+constexpr int kLevelCount = 4;
+extern const std::array<const char*, kLevelCount> kLevelNames;

@@ -1,0 +1,127 @@
+#include "resources/ValueFormat.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int kMaxWidth = 64;
+constexpr int kMaxPrecision = 30;
+constexpr size_t kMaxFormatLength = 200;
+
+enum class ConvKind { None, Real, Integer };
+
+struct ParsedFormat {
+    bool bValid = false;
+    ConvKind kind = ConvKind::None;
+    std::string prefix;     // literal text before the conversion ("%%" kept escaped)
+    std::string conversion; // rebuilt conversion without length letters, e.g. "%-8.3f"
+    std::string suffix;
+};
+
+// Reads a run of at most two digits; false when there are more or the value is too big.
+bool ReadNumber(const std::string& s, size_t& i, int nMax, int& nValue) {
+    nValue = 0;
+    int digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        if (++digits > 2) return false;
+        nValue = nValue * 10 + (s[i] - '0');
+        ++i;
+    }
+    return nValue <= nMax;
+}
+
+ParsedFormat Parse(const std::string& s) {
+    ParsedFormat out;
+    if (s.size() > kMaxFormatLength) return out;
+    std::string* literal = &out.prefix;
+    for (size_t i = 0; i < s.size();) {
+        char c = s[i];
+        if (c != '%') {
+            literal->push_back(c);
+            ++i;
+            continue;
+        }
+        if (i + 1 < s.size() && s[i + 1] == '%') {
+            literal->append("%%");
+            i += 2;
+            continue;
+        }
+        if (out.kind != ConvKind::None) return out; // a second conversion
+        size_t j = i + 1;
+        std::string conv = "%";
+        while (j < s.size() && std::strchr("-+ #0", s[j]) != nullptr) conv.push_back(s[j++]);
+        int width = 0, precision = 0;
+        size_t start = j;
+        if (!ReadNumber(s, j, kMaxWidth, width)) return out;
+        conv.append(s, start, j - start);
+        if (j < s.size() && s[j] == '.') {
+            ++j;
+            start = j;
+            if (!ReadNumber(s, j, kMaxPrecision, precision)) return out;
+            conv.push_back('.');
+            conv.append(s, start, j - start);
+        }
+        while (j < s.size() && (s[j] == 'h' || s[j] == 'l' || s[j] == 'L')) ++j;
+        if (j >= s.size()) return out;
+        char type = s[j];
+        if (std::strchr("fFeEgGaA", type) != nullptr)
+            out.kind = ConvKind::Real;
+        else if (std::strchr("diouxX", type) != nullptr)
+            out.kind = ConvKind::Integer;
+        else
+            return out;
+        conv.push_back(type);
+        out.conversion = conv;
+        literal = &out.suffix;
+        i = j + 1;
+    }
+    out.bValid = true;
+    return out;
+}
+
+int ToInt(double d) {
+    if (!(d > -2147483649.0 && d < 2147483648.0)) return std::numeric_limits<int>::min();
+    return static_cast<int>(d);
+}
+
+std::string Render(const ParsedFormat& f, double dValue, int nRaw, bool bRealArg) {
+    const std::string fmt = f.prefix + f.conversion + f.suffix;
+    char buf[512];
+    int n;
+    // The format was rebuilt from the accepted pieces above, so it carries exactly one
+    // conversion of the kind the argument is given as.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+    if (f.kind == ConvKind::Real)
+        n = std::snprintf(buf, sizeof buf, fmt.c_str(), bRealArg ? dValue : double(nRaw));
+    else if (f.kind == ConvKind::Integer)
+        n = std::snprintf(buf, sizeof buf, fmt.c_str(), bRealArg ? ToInt(dValue) : nRaw);
+    else
+        n = std::snprintf(buf, sizeof buf, fmt.c_str(), 0);
+#pragma GCC diagnostic pop
+    if (n < 0) return {};
+    return std::string(buf, std::min<size_t>(static_cast<size_t>(n), sizeof buf - 1));
+}
+
+const ParsedFormat& DefaultFormat() {
+    static const ParsedFormat f = Parse(kDefaultValueFormat);
+    return f;
+}
+
+} // namespace
+
+bool IsSafeValueFormat(const std::string& strFormat) { return Parse(strFormat).bValid; }
+
+std::string FormatValue(const std::string& strFormat, double dValue) {
+    ParsedFormat f = Parse(strFormat);
+    return Render(f.bValid ? f : DefaultFormat(), dValue, 0, true);
+}
+
+std::string FormatRawValue(const std::string& strFormat, int nRaw) {
+    ParsedFormat f = Parse(strFormat);
+    return Render(f.bValid ? f : DefaultFormat(), 0.0, nRaw, false);
+}
