@@ -48,12 +48,19 @@ uint8_t CMemorySet::ReadByte(int nOffset, int nSlot) const {
 }
 
 int CMemorySet::ReadValue(int nOffset, int nType, int nSlot) const {
-    if (TypeWidth(nType) == 1) {
-        int b = ReadByte(nOffset, nSlot);
-        return (nType == 0x11 && b > 127) ? b - 256 : b;
+    if (nSlot < 0 || nSlot >= m_nCount) return 0;
+    const std::vector<uint8_t>& data = m_Image[nSlot].m_pData;
+    const bool bWord = (nType & 0x0F) == 2;
+    int b0, b1 = 0;
+    // One check covers the whole value in the common case; views read thousands per paint.
+    if (nOffset >= 0 && static_cast<size_t>(nOffset) + (bWord ? 1 : 0) < data.size()) {
+        b0 = data[static_cast<size_t>(nOffset)];
+        if (bWord) b1 = data[static_cast<size_t>(nOffset) + 1];
+    } else {
+        b0 = ReadByte(nOffset, nSlot);
+        if (bWord && nOffset < INT_MAX) b1 = ReadByte(nOffset + 1, nSlot);
     }
-    int b0 = ReadByte(nOffset, nSlot);
-    int b1 = nOffset < INT_MAX ? ReadByte(nOffset + 1, nSlot) : 0;
+    if (!bWord) return (nType == 0x11 && b0 > 127) ? b0 - 256 : b0;
     int v = (nType & 0x20) ? (b1 << 8 | b0) : (b0 << 8 | b1);
     if ((nType & 0x10) && v > 32767) v -= 65536;
     return v;

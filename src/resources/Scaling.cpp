@@ -29,22 +29,6 @@ int DataTypeCodes::CodeAt(int nIndex) {
     return nIndex >= 0 && nIndex < kCount ? kCodes[nIndex] : -1;
 }
 
-double RawToEng(int nRaw, int nFormula, double dScale, double dOffset) {
-    const double x = nRaw;
-    const double xNonZero = nRaw == 0 ? 1.0 : x;
-    switch (nFormula) {
-    case 0:
-    case 2: return x * dScale + dOffset;
-    case 1: return x / dScale + dOffset;
-    case 3: return dScale / xNonZero + dOffset;
-    case 4:
-    case 6: return dOffset - x * dScale;
-    case 5: return dOffset - x / dScale;
-    case 7: return dOffset - dScale / xNonZero;
-    default: return 0.0;
-    }
-}
-
 int EngToRaw(double dEng, int nFormula, double dScale, double dOffset) {
     double raw;
     switch (nFormula) {

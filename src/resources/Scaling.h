@@ -23,7 +23,22 @@ inline int AccessWidth(int nCode) { return (nCode & 0x0F) == 2 ? 2 : 1; }
 constexpr int kFormulaCount = 8;
 extern const std::array<const char*, kFormulaCount> kFormulaTexts;
 
-double RawToEng(int nRaw, int nFormula, double dScale, double dOffset);
+// The forward formula; inline because views convert every cell they cache.
+inline double RawToEng(int nRaw, int nFormula, double dScale, double dOffset) {
+    const double x = nRaw;
+    const double xNonZero = nRaw == 0 ? 1.0 : x;
+    switch (nFormula) {
+    case 0:
+    case 2: return x * dScale + dOffset;
+    case 1: return x / dScale + dOffset;
+    case 3: return dScale / xNonZero + dOffset;
+    case 4:
+    case 6: return dOffset - x * dScale;
+    case 5: return dOffset - x / dScale;
+    case 7: return dOffset - dScale / xNonZero;
+    default: return 0.0;
+    }
+}
 // Inverse formula, truncated toward zero; never clamped to the type's range. A result
 // that is not a number or lies outside 32 bits becomes INT32_MIN, the integer conversion
 // of the processors the program was first written for.
