@@ -17,6 +17,13 @@ function(tarvelo_add_test)
         include(GoogleTest)
         gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
             PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}")
+        # PROPERTIES flattens lists (a second label would swallow ENVIRONMENT), so the
+        # properties are set again once the tests are discovered.
+        set(props "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake")
+        file(WRITE "${props}" "foreach(t IN LISTS ${T_NAME}_TESTS)\n"
+            "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABELS}\" ENVIRONMENT \"${env}\")\n"
+            "endforeach()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${props}")
         return()
     endif()
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}")

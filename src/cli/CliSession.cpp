@@ -53,9 +53,25 @@ int OpenCliProject(const CliInvocation& invocation, CliSession& session) {
     session.doc = std::make_unique<COrvelDoc>(&session.prompts, &session.settings);
     COrvelDoc& doc = *session.doc;
 
+    if (invocation.Has("--project")) {
+        const std::string path = invocation.Value("--project");
+        int rc = doc.LoadProject(path);
+        if (rc == -1)
+            return CliInputError(doc.m_strLastError.empty() ? path + ": cannot be read"
+                                                            : doc.m_strLastError);
+        if (rc == -2) return kExitInput; // the damage was reported through the prompts
+    }
     for (const std::string& path : invocation.Values("--image")) {
         int rc = doc.LoadMemory(path);
         if (rc == -1) return CliInputError(path + ": all 8 memory slots are in use");
+        if (rc != 0)
+            return CliInputError(doc.m_strLastError.empty() ? path + ": cannot be read"
+                                                            : doc.m_strLastError);
+    }
+    if (invocation.Has("--rdt")) {
+        const std::string path = invocation.Value("--rdt");
+        int rc = doc.LoadResDef(path);
+        if (rc == -2) return CliInputError("No memory loaded");
         if (rc != 0)
             return CliInputError(doc.m_strLastError.empty() ? path + ": cannot be read"
                                                             : doc.m_strLastError);

@@ -17,7 +17,8 @@ int RunInfo(const CliInvocation& invocation) {
                 doc.m_strResDefPath.empty() ? "none" : doc.m_strResDefPath.c_str());
     std::printf("version: %s\n", doc.m_strVersion.c_str());
     std::printf("copyright: %s\n", doc.m_strCopyright.c_str());
-    std::printf("parameters: %d\nmaps: %d\nfunctions: %d\nchecksums: %d\n", 0, 0, 0, 0);
+    std::printf("parameters: %zu\nmaps: %zu\nfunctions: %zu\nchecksums: %zu\n", doc.m_Params.size(),
+                doc.m_Maps.size(), doc.m_Funcs.size(), doc.m_Checksums.size());
     return kExitOk;
 }
 

@@ -2,8 +2,97 @@
 
 #include "core/DocView.h"
 #include "core/SettingsStore.h"
+#include "core/UserPrompts.h"
+#include "core/ViewOpener.h"
+#include "resources/ChecksumRes.h"
+#include "resources/FuncRes.h"
+#include "resources/MapRes.h"
+#include "resources/ParamRes.h"
 
 #include <algorithm>
+
+namespace {
+
+template <typename T> T* AddItem(std::vector<std::unique_ptr<T>>& list, CMemorySet* pMem) {
+    list.push_back(std::make_unique<T>(pMem));
+    return list.back().get();
+}
+
+template <typename T> int FindItem(const std::vector<std::unique_ptr<T>>& list, const T* pItem) {
+    if (pItem == nullptr) return -1;
+    // Searched from the end, as the lists are.
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i].get() == pItem) return static_cast<int>(i);
+    return -1;
+}
+
+template <typename T>
+int DeleteItem(COrvelDoc& doc, std::vector<std::unique_ptr<T>>& list, T* pItem, int nHint,
+               T*& pViewItem) {
+    const int i = FindItem(list, pItem);
+    if (i < 0) return 1;
+    doc.Notify(nullptr, nHint, pItem); // while the item is still alive
+    // The hint may have changed the list (a view deleting something): find it again.
+    const int j = FindItem(list, pItem);
+    if (j < 0) return 0;
+    if (pViewItem == pItem) pViewItem = nullptr;
+    list.erase(list.begin() + j);
+    return 0;
+}
+
+template <typename T>
+T* NextItem(const std::vector<std::unique_ptr<T>>& list, const T* pItem, bool bWrap) {
+    if (list.empty()) return nullptr;
+    if (pItem == nullptr) return list.front().get();
+    const int i = FindItem(list, pItem);
+    if (i < 0 || i + 1 >= static_cast<int>(list.size())) return bWrap ? list.front().get() : nullptr;
+    return list[static_cast<size_t>(i) + 1].get();
+}
+
+// The three steps of the sorts: about-to-go hints in the old order, a stable sort, added
+// hints in the new order. Empty lists send nothing.
+template <typename T, typename Less>
+void SortList(COrvelDoc& doc, std::vector<std::unique_ptr<T>>& list, int nGoing, int nAdded,
+              Less less) {
+    if (list.empty()) return;
+    // The hints walk snapshots: a view must not invalidate the walk by changing the list.
+    auto snapshot = [&list] {
+        std::vector<T*> items;
+        items.reserve(list.size());
+        for (const auto& p : list) items.push_back(p.get());
+        return items;
+    };
+    for (T* p : snapshot()) doc.Notify(nullptr, nGoing, p);
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
+                         return less(*a, *b);
+                     });
+    for (T* p : snapshot()) doc.Notify(nullptr, nAdded, p);
+}
+
+// Names compare byte by byte as unsigned values, case-sensitive.
+bool NameLess(const CResource& a, const CResource& b) {
+    return std::lexicographical_compare(
+        a.m_strName.begin(), a.m_strName.end(), b.m_strName.begin(), b.m_strName.end(),
+        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+}
+
+bool AddressLess(const CResource& a, const CResource& b) { return a.SortAddress() < b.SortAddress(); }
+
+// After a sort by address: deletes every item whose address equals its predecessor's.
+template <typename T, typename Delete>
+void DeleteSameAddress(std::vector<std::unique_ptr<T>>& list, Delete del) {
+    size_t i = 1;
+    while (i < list.size()) {
+        if (list[i]->SortAddress() == list[i - 1]->SortAddress()) {
+            if (del(list[i].get()) != 0) ++i; // cannot happen; never loop on it
+        } else {
+            ++i;
+        }
+    }
+}
+
+} // namespace
 
 COrvelDoc::COrvelDoc(CUserPrompts* pPrompts, CSettingsStore* pSettings)
     : m_pPrompts(pPrompts), m_pSettings(pSettings) {
@@ -13,6 +102,7 @@ COrvelDoc::COrvelDoc(CUserPrompts* pPrompts, CSettingsStore* pSettings)
     }
 }
 
+// Items go before the images they point into; no hints are sent at the end of a project.
 COrvelDoc::~COrvelDoc() = default;
 
 void COrvelDoc::AttachView(CDocView* pView) {
@@ -33,4 +123,135 @@ void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
         if (std::find(m_views.begin(), m_views.end(), pView) == m_views.end()) continue;
         pView->OnUpdate(pSender, nHint, pObject);
     }
+}
+
+CParamRes* COrvelDoc::AddParam() { return AddItem(m_Params, this); }
+CMapRes* COrvelDoc::AddMap() { return AddItem(m_Maps, this); }
+CFuncRes* COrvelDoc::AddFunc() { return AddItem(m_Funcs, this); }
+CChecksumRes* COrvelDoc::AddChecksum() { return AddItem(m_Checksums, this); }
+
+int COrvelDoc::DeleteParam(CParamRes* p) { return DeleteItem(*this, m_Params, p, HINT_PARAM_GOING, m_pViewParam); }
+int COrvelDoc::DeleteMap(CMapRes* p) { return DeleteItem(*this, m_Maps, p, HINT_MAP_GOING, m_pViewMap); }
+int COrvelDoc::DeleteFunc(CFuncRes* p) { return DeleteItem(*this, m_Funcs, p, HINT_FUNC_GOING, m_pViewFunc); }
+int COrvelDoc::DeleteChecksum(CChecksumRes* p) {
+    return DeleteItem(*this, m_Checksums, p, HINT_CHECKSUM_GOING, m_pViewChecksum);
+}
+
+CMapRes* COrvelDoc::NextMap(const CMapRes* p, bool bWrap) const { return NextItem(m_Maps, p, bWrap); }
+CFuncRes* COrvelDoc::NextFunc(const CFuncRes* p, bool bWrap) const { return NextItem(m_Funcs, p, bWrap); }
+
+CFuncRes* COrvelDoc::FindFuncById(const std::string& strId) const {
+    for (const auto& p : m_Funcs)
+        if (p->m_strId == strId) return p.get();
+    return nullptr;
+}
+
+int COrvelDoc::IndexOf(const CParamRes* p) const { return FindItem(m_Params, p); }
+int COrvelDoc::IndexOf(const CMapRes* p) const { return FindItem(m_Maps, p); }
+int COrvelDoc::IndexOf(const CFuncRes* p) const { return FindItem(m_Funcs, p); }
+int COrvelDoc::IndexOf(const CChecksumRes* p) const { return FindItem(m_Checksums, p); }
+
+namespace {
+
+template <typename T>
+int OpenItemView(COrvelDoc& doc, const std::vector<std::unique_ptr<T>>& list, T* pItem,
+                 T*& pMember, ViewKind kind) {
+    if (FindItem(list, pItem) < 0) return 1;
+    pMember = pItem;
+    if (doc.ViewOpener()) doc.ViewOpener()->OpenView(doc, kind);
+    return 0;
+}
+
+} // namespace
+
+int COrvelDoc::OpenParamView(CParamRes* p) { return OpenItemView(*this, m_Params, p, m_pViewParam, ViewKind::Param); }
+int COrvelDoc::OpenMapView(CMapRes* p) { return OpenItemView(*this, m_Maps, p, m_pViewMap, ViewKind::Map); }
+int COrvelDoc::OpenFuncView(CFuncRes* p) { return OpenItemView(*this, m_Funcs, p, m_pViewFunc, ViewKind::Func); }
+int COrvelDoc::OpenChecksumView(CChecksumRes* p) {
+    return OpenItemView(*this, m_Checksums, p, m_pViewChecksum, ViewKind::Checksum);
+}
+
+void COrvelDoc::OpenHexView() {
+    if (m_pViewOpener) m_pViewOpener->OpenView(*this, ViewKind::Hex);
+}
+
+void COrvelDoc::RequestHexView(int nType, int nTop, int nCols, int nRows) {
+    m_HexRequest = {nType, nTop, nCols, nRows};
+}
+
+bool COrvelDoc::TakeHexViewRequest(HexViewRequest& request) {
+    if (m_HexRequest.nCols == 0) return false;
+    request = m_HexRequest;
+    m_HexRequest = {};
+    return true;
+}
+
+void COrvelDoc::SetLevel(int nLevel) {
+    int nNew = nLevel;
+    Notify(nullptr, HINT_LEVEL, &nNew);
+    m_nLevel = nLevel;
+    if (m_pSettings) m_pSettings->SetNumber("Level", nLevel);
+}
+
+void COrvelDoc::SortByName() {
+    SortList(*this, m_Params, HINT_PARAM_GOING, HINT_PARAM_ADDED, NameLess);
+    SortList(*this, m_Maps, HINT_MAP_GOING, HINT_MAP_ADDED, NameLess);
+    SortList(*this, m_Funcs, HINT_FUNC_GOING, HINT_FUNC_ADDED, NameLess);
+}
+
+void COrvelDoc::SortByAddress() {
+    SortList(*this, m_Params, HINT_PARAM_GOING, HINT_PARAM_ADDED, AddressLess);
+    SortList(*this, m_Maps, HINT_MAP_GOING, HINT_MAP_ADDED, AddressLess);
+    SortList(*this, m_Funcs, HINT_FUNC_GOING, HINT_FUNC_ADDED, AddressLess);
+}
+
+void COrvelDoc::DeleteDuplicates() {
+    SortByAddress();
+    DeleteSameAddress(m_Params, [this](CParamRes* p) { return DeleteParam(p); });
+    DeleteSameAddress(m_Maps, [this](CMapRes* p) { return DeleteMap(p); });
+    DeleteSameAddress(m_Funcs, [this](CFuncRes* p) { return DeleteFunc(p); });
+}
+
+void COrvelDoc::NormalizeAll() {
+    for (size_t i = 0; i < m_Funcs.size(); ++i) m_Funcs[i]->Normalize();
+}
+
+void COrvelDoc::AutoScaleAll() {
+    for (size_t i = 0; i < m_Maps.size(); ++i) m_Maps[i]->AutoScale();
+    for (size_t i = 0; i < m_Funcs.size(); ++i) m_Funcs[i]->AutoScale();
+}
+
+void COrvelDoc::UpdateChecksums() {
+    for (const auto& p : m_Checksums) p->Compute();
+    Notify(nullptr, HINT_CHECKSUMS_COMPUTED, nullptr);
+}
+
+namespace {
+bool Confirm(CUserPrompts* pPrompts, const char* pText) {
+    return pPrompts == nullptr || pPrompts->AskOkCancel(pText);
+}
+} // namespace
+
+int COrvelDoc::CommandSortByAddress() {
+    if (!Confirm(m_pPrompts, "Sort Resources by Address ?")) return 1;
+    SortByAddress();
+    return 0;
+}
+
+int COrvelDoc::CommandDeleteDuplicates() {
+    if (!Confirm(m_pPrompts, "Delete Duplicates ?")) return 1;
+    DeleteDuplicates();
+    return 0;
+}
+
+int COrvelDoc::CommandNormalizeAll() {
+    if (!Confirm(m_pPrompts, "Normalize All ?")) return 1;
+    NormalizeAll();
+    return 0;
+}
+
+void COrvelDoc::MarkItemsUsage() {
+    for (const auto& p : m_Params) p->MarkUsage();
+    for (const auto& p : m_Maps) p->MarkUsage();
+    for (const auto& p : m_Funcs) p->MarkUsage();
 }

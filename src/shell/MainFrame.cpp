@@ -1,9 +1,227 @@
 #include "shell/MainFrame.h"
 
-#include <QMdiArea>
+#include "shell/Artwork.h"
+#include "shell/ChildFrame.h"
+#include "shell/OrvelApp.h"
+#include "views/CommandIds.h"
+#include "views/ViewBase.h"
+#include "views/ViewEvents.h"
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_pWorkspace(new QMdiArea(this)) {
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+// Key of a sequence for the clash rule: the kind's key table wins over table 128.
+using KeyMap = std::map<QString, int>;
+void AddKeys(KeyMap& keys, const CKeyTable& table) {
+    for (const CKeyBinding& binding : table) keys[binding.key.toString()] = binding.nId;
+}
+} // namespace
+
+CMainFrame::CMainFrame(COrvelApp& app) : m_app(app), m_pWorkspace(new QMdiArea(this)) {
     setWindowTitle("Tarvelo");
+    setWindowIcon(ProgramIcon());
     setCentralWidget(m_pWorkspace);
-    resize(1024, 720);
+    m_pWorkspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pWorkspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(m_pWorkspace, &QMdiArea::subWindowActivated, this, &CMainFrame::OnActivated);
+    BuildToolBar();
+    BuildStatusBar();
+    SetBackgroundIndex(1);
+    resize(1100, 760);
+    RebuildMenus();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+CChildFrame* CMainFrame::ActiveChild() const {
+    return qobject_cast<CChildFrame*>(m_pWorkspace->currentSubWindow());
+}
+
+QAction* CMainFrame::Action(int nId) {
+    auto it = m_actions.find(nId);
+    if (it != m_actions.end()) return it->second;
+    QAction* pAction = new QAction(this);
+    pAction->setData(nId);
+    pAction->setShortcutContext(Qt::WindowShortcut);
+    connect(pAction, &QAction::triggered, this, [this, nId] { m_app.Execute(nId); });
+    addAction(pAction); // keys work even for commands that are in no menu
+    m_actions[nId] = pAction;
+    return pAction;
+}
+
+void CMainFrame::BuildToolBar() {
+    m_pToolBar = new QToolBar("Toolbar", this);
+    m_pToolBar->setObjectName("toolbar128");
+    m_pToolBar->setIconSize(QSize(16, 15));
+    m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_pToolBar->setMovable(true);
+    struct Button {
+        int nId;
+        const char* pszTip;
+    };
+    const Button buttons[] = {{Cmd::kFileNew, "New project"},   {Cmd::kFileOpen, "Open project"},
+                              {Cmd::kFileSave, "Save project"}, {0, nullptr},
+                              {Cmd::kEditCut, "Cut"},           {Cmd::kEditCopy, "Copy"},
+                              {Cmd::kEditPaste, "Paste"},       {0, nullptr},
+                              {Cmd::kFilePrint, "Print"},       {Cmd::kAppAbout, "About"},
+                              {Cmd::kContextHelp, "Help"}};
+    for (const Button& b : buttons) {
+        if (!b.nId) {
+            m_pToolBar->addSeparator();
+            continue;
+        }
+        QAction* pAction = Action(b.nId);
+        pAction->setIcon(ToolIcon(b.nId));
+        pAction->setToolTip(b.pszTip);
+        m_pToolBar->addAction(pAction);
+    }
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    m_pToolBar->hide();
+}
+
+void CMainFrame::BuildStatusBar() {
+    QStatusBar* pBar = statusBar();
+    m_pCursorPane = new QLabel(pBar);
+    m_pRotationPane = new QLabel(pBar);
+    const QFontMetrics fm(pBar->font());
+    m_pCursorPane->setMinimumWidth(
+        fm.horizontalAdvance("Cursor info ------------------------------------------------") + 8);
+    m_pRotationPane->setMinimumWidth(fm.horizontalAdvance("ROTATION") + 8);
+    m_pCursorPane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_pRotationPane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pBar->addPermanentWidget(m_pCursorPane);
+    pBar->addPermanentWidget(m_pRotationPane);
+    pBar->showMessage("Ready");
+    pBar->hide();
+}
+
+void CMainFrame::SetCursorInfo(const QString& strText) { m_pCursorPane->setText(strText); }
+void CMainFrame::SetRotationText(const QString& strText) { m_pRotationPane->setText(strText); }
+
+void CMainFrame::FillMenu(QMenu* pMenu, const std::vector<CMenuItem>& items) {
+    for (const CMenuItem& item : items) {
+        if (item.IsSeparator()) {
+            pMenu->addSeparator();
+        } else if (item.IsPopup()) {
+            QMenu* pSub = pMenu->addMenu(item.strText);
+            FillMenu(pSub, item.children);
+        } else if (item.nId == Cmd::kFileMruFirst) {
+            const QStringList recent = m_app.RecentProjects();
+            if (recent.isEmpty()) {
+                QAction* pAction = Action(Cmd::kFileMruFirst);
+                pAction->setText("Recent Project");
+                pMenu->addAction(pAction);
+            }
+            for (int i = 0; i < recent.size() && i < Cmd::kFileMruCount; ++i) {
+                QAction* pAction = Action(Cmd::kFileMruFirst + i);
+                QString strName = QDir::toNativeSeparators(recent[i]);
+                strName.replace('&', "&&");
+                pAction->setText(QString("&%1 %2").arg(i + 1).arg(strName));
+                pMenu->addAction(pAction);
+            }
+        } else {
+            QAction* pAction = Action(item.nId);
+            pAction->setText(item.strText);
+            pMenu->addAction(pAction);
+        }
+    }
+}
+
+void CMainFrame::RebuildMenus() {
+    const CChildFrame* pChild = ActiveChild();
+    const CViewKind* pKind = pChild ? m_app.Registry().Find(pChild->KindId()) : nullptr;
+    m_nMenuId = pKind ? pKind->nId : 128;
+    QMenuBar* pBar = menuBar();
+    pBar->clear();
+    const CMenuTable table = pKind && !pKind->menu.empty() ? pKind->menu : MenuParts::MainMenu();
+    for (const CMenuItem& popup : table) {
+        if (!popup.IsPopup()) continue;
+        QMenu* pMenu = pBar->addMenu(popup.strText);
+        FillMenu(pMenu, popup.children);
+        connect(pMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateActions);
+    }
+    ApplyKeyTables();
+    UpdateActions();
+}
+
+void CMainFrame::ApplyKeyTables() {
+    KeyMap keys;
+    AddKeys(keys, MenuParts::MainKeys());
+    const CChildFrame* pChild = ActiveChild();
+    if (const CViewKind* pKind = pChild ? m_app.Registry().Find(pChild->KindId()) : nullptr)
+        AddKeys(keys, pKind->keys);
+    std::map<int, QList<QKeySequence>> byCommand;
+    for (const auto& [strKey, nId] : keys) byCommand[nId].append(QKeySequence(strKey));
+    for (auto& [nId, pAction] : m_actions) pAction->setShortcuts({});
+    for (const auto& [nId, sequences] : byCommand) Action(nId)->setShortcuts(sequences);
+}
+
+void CMainFrame::UpdateActions() {
+    for (auto& [nId, pAction] : m_actions) {
+        const CCommandTarget* pTarget = m_app.RouteCommand(nId);
+        const bool bEnabled = pTarget && pTarget->IsCommandEnabled(nId);
+        const bool bChecked = pTarget && pTarget->IsCommandChecked(nId);
+        if (pTarget && pTarget->IsCommandRadio(nId) && !pAction->actionGroup()) {
+            // A group of one shows the radio mark without tying actions together.
+            auto* pGroup = new QActionGroup(pAction);
+            pGroup->setExclusive(true);
+            pGroup->addAction(pAction);
+        }
+        pAction->setEnabled(bEnabled);
+        pAction->setCheckable(bChecked || pAction->actionGroup());
+        pAction->setChecked(bChecked);
+    }
+}
+
+void CMainFrame::OnActivated(QMdiSubWindow*) {
+    RebuildMenus();
+    m_app.RefreshTitle();
+}
+
+void CMainFrame::SetBackgroundIndex(int nIndex) {
+    if (nIndex < 1 || nIndex > 8) nIndex = 1;
+    m_nBackground = nIndex;
+    const QImage picture = WorkspacePicture(nIndex);
+    // A texture brush repeats the picture edge to edge from the top-left corner.
+    m_pWorkspace->setBackground(picture.isNull() ? QBrush(QColor(128, 128, 128))
+                                                 : QBrush(picture));
+    m_pWorkspace->viewport()->repaint();
+}
+
+void CMainFrame::NextBackground() { SetBackgroundIndex(m_nBackground % 8 + 1); }
+
+void CMainFrame::ArrangeIcons() {
+    int nX = 0;
+    const int nBottom = m_pWorkspace->viewport()->height();
+    for (QMdiSubWindow* pWindow : m_pWorkspace->subWindowList())
+        if (pWindow->isMinimized()) {
+            const QSize size = pWindow->size();
+            pWindow->move(nX, nBottom - size.height());
+            nX += size.width();
+        }
+}
+
+void CMainFrame::BroadcastFontChange(int nWhich) {
+    const QList<QWidget*> widgets = findChildren<QWidget*>();
+    for (QWidget* pWidget : widgets) {
+        CFontChangeEvent event(nWhich);
+        QApplication::sendEvent(pWidget, &event);
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* pEvent) {
+    m_app.ExitInstance();
+    pEvent->accept();
 }

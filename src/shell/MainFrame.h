@@ -2,15 +2,70 @@
 
 #include <QMainWindow>
 
-class QMdiArea;
+#include <map>
 
-// The main window: the multiple-document workspace that holds every project's windows.
+class CChildFrame;
+class COrvelApp;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QMdiSubWindow;
+struct CMenuItem;
+
+// The main window "Tarvelo": the workspace that holds every project's child windows, the
+// tool bar and status bar (both hidden at first), the menu bar of the active window's
+// kind, and one QAction per command id. It paints the workspace picture.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    explicit CMainFrame(COrvelApp& app);
+    ~CMainFrame() override;
+
     QMdiArea* Workspace() const { return m_pWorkspace; }
+    CChildFrame* ActiveChild() const;
+    // The one action of a command id (made on first use).
+    QAction* Action(int nId);
+    // The menu id shown now: the active window's kind, or 128.
+    int CurrentMenuId() const { return m_nMenuId; }
+    // Rebuilds the menu bar and the shortcuts for the active window's kind.
+    void RebuildMenus();
+    // Asks every action's enable and check state again.
+    void UpdateActions();
+    QMenuBar* Menus() const { return menuBar(); }
+
+    int BackgroundIndex() const { return m_nBackground; }
+    // 1..8; any other index becomes 1. Repaints the workspace at once.
+    void SetBackgroundIndex(int nIndex);
+    void NextBackground();
+    // Lines the minimised child windows up along the bottom of the workspace.
+    void ArrangeIcons();
+
+    // Message 1025 with nWhich (900 / 901) to every window under the main window.
+    void BroadcastFontChange(int nWhich);
+
+    void SetCursorInfo(const QString& strText);
+    void SetRotationText(const QString& strText);
+    QLabel* CursorInfoPane() const { return m_pCursorPane; }
+    QToolBar* ToolBar() const { return m_pToolBar; }
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
 
 private:
+    void BuildToolBar();
+    void BuildStatusBar();
+    void FillMenu(QMenu* pMenu, const std::vector<CMenuItem>& items);
+    void ApplyKeyTables();
+    void OnActivated(QMdiSubWindow* pWindow);
+
+    COrvelApp& m_app;
     QMdiArea* m_pWorkspace;
+    QToolBar* m_pToolBar = nullptr;
+    QLabel* m_pCursorPane = nullptr;
+    QLabel* m_pRotationPane = nullptr;
+    std::map<int, QAction*> m_actions;
+    int m_nMenuId = 128;
+    int m_nBackground = 1;
 };

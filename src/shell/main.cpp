@@ -1,10 +1,10 @@
-#include "shell/MainFrame.h"
+#include "shell/OrvelApp.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    CMainFrame frame;
-    frame.show();
-    return app.exec();
+    QApplication qtApp(argc, argv);
+    COrvelApp app;
+    if (!app.InitInstance(QApplication::arguments().mid(1))) return 1;
+    return QApplication::exec();
 }

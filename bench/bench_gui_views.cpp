@@ -1,0 +1,71 @@
+// Painting the parameter list: 500 parameters beside eight images into an off-screen image,
+// once for a window of a usual size and once for a window tall enough to show every row.
+#include "core/OrvelDoc.h"
+#include "resources/ParamRes.h"
+#include "views/DisplaySettings.h"
+#include "views/ParamView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_gui_views";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+std::unique_ptr<COrvelDoc> MakeProject(int nParams, int nImages) {
+    auto pDoc = std::make_unique<COrvelDoc>();
+    for (int i = 0; i < nImages; ++i) {
+        uint8_t* p = pDoc->AddImage(57344);
+        for (int b = 0; b < 57344; ++b) p[b] = static_cast<uint8_t>(b * 7 + i * 13);
+    }
+    static const char* const kFormats[] = {"%3.2f", "%04X", "%i", "%6.1f", "%02X"};
+    static const int kTypes[] = {0x01, 0x02, 0x11, 0x12, 0x22};
+    for (int i = 0; i < nParams; ++i) {
+        CParamRes* p = pDoc->AddParam();
+        p->m_strName = "Parameter number " + std::to_string(i) + " of the bench";
+        p->m_nAddress = 0x2000 + i * 3;
+        p->m_nType = kTypes[i % 5];
+        p->m_strFormat = kFormats[i % 5];
+        p->m_dScale = 0.25;
+        p->m_nFormula = i % 3;
+        p->m_strUnits = "deg";
+    }
+    return pDoc;
+}
+
+void PaintList(benchmark::State& state, int nHeight) {
+    App();
+    QFont font("Liberation Mono");
+    font.setPixelSize(13);
+    DisplaySettings().m_TextFont = font;
+    auto pDoc = MakeProject(500, 8);
+    CParamView view(*pDoc);
+    view.resize(1280, nHeight);
+    view.InitialUpdate();
+    QImage image(view.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        view.PaintView(painter, view.ClientRect());
+    }
+    state.counters["rows"] = static_cast<double>(view.Model().m_nEndRow - view.Model().m_nTopRow);
+}
+
+void BM_ParamViewRepaint1280x1024(benchmark::State& state) { PaintList(state, 1024); }
+BENCHMARK(BM_ParamViewRepaint1280x1024)->Unit(benchmark::kMillisecond);
+
+void BM_ParamViewRepaintAll500Rows(benchmark::State& state) { PaintList(state, 500 * 16); }
+BENCHMARK(BM_ParamViewRepaintAll500Rows)->Unit(benchmark::kMillisecond);
+
+} // namespace

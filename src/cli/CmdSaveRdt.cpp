@@ -1,0 +1,18 @@
+// tarvelo-cli save-rdt -o OUT.rdt: writes the definition file.
+#include "cli/CliSession.h"
+
+namespace {
+
+int RunSaveRdt(const CliInvocation& invocation) {
+    std::string out;
+    if (!RequireOutput(invocation, out)) return kExitUsage;
+    if (!invocation.positional.empty()) return CliUsage("save-rdt", "unexpected argument");
+    CliSession session;
+    if (int rc = OpenCliProject(invocation, session)) return rc;
+    if (session.doc->SaveResDef(out) != 0) return CliInputError(session.doc->m_strLastError);
+    return kExitOk;
+}
+
+const bool s_registered = RegisterCliCommand({"save-rdt", "-o OUT.rdt", {{"-o", 1}}, RunSaveRdt});
+
+} // namespace

@@ -1,0 +1,80 @@
+// tarvelo-cli show ITEM: an item in engineering units for every loaded slot.
+#include "cli/CliItems.h"
+#include "cli/CliSession.h"
+#include "resources/ChecksumRes.h"
+#include "resources/FuncRes.h"
+#include "resources/MapRes.h"
+#include "resources/ParamRes.h"
+#include "resources/ValueFormat.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+void ShowParam(const COrvelDoc& doc, const CParamRes& p) {
+    for (int slot = 0; slot < doc.m_nCount; ++slot) {
+        std::string line = std::to_string(slot + 1) + ": " + p.DisplayText(slot);
+        if (!p.m_strUnits.empty()) line += " " + p.m_strUnits;
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+// A map whose geometry shows no cells (a count below 1, a step of 0) prints only the
+// headings; cells past the image show the value of raw 0.
+void ShowMap(const COrvelDoc& doc, const CMapRes& m) {
+    const int nCols = m.ShownCols(), nRows = m.ShownRows();
+    std::vector<double> values(static_cast<size_t>(nCols) * static_cast<size_t>(nRows));
+    for (int slot = 0; slot < doc.m_nCount; ++slot) {
+        std::printf("memory %d\n", slot + 1);
+        m.FillValues(slot, values.data(), nCols);
+        for (int r = 0; r < nRows; ++r) {
+            std::string line;
+            for (int c = 0; c < nCols; ++c) {
+                if (c) line += ',';
+                line += FormatValue(m.m_strFormat, values[static_cast<size_t>(c) + static_cast<size_t>(r) * nCols]);
+            }
+            std::printf("%s\n", line.c_str());
+        }
+    }
+}
+
+void ShowFunc(const COrvelDoc& doc, const CFuncRes& f) {
+    const int n = f.PointCount();
+    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    for (int slot = 0; slot < doc.m_nCount; ++slot) {
+        std::printf("memory %d\n", slot + 1);
+        f.FillValues(x.data(), y.data(), slot);
+        for (int i = 0; i < n; ++i)
+            std::printf("%s,%s\n", FormatValue(f.m_X.m_strFormat, x[i]).c_str(),
+                        FormatValue(f.m_Y.m_strFormat, y[i]).c_str());
+    }
+}
+
+// A checksum has one computed value (over memory 1) and its stored value.
+void ShowChecksum(CChecksumRes& c) {
+    c.Compute();
+    std::printf("computed 0x%04X\nstored 0x%04X\n", static_cast<unsigned>(c.m_nCalc),
+                static_cast<unsigned>(c.ReadStored()));
+}
+
+int RunShow(const CliInvocation& invocation) {
+    if (invocation.positional.size() != 1) return CliUsage("show", "show takes one ITEM");
+    CliSession session;
+    if (int rc = OpenCliProject(invocation, session)) return rc;
+    const COrvelDoc& doc = *session.doc;
+    const CliItem item = FindCliItem(doc, invocation.positional[0]);
+    if (item.pItem == nullptr) return CliInputError("no item '" + invocation.positional[0] + "'");
+    switch (item.kind) {
+    case ResourceKind::Param: ShowParam(doc, static_cast<CParamRes&>(*item.pItem)); break;
+    case ResourceKind::Map: ShowMap(doc, static_cast<CMapRes&>(*item.pItem)); break;
+    case ResourceKind::Func: ShowFunc(doc, static_cast<CFuncRes&>(*item.pItem)); break;
+    case ResourceKind::Checksum: ShowChecksum(static_cast<CChecksumRes&>(*item.pItem)); break;
+    }
+    return kExitOk;
+}
+
+const bool s_registered = RegisterCliCommand({"show", "ITEM", {}, RunShow});
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "emulator/EmulatorTransfer.h"
+
+#include "core/AtomicFile.h"
+#include "emulator/ChangePacket.h"
+
+namespace {
+
+constexpr uint8_t kTrailer[4] = {0x00, 0x00, 0x00, 0x00};
+
+class CPassRunner {
+public:
+    CPassRunner(CTransferJob& job, CTransferState& state) : m_job(job), m_state(state) {}
+
+    void WritePass() {
+        size_t nPos = 0;
+        for (int nBank = 0; nBank < 2 && !Stopped(); ++nBank) {
+            const unsigned nCount = m_job.m_nBlockCount[nBank];
+            if (nCount == 0) continue;
+            const uint8_t nW = kBankCommands[nBank].nWrite;
+            SendHeader(nBank, nW);
+            for (unsigned i = 0; i < nCount && !Stopped(); ++i) {
+                m_state.m_nTransferProgress.fetch_add(1, std::memory_order_relaxed);
+                // Writes are never acknowledged; their results are not looked at.
+                m_job.m_hComPort->Write(&m_job.m_pTransferData[nPos++], 1);
+                m_job.m_hComPort->Write(&nW, 1);
+            }
+            m_job.m_hComPort->Write(kTrailer, sizeof kTrailer);
+        }
+    }
+
+    // A read (bCompare false) stores the bytes; a verify counts those that differ.
+    void ReadPass(bool bCompare) {
+        for (int nBank = 0; nBank < 2 && !Stopped(); ++nBank) {
+            const unsigned nCount = m_job.m_nBlockCount[nBank];
+            if (nCount == 0) continue;
+            size_t nPos = nBank == 0 ? 0 : m_job.m_nBlockCount[0];
+            const uint8_t nQ = kBankCommands[nBank].nRequest;
+            SendHeader(nBank, kBankCommands[nBank].nRead);
+            for (unsigned i = 0; i < nCount && !Stopped(); ++i, ++nPos) {
+                m_state.m_nTransferProgress.fetch_add(1, std::memory_order_relaxed);
+                m_job.m_hComPort->Write(&nQ, 1);
+                uint8_t nByte = 0;
+                if (m_job.m_hComPort->Read(&nByte, 1) != 1) {
+                    // Ends this bank's data phase only: the other bank is still exchanged.
+                    m_bTimeout = true;
+                    break;
+                }
+                if (bCompare) {
+                    m_nDifferences += nByte != m_job.m_pTransferData[nPos];
+                } else {
+                    m_job.m_pTransferData[nPos] = nByte;
+                    ++m_job.m_nReceived[nBank];
+                }
+            }
+            m_job.m_hComPort->Write(kTrailer, sizeof kTrailer);
+        }
+    }
+
+    bool Stopped() const { return m_state.m_bStop.load(std::memory_order_relaxed); }
+    bool m_bTimeout = false;
+    unsigned m_nDifferences = 0;
+
+private:
+    void SendHeader(int nBank, uint8_t nMark) {
+        const uint16_t nAddress = m_job.m_nBlockAddress[nBank];
+        const uint8_t header[7] = {0x41, 0x41, 0x40, static_cast<uint8_t>(nAddress & 0xFF),
+                                   kBankCommands[nBank].nWrite, static_cast<uint8_t>(nAddress >> 8),
+                                   nMark};
+        m_job.m_hComPort->Write(header, sizeof header);
+    }
+
+    CTransferJob& m_job;
+    CTransferState& m_state;
+};
+
+// Completion of a snapshot: both banks as received, written whatever the status (never as
+// half a file: through a temporary file and a rename).
+void WriteSnapshotFile(CTransferJob& job) {
+    WriteFileAtomic(job.m_strSnapshotPath, job.m_pTransferData.data(), job.m_pTransferData.size(),
+                    &job.m_strCompletionError);
+}
+
+bool DataFitsBlocks(const CTransferJob& job) {
+    return job.m_hComPort && job.m_hComPort->IsOpen() &&
+           job.m_pTransferData.size() >= static_cast<size_t>(job.m_nBlockCount[0]) + job.m_nBlockCount[1];
+}
+
+} // namespace
+
+void RunTransfer(CTransferJob& job, CTransferState& state) {
+    CPassRunner runner(job, state);
+    // A job whose data does not cover its blocks is a programming error; it sends nothing.
+    const bool bRun = DataFitsBlocks(job);
+    const TransferMode mode = job.m_nTransferMode;
+    if (bRun && (mode == MODE_WRITE || mode == MODE_WRITE_VERIFY)) {
+        state.m_nEmulatorStatus.store(STATUS_WRITING);
+        runner.WritePass();
+    }
+    if (bRun && mode == MODE_READ) {
+        state.m_nEmulatorStatus.store(STATUS_READING);
+        runner.ReadPass(false);
+    }
+    if (bRun && (mode == MODE_WRITE_VERIFY || mode == MODE_VERIFY) && !runner.Stopped()) {
+        state.m_nTransferProgress.store(0);
+        state.m_nEmulatorStatus.store(STATUS_VERIFY);
+        runner.ReadPass(true);
+    }
+    if (job.m_hComPort) job.m_hComPort->Close();
+
+    uint8_t nStatus = STATUS_COMPLETE;
+    // A stopped transfer did not complete; it ends as one the device stopped answering.
+    if (runner.m_bTimeout || !bRun || runner.Stopped()) {
+        nStatus = STATUS_TIMEOUT;
+    } else if (runner.m_nDifferences > 0) {
+        nStatus = STATUS_VERIFY_ERROR;
+        state.m_nTransferProgress.store(runner.m_nDifferences);
+    }
+    // A stopped transfer belongs to a document that is going away: nothing more is done.
+    if (!runner.Stopped()) {
+        if (job.m_nCompletion == COMPLETION_APPLY_PACKET) {
+            job.m_nPacketCheck = CheckChangePacket(job.m_pTransferData.data(), job.m_nReceived[0]);
+            // A packet cut short by a timeout stays a "Timeout"; a damaged one is reported.
+            if (job.m_nPacketCheck == PACKET_CORRUPT) nStatus = STATUS_CORRUPT_CALIBRATION;
+            if (job.m_nPacketCheck == PACKET_BAD_CHECKSUM) nStatus = STATUS_BAD_CHECKSUM;
+            if (job.m_nPacketCheck == PACKET_TRUNCATED && nStatus != STATUS_TIMEOUT)
+                nStatus = STATUS_CORRUPT_CALIBRATION;
+        } else if (job.m_nCompletion == COMPLETION_SNAPSHOT) {
+            WriteSnapshotFile(job);
+        }
+    }
+    state.m_nEmulatorStatus.store(nStatus);
+    state.m_bFinished.store(true, std::memory_order_release);
+}

@@ -1,0 +1,168 @@
+#include "io/TunerImport.h"
+
+#include "core/AtomicFile.h"
+#include "core/OrvelDoc.h"
+#include "core/UserPrompts.h"
+#include "resources/FuncRes.h"
+#include "resources/MapRes.h"
+#include "resources/ParamRes.h"
+#include "resources/Scaling.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr size_t kMaxConfigFileBytes = 16u * 1024 * 1024;
+// A binary point beyond this gives no representable scale; the file's value is cut to it.
+constexpr int kMaxBinaryPoint = 31;
+
+int ClampToInt(long long n) {
+    return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
+
+// The image offset of a control-unit address (Part of the address mapping of the images).
+int OffsetOf(int nAddress) {
+    const long long a = nAddress;
+    return ClampToInt(a >= 0x10000 ? a - 0x4000 : a - 0x2000);
+}
+
+// How a record's element size, signed flag and binary point convert.
+struct Scaling {
+    int nBytes;    // 1 or 2
+    int nType;     // 0x01, 0x11, 0x22 or 0x32
+    int nFormula;  // 1 "X / Scale + Offset" for s > 0, else 0 "X * Scale + Offset"
+    double dScale; // 2^|s|
+    std::string strFormat;
+
+    Scaling(int nElementSize, int nSigned, int nBinaryPoint) {
+        const int s = std::clamp(nBinaryPoint, -kMaxBinaryPoint, kMaxBinaryPoint);
+        nBytes = nElementSize > 1 ? 2 : 1;
+        nType = (nSigned != 0 ? 0x10 : 0) + (nBytes == 2 ? 0x22 : 0x01);
+        nFormula = s > 0 ? 1 : 0;
+        dScale = std::ldexp(1.0, std::abs(s));
+        strFormat = MakeFormat(nBytes, nSigned != 0 ? 1 : 0, s);
+    }
+};
+
+// Name, ID and level of a new item.
+void SetIdentity(CResource& item, const TunerItemRecord& r) {
+    item.m_strName = r.strName;
+    std::replace(item.m_strName.begin(), item.m_strName.end(), '_', ' ');
+    item.m_strId = r.strId;
+    item.m_nLevel = 0;
+}
+
+// The conversion fields shared by parameters, maps and function axes.
+template <class Target> void SetScaling(Target& t, const Scaling& sc) {
+    t.m_nType = sc.nType;
+    t.m_strFormat = sc.strFormat;
+    t.m_nFormula = sc.nFormula;
+    t.m_dScale = sc.dScale;
+    t.m_dOffset = 0.0;
+    t.m_nAdjust = 1;
+    t.m_nAltAdjust = 1;
+}
+
+// The identifier of the 1-based record nLink; a link to no record read names nothing.
+std::string LinkedId(const std::vector<TunerItemRecord>& records, int nLink) {
+    if (nLink < 1 || static_cast<size_t>(nLink) > records.size()) return {};
+    return records[static_cast<size_t>(nLink) - 1].strId;
+}
+
+void AddMapItem(COrvelDoc& doc, const TunerItemRecord& r,
+                const std::vector<TunerItemRecord>& records) {
+    const Scaling sc(r.nElementSize, r.nSigned, r.nBinaryPoint);
+    CMapRes* m = doc.AddMap();
+    SetIdentity(*m, r);
+    SetScaling(*m, sc);
+    m->m_nAddress = OffsetOf(r.nAddress);
+    m->m_nCols = r.nCols;
+    m->m_nColStep = sc.nBytes;
+    m->m_strColName = r.strText2;
+    m->m_nRows = r.nRows;
+    m->m_nRowStep = ClampToInt(static_cast<long long>(r.nCols) * sc.nBytes);
+    m->m_strRowName = r.strText1;
+    if (r.nColLink != 0) m->m_strColLink = LinkedId(records, r.nColLink);
+    if (r.nRowLink != 0) m->m_strRowLink = LinkedId(records, r.nRowLink);
+    doc.Notify(nullptr, HINT_MAP_ADDED, m);
+}
+
+void SetAxis(FuncAxis& axis, const std::string& strLabel, int nAddress, int nStep,
+             const Scaling& sc) {
+    axis.m_strLabel = strLabel;
+    axis.m_nAddress = nAddress;
+    axis.m_nStep = nStep;
+    SetScaling(axis, sc);
+}
+
+void AddFuncItem(COrvelDoc& doc, const TunerItemRecord& r) {
+    const Scaling x(r.nElementSize, r.nSigned, r.nBinaryPoint);
+    const Scaling y(r.nElementSize, r.nYSigned, r.nYBinaryPoint);
+    CFuncRes* f = doc.AddFunc();
+    SetIdentity(*f, r);
+    f->m_nSize = r.nRows;
+    // x and y alternate and the table runs towards lower addresses.
+    const int offset = OffsetOf(r.nAddress);
+    const int step = -2 * x.nBytes;
+    SetAxis(f->m_X, r.strText1, offset, step, x);
+    SetAxis(f->m_Y, r.strText2, ClampToInt(static_cast<long long>(offset) + x.nBytes), step, y);
+    doc.Notify(nullptr, HINT_FUNC_ADDED, f);
+}
+
+void AddParamItem(COrvelDoc& doc, const TunerItemRecord& r) {
+    const Scaling sc(r.nElementSize, r.nSigned, r.nBinaryPoint);
+    CParamRes* p = doc.AddParam();
+    SetIdentity(*p, r);
+    SetScaling(*p, sc);
+    p->m_nAddress = OffsetOf(r.nAddress);
+    doc.Notify(nullptr, HINT_PARAM_ADDED, p);
+}
+
+void Tell(COrvelDoc& doc, const std::string& strText) {
+    if (doc.Prompts()) doc.Prompts()->ShowMessage(strText);
+}
+
+} // namespace
+
+void ConvertTunerRecords(COrvelDoc& doc, const std::vector<TunerItemRecord>& records) {
+    // The last record read is never converted.
+    for (size_t i = 0; i + 1 < records.size(); ++i) {
+        const TunerItemRecord& r = records[i];
+        if (r.nCols != 0)
+            AddMapItem(doc, r, records);
+        else if (r.nRows != 0)
+            AddFuncItem(doc, r);
+        else
+            AddParamItem(doc, r);
+    }
+}
+
+std::string TunerDefinitionPath(const std::string& strPath) {
+    const size_t slash = strPath.find_last_of("/\\");
+    const size_t dot = strPath.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return strPath;
+    return strPath.substr(0, dot) + ".rdt";
+}
+
+int ImportTunerConfig(COrvelDoc& doc, const std::string& strPath, ConfigUnscrambler unscramble) {
+    if (doc.m_nCount < 1) return TUNER_NO_IMAGE;
+    std::vector<uint8_t> file;
+    std::string error;
+    if (!ReadWholeFile(strPath, file, kMaxConfigFileBytes, &error)) {
+        Tell(doc, "Unable to open configuration file " + error);
+        return TUNER_CANNOT_OPEN;
+    }
+    std::vector<TunerItemRecord> records;
+    if (!ParseTunerBody(DecodeTunerBody(file, unscramble), records)) {
+        Tell(doc, "Unable to read configuration file " + strPath);
+        return TUNER_UNREADABLE;
+    }
+    ConvertTunerRecords(doc, records);
+    if (doc.m_strResDefPath.empty()) {
+        doc.m_strResDefPath = TunerDefinitionPath(strPath);
+        doc.Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
+    }
+    return TUNER_IMPORTED;
+}

@@ -1,0 +1,347 @@
+// CFuncRes: definition, definition-file section and point operations.
+#include "resources/FuncRes.h"
+
+#include "core/MemorySet.h"
+#include "core/TokenFile.h"
+#include "resources/Geometry.h"
+#include "resources/ResourceDialogs.h"
+#include "resources/Scaling.h"
+#include "resources/SectionReader.h"
+#include "resources/ValueClipboard.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <string>
+
+namespace {
+
+// Keys of one axis, in the order of FuncAxis; the X keys come first in the table, then the
+// Y keys, then the rest.
+constexpr int kAxisKeys = 13;
+enum AxisKey { kLabel, kAddress, kType, kStep, kUnits, kFormat, kMath, kScale, kOffset, kMin,
+               kMax, kAdjust, kAltAdjust };
+enum OtherKey { kSize = 2 * kAxisKeys, kXFlip, kYFlip, kId, kLevel, kKestrom, kEnd };
+constexpr std::array<std::string_view, 2 * kAxisKeys + 7> kKeys = {
+    "XLABEL", "XADDRESS", "XTYPE", "XSTEP", "XUNITS", "XFORMAT", "XMATH", "XSCALE", "XOFFSET",
+    "XMIN", "XMAX", "XADJUST", "XALTADJUST",
+    "YLABEL", "YADDRESS", "YTYPE", "YSTEP", "YUNITS", "YFORMAT", "YMATH", "YSCALE", "YOFFSET",
+    "YMIN", "YMAX", "YADJUST", "YALTADJUST",
+    "SIZE", "XFLIP", "YFLIP", "ID", "LEVEL", "KESTROM", "END"};
+
+void ReadAxisKey(CTokenFile& file, FuncAxis& axis, int key) {
+    switch (key) {
+    case kLabel: file.ReadText(axis.m_strLabel); break;
+    case kAddress: file.ReadInt(axis.m_nAddress); break;
+    case kType: file.ReadInt(axis.m_nType); break;
+    case kStep: file.ReadInt(axis.m_nStep); break;
+    case kUnits: file.ReadText(axis.m_strUnits); break;
+    case kFormat: file.ReadText(axis.m_strFormat); break;
+    case kMath: file.ReadInt(axis.m_nFormula); break;
+    case kScale: file.ReadReal(axis.m_dScale); break;
+    case kOffset: file.ReadReal(axis.m_dOffset); break;
+    case kMin: file.ReadReal(axis.m_dMin); break;
+    case kMax: file.ReadReal(axis.m_dMax); break;
+    case kAdjust: file.ReadInt(axis.m_nAdjust); break;
+    case kAltAdjust: file.ReadInt(axis.m_nAltAdjust); break;
+    }
+}
+
+void WriteAxis(CTokenFile& file, const FuncAxis& axis, char prefix) {
+    auto key = [prefix](const char* suffix) { return std::string(1, prefix) + suffix; };
+    file.WriteText(key("LABEL"), axis.m_strLabel);
+    file.WriteHex(key("ADDRESS"), axis.m_nAddress);
+    file.WriteHex(key("TYPE"), axis.m_nType);
+    file.WriteInt(key("STEP"), axis.m_nStep);
+    file.WriteText(key("UNITS"), axis.m_strUnits);
+    file.WriteText(key("FORMAT"), axis.m_strFormat);
+    if (axis.m_nFormula != 0) file.WriteInt(key("MATH"), axis.m_nFormula);
+    file.WriteReal(key("SCALE"), axis.m_dScale);
+    file.WriteReal(key("OFFSET"), axis.m_dOffset);
+    file.WriteReal(key("MIN"), axis.m_dMin);
+    file.WriteReal(key("MAX"), axis.m_dMax);
+    file.WriteInt(key("ADJUST"), axis.m_nAdjust);
+    file.WriteInt(key("ALTADJUST"), axis.m_nAltAdjust);
+}
+
+// Step 5 of Normalize: the Y display range from the raw minimum and maximum.
+void SetRangeFromRaw(FuncAxis& axis, int nMin, int nMax) {
+    axis.m_dMin = axis.ToEng(nMin);
+    axis.m_dMax = axis.ToEng(nMax);
+    const double d = (axis.m_dMax - axis.m_dMin) * 0.1;
+    if (nMin == 0) {
+        axis.m_dMax += 2 * d;
+    } else {
+        axis.m_dMin -= d;
+        axis.m_dMax += d;
+    }
+}
+
+} // namespace
+
+double FuncAxis::ToEng(int nRaw) const { return RawToEng(nRaw, m_nFormula, m_dScale, m_dOffset); }
+int FuncAxis::ToRaw(double dEng) const { return EngToRaw(dEng, m_nFormula, m_dScale, m_dOffset); }
+
+CFuncRes::CFuncRes(CMemorySet* pMem) : CResource(pMem) { Reset(); }
+
+void CFuncRes::SetLevel(int nLevel) {
+    CResource::SetLevel(nLevel);
+    SendHint(HINT_FUNC_CHANGED, this);
+}
+
+void CFuncRes::Reset() {
+    CResource::Reset();
+    m_nSize = 2;
+    m_X = FuncAxis();
+    m_Y = FuncAxis();
+    m_Y.m_nAddress = 1;
+    m_bXFlip = m_bYFlip = false;
+}
+
+void CFuncRes::ReadDef(CTokenFile& file) {
+    m_X.m_nStep = 0;
+    m_Y.m_nStep = 0;
+    ReadSection(file, kKeys, m_strName, [&](int key) {
+        if (key < kAxisKeys) return ReadAxisKey(file, m_X, key);
+        if (key < 2 * kAxisKeys) return ReadAxisKey(file, m_Y, key - kAxisKeys);
+        switch (key) {
+        case kSize: file.ReadInt(m_nSize); break;
+        case kXFlip: file.ReadFlag(m_bXFlip); break;
+        case kYFlip: file.ReadFlag(m_bYFlip); break;
+        case kId: file.ReadText(m_strId); break;
+        case kLevel: file.ReadInt(m_nLevel); break;
+        case kKestrom: file.ReadFlag(m_bKestrom); break;
+        }
+    });
+    // The interleaved pair stride; type codes whose low bits are 0 still read one byte each.
+    int nPair = m_X.ElementSize() + m_Y.ElementSize();
+    if (nPair == 0) nPair = 2;
+    if (m_X.m_nStep == 0) m_X.m_nStep = nPair;
+    if (m_bXFlip) {
+        m_bXFlip = false;
+        m_X.m_nStep = Geometry::Negate(m_X.m_nStep);
+    }
+    if (m_Y.m_nStep == 0) m_Y.m_nStep = nPair;
+    if (m_bYFlip) {
+        m_bYFlip = false;
+        m_Y.m_nStep = Geometry::Negate(m_Y.m_nStep);
+    }
+    if (m_strId.empty()) m_strId = DefaultId(ResourceKind::Func, m_X.m_nAddress);
+}
+
+void CFuncRes::WriteDef(CTokenFile& file) const {
+    file.WriteText("BEGIN FUNC", m_strName);
+    file.WriteText("ID", m_strId);
+    if (m_nLevel != 0) file.WriteInt("LEVEL", m_nLevel);
+    file.WriteInt("SIZE", m_nSize);
+    WriteAxis(file, m_X, 'X');
+    WriteAxis(file, m_Y, 'Y');
+    if (m_bKestrom) file.WriteInt("KESTROM", 1);
+    file.WriteSectionEnd();
+}
+
+int CFuncRes::EditDefinition(DefinitionDialogs& dialogs) {
+    return EditAsCopy(*this, [&](CFuncRes& copy) { return dialogs.EditFuncDefinition(copy); }, HINT_FUNC_CHANGED);
+}
+
+int CFuncRes::PointCount() const { return std::clamp(m_nSize, 0, kMaxPoints); }
+
+int CFuncRes::PointAddress(int nIndex, int nAxis) const {
+    const FuncAxis& axis = AxisOf(nAxis);
+    const long long i = nIndex;
+    const long long k = axis.m_nStep >= 0 ? i : i - m_nSize + 1;
+    return Geometry::ToAddress(static_cast<__int128>(axis.m_nAddress) +
+                               static_cast<__int128>(k) * axis.m_nStep);
+}
+
+int CFuncRes::PointFromAddress(int nAddr, int& nIndex, int& nAxis) const {
+    if (nAddr < m_X.m_nAddress && nAddr < m_Y.m_nAddress) return 1;
+    // Index of the element holding an address of one axis, -1 when none does.
+    auto find = [this, nAddr](const FuncAxis& axis, bool& bOffElement) -> long long {
+        bOffElement = false;
+        const long long d = static_cast<long long>(nAddr) - axis.m_nAddress;
+        if (d < 0) return -1;
+        const long long step = Geometry::Abs(axis.m_nStep);
+        const long long i = step != 0 ? d / step : 0;
+        const long long rem = step != 0 ? d % step : d;
+        if (i >= m_nSize) return -1;
+        if (rem >= axis.ElementSize()) {
+            // Past the last element the address lies beyond the table (3), not inside it.
+            bOffElement = i < m_nSize - 1;
+            return -1;
+        }
+        return axis.m_nStep < 0 ? m_nSize - i - 1 : i;
+    };
+    bool bOff = false;
+    long long i = find(m_X, bOff);
+    if (i >= 0) {
+        nIndex = static_cast<int>(i);
+        nAxis = kAxisX;
+        return 0;
+    }
+    i = find(m_Y, bOff);
+    if (i >= 0) {
+        nIndex = static_cast<int>(i);
+        nAxis = kAxisY;
+        return 0;
+    }
+    // Beyond the Y table, or between the tables below it.
+    return bOff ? 4 : 3;
+}
+
+int CFuncRes::ReadRaw(int nIndex, int nAxis, int nSlot) const {
+    return m_pMem ? m_pMem->ReadValue(PointAddress(nIndex, nAxis), AxisOf(nAxis).m_nType, nSlot) : 0;
+}
+
+void CFuncRes::WriteRaw(int nIndex, int nAxis, int nRaw) {
+    if (m_pMem) m_pMem->WriteValue(PointAddress(nIndex, nAxis), AxisOf(nAxis).m_nType, nRaw);
+}
+
+double CFuncRes::GetEng(int nAddr, int nAxis, int nSlot) const {
+    const FuncAxis& axis = AxisOf(nAxis);
+    return axis.ToEng(m_pMem ? m_pMem->ReadValue(nAddr, axis.m_nType, nSlot) : 0);
+}
+
+void CFuncRes::SetEng(int nIndex, int nAxis, double dEng) {
+    WriteRaw(nIndex, nAxis, AxisOf(nAxis).ToRaw(dEng));
+}
+
+void CFuncRes::FillValues(double* pX, double* pY, int nSlot) const {
+    const int n = PointCount();
+    for (int i = 0; i < n; ++i) {
+        pX[i] = GetEng(PointAddress(i, kAxisX), kAxisX, nSlot);
+        pY[i] = GetEng(PointAddress(i, kAxisY), kAxisY, nSlot);
+    }
+}
+
+int CFuncRes::EnterValue(int nIndex, ValueDialogs& dialogs) {
+    if (nIndex >= PointCount()) return -1;
+    if (nIndex < 0) return -2;
+    double x = GetEng(PointAddress(nIndex, kAxisX), kAxisX, 0);
+    double y = GetEng(PointAddress(nIndex, kAxisY), kAxisY, 0);
+    if (!dialogs.EnterPoint(x, y)) return 1;
+    SetEng(nIndex, kAxisX, x);
+    SetEng(nIndex, kAxisY, y);
+    return 0;
+}
+
+int CFuncRes::CopyPoints(int nFirst, int nLast, int nSlot) const {
+    if (nFirst > nLast) std::swap(nFirst, nLast);
+    nFirst = std::max(nFirst, 0);
+    nLast = std::min(nLast, PointCount() - 1);
+    ValueClipboard& clip = ValueClipboard::Instance();
+    if (nFirst > nLast) return clip.Reset(0, 0);
+    if (clip.Reset(2, nLast - nFirst + 1) != 0) return -1;
+    for (int i = nFirst; i <= nLast; ++i) {
+        clip.Set(0, i - nFirst, ReadRaw(i, kAxisX, nSlot));
+        clip.Set(1, i - nFirst, ReadRaw(i, kAxisY, nSlot));
+    }
+    return 0;
+}
+
+void CFuncRes::PastePoints(int nFirst, int nLast) {
+    if (nFirst > nLast) std::swap(nFirst, nLast);
+    nFirst = std::max(nFirst, 0);
+    nLast = std::min(nLast, PointCount() - 1);
+    const ValueClipboard& clip = ValueClipboard::Instance();
+    // Only what the clipboard holds is written (a one-column map copy writes x only).
+    for (int i = nFirst; i <= nLast && i - nFirst < clip.Rows(); ++i) {
+        if (clip.Columns() > 0) WriteRaw(i, kAxisX, clip.Get(0, i - nFirst));
+        if (clip.Columns() > 1) WriteRaw(i, kAxisY, clip.Get(1, i - nFirst));
+    }
+}
+
+int CFuncRes::ScaleY(int nFirst, int nLast, ValueDialogs& dialogs) {
+    ScaleRequest request;
+    request.bCopyBefore = false;
+    if (!dialogs.Scale(request)) return 1;
+    if (nFirst > nLast) std::swap(nFirst, nLast);
+    nFirst = std::max(nFirst, 0);
+    nLast = std::min(nLast, PointCount() - 1);
+    for (int i = nFirst; i <= nLast; ++i) {
+        const double e = GetEng(PointAddress(i, kAxisY), kAxisY, 0);
+        SetEng(i, kAxisY, request.dPivot + (e - request.dPivot) * request.dMultiply + request.dAdd);
+    }
+    return 0;
+}
+
+void CFuncRes::Normalize() {
+    // The scan runs in rising address order whatever the signs of the steps.
+    auto raw = [this](int i, const FuncAxis& axis) {
+        const int addr = Geometry::ToAddress(static_cast<__int128>(axis.m_nAddress) +
+                                             static_cast<__int128>(i) * Geometry::Abs(axis.m_nStep));
+        return m_pMem ? m_pMem->ReadValue(addr, axis.m_nType, 0) : 0;
+    };
+    int nMin = INT_MAX, nMax = INT_MIN;
+    int i = 0;
+    int x = raw(0, m_X), y = raw(0, m_Y);
+    for (;;) {
+        nMin = std::min(nMin, y);
+        nMax = std::max(nMax, y);
+        ++i;
+        const int xPrev = x;
+        x = raw(i, m_X);
+        y = raw(i, m_Y);
+        if (x > xPrev || i > 48) break;
+    }
+    m_nSize = i;
+    if (nMin != nMax) SetRangeFromRaw(m_Y, nMin, nMax);
+    SendHint(HINT_FUNC_CHANGED, this);
+}
+
+void CFuncRes::AutoScale() {
+    const int n = std::max(PointCount(), 1);
+    int nMin = INT_MAX, nMax = INT_MIN;
+    for (int i = 0; i < n; ++i) {
+        const int y = ReadRaw(i, kAxisY, 0);
+        nMin = std::min(nMin, y);
+        nMax = std::max(nMax, y);
+    }
+    if (nMin != nMax) SetRangeFromRaw(m_Y, nMin, nMax);
+
+    // The X range skips repeated end values (filler such as 0xFFFF at the ends).
+    int e = ReadRaw(0, kAxisX, 0);
+    for (int i = 1; i < n; ++i)
+        if (int v = ReadRaw(i, kAxisX, 0); v != e) {
+            e = v;
+            break;
+        }
+    int f = ReadRaw(n - 1, kAxisX, 0);
+    for (int i = n - 2; i >= 0; --i)
+        if (int v = ReadRaw(i, kAxisX, 0); v != f) {
+            f = v;
+            break;
+        }
+    const int lo = std::min(e, f), hi = std::max(e, f);
+    if (lo != hi) {
+        m_X.m_dMin = m_X.ToEng(lo);
+        m_X.m_dMax = m_X.ToEng(hi);
+        const double d = (m_X.m_dMax - m_X.m_dMin) * 0.1;
+        m_X.m_dMin -= d;
+        m_X.m_dMax += d;
+        double u = m_X.ToEng(ReadRaw(0, kAxisX, 0));
+        double v = m_X.ToEng(ReadRaw(n - 1, kAxisX, 0));
+        if (u > v) std::swap(u, v);
+        m_X.m_dMin = std::max(m_X.m_dMin, u);
+        m_X.m_dMax = std::min(m_X.m_dMax, v);
+    }
+    SendHint(HINT_FUNC_CHANGED, this);
+}
+
+void CFuncRes::MarkUsage() const {
+    if (!m_pMem) return;
+    std::vector<uint8_t>& usage = m_pMem->m_pUsage;
+    const long long size = static_cast<long long>(usage.size());
+    const int n = PointCount();
+    for (const FuncAxis* axis : {&m_X, &m_Y}) {
+        const long long step = Geometry::Abs(axis->m_nStep);
+        if (step == 0) continue;
+        const int nBytes = axis->ElementSize() == 2 ? 2 : 1;
+        for (int i = 0; i < n; ++i) {
+            const long long p = axis->m_nAddress + i * step;
+            if (p >= size) break;
+            for (int b = 0; b < nBytes; ++b)
+                if (p + b >= 0 && p + b < size) usage[static_cast<size_t>(p + b)] |= USAGE_FUNC;
+        }
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "resources/Resource.h"
+
+#include <string>
+
+class ValueDialogs;
+
+// One axis of a function: where its table lies and how its raw values convert.
+struct FuncAxis {
+    std::string m_strLabel;
+    int m_nAddress = 0;
+    int m_nType = 0x01;
+    int m_nStep = 1;
+    std::string m_strUnits;
+    std::string m_strFormat = "%3.2f";
+    int m_nFormula = 0;
+    double m_dScale = 1.0;
+    double m_dOffset = 0.0;
+    double m_dMin = 0.0;
+    double m_dMax = 100.0;
+    int m_nAdjust = 1;
+    int m_nAltAdjust = 1;
+
+    int ElementSize() const { return m_nType & 0x0F; }
+    double ToEng(int nRaw) const;
+    int ToRaw(double dEng) const;
+};
+
+// A breakpoint table of m_nSize x/y points stored as two (possibly interleaved) tables.
+//
+// Geometry from a definition file or the dialog can be anything. Every loop runs over
+// PointCount() points: m_nSize clamped to 0..kMaxPoints (a Size below 1 shows no points).
+// Point addresses are computed in 64 bits; one outside the int range is -1, which reads
+// 0 and is never written (points past the image read 0 and writes there are ignored).
+// A step of 0 puts every point of that axis at the axis address.
+class CFuncRes : public CResource {
+public:
+    static constexpr int kMaxPoints = 4096;
+    enum Axis : int { kAxisX = 0, kAxisY = 1 };
+
+    explicit CFuncRes(CMemorySet* pMem);
+
+    void SetLevel(int nLevel) override; // then hint 121
+    void Reset() override;
+    void ReadDef(CTokenFile& file) override;
+    void WriteDef(CTokenFile& file) const override;
+    int EditDefinition(DefinitionDialogs& dialogs) override; // hint 121 on OK
+    int SortAddress() const override { return m_X.m_nAddress; }
+
+    int PointCount() const;
+    const FuncAxis& AxisOf(int nAxis) const { return nAxis == kAxisY ? m_Y : m_X; }
+    FuncAxis& AxisOf(int nAxis) { return nAxis == kAxisY ? m_Y : m_X; }
+
+    int PointAddress(int nIndex, int nAxis) const;
+    // 0 found, 1 below both tables, 3 beyond the Y table (past its last element, or between
+    // the tables), 4 inside the Y table but between its elements. X is tried first.
+    int PointFromAddress(int nAddr, int& nIndex, int& nAxis) const;
+    int ReadRaw(int nIndex, int nAxis, int nSlot) const;
+    void WriteRaw(int nIndex, int nAxis, int nRaw);
+    double GetEng(int nAddr, int nAxis, int nSlot) const; // not clamped
+    void SetEng(int nIndex, int nAxis, double dEng);
+    // x and y must hold PointCount() values each.
+    void FillValues(double* pX, double* pY, int nSlot) const;
+
+    // Point dialog 168 preset with point nIndex of memory 1: -1 index >= Size, -2 index < 0,
+    // 1 cancelled, 0 written (x first, then y).
+    int EnterValue(int nIndex, ValueDialogs& dialogs);
+    // Two clipboard columns (raw x, raw y) per point of memory slot nSlot; -1 when the
+    // clipboard cannot be sized.
+    int CopyPoints(int nFirst, int nLast, int nSlot) const;
+    void PastePoints(int nFirst, int nLast);
+    // Scale dialog (copy-before unchecked, and ignored); scales the y values only.
+    int ScaleY(int nFirst, int nLast, ValueDialogs& dialogs);
+    void Normalize(); // hint 121
+    void AutoScale(); // hint 121
+    void MarkUsage() const;
+
+    int m_nSize = 2;
+    FuncAxis m_X;
+    FuncAxis m_Y;
+    bool m_bXFlip = false; // read-time instructions, never written
+    bool m_bYFlip = false;
+};

@@ -1,0 +1,215 @@
+// CMapRes: cell arithmetic, typed access and the block operations of the map view.
+#include "core/MemorySet.h"
+#include "resources/Geometry.h"
+#include "resources/MapRes.h"
+#include "resources/ResourceDialogs.h"
+#include "resources/Scaling.h"
+#include "resources/ValueClipboard.h"
+
+#include <algorithm>
+
+namespace {
+
+// A block clipped to the shown cells; empty when nothing of it is shown.
+struct Block {
+    int c0, c1, r0, r1;
+    bool Empty() const { return c0 > c1 || r0 > r1; }
+};
+
+Block ClipBlock(const CMapRes& map, int nC0, int nC1, int nR0, int nR1) {
+    if (nC0 > nC1) std::swap(nC0, nC1);
+    if (nR0 > nR1) std::swap(nR0, nR1);
+    return {std::max(nC0, 0), std::min(nC1, map.ShownCols() - 1), std::max(nR0, 0),
+            std::min(nR1, map.ShownRows() - 1)};
+}
+
+} // namespace
+
+// A count below 1, or a step of 0 on an axis of more than one cell, leaves nothing that
+// could be shown or searched: such a map shows no cells.
+int CMapRes::ShownCols() const {
+    if (m_nCols < 1 || m_nRows < 1) return 0;
+    if ((m_nColStep == 0 && m_nCols > 1) || (m_nRowStep == 0 && m_nRows > 1)) return 0;
+    return std::min(m_nCols, kMaxAxisCells);
+}
+
+int CMapRes::ShownRows() const {
+    const int nCols = ShownCols();
+    if (nCols == 0) return 0;
+    return std::min({m_nRows, kMaxAxisCells, kMaxCells / nCols});
+}
+
+long long CMapRes::CoveredBytes() const {
+    const long long cs = Geometry::Abs(m_nColStep), rs = Geometry::Abs(m_nRowStep);
+    return rs < cs ? cs * m_nCols : rs * m_nRows;
+}
+
+int CMapRes::CellAddress(int nCol, int nRow) const {
+    __int128 a = static_cast<__int128>(m_nAddress) + static_cast<__int128>(nCol) * m_nColStep +
+                 static_cast<__int128>(nRow) * m_nRowStep;
+    if (m_nColStep < 0) a += static_cast<__int128>(1 - static_cast<long long>(m_nCols)) * m_nColStep;
+    if (m_nRowStep < 0) a += static_cast<__int128>(1 - static_cast<long long>(m_nRows)) * m_nRowStep;
+    return Geometry::ToAddress(a);
+}
+
+namespace {
+
+// Splits an offset into the index along the outer stride (range-checked) and the index along
+// the inner stride (not range-checked); a negative stride counts from the far end.
+bool SplitOffset(long long d, long long outerStep, long long outerCount, long long innerStep,
+                 long long innerCount, long long& outer, long long& inner) {
+    if (outerStep < 0) d += outerCount * outerStep + 1;
+    outer = d / outerStep;
+    if (outer < 0 || outer >= outerCount) return false;
+    d -= outer * outerStep;
+    if (outerStep < 0) d -= outerStep + 1;
+    if (innerStep < 0) d += (innerCount - 1) * innerStep;
+    inner = innerStep != 0 ? d / innerStep : 0;
+    return true;
+}
+
+} // namespace
+
+int CMapRes::CellFromAddress(int nAddr, int& nCol, int& nRow) const {
+    if (ShownCols() == 0) return 3;
+    if (nAddr < m_nAddress) return 1;
+    const long long d = static_cast<long long>(nAddr) - m_nAddress;
+    long long outer = 0, inner = 0;
+    if (Geometry::Abs(m_nColStep) > Geometry::Abs(m_nRowStep)) {
+        if (!SplitOffset(d, m_nColStep, m_nCols, m_nRowStep, m_nRows, outer, inner)) return 3;
+        nCol = static_cast<int>(outer);
+        nRow = Geometry::ClampInt(inner);
+        return 0;
+    }
+    if (m_nRowStep == 0) { // both steps 0: a single cell
+        if (d >= std::max(ElementSize(), 1)) return 2;
+        nCol = nRow = 0;
+        return 0;
+    }
+    if (!SplitOffset(d, m_nRowStep, m_nRows, m_nColStep, m_nCols, outer, inner)) return 2;
+    nRow = static_cast<int>(outer);
+    nCol = Geometry::ClampInt(inner);
+    return 0;
+}
+
+int CMapRes::ReadRaw(int nAddr, int nSlot) const {
+    return m_pMem ? m_pMem->ReadValue(nAddr, m_nType, nSlot) : 0;
+}
+
+void CMapRes::WriteRaw(int nAddr, int nRaw) {
+    if (m_pMem) m_pMem->WriteValue(nAddr, m_nType, nRaw);
+}
+
+double CMapRes::GetEng(int nAddr, int nSlot) const {
+    return ClampMapDisplay(RawToEng(ReadRaw(nAddr, nSlot), m_nFormula, m_dScale, m_dOffset),
+                           m_dMin, m_dMax);
+}
+
+void CMapRes::FillValues(int nSlot, double* pOut, int nStride) const {
+    const int nCols = ShownCols(), nRows = ShownRows();
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nCols; ++c)
+            pOut[static_cast<size_t>(c) + static_cast<size_t>(r) * nStride] =
+                GetEng(CellAddress(c, r), nSlot);
+}
+
+void CMapRes::FillCell(double* pOut, int nStride, int nCol, int nRow) const {
+    if (nCol < 0 || nRow < 0 || nCol >= ShownCols() || nRow >= ShownRows()) return;
+    pOut[static_cast<size_t>(nCol) + static_cast<size_t>(nRow) * nStride] =
+        GetEng(CellAddress(nCol, nRow), 0);
+}
+
+int CMapRes::EnterValue(int nCol, int nRow, ValueDialogs& dialogs) {
+    if (nCol < 0 || nRow < 0 || nCol >= ShownCols() || nRow >= ShownRows()) return 1;
+    const int addr = CellAddress(nCol, nRow);
+    double value = GetEng(addr, 0);
+    if (!dialogs.EnterValue(ValueDialogs::kMapValueDialog, value)) return 1;
+    WriteRaw(addr, EngToRaw(value, m_nFormula, m_dScale, m_dOffset));
+    return 0;
+}
+
+int CMapRes::CopyBlock(int nC0, int nC1, int nR0, int nR1, int nSlot) const {
+    const Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
+    ValueClipboard& clip = ValueClipboard::Instance();
+    if (b.Empty()) return clip.Reset(0, 0);
+    if (clip.Reset(b.c1 - b.c0 + 1, b.r1 - b.r0 + 1) != 0) return -1;
+    for (int r = b.r0; r <= b.r1; ++r)
+        for (int c = b.c0; c <= b.c1; ++c) clip.Set(c - b.c0, r - b.r0, ReadRaw(CellAddress(c, r), nSlot));
+    return 0;
+}
+
+void CMapRes::PasteBlock(int nC0, int nC1, int nR0, int nR1) {
+    const Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
+    const ValueClipboard& clip = ValueClipboard::Instance();
+    // Only cells the clipboard has a value for are written: a smaller clipboard never
+    // fills the rest of the block with zeros.
+    for (int r = b.r0; r <= b.r1 && r - b.r0 < clip.Rows(); ++r)
+        for (int c = b.c0; c <= b.c1 && c - b.c0 < clip.Columns(); ++c)
+            WriteRaw(CellAddress(c, r), clip.Get(c - b.c0, r - b.r0));
+}
+
+int CMapRes::ScaleBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs) {
+    ScaleRequest request; // Multiply 1, Add 0, Pivot 0, copy before
+    if (!dialogs.Scale(request)) return 1;
+    const Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
+    if (b.Empty()) return 0;
+    if (request.bCopyBefore) CopyBlock(b.c0, b.c1, b.r0, b.r1, 0);
+    for (int r = b.r0; r <= b.r1; ++r)
+        for (int c = b.c0; c <= b.c1; ++c) {
+            const int addr = CellAddress(c, r);
+            const double e = GetEng(addr, 0);
+            const double v = request.dPivot + (e - request.dPivot) * request.dMultiply + request.dAdd;
+            WriteRaw(addr, EngToRaw(v, m_nFormula, m_dScale, m_dOffset));
+        }
+    return 0;
+}
+
+int CMapRes::BlendBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs) {
+    BlendRequest request;
+    request.nImages = m_pMem ? m_pMem->m_nCount : 0;
+    if (!dialogs.Blend(request)) return 1;
+    // Weights are slider positions 0..100, of the loaded memories 1..4 only.
+    const int nSources = std::min(request.nImages >= 0 ? std::min(request.nImages, 4) : 0,
+                                  m_pMem ? m_pMem->m_nCount : 0);
+    int weight[4] = {0, 0, 0, 0};
+    int total = 0;
+    for (int k = 0; k < nSources; ++k) {
+        weight[k] = std::clamp(request.nWeight[k], 0, 100);
+        total += weight[k];
+    }
+    // All weights 0: there is no average to take; nothing is copied or written.
+    if (total == 0) return 1;
+    const Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
+    if (b.Empty()) return 0;
+    if (request.bCopyBefore) CopyBlock(b.c0, b.c1, b.r0, b.r1, 0);
+    for (int r = b.r0; r <= b.r1; ++r)
+        for (int c = b.c0; c <= b.c1; ++c) {
+            const int addr = CellAddress(c, r);
+            int sum = 0;
+            for (int k = 0; k < nSources; ++k)
+                if (weight[k] != 0) sum += ReadRaw(addr, k) * weight[k];
+            WriteRaw(addr, sum / total);
+        }
+    return 0;
+}
+
+void CMapRes::AutoScale() {
+    double m = 0.0;
+    const int nCols = ShownCols(), nRows = ShownRows();
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nCols; ++c) m = std::max(m, GetEng(CellAddress(c, r), 0));
+    if (m > 0) {
+        m_dMin = 0.0;
+        m_dMax = m * 1.5;
+    }
+    SendHint(HINT_MAP_CHANGED, this);
+}
+
+void CMapRes::MarkUsage() const {
+    if (!m_pMem) return;
+    std::vector<uint8_t>& usage = m_pMem->m_pUsage;
+    const long long first = std::max<long long>(m_nAddress, 0);
+    const long long last = std::min<long long>(static_cast<long long>(m_nAddress) + CoveredBytes(),
+                                               static_cast<long long>(usage.size()));
+    for (long long p = first; p < last; ++p) usage[static_cast<size_t>(p)] |= USAGE_MAP;
+}

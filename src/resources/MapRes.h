@@ -1,0 +1,112 @@
+#pragma once
+
+#include "resources/Resource.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CFuncRes;
+class ValueDialogs;
+
+// A two-dimensional table of m_nCols x m_nRows elements with byte strides between
+// neighbouring columns and rows; m_nAddress is always the lowest address of the block.
+//
+// Geometry from a definition file or the dialog can be anything. Every loop runs over
+// ShownCols() x ShownRows() cells: a count below 1 or a step of 0 shows no cells at all,
+// an axis is cut to kMaxAxisCells and the rows to kMaxCells in all. Cell addresses are
+// computed in 64 bits; one outside the int range is -1. Cells past the image read 0 and
+// writes there are ignored (CMemorySet's rule), so such a map is shown, never followed
+// outside the image.
+class CMapRes : public CResource {
+public:
+    static constexpr int kMaxAxisCells = 4096;
+    static constexpr int kMaxCells = 1 << 20;
+    // Bit 0 of the column / row options.
+    static constexpr int kOptionLabelSpacing = 0x0001;
+
+    explicit CMapRes(CMemorySet* pMem);
+
+    void SetLevel(int nLevel) override; // then hint 111
+    void Reset() override;
+    void ReadDef(CTokenFile& file) override;
+    void WriteDef(CTokenFile& file) const override;
+    int EditDefinition(DefinitionDialogs& dialogs) override; // hint 111 on OK
+    int SortAddress() const override { return m_nAddress; }
+
+    int ShownCols() const;
+    int ShownRows() const;
+    int ElementSize() const { return m_nType & 0x0F; }
+    // |ColStep| x Cols when |RowStep| < |ColStep|, else |RowStep| x Rows (64 bits).
+    long long CoveredBytes() const;
+
+    int CellAddress(int nCol, int nRow) const;
+    // 0 found, 1 below m_nAddress, 2 row out of range, 3 column out of range (also for a
+    // step of 0 or a count below 1).
+    int CellFromAddress(int nAddr, int& nCol, int& nRow) const;
+    int ReadRaw(int nAddr, int nSlot) const;
+    void WriteRaw(int nAddr, int nRaw);
+    // The formula's value clamped to [Min - h, Max + h], h = (Max - Min) / 2.
+    double GetEng(int nAddr, int nSlot) const;
+    // out[c + r * nStride] for every shown cell of memory slot nSlot.
+    void FillValues(int nSlot, double* pOut, int nStride) const;
+    void FillCell(double* pOut, int nStride, int nCol, int nRow) const;
+
+    // Value dialog 169 preset with the cell of memory 1: 0 written, 1 cancelled.
+    int EnterValue(int nCol, int nRow, ValueDialogs& dialogs);
+    // Raw values of the block of memory slot nSlot into the ValueClipboard; -1 when it
+    // cannot be sized. Blocks are clipped to the shown cells.
+    int CopyBlock(int nC0, int nC1, int nR0, int nR1, int nSlot) const;
+    void PasteBlock(int nC0, int nC1, int nR0, int nR1);
+    // Scale dialog 175; returns 0 done, 1 cancelled.
+    int ScaleBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs);
+    // Blend dialog 176; returns 0 done, 1 cancelled. All weights 0 writes nothing.
+    int BlendBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs);
+    void FlipCols();
+    void FlipRows();
+    void ExchangeRowsCols();
+    void AutoScale(); // hint 111
+    void MarkUsage() const;
+
+    using FuncLookup = std::function<const CFuncRes*(const std::string&)>;
+    // Rebuilds the row labels, then the column labels, from the linked functions.
+    void ResolveLabelLinks(const FuncLookup& lookup);
+    // The first nCount labels of "a|b|c" in reverse order; "" stays "".
+    static std::string ReverseLabels(const std::string& strLabels, int nCount);
+    // Label texts split at "|", exactly nCount entries (missing ones empty).
+    static std::vector<std::string> SplitLabels(const std::string& strLabels, int nCount);
+    // Graph positions of the columns (bCols) or rows: the labels read as numbers when the
+    // axis's Label Spacing bit is set and labels exist, else 0, 1, 2, ...
+    std::vector<double> LabelPositions(bool bCols) const;
+
+    int m_nAddress = 0;
+    int m_nType = 0x01;
+    std::string m_strFormat = "%3.2f";
+    std::string m_strUnits;
+    int m_nAdjust = 1;
+    int m_nAltAdjust = 1;
+    bool m_bBrowse = false;
+    int m_nRotateY = 45;
+    int m_nCols = 2;
+    int m_nColStep = 1;
+    std::string m_strColName;
+    std::string m_strColUnits;
+    std::string m_strColLabels;
+    std::string m_strColLink;
+    int m_nColOptions = 0;
+    int m_nRows = 2;
+    int m_nRowStep = 2;
+    std::string m_strRowName;
+    std::string m_strRowUnits;
+    std::string m_strRowLabels;
+    std::string m_strRowLink;
+    int m_nRowOptions = 0;
+    int m_nFormula = 0;
+    double m_dScale = 1.0;
+    double m_dOffset = 0.0;
+    double m_dMin = 0.0;
+    double m_dMax = 255.0;
+    bool m_bExchange = false; // read-time instructions, never written
+    bool m_bColFlip = false;
+    bool m_bRowFlip = false;
+};

@@ -1,0 +1,113 @@
+#include "resources/ParamRes.h"
+
+#include "core/MemorySet.h"
+#include "core/TokenFile.h"
+#include "resources/ResourceDialogs.h"
+#include "resources/Scaling.h"
+#include "resources/SectionReader.h"
+#include "resources/ValueFormat.h"
+
+#include <array>
+
+namespace {
+
+enum ParamKey { kUnits, kAddress, kType, kScale, kOffset, kMath, kFormat, kAdjust, kAltAdjust,
+                kId, kLevel, kKestrom, kEnd };
+constexpr std::array<std::string_view, 13> kKeys = {
+    "UNITS", "ADDRESS", "TYPE", "SCALE", "OFFSET", "MATH", "FORMAT",
+    "ADJUST", "ALTADJUST", "ID", "LEVEL", "KESTROM", "END"};
+
+} // namespace
+
+CParamRes::CParamRes(CMemorySet* pMem) : CResource(pMem) { Reset(); }
+
+void CParamRes::SetLevel(int nLevel) {
+    CResource::SetLevel(nLevel);
+    SendHint(HINT_PARAM_CHANGED, this);
+}
+
+void CParamRes::Reset() {
+    CResource::Reset();
+    m_nAddress = 0;
+    m_nType = 0x01;
+    m_dScale = 1.0;
+    m_dOffset = 0.0;
+    m_nFormula = 0;
+    m_strFormat = "%3.2f";
+    m_nAdjust = 1;
+    m_nAltAdjust = 1;
+}
+
+void CParamRes::ReadDef(CTokenFile& file) {
+    ReadSection(file, kKeys, m_strName, [&](int key) {
+        switch (key) {
+        case kUnits: file.ReadText(m_strUnits); break;
+        case kAddress: file.ReadInt(m_nAddress); break;
+        case kType: file.ReadInt(m_nType); break;
+        case kScale: file.ReadReal(m_dScale); break;
+        case kOffset: file.ReadReal(m_dOffset); break;
+        case kMath: file.ReadInt(m_nFormula); break;
+        case kFormat: file.ReadText(m_strFormat); break;
+        case kAdjust: file.ReadInt(m_nAdjust); break;
+        case kAltAdjust: file.ReadInt(m_nAltAdjust); break;
+        case kId: file.ReadText(m_strId); break;
+        case kLevel: file.ReadInt(m_nLevel); break;
+        case kKestrom: file.ReadFlag(m_bKestrom); break;
+        }
+    });
+    if (m_strId.empty()) m_strId = DefaultId(ResourceKind::Param, m_nAddress);
+}
+
+void CParamRes::WriteDef(CTokenFile& file) const {
+    file.WriteText("BEGIN PARAM", m_strName);
+    file.WriteText("ID", m_strId);
+    if (m_nLevel != 0) file.WriteInt("LEVEL", m_nLevel);
+    file.WriteText("UNITS", m_strUnits);
+    file.WriteHex("ADDRESS", m_nAddress);
+    file.WriteHex("TYPE", m_nType);
+    file.WriteReal("SCALE", m_dScale);
+    file.WriteReal("OFFSET", m_dOffset);
+    if (m_nFormula != 0) file.WriteInt("MATH", m_nFormula);
+    file.WriteText("FORMAT", m_strFormat);
+    file.WriteInt("ADJUST", m_nAdjust);
+    file.WriteInt("ALTADJUST", m_nAltAdjust);
+    if (m_bKestrom) file.WriteInt("KESTROM", 1);
+    file.WriteSectionEnd();
+}
+
+int CParamRes::EditDefinition(DefinitionDialogs& dialogs) {
+    return EditAsCopy(*this, [&](CParamRes& copy) { return dialogs.EditParamDefinition(copy); }, HINT_PARAM_CHANGED);
+}
+
+int CParamRes::ReadRaw(int nSlot) const {
+    return m_pMem ? m_pMem->ReadValue(m_nAddress, m_nType, nSlot) : 0;
+}
+
+void CParamRes::WriteRaw(int nRaw) {
+    if (m_pMem) m_pMem->WriteValue(m_nAddress, m_nType, nRaw);
+}
+
+double CParamRes::GetEng(int nSlot) const {
+    return RawToEng(ReadRaw(nSlot), m_nFormula, m_dScale, m_dOffset);
+}
+
+int CParamRes::EnterValue(ValueDialogs& dialogs) {
+    double value = GetEng(0);
+    if (!dialogs.EnterValue(ValueDialogs::kParamValueDialog, value)) return 1;
+    WriteRaw(EngToRaw(value, m_nFormula, m_dScale, m_dOffset));
+    return 0;
+}
+
+std::string CParamRes::DisplayText(int nSlot) const {
+    if (!m_strFormat.empty() && m_strFormat.back() == 'f') return FormatValue(m_strFormat, GetEng(nSlot));
+    return FormatRawValue(m_strFormat, ReadRaw(nSlot));
+}
+
+void CParamRes::MarkUsage() const {
+    if (!m_pMem) return;
+    std::vector<uint8_t>& usage = m_pMem->m_pUsage;
+    for (int i = 0; i < (ElementSize() == 2 ? 2 : 1); ++i) {
+        const long long p = static_cast<long long>(m_nAddress) + i;
+        if (p >= 0 && p < static_cast<long long>(usage.size())) usage[static_cast<size_t>(p)] |= USAGE_PARAM;
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+class CMemorySet;
+class CTokenFile;
+class DefinitionDialogs;
+
+// Dialog results of EditDefinition and the value operations' dialogs.
+enum DialogResult : int { kDialogOk = 1, kDialogCancel = 2 };
+
+// Common base of the four calibration item kinds. A resource is created and owned by the
+// document (COrvelDoc::AddParam and friends) and reaches memory only through m_pMem.
+// Items are plain values apart from the non-owning m_pMem, so a definition dialog edits
+// a copy and the item takes the copy back on OK.
+class CResource {
+public:
+    explicit CResource(CMemorySet* pMem) : m_pMem(pMem) {}
+    virtual ~CResource() = default;
+    CResource(const CResource&) = default;
+    CResource& operator=(const CResource&) = default;
+
+    // Stores the level; each kind then sends its "changed" hint (101, 111, 121, 131).
+    virtual void SetLevel(int nLevel);
+    // Empties name and ID, level and Kestrom flag 0; each kind restores its defaults.
+    virtual void Reset();
+
+    // The section body after "BEGIN <KIND>": the name line, then keys up to END or the end
+    // of the file. Applies the read-time defaults and instructions at the end.
+    virtual void ReadDef(CTokenFile& file) = 0;
+    // The whole section from "BEGIN <KIND> "name"" to "END " and the empty line.
+    virtual void WriteDef(CTokenFile& file) const = 0;
+    // Runs the kind's definition dialog on a copy; on OK takes the copy and sends the
+    // "changed" hint. Returns kDialogOk or kDialogCancel.
+    virtual int EditDefinition(DefinitionDialogs& dialogs) = 0;
+
+    // The address the document sorts and de-duplicates by (function: X address).
+    virtual int SortAddress() const = 0;
+
+    CMemorySet* m_pMem;
+    std::string m_strName;
+    std::string m_strId;
+    int m_nLevel = 0;
+    bool m_bKestrom = false;
+
+protected:
+    // Notify(nullptr, nHint, pItem) through m_pMem, when there is one; pItem is the item as
+    // its own kind (CMapRes* and so on), which is how views read the hint's object.
+    void SendHint(int nHint, void* pItem);
+
+    // The definition dialog protocol: edit(copy) edits a copy; on OK the item takes it
+    // (keeping its memory pointer) and sends nHint.
+    template <typename T, typename Edit> static int EditAsCopy(T& item, Edit edit, int nHint) {
+        T copy(item);
+        if (!edit(copy)) return kDialogCancel;
+        copy.m_pMem = item.m_pMem;
+        item = copy;
+        item.SendHint(nHint, &item);
+        return kDialogOk;
+    }
+};

@@ -1,0 +1,73 @@
+#include "resources/ResourceDialogs.h"
+
+#include <cstdio>
+
+std::vector<std::string> BlendShareTexts(const int nWeight[4]) {
+    long long total = 0;
+    for (int k = 0; k < 4; ++k) total += nWeight[k];
+    std::vector<std::string> texts;
+    for (int k = 0; k < 4; ++k) {
+        const long long share = total == 0 ? (k == 0 ? 100 : 0) : nWeight[k] * 100LL / total;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%lld %%", share);
+        texts.emplace_back(buf);
+    }
+    return texts;
+}
+
+namespace {
+
+// Pops the next scripted answer into out; false (Cancel) when none is left.
+template <typename T> bool Take(std::deque<T>& queue, T& out) {
+    if (queue.empty()) return false;
+    out = queue.front();
+    queue.pop_front();
+    return true;
+}
+
+} // namespace
+
+bool CScriptedValueDialogs::EnterValue(int nDialogId, double& dValue) {
+    ++m_nCalls;
+    m_nLastDialogId = nDialogId;
+    m_dLastPreset = dValue;
+    return Take(m_Values, dValue);
+}
+
+bool CScriptedValueDialogs::EnterPoint(double& dX, double& dY) {
+    ++m_nCalls;
+    m_LastPoint = {dX, dY};
+    Point p{};
+    if (!Take(m_Points, p)) return false;
+    dX = p.dX;
+    dY = p.dY;
+    return true;
+}
+
+bool CScriptedValueDialogs::Scale(ScaleRequest& request) {
+    ++m_nCalls;
+    m_LastScale = request;
+    return Take(m_Scales, request);
+}
+
+bool CScriptedValueDialogs::Blend(BlendRequest& request) {
+    ++m_nCalls;
+    m_LastBlend = request;
+    BlendRequest answer;
+    if (!Take(m_Blends, answer)) return false;
+    answer.nImages = request.nImages;
+    answer.nSum = 0;
+    for (int k = 0; k < 4; ++k) answer.nSum += answer.nWeight[k];
+    request = answer;
+    return true;
+}
+
+bool CScriptedValueDialogs::CopyFrom(CopyFromRequest& request) {
+    ++m_nCalls;
+    m_LastCopyFrom = request;
+    CopyFromRequest answer;
+    if (!Take(m_CopyFroms, answer)) return false;
+    answer.nImages = request.nImages;
+    request = answer;
+    return true;
+}

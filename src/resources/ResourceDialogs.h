@@ -1,0 +1,115 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CParamRes;
+class CMapRes;
+class CFuncRes;
+class CChecksumRes;
+
+// How resources reach their windows. The desktop program implements both interfaces with
+// Qt dialogs; tests and tarvelo-cli use the scripted implementations below. The calls
+// take and return plain values: the resource computes, the dialog only asks.
+
+// Definition dialogs 137, 130, 135 and 141. Each call gets a copy of the item: the dialog
+// shows its fields, writes the edited values into that copy and returns true for OK. The
+// item takes the copy back on OK and sends its "changed" hint; on Cancel nothing changes.
+class DefinitionDialogs {
+public:
+    virtual ~DefinitionDialogs() = default;
+    virtual bool EditParamDefinition(CParamRes& item) = 0;
+    virtual bool EditMapDefinition(CMapRes& item) = 0;
+    virtual bool EditFuncDefinition(CFuncRes& item) = 0;
+    virtual bool EditChecksumDefinition(CChecksumRes& item) = 0;
+};
+
+// "Scale Data" fields, preset by the caller.
+struct ScaleRequest {
+    double dMultiply = 1.0;
+    double dAdd = 0.0;
+    double dPivot = 0.0;
+    bool bCopyBefore = true;
+};
+
+// "Blend": the caller sets nImages and bCopyBefore; the dialog returns the four weights
+// (slider positions 0..100 of memories 1..4) and their sum.
+struct BlendRequest {
+    int nImages = 1;
+    bool bCopyBefore = true;
+    int nWeight[4] = {100, 0, 0, 0};
+    int nSum = 100;
+};
+
+// "Copy From": the caller sets nImages; the dialog returns the source index (0, 1, 2 =
+// memory 2, 3, 4) and the paste flag.
+struct CopyFromRequest {
+    int nImages = 1;
+    int nSource = 0;
+    bool bPaste = true;
+};
+
+// Value dialogs 170/169, 168, 175, 176 and 178. Each returns true for OK; the in/out
+// arguments hold the preset on entry and the answer on OK (unchanged on Cancel).
+class ValueDialogs {
+public:
+    static constexpr int kParamValueDialog = 170;
+    static constexpr int kMapValueDialog = 169;
+
+    virtual ~ValueDialogs() = default;
+    // "Enter New Value", one number; nDialogId is 170 (parameter) or 169 (map).
+    virtual bool EnterValue(int nDialogId, double& dValue) = 0;
+    // "Enter New Value" of a function point (dialog 168): Y and X.
+    virtual bool EnterPoint(double& dX, double& dY) = 0;
+    virtual bool Scale(ScaleRequest& request) = 0;
+    virtual bool Blend(BlendRequest& request) = 0;
+    virtual bool CopyFrom(CopyFromRequest& request) = 0;
+};
+
+// Share texts of the Blend dialog: "%i %%" of w * 100 / W; memory 1 100 % when W is 0.
+std::vector<std::string> BlendShareTexts(const int nWeight[4]);
+
+// Answers each value dialog from a queue of scripted answers (an empty queue cancels) and
+// records what each dialog was preset with.
+class CScriptedValueDialogs : public ValueDialogs {
+public:
+    bool EnterValue(int nDialogId, double& dValue) override;
+    bool EnterPoint(double& dX, double& dY) override;
+    bool Scale(ScaleRequest& request) override;
+    bool Blend(BlendRequest& request) override;
+    bool CopyFrom(CopyFromRequest& request) override;
+
+    struct Point { double dX, dY; };
+    std::deque<double> m_Values;   // answers of EnterValue
+    std::deque<Point> m_Points;    // answers of EnterPoint
+    std::deque<ScaleRequest> m_Scales;
+    std::deque<BlendRequest> m_Blends; // the weights are taken; nImages comes from the caller
+    std::deque<CopyFromRequest> m_CopyFroms;
+
+    // What the last call of each kind was preset with.
+    int m_nLastDialogId = 0;
+    double m_dLastPreset = 0.0;
+    Point m_LastPoint{0.0, 0.0};
+    ScaleRequest m_LastScale;
+    BlendRequest m_LastBlend;
+    CopyFromRequest m_LastCopyFrom;
+    int m_nCalls = 0;
+};
+
+// Definition dialogs as callbacks; an unset callback answers Cancel.
+class CScriptedDefinitionDialogs : public DefinitionDialogs {
+public:
+    bool EditParamDefinition(CParamRes& item) override { return m_EditParam && m_EditParam(item); }
+    bool EditMapDefinition(CMapRes& item) override { return m_EditMap && m_EditMap(item); }
+    bool EditFuncDefinition(CFuncRes& item) override { return m_EditFunc && m_EditFunc(item); }
+    bool EditChecksumDefinition(CChecksumRes& item) override {
+        return m_EditChecksum && m_EditChecksum(item);
+    }
+
+    std::function<bool(CParamRes&)> m_EditParam;
+    std::function<bool(CMapRes&)> m_EditMap;
+    std::function<bool(CFuncRes&)> m_EditFunc;
+    std::function<bool(CChecksumRes&)> m_EditChecksum;
+};

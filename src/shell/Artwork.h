@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+// The program's own pictures, drawn in code: the seven workspace pictures (indexes 2..8;
+// index 1 is the plain grey and has no picture), the tool-bar buttons and the icon.
+QImage WorkspacePicture(int nIndex);
+QPixmap ToolIcon(int nCommand);
+QIcon ProgramIcon();

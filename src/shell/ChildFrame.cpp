@@ -1,0 +1,33 @@
+#include "shell/ChildFrame.h"
+
+#include "shell/Project.h"
+#include "views/ViewBase.h"
+
+CChildFrame::CChildFrame(CProject& project, int nKindId, CViewBase* pView)
+    : m_project(project), m_nKindId(nKindId), m_pView(pView) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWidget(pView);
+    m_strSuffix = pView->CaptionSuffix();
+    connect(pView, &CViewBase::CaptionSuffixChanged, this,
+            [this] { SetCaptionSuffix(m_pView->CaptionSuffix()); });
+    m_project.AddFrame(this);
+    RefreshCaption();
+}
+
+CChildFrame::~CChildFrame() {
+    CViewBase* pView = m_pView;
+    m_pView = nullptr;
+    delete pView;
+    m_project.RemoveFrame(this); // may destroy the project: nothing of it is used below
+}
+
+void CChildFrame::SetCaptionSuffix(const QString& strSuffix) {
+    m_strSuffix = strSuffix;
+    RefreshCaption();
+}
+
+void CChildFrame::RefreshCaption() {
+    QString strCaption = m_project.Title();
+    if (!m_strSuffix.isEmpty()) strCaption += " - " + m_strSuffix;
+    setWindowTitle(strCaption);
+}

@@ -1,0 +1,172 @@
+#include "shell/DocCommands.h"
+
+#include "core/OrvelDoc.h"
+#include "io/TextExport.h"
+#include "io/TunerImport.h"
+#include "shell/AsmExportDialog.h"
+#include "views/FileDialogs.h"
+#include "shell/OrvelApp.h"
+#include "shell/Project.h"
+#include "views/CommandIds.h"
+
+#include <QDir>
+
+namespace {
+const char* const kBinaryFilter = "Binary Files (*.bin)|*.bin|All Files (*.*)|*.*||";
+const char* const kResDefFilter =
+    "Resource Definition Files (*.rdt)|*.rdt|All Files (*.*)|*.*||";
+const char* const kTunerFilter = "GUI Kestrom Configuration (*.dat)|*.dat|All Files (*.*)|*.*||";
+
+bool IsLevel(int nId) { return nId >= Cmd::kLevelBasic && nId <= Cmd::kLevelBasic + 3; }
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+} // namespace
+
+bool CDocCommands::HandlesCommand(int nId) const {
+    if (IsLevel(nId)) return true;
+    switch (nId) {
+    case Cmd::kFileClose:
+    case Cmd::kFileSave:
+    case Cmd::kFileSaveAs:
+    case Cmd::kLoadMemory:
+    case Cmd::kSaveMemory:
+    case Cmd::kSaveMemoryAs:
+    case Cmd::kLoadResDef:
+    case Cmd::kSaveResDef:
+    case Cmd::kSaveResDefAs:
+    case Cmd::kExportCsv:
+    case Cmd::kExportAsm:
+    case Cmd::kExportC:
+    case Cmd::kImportTuner:
+    case Cmd::kUpdateChecksums:
+    case Cmd::kSortByName:
+    case Cmd::kSortByAddress:
+    case Cmd::kDeleteDuplicates:
+    case Cmd::kNormalizeAll:
+    case Cmd::kAutoScaleAll: return true;
+    default: return false;
+    }
+}
+
+bool CDocCommands::IsCommandEnabled(int nId) const {
+    const COrvelDoc& doc = m_project.Doc();
+    switch (nId) {
+    case Cmd::kLoadMemory: return doc.m_nCount < CMemorySet::kMaxImages;
+    case Cmd::kSaveMemory: return doc.m_nCount > 0;
+    case Cmd::kLoadResDef:
+    case Cmd::kImportTuner: return doc.CanLoadResDef();
+    case Cmd::kSaveMemoryAs:
+    case Cmd::kSaveResDefAs: return false; // they have no action of their own
+    default: return true;
+    }
+}
+
+bool CDocCommands::IsCommandChecked(int nId) const {
+    return IsLevel(nId) && m_project.Doc().m_nLevel == nId - Cmd::kLevelBasic;
+}
+
+bool CDocCommands::IsCommandRadio(int nId) const { return IsLevel(nId); }
+
+void CDocCommands::ExecuteCommand(int nId) {
+    COrvelDoc& doc = m_project.Doc();
+    if (IsLevel(nId)) {
+        doc.SetLevel(nId - Cmd::kLevelBasic);
+        return;
+    }
+    switch (nId) {
+    case Cmd::kFileClose: m_app.CloseProject(m_project); break;
+    case Cmd::kFileSave: m_app.SaveProject(m_project, false); break;
+    case Cmd::kFileSaveAs: m_app.SaveProject(m_project, true); break;
+    case Cmd::kLoadMemory: LoadMemory(); break;
+    case Cmd::kSaveMemory: SaveMemory(); break;
+    case Cmd::kLoadResDef: LoadResDef(); break;
+    case Cmd::kSaveResDef: SaveResDef(); break;
+    case Cmd::kExportCsv:
+    case Cmd::kExportAsm:
+    case Cmd::kExportC: Export(nId); break;
+    case Cmd::kImportTuner: ImportTuner(); break;
+    case Cmd::kUpdateChecksums: doc.UpdateChecksums(); break;
+    case Cmd::kSortByName: doc.SortByName(); break;
+    case Cmd::kSortByAddress: {
+        CBusyCursor busy;
+        doc.CommandSortByAddress();
+        break;
+    }
+    case Cmd::kDeleteDuplicates: {
+        CBusyCursor busy;
+        doc.CommandDeleteDuplicates();
+        break;
+    }
+    case Cmd::kNormalizeAll: {
+        CBusyCursor busy;
+        doc.CommandNormalizeAll();
+        break;
+    }
+    case Cmd::kAutoScaleAll: doc.AutoScaleAll(); break;
+    default: break;
+    }
+}
+
+void CDocCommands::ReportFailure(const char* pszWhat, const std::string& strPath,
+                                 const std::string& strWhy) {
+    QString strText = QString("Unable to save %1 to %2.").arg(pszWhat, QDir::toNativeSeparators(Q(strPath)));
+    if (!strWhy.empty()) strText += "\n" + Q(strWhy);
+    strText += "\nThe existing file was left unchanged.";
+    m_app.Prompts().ShowMessage(strText.toStdString());
+}
+
+void CDocCommands::LoadMemory() {
+    if (const auto path = m_app.FileDialogs().AskOpenFile(kBinaryFilter))
+        m_project.Doc().LoadMemory(path->toStdString()); // the result is not reported
+}
+
+void CDocCommands::SaveMemory() {
+    COrvelDoc& doc = m_project.Doc();
+    const auto path =
+        m_app.FileDialogs().AskSaveFile(kBinaryFilter, Q(doc.m_Image[0].m_strPath), "bin");
+    if (!path) return;
+    if (doc.SaveMemory(path->toStdString()) != 0)
+        ReportFailure("the memory image", path->toStdString(), doc.m_strLastError);
+}
+
+void CDocCommands::LoadResDef() {
+    if (const auto path = m_app.FileDialogs().AskOpenFile(kResDefFilter))
+        m_project.Doc().LoadResDef(path->toStdString()); // the result is not reported
+}
+
+void CDocCommands::SaveResDef() {
+    COrvelDoc& doc = m_project.Doc();
+    const auto path = m_app.FileDialogs().AskSaveFile(kResDefFilter, Q(doc.m_strResDefPath), "rdt");
+    if (!path) return;
+    if (doc.SaveResDef(path->toStdString()) != 0)
+        ReportFailure("the resource definition", path->toStdString(), doc.m_strLastError);
+}
+
+void CDocCommands::Export(int nId) {
+    struct Kind {
+        int nFormat;
+        const char* pszDefault;
+        const char* pszExt;
+        const char* pszFilter;
+    };
+    const Kind kind =
+        nId == Cmd::kExportCsv
+            ? Kind{2, "export.csv", "csv",
+                   "Comma Seperated Variable (Excel) files (*.csv)|*.csv|All Files (*.*)|*.*||"}
+        : nId == Cmd::kExportAsm
+            ? Kind{0, "export.asm", "asm", "Assembly files (*.asm)|*.asm|All Files (*.*)|*.*||"}
+            : Kind{1, "export.c", "c", "C files (*.c,*.cpp)|*.c;*.cpp|All Files (*.*)|*.*||"};
+    const auto path = m_app.FileDialogs().AskSaveFile(kind.pszFilter, kind.pszDefault, kind.pszExt);
+    if (!path) return;
+    AsmExportSettings settings;
+    if (kind.nFormat == 0 && !CAsmExportDialog::Ask(settings)) return;
+    CBusyCursor busy;
+    // The exporter reports a file it cannot write, with the reason, through the prompts.
+    ExportDocument(m_project.Doc(), path->toStdString(), kind.nFormat, settings);
+}
+
+void CDocCommands::ImportTuner() {
+    if (const auto path = m_app.FileDialogs().AskOpenFile(kTunerFilter)) {
+        CBusyCursor busy;
+        ImportTunerConfig(m_project.Doc(), path->toStdString());
+    }
+}

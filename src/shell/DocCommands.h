@@ -1,0 +1,35 @@
+#pragma once
+
+#include "views/CommandTarget.h"
+
+#include <string>
+
+class COrvelApp;
+class CProject;
+
+// The document's commands for one project: project file, memory, definition file,
+// exports, tuner import, list-wide operations, the level and "Update Checksums". File
+// names are asked with the standard dialogs; a file that cannot be written is reported
+// with the system's reason and the old file stays as it was.
+class CDocCommands : public CCommandTarget {
+public:
+    CDocCommands(COrvelApp& app, CProject& project) : m_app(app), m_project(project) {}
+
+    bool HandlesCommand(int nId) const override;
+    bool IsCommandEnabled(int nId) const override;
+    bool IsCommandChecked(int nId) const override;
+    bool IsCommandRadio(int nId) const override;
+    void ExecuteCommand(int nId) override;
+
+private:
+    void LoadMemory();
+    void SaveMemory();
+    void LoadResDef();
+    void SaveResDef();
+    void Export(int nId);
+    void ImportTuner();
+    void ReportFailure(const char* pszWhat, const std::string& strPath, const std::string& strWhy);
+
+    COrvelApp& m_app;
+    CProject& m_project;
+};

@@ -1,0 +1,578 @@
+#include "shell/OrvelApp.h"
+
+#include "core/OrvelDoc.h"
+#include "shell/AboutDialog.h"
+#include "shell/ChildFrame.h"
+#include "shell/DocCommands.h"
+#include "views/FileDialogs.h"
+#include "shell/MainFrame.h"
+#include "shell/OptionsDialog.h"
+#include "shell/Project.h"
+#include "shell/QtSettingsStore.h"
+#include "shell/ViewKinds.h"
+#include "views/CommandIds.h"
+#include "views/DefinitionDialogsQt.h"
+#include "views/DisplaySettings.h"
+#include "views/ValueDialogsQt.h"
+#include "views/ViewBase.h"
+#include "views/ViewEvents.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QMdiArea>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+COrvelApp* s_pApp = nullptr;
+
+const char* const kRecentGroup = "Recent File List";
+const char* const kProjectFilter = "Tarvelo Projects (*.tvp)|*.tvp|All Files (*.*)|*.*||";
+constexpr int kTextFontPoints = 10;
+constexpr int kGraphicFontPoints = 8;
+
+int NumberOr(const CSettingsStore& s, const char* pszName, int nDefault) {
+    const auto n = s.GetNumber(pszName);
+    return n ? *n : nDefault;
+}
+int ModeOr(const CSettingsStore& s, const char* pszName, int nCount) {
+    const int n = NumberOr(s, pszName, 0);
+    return n >= 0 && n < nCount ? n : 0;
+}
+CFontRecord FontOr(const CSettingsStore& s, const char* pszName, int nPoints) {
+    if (const auto bytes = s.GetRecord(pszName))
+        if (auto record = CFontRecord::FromBytes(*bytes)) return *record;
+    return CFontRecord::MakeDefault(nPoints, ScreenDpiY());
+}
+QString PortName(int n) { return QString("PortCOM%1").arg(n + 1); }
+} // namespace
+
+COrvelApp::COrvelApp() {
+    s_pApp = this;
+    SetViewServices(this);
+    m_pQtFileDialogs = std::make_unique<CQtFileDialogs>();
+    m_pValueDialogs = std::make_unique<CQtValueDialogs>();
+    m_pDefinitionDialogs = std::make_unique<CQtDefinitionDialogs>();
+}
+
+COrvelApp::~COrvelApp() {
+    ExitInstance();
+    m_pMainFrame.reset();
+    SetViewServices(nullptr);
+    if (s_pApp == this) s_pApp = nullptr;
+}
+
+COrvelApp* COrvelApp::Instance() { return s_pApp; }
+
+CSettingsStore& COrvelApp::Settings() { return *m_pSettings; }
+
+void COrvelApp::SetFileDialogs(CFileDialogs* pDialogs) { m_pFileDialogs = pDialogs; }
+
+CFileDialogs& COrvelApp::FileDialogs() {
+    return m_pFileDialogs ? *m_pFileDialogs : *m_pQtFileDialogs;
+}
+
+bool COrvelApp::InitInstance(const QStringList& arguments) {
+    QCoreApplication::setOrganizationName("ZOLK");
+    QCoreApplication::setApplicationName("Tarvelo");
+    m_pSettings = std::make_unique<CQtSettingsStore>();
+    ReadRecentList();
+    ReadSettings();
+    RegisterViewKinds(m_registry);
+    m_pMainFrame = std::make_unique<CMainFrame>(*this);
+    m_pMainFrame->SetBackgroundIndex(DisplaySettings().m_nBackgroundIndex);
+
+    QString strProject;
+    for (const QString& arg : arguments)
+        if (!arg.startsWith('-')) {
+            strProject = arg;
+            break;
+        }
+    m_pMainFrame->show();
+    if (!strProject.isEmpty()) {
+        if (!OpenProject(strProject)) return false;
+    } else if (DisplaySettings().m_bNewProject) {
+        if (!NewProject()) return false;
+    }
+    m_pMainFrame->RebuildMenus();
+    return true;
+}
+
+void COrvelApp::ExitInstance() {
+    if (m_bExited || !m_pSettings) return;
+    m_bExited = true;
+    // Every window leaves its document before the documents go.
+    if (m_pMainFrame)
+        for (QMdiSubWindow* pWindow : m_pMainFrame->Workspace()->subWindowList()) delete pWindow;
+    m_projects.clear();
+    WriteSettings();
+    WriteRecentList();
+    m_pSettings->Sync();
+}
+
+void COrvelApp::ReadSettings() {
+    CDisplaySettings& d = DisplaySettings();
+    const CSettingsStore& s = *m_pSettings;
+    const int nBackground = NumberOr(s, "BackgroundIndex", 0);
+    d.m_nBackgroundIndex = nBackground >= 1 && nBackground <= 8 ? nBackground : 1;
+    d.m_bDoubleBuffer = NumberOr(s, "Doublebuffer", 1) != 0;
+    d.m_bNewProject = NumberOr(s, "NewProject", 1) != 0;
+    d.m_nMapViewType = ModeOr(s, "MapViewType", 3);
+    d.m_nFuncViewType = ModeOr(s, "FuncViewType", 2);
+    d.m_nHexViewType = ModeOr(s, "HexViewType", 3);
+    m_textFont = FontOr(s, "TextFont", kTextFontPoints);
+    m_graphicFont = FontOr(s, "GraphicFont", kGraphicFontPoints);
+    d.m_TextFont = m_textFont.ToFont();
+    d.m_GraphicFont = m_graphicFont.ToFont();
+    for (int i = 0; i < 4; ++i) {
+        const auto text = s.GetText(PortName(i).toStdString());
+        m_strPort[i] = text && !text->empty() ? QString::fromStdString(*text)
+                                              : QString("/dev/ttyUSB%1").arg(i);
+    }
+}
+
+void COrvelApp::WriteSettings() {
+    const CDisplaySettings& d = DisplaySettings();
+    CSettingsStore& s = *m_pSettings;
+    s.SetNumber("BackgroundIndex", m_pMainFrame ? m_pMainFrame->BackgroundIndex()
+                                                : d.m_nBackgroundIndex);
+    s.SetNumber("NewProject", d.m_bNewProject ? 1 : 0);
+    s.SetNumber("Doublebuffer", d.m_bDoubleBuffer ? 1 : 0);
+    s.SetNumber("MapViewType", d.m_nMapViewType);
+    s.SetNumber("FuncViewType", d.m_nFuncViewType);
+    s.SetNumber("HexViewType", d.m_nHexViewType);
+    s.SetRecord("TextFont", m_textFont.ToBytes());
+    s.SetRecord("GraphicFont", m_graphicFont.ToBytes());
+    for (int i = 0; i < 4; ++i) s.SetText(PortName(i).toStdString(), m_strPort[i].toStdString());
+}
+
+void COrvelApp::ReadRecentList() {
+    QSettings settings("ZOLK", "Tarvelo");
+    settings.beginGroup(kRecentGroup);
+    m_recent.clear();
+    for (int i = 1; i <= Cmd::kFileMruCount; ++i) {
+        const QString strPath = settings.value(QString("File%1").arg(i)).toString();
+        if (!strPath.isEmpty()) m_recent << strPath;
+    }
+}
+
+void COrvelApp::WriteRecentList() {
+    QSettings settings("ZOLK", "Tarvelo");
+    settings.beginGroup(kRecentGroup);
+    settings.remove("");
+    for (int i = 0; i < m_recent.size(); ++i)
+        settings.setValue(QString("File%1").arg(i + 1), m_recent[i]);
+}
+
+void COrvelApp::AddRecentProject(const QString& strPath) {
+    const QString strAbsolute = QFileInfo(strPath).absoluteFilePath();
+    m_recent.removeAll(strAbsolute);
+    m_recent.prepend(strAbsolute);
+    while (m_recent.size() > Cmd::kFileMruCount) m_recent.removeLast();
+    if (m_pMainFrame) m_pMainFrame->RebuildMenus();
+}
+
+// --- Projects ----------------------------------------------------------------------------
+
+std::unique_ptr<COrvelDoc> COrvelApp::MakeDocument() {
+    auto pDoc = std::make_unique<COrvelDoc>(&m_prompts, m_pSettings.get());
+    pDoc->SetViewOpener(this);
+    return pDoc;
+}
+
+CProject* COrvelApp::AddProject(std::unique_ptr<COrvelDoc> pDoc, const QString& strTitle) {
+    m_projects.push_back(std::make_unique<CProject>(*this, std::move(pDoc), strTitle));
+    return m_projects.back().get();
+}
+
+CProject* COrvelApp::NewProject() {
+    CProject* pProject =
+        AddProject(MakeDocument(), QString("project%1").arg(m_nNextProjectNumber++));
+    if (!OpenViewWindow(*pProject, ViewKindId::kOverview)) {
+        ProjectWindowsClosed(pProject);
+        return nullptr;
+    }
+    return pProject;
+}
+
+CProject* COrvelApp::OpenProject(const QString& strPath) {
+    const QString strAbsolute = QFileInfo(strPath).absoluteFilePath();
+    for (const auto& pProject : m_projects)
+        if (!pProject->Path().isEmpty() &&
+            QFileInfo(pProject->Path()).absoluteFilePath() == strAbsolute &&
+            !pProject->Frames().empty()) {
+            m_pMainFrame->Workspace()->setActiveSubWindow(pProject->Frames().front());
+            return pProject.get();
+        }
+    auto pDoc = MakeDocument();
+    const int rc = pDoc->LoadProject(strAbsolute.toStdString());
+    if (rc != 0) {
+        if (rc == -1)
+            m_prompts.ShowMessage(QString("Unable to open the project %1.\n%2")
+                                      .arg(QDir::toNativeSeparators(strAbsolute),
+                                           QString::fromStdString(pDoc->m_strLastError))
+                                      .trimmed()
+                                      .toStdString());
+        m_recent.removeAll(strAbsolute);
+        if (m_pMainFrame) m_pMainFrame->RebuildMenus();
+        return nullptr;
+    }
+    CProject* pProject = AddProject(std::move(pDoc), QFileInfo(strAbsolute).fileName());
+    pProject->SetPath(strAbsolute);
+    AddRecentProject(strAbsolute);
+    if (!OpenViewWindow(*pProject, ViewKindId::kOverview)) {
+        ProjectWindowsClosed(pProject);
+        return nullptr;
+    }
+    return pProject;
+}
+
+bool COrvelApp::SaveProject(CProject& project, bool bAskName) {
+    QString strPath = project.Path();
+    if (bAskName || strPath.isEmpty()) {
+        const QString strDefault = strPath.isEmpty() ? project.Title() + ".tvp" : strPath;
+        const auto chosen = FileDialogs().AskSaveFile(kProjectFilter, strDefault, "tvp");
+        if (!chosen) return false;
+        strPath = *chosen;
+    }
+    if (project.Doc().StoreProject(strPath.toStdString()) != 0) {
+        m_prompts.ShowMessage(QString("Unable to save the project to %1.\n%2")
+                                  .arg(QDir::toNativeSeparators(strPath),
+                                       QString::fromStdString(project.Doc().m_strLastError))
+                                  .trimmed()
+                                  .toStdString());
+        return false;
+    }
+    project.SetPath(strPath);
+    AddRecentProject(strPath);
+    return true;
+}
+
+void COrvelApp::CloseProject(CProject& project) {
+    // The frames go when control returns to the event loop; the project with the last one.
+    const std::vector<CChildFrame*> frames = project.Frames();
+    for (CChildFrame* pFrame : frames) pFrame->close();
+}
+
+CProject* COrvelApp::ActiveProject() const {
+    const CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
+    return pChild ? &pChild->Project() : nullptr;
+}
+
+CProject* COrvelApp::ProjectOf(const COrvelDoc& doc) const {
+    for (const auto& pProject : m_projects)
+        if (&pProject->Doc() == &doc) return pProject.get();
+    return nullptr;
+}
+
+CChildFrame* COrvelApp::OpenViewWindow(CProject& project, int nKindId) {
+    const CViewKind* pKind = m_registry.Find(nKindId);
+    if (!pKind || !pKind->factory || !m_pMainFrame) return nullptr;
+    CViewBase* pView = pKind->factory(project.Doc());
+    if (!pView) return nullptr;
+    if (pView->CaptionSuffix().isEmpty() && !pKind->strCaption.isEmpty())
+        pView->SetCaptionSuffix(pKind->strCaption);
+    auto* pFrame = new CChildFrame(project, nKindId, pView);
+    m_pMainFrame->Workspace()->addSubWindow(pFrame);
+    pView->InitialUpdate();
+    pFrame->show();
+    m_pMainFrame->Workspace()->setActiveSubWindow(pFrame);
+    pView->setFocus();
+    m_pMainFrame->RebuildMenus();
+    RefreshTitle();
+    return pFrame;
+}
+
+void COrvelApp::ProjectWindowsClosed(CProject* pProject) {
+    auto it = std::find_if(m_projects.begin(), m_projects.end(),
+                           [pProject](const auto& p) { return p.get() == pProject; });
+    if (it == m_projects.end()) return;
+    std::unique_ptr<CProject> pGoing = std::move(*it);
+    m_projects.erase(it);
+    pGoing.reset();
+    ScheduleCommandUpdate();
+}
+
+// --- Options -----------------------------------------------------------------------------
+
+COptionsValues COrvelApp::CurrentOptions() const {
+    const CDisplaySettings& d = DisplaySettings();
+    COptionsValues v;
+    v.m_TextFont = m_textFont;
+    v.m_GraphicFont = m_graphicFont;
+    v.m_bDoubleBuffer = d.m_bDoubleBuffer;
+    v.m_bNewProject = d.m_bNewProject;
+    v.m_nMapViewType = d.m_nMapViewType;
+    v.m_nFuncViewType = d.m_nFuncViewType;
+    v.m_nHexViewType = d.m_nHexViewType;
+    for (int i = 0; i < 4; ++i) v.m_strPort[i] = m_strPort[i];
+    return v;
+}
+
+void COrvelApp::ApplyOptions(const COptionsValues& v) {
+    CDisplaySettings& d = DisplaySettings();
+    if (v.m_TextFont.ToBytes() != m_textFont.ToBytes()) {
+        m_textFont = v.m_TextFont;
+        d.m_TextFont = m_textFont.ToFont();
+        if (m_pMainFrame) m_pMainFrame->BroadcastFontChange(ViewEvent::kTextFont);
+    }
+    if (v.m_GraphicFont.ToBytes() != m_graphicFont.ToBytes()) {
+        m_graphicFont = v.m_GraphicFont;
+        d.m_GraphicFont = m_graphicFont.ToFont();
+        if (m_pMainFrame) m_pMainFrame->BroadcastFontChange(ViewEvent::kGraphicFont);
+    }
+    d.m_bDoubleBuffer = v.m_bDoubleBuffer;
+    d.m_bNewProject = v.m_bNewProject;
+    d.m_nMapViewType = v.m_nMapViewType;
+    d.m_nFuncViewType = v.m_nFuncViewType;
+    d.m_nHexViewType = v.m_nHexViewType;
+    for (int i = 0; i < 4; ++i)
+        if (!v.m_strPort[i].trimmed().isEmpty()) m_strPort[i] = v.m_strPort[i].trimmed();
+}
+
+QString COrvelApp::PortPath(int nPort) {
+    return nPort >= 0 && nPort < 4 ? m_strPort[nPort] : QString();
+}
+
+QPrinter& COrvelApp::Printer() {
+    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_pPrinter;
+}
+
+void COrvelApp::ScheduleCommandUpdate() {
+    if (m_bUpdateScheduled) return;
+    m_bUpdateScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bUpdateScheduled = false;
+        if (m_pMainFrame) m_pMainFrame->UpdateActions();
+    });
+}
+
+void COrvelApp::RefreshTitle() {
+    if (!m_pMainFrame) return;
+    const CProject* pProject = ActiveProject();
+    m_pMainFrame->setWindowTitle(pProject ? "Tarvelo - " + pProject->Title() : "Tarvelo");
+}
+
+// --- Command routing ---------------------------------------------------------------------
+
+CCommandTarget* COrvelApp::RouteCommand(int nId) const {
+    if (const CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr) {
+        if (CViewBase* pView = pChild->View(); pView && pView->HandlesCommand(nId)) return pView;
+        if (pChild->Project().Commands().HandlesCommand(nId)) return &pChild->Project().Commands();
+    }
+    if (HandlesCommand(nId)) return const_cast<COrvelApp*>(this);
+    return nullptr;
+}
+
+bool COrvelApp::IsEnabled(int nId) const {
+    const CCommandTarget* pTarget = RouteCommand(nId);
+    return pTarget && pTarget->IsCommandEnabled(nId);
+}
+
+bool COrvelApp::Execute(int nId) {
+    CCommandTarget* pTarget = RouteCommand(nId);
+    if (!pTarget || !pTarget->IsCommandEnabled(nId)) return false;
+    pTarget->ExecuteCommand(nId); // may close windows; pTarget is not used afterwards
+    if (m_pMainFrame) m_pMainFrame->UpdateActions();
+    return true;
+}
+
+namespace {
+bool IsWindowCommand(int nId) {
+    switch (nId) {
+    case Cmd::kWindowNew:
+    case Cmd::kNewOverview:
+    case Cmd::kNewParam:
+    case Cmd::kNewMap:
+    case Cmd::kNewFunc:
+    case Cmd::kNewHex:
+    case Cmd::kNewChecksum:
+    case Cmd::kNewEmulator:
+    case Cmd::kNewDataAqu:
+    case Cmd::kNewKali:
+    case Cmd::kKestrom: return true;
+    default: return false;
+    }
+}
+} // namespace
+
+bool COrvelApp::HandlesCommand(int nId) const {
+    if (nId >= Cmd::kFileMruFirst && nId < Cmd::kFileMruFirst + Cmd::kFileMruCount) return true;
+    if (IsWindowCommand(nId)) return true;
+    switch (nId) {
+    case Cmd::kFileNew:
+    case Cmd::kFileOpen:
+    case Cmd::kFilePrintSetup:
+    case Cmd::kFilePrint:
+    case Cmd::kFilePrintPreview:
+    case Cmd::kAppExit:
+    case Cmd::kAppAbout:
+    case Cmd::kOptions:
+    case Cmd::kViewToolbar:
+    case Cmd::kViewStatusBar:
+    case Cmd::kNextBackground:
+    case Cmd::kWindowCascade:
+    case Cmd::kWindowTile:
+    case Cmd::kWindowArrange: return true;
+    default: return false;
+    }
+}
+
+bool COrvelApp::IsCommandEnabled(int nId) const {
+    if (nId >= Cmd::kFileMruFirst && nId < Cmd::kFileMruFirst + Cmd::kFileMruCount)
+        return nId - Cmd::kFileMruFirst < m_recent.size();
+    switch (nId) {
+    case Cmd::kFilePrint:
+    case Cmd::kFilePrintPreview: {
+        const CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
+        return pChild && pChild->View() && pChild->View()->CanPrint();
+    }
+    case Cmd::kWindowCascade:
+    case Cmd::kWindowTile:
+    case Cmd::kWindowArrange:
+        return m_pMainFrame && !m_pMainFrame->Workspace()->subWindowList().isEmpty();
+    default: return true;
+    }
+}
+
+bool COrvelApp::IsCommandChecked(int nId) const {
+    if (!m_pMainFrame) return false;
+    if (nId == Cmd::kViewToolbar) return !m_pMainFrame->ToolBar()->isHidden();
+    if (nId == Cmd::kViewStatusBar) return !m_pMainFrame->statusBar()->isHidden();
+    return false;
+}
+
+void COrvelApp::OpenWindowCommand(int nId) {
+    CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
+    const CViewKind* pKind = nId == Cmd::kWindowNew ? m_registry.Find(ViewKindId::kOverview)
+                                                    : m_registry.FindByOpenCommand(nId);
+    if (!pChild || !pKind || !OpenViewWindow(pChild->Project(), pKind->nId))
+        m_prompts.ShowMessage("Command failed.");
+}
+
+void COrvelApp::ExecuteCommand(int nId) {
+    if (nId >= Cmd::kFileMruFirst && nId < Cmd::kFileMruFirst + Cmd::kFileMruCount) {
+        const int nIndex = nId - Cmd::kFileMruFirst;
+        if (nIndex < m_recent.size()) OpenProject(m_recent[nIndex]);
+        return;
+    }
+    if (IsWindowCommand(nId)) {
+        OpenWindowCommand(nId);
+        return;
+    }
+    switch (nId) {
+    case Cmd::kFileNew: NewProject(); break;
+    case Cmd::kFileOpen:
+        if (const auto path = FileDialogs().AskOpenFile(kProjectFilter)) OpenProject(*path);
+        break;
+    case Cmd::kFilePrintSetup: {
+        QPageSetupDialog dialog(&Printer(), m_pMainFrame.get());
+        dialog.exec();
+        break;
+    }
+    case Cmd::kFilePrint: PrintActiveView(false); break;
+    case Cmd::kFilePrintPreview: PrintActiveView(true); break;
+    case Cmd::kAppExit:
+        if (m_pMainFrame) m_pMainFrame->close();
+        break;
+    case Cmd::kAppAbout: {
+        CAboutDialog dialog(m_pMainFrame.get());
+        dialog.exec();
+        break;
+    }
+    case Cmd::kOptions: {
+        COptionsDialog dialog(CurrentOptions(), m_pMainFrame.get());
+        if (dialog.exec() == QDialog::Accepted) ApplyOptions(dialog.Values());
+        break;
+    }
+    case Cmd::kViewToolbar:
+        m_pMainFrame->ToolBar()->setVisible(m_pMainFrame->ToolBar()->isHidden());
+        break;
+    case Cmd::kViewStatusBar:
+        m_pMainFrame->statusBar()->setVisible(m_pMainFrame->statusBar()->isHidden());
+        break;
+    case Cmd::kNextBackground: m_pMainFrame->NextBackground(); break;
+    case Cmd::kWindowCascade: m_pMainFrame->Workspace()->cascadeSubWindows(); break;
+    case Cmd::kWindowTile: m_pMainFrame->Workspace()->tileSubWindows(); break;
+    case Cmd::kWindowArrange: m_pMainFrame->ArrangeIcons(); break;
+    default: break;
+    }
+}
+
+void COrvelApp::PrintActiveView(bool bPreview) {
+    CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
+    CViewBase* pView = pChild ? pChild->View() : nullptr;
+    if (!pView || !pView->CanPrint()) return;
+    QPointer<CViewBase> pGuard(pView);
+    auto paint = [pGuard](QPrinter* pPrinter) {
+        if (!pGuard) return;
+        QPainter painter(pPrinter);
+        const QRect rcPage(QPoint(0, 0),
+                           pPrinter->pageLayout().paintRectPixels(pPrinter->resolution()).size());
+        const int nPages = std::max(1, pGuard->PrintPageCount(painter, rcPage));
+        for (int i = 0; i < nPages; ++i) {
+            if (i > 0) pPrinter->newPage();
+            pGuard->PrintPage(painter, rcPage, i);
+        }
+    };
+    if (bPreview) {
+        QPrintPreviewDialog dialog(&Printer(), m_pMainFrame.get());
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);
+        dialog.exec();
+    } else {
+        QPrintDialog dialog(&Printer(), m_pMainFrame.get());
+        if (dialog.exec() == QDialog::Accepted) paint(&Printer());
+    }
+}
+
+// --- Services for views and documents ----------------------------------------------------
+
+ValueDialogs& COrvelApp::ValueDialogsFor() { return *m_pValueDialogs; }
+DefinitionDialogs& COrvelApp::DefinitionDialogsFor() { return *m_pDefinitionDialogs; }
+
+bool COrvelApp::OpenView(COrvelDoc& doc, int nKindId) {
+    CProject* pProject = ProjectOf(doc);
+    return pProject && OpenViewWindow(*pProject, nKindId);
+}
+
+void COrvelApp::OpenView(COrvelDoc& doc, ViewKind kind) {
+    int nKindId = ViewKindId::kOverview;
+    switch (kind) {
+    case ViewKind::Overview: nKindId = ViewKindId::kOverview; break;
+    case ViewKind::Param: nKindId = ViewKindId::kParam; break;
+    case ViewKind::Map: nKindId = ViewKindId::kMap; break;
+    case ViewKind::Func: nKindId = ViewKindId::kFunc; break;
+    case ViewKind::Checksum: nKindId = ViewKindId::kChecksum; break;
+    case ViewKind::Hex: nKindId = ViewKindId::kHex; break;
+    }
+    OpenView(doc, nKindId);
+}
+
+void COrvelApp::SetCursorInfo(const QString& strText) {
+    if (m_pMainFrame) m_pMainFrame->SetCursorInfo(strText);
+}
+
+void COrvelApp::SetRotationText(const QString& strText) {
+    if (m_pMainFrame) m_pMainFrame->SetRotationText(strText);
+}
+
+void COrvelApp::BeginBusy() {
+    if (m_nBusy++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void COrvelApp::EndBusy() {
+    if (m_nBusy > 0 && --m_nBusy == 0) QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,46 @@
+#include "shell/Project.h"
+
+#include "core/OrvelDoc.h"
+#include "shell/ChildFrame.h"
+#include "shell/DocCommands.h"
+#include "shell/OrvelApp.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+CProject::CProject(COrvelApp& app, std::unique_ptr<COrvelDoc> pDoc, const QString& strTitle)
+    : m_app(app), m_pDoc(std::move(pDoc)), m_strTitle(strTitle) {
+    m_pCommands = std::make_unique<CDocCommands>(app, *this);
+    m_pDoc->AttachView(this);
+}
+
+CProject::~CProject() {
+    m_pDoc->DetachView(this);
+    m_pCommands.reset();
+    m_pDoc.reset();
+}
+
+void CProject::SetPath(const QString& strPath) {
+    m_strPath = strPath;
+    m_strTitle = QFileInfo(strPath).fileName();
+    RefreshCaptions();
+}
+
+void CProject::AddFrame(CChildFrame* pFrame) { m_frames.push_back(pFrame); }
+
+void CProject::RemoveFrame(CChildFrame* pFrame) {
+    m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), pFrame), m_frames.end());
+    if (m_frames.empty()) m_app.ProjectWindowsClosed(this);
+}
+
+void CProject::RefreshCaptions() {
+    for (CChildFrame* pFrame : m_frames) pFrame->RefreshCaption();
+    m_app.RefreshTitle();
+}
+
+void CProject::OnUpdate(CDocView*, int nHint, void*) {
+    // The byte hints come in bursts and change no command state.
+    if (nHint == HINT_BYTE_CHANGING || nHint == HINT_BYTE_CHANGED) return;
+    m_app.ScheduleCommandUpdate();
+}

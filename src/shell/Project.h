@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/DocView.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class COrvelApp;
+class COrvelDoc;
+class CChildFrame;
+class CDocCommands;
+
+// One open project as the shell keeps it: the document, its title and project-file path,
+// the handler of its document commands and the list of its windows. The project ends
+// when its last window goes (the application destroys it then).
+//
+// It also watches the document's hints, so the command states follow changes made from
+// any window.
+class CProject : public CDocView {
+public:
+    CProject(COrvelApp& app, std::unique_ptr<COrvelDoc> pDoc, const QString& strTitle);
+    ~CProject() override;
+
+    COrvelDoc& Doc() const { return *m_pDoc; }
+    CDocCommands& Commands() const { return *m_pCommands; }
+    QString Title() const { return m_strTitle; }
+    QString Path() const { return m_strPath; }
+    // Takes the project-file path; the title becomes its file name.
+    void SetPath(const QString& strPath);
+
+    const std::vector<CChildFrame*>& Frames() const { return m_frames; }
+    void AddFrame(CChildFrame* pFrame);
+    void RemoveFrame(CChildFrame* pFrame);
+    void RefreshCaptions();
+
+    void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
+
+private:
+    COrvelApp& m_app;
+    std::unique_ptr<COrvelDoc> m_pDoc;
+    std::unique_ptr<CDocCommands> m_pCommands;
+    QString m_strTitle;
+    QString m_strPath;
+    std::vector<CChildFrame*> m_frames;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/UserPrompts.h"
+
+class QWidget;
+
+// Messages and questions as modal message boxes: failures with an exclamation icon and an
+// OK button, OK/Cancel questions with OK as the default, Yes/No questions with No as the
+// default (they guard deletions).
+class CQtPrompts : public CUserPrompts {
+public:
+    void ShowMessage(const std::string& strText) override;
+    bool AskOkCancel(const std::string& strText) override;
+    bool AskYesNo(const std::string& strText) override;
+};
+
+// The prompts every project and view of the program uses. It forwards to the message
+// boxes, or to another implementation that tests put in its place.
+class CPromptRouter : public CUserPrompts {
+public:
+    void SetTarget(CUserPrompts* pTarget) { m_pTarget = pTarget; }
+    void ShowMessage(const std::string& strText) override { Target().ShowMessage(strText); }
+    bool AskOkCancel(const std::string& strText) override { return Target().AskOkCancel(strText); }
+    bool AskYesNo(const std::string& strText) override { return Target().AskYesNo(strText); }
+
+private:
+    CUserPrompts& Target() { return m_pTarget ? *m_pTarget : m_boxes; }
+    CQtPrompts m_boxes;
+    CUserPrompts* m_pTarget = nullptr;
+};

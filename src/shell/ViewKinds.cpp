@@ -1,0 +1,23 @@
+#include "shell/ViewKinds.h"
+
+#include "views/ChecksumView.h"
+#include "views/CommandIds.h"
+#include "views/DataAquView.h"
+#include "views/EmulatorView.h"
+#include "views/OverviewView.h"
+#include "views/ParamView.h"
+#include "views/PlaceholderView.h"
+#include "views/ViewKind.h"
+
+void RegisterViewKinds(CViewRegistry& registry) {
+    registry.Register(OverviewViewKind());
+    registry.Register(ParamViewKind());
+    registry.Register(PlaceholderViewKind(ViewKindId::kMap, "Map", Cmd::kNewMap));
+    registry.Register(PlaceholderViewKind(ViewKindId::kFunc, "Function", Cmd::kNewFunc));
+    registry.Register(PlaceholderViewKind(ViewKindId::kHex, "Hex", Cmd::kNewHex));
+    registry.Register(ChecksumViewKind());
+    registry.Register(EmulatorViewKind());
+    registry.Register(DataAquViewKind());
+    registry.Register(PlaceholderViewKind(ViewKindId::kKali, "Kaleidoscope", Cmd::kNewKali));
+    registry.Register(PlaceholderViewKind(ViewKindId::kKestrom, "Kestrom", Cmd::kKestrom));
+}

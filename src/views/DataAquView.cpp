@@ -1,0 +1,25 @@
+#include "views/DataAquView.h"
+
+#include "views/CommandIds.h"
+#include "views/DisplaySettings.h"
+
+CDataAquView::CDataAquView(COrvelDoc& doc, QWidget* pParent) : CViewBase(&doc, pParent) {
+    SetCaptionSuffix("Data Aquisition");
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, DisplaySettings().m_crCell);
+    setPalette(pal);
+}
+
+void CDataAquView::OnUpdate(CDocView*, int, void*) { update(); }
+
+CViewKind DataAquViewKind() {
+    CViewKind kind;
+    kind.nId = ViewKindId::kDataAqu;
+    kind.strCaption = "Data Aquisition";
+    kind.nOpenCommand = Cmd::kNewDataAqu;
+    kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CDataAquView(doc); };
+    kind.menu = {MenuParts::ShortFilePopup(), MenuParts::ViewPopup(), MenuParts::WindowPopup(),
+                 MenuParts::HelpPopup()};
+    return kind;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "views/ViewBase.h"
+#include "views/ViewKind.h"
+
+// The data-acquisition window: an empty window on the project, repainted (with nothing
+// drawn) on every hint.
+class CDataAquView : public CViewBase {
+    Q_OBJECT
+public:
+    explicit CDataAquView(COrvelDoc& doc, QWidget* pParent = nullptr);
+    void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
+};
+
+CViewKind DataAquViewKind();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QGridLayout;
+class QLineEdit;
+
+// What the four definition dialogs share: edit fields and combo boxes named by their
+// control numbers, the combo tables of data types, formulas and levels, and an OK that
+// first reads every field and keeps the dialog open on the first one that does not parse.
+class CDefDialogBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit CDefDialogBase(const QString& strCaption, int nDialogId, QWidget* pParent);
+    void accept() override;
+
+    // The control of a number (objectName "ctl<id>"), for tests and tab order checks.
+    QWidget* Control(int nId) const;
+
+protected:
+    // Reads every field; false (after the message) when one does not parse. Stores into
+    // the item only when all of them parse.
+    virtual bool TakeFields() = 0;
+
+    QLineEdit* Edit(int nId, const QString& strText);
+    QLineEdit* AddressEdit(int nId, int nAddress);
+    QLineEdit* IntEdit(int nId, int nValue);
+    QLineEdit* RealEdit(int nId, double dValue);
+    QComboBox* Combo(int nId, const QStringList& items, int nIndex);
+    QComboBox* TypeCombo(int nId, int nCode);
+    QComboBox* FormulaCombo(int nId, int nFormula);
+    QComboBox* LevelCombo(int nId, int nLevel);
+    QCheckBox* Check(int nId, const QString& strText, bool bChecked);
+    // Adds "label | control" at row nRow, columns nCol and nCol + 1 of the grid.
+    void AddRow(QGridLayout* pGrid, int nRow, int nCol, const QString& strLabel, QWidget* pField);
+    // The same with the control spanning nSpan columns.
+    void AddWideRow(QGridLayout* pGrid, int nRow, int nCol, const QString& strLabel,
+                    QWidget* pField, int nSpan);
+    // The OK / Cancel row.
+    QDialogButtonBox* Buttons();
+
+    // The code of the chosen data type; nOld when nothing is chosen.
+    static int TypeOf(const QComboBox* pCombo, int nOld);
+    // The chosen index; nOld when nothing is chosen.
+    static int IndexOf(const QComboBox* pCombo, int nOld);
+};

@@ -1,0 +1,22 @@
+#include "views/DefinitionDialogsQt.h"
+
+#include "views/ChecksumDefDialog.h"
+#include "views/FuncDefDialog.h"
+#include "views/MapDefDialog.h"
+#include "views/ParamDefDialog.h"
+
+#include <QApplication>
+
+namespace {
+template <class Dialog, class Item> bool Run(Item& item) {
+    Dialog dialog(item, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+} // namespace
+
+bool CQtDefinitionDialogs::EditParamDefinition(CParamRes& item) { return Run<CParamDefDialog>(item); }
+bool CQtDefinitionDialogs::EditMapDefinition(CMapRes& item) { return Run<CMapDefDialog>(item); }
+bool CQtDefinitionDialogs::EditFuncDefinition(CFuncRes& item) { return Run<CFuncDefDialog>(item); }
+bool CQtDefinitionDialogs::EditChecksumDefinition(CChecksumRes& item) {
+    return Run<CChecksumDefDialog>(item);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+
+#include <vector>
+
+// A menu as data: the shell builds a QMenuBar from it whenever a window of the kind
+// becomes active. An entry with children is a pop-up; an entry with no text is a
+// separator; the entry Cmd::kFileMruFirst stands for the recent-project list.
+struct CMenuItem {
+    QString strText; // "&New Project\tCtrl+N": the part after the tab is only shown
+    int nId = 0;
+    std::vector<CMenuItem> children;
+
+    static CMenuItem Separator() { return {}; }
+    static CMenuItem Popup(const QString& strText, std::vector<CMenuItem> items) {
+        return {strText, 0, std::move(items)};
+    }
+    bool IsSeparator() const { return strText.isEmpty() && children.empty(); }
+    bool IsPopup() const { return !children.empty(); }
+};
+using CMenuTable = std::vector<CMenuItem>;
+
+// One key of a key table: the key sequence and the command it gives.
+struct CKeyBinding {
+    QKeySequence key;
+    int nId;
+};
+using CKeyTable = std::vector<CKeyBinding>;
+
+// The shared pieces of the menus, for view kinds that repeat them.
+namespace MenuParts {
+// "&File" of a project window (menu 129), whole.
+CMenuItem ProjectFilePopup();
+// "&File" of a project window without the definition, memory and export entries:
+// project commands, printing, the recent list and Exit.
+CMenuItem ShortFilePopup();
+CMenuItem ViewPopup();   // "&Toolbar", "&Status Bar", separator, "&Options..."
+CMenuItem WindowPopup(); // "&New Window", the window commands, "&Cascade", "&Tile", ...
+CMenuItem HelpPopup();   // "&About Tarvelo..."
+CMenuItem LevelPopup();  // "&Basic" .. "&Genius"
+CMenuItem EmulatorPopup(); // "&Kestrom"
+
+CMenuTable MainMenu();     // menu 128, no project open
+CMenuTable OverviewMenu(); // menu 129
+CKeyTable MainKeys();      // key table 128, applies everywhere
+CKeyTable OverviewKeys();  // key table 129
+} // namespace MenuParts

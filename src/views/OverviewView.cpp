@@ -1,0 +1,494 @@
+#include "views/OverviewView.h"
+
+#include "core/OrvelDoc.h"
+#include "core/UserPrompts.h"
+#include "resources/ChecksumRes.h"
+#include "resources/FuncRes.h"
+#include "resources/MapRes.h"
+#include "resources/ParamRes.h"
+#include "resources/Scaling.h"
+#include "views/CommandIds.h"
+#include "views/DisplaySettings.h"
+#include "views/StatePictures.h"
+#include "views/ViewEvents.h"
+#include "views/ViewServices.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kCategoryTexts[6] = {"Memory Files", "Resource Definition", "Parameters",
+                                       "Maps",         "Functions",           "Checksums"};
+// Added, changed and about-to-go hints of the four resource categories (2..5).
+constexpr int kAddedHint[6] = {0, 0, HINT_PARAM_ADDED, HINT_MAP_ADDED, HINT_FUNC_ADDED,
+                               HINT_CHECKSUM_ADDED};
+const char* const kNewNames[6] = {"", "", "New Parameter", "New Map", "New Function",
+                                  "New Checksum"};
+
+// The category of a resource hint (100..132), -1 for other hints.
+int CategoryOfHint(int nHint) {
+    if (nHint < HINT_PARAM_ADDED || nHint > HINT_CHECKSUM_GOING) return -1;
+    const int nGroup = (nHint - HINT_PARAM_ADDED) / 10, nStep = (nHint - HINT_PARAM_ADDED) % 10;
+    return nStep <= 2 ? COverviewView::kParameters + nGroup : -1;
+}
+
+// The items of a category as plain resource pointers, in list order.
+std::vector<CResource*> ItemsOf(const COrvelDoc& doc, int nCategory) {
+    std::vector<CResource*> out;
+    auto add = [&out](const auto& list) {
+        for (const auto& p : list) out.push_back(p.get());
+    };
+    switch (nCategory) {
+    case COverviewView::kParameters: add(doc.m_Params); break;
+    case COverviewView::kMaps: add(doc.m_Maps); break;
+    case COverviewView::kFunctions: add(doc.m_Funcs); break;
+    case COverviewView::kChecksums: add(doc.m_Checksums); break;
+    default: break;
+    }
+    return out;
+}
+
+// The overview's tree: the context-menu key opens the menu below the selected entry.
+class COverviewTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    std::function<void(QContextMenuEvent*)> m_onContextMenu;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* pEvent) override {
+        if (m_onContextMenu) m_onContextMenu(pEvent);
+    }
+};
+} // namespace
+
+QVariant COverviewEntry::data(int nColumn, int nRole) const {
+    if (nRole == Qt::DisplayRole && m_kind == kResource && m_pItem)
+        return DisplayText(m_pItem->m_strName);
+    if (nRole == Qt::DecorationRole && m_nPicture > 0)
+        return QIcon(StatePictures::Picture(m_nPicture));
+    if (nRole == kPictureRole) return m_nPicture;
+    return QTreeWidgetItem::data(nColumn, nRole);
+}
+
+COverviewView::COverviewView(COrvelDoc& doc) : CViewBase(&doc) {
+    auto* pTree = new COverviewTree(this);
+    m_pTree = pTree;
+    m_pTree->setHeaderHidden(true);
+    m_pTree->setRootIsDecorated(true);
+    m_pTree->setItemsExpandable(true);
+    m_pTree->setUniformRowHeights(true);
+    m_pTree->setFont(DisplaySettings().m_TextFont);
+    m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    pTree->m_onContextMenu = [this](QContextMenuEvent* pEvent) {
+        COverviewEntry* pEntry = nullptr;
+        QPoint ptGlobal;
+        if (pEvent->reason() == QContextMenuEvent::Mouse) {
+            pEntry = static_cast<COverviewEntry*>(m_pTree->itemAt(pEvent->pos()));
+            if (pEntry) m_pTree->setCurrentItem(pEntry);
+            ptGlobal = pEvent->globalPos();
+        } else {
+            pEntry = Selected();
+            if (pEntry)
+                ptGlobal = m_pTree->viewport()->mapToGlobal(
+                    m_pTree->visualItemRect(pEntry).bottomLeft());
+        }
+        if (pEntry) ShowContextMenu(pEntry, ptGlobal);
+    };
+    connect(m_pTree, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* pItem, int) { OnDoubleClick(pItem); });
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addWidget(m_pTree);
+    setFocusProxy(m_pTree);
+}
+
+COverviewEntry* COverviewView::Category(int nCategory) const {
+    return nCategory >= 0 && nCategory < m_pTree->topLevelItemCount()
+               ? static_cast<COverviewEntry*>(m_pTree->topLevelItem(nCategory))
+               : nullptr;
+}
+
+COverviewEntry* COverviewView::Selected() const {
+    return static_cast<COverviewEntry*>(m_pTree->currentItem());
+}
+
+// --- Building --------------------------------------------------------------------------
+
+void COverviewView::OnInitialUpdate() {
+    BuildTree();
+    SetCaptionSuffix("Overview");
+    // A tall strip at the left edge of the workspace.
+    if (auto* pFrame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        if (QMdiArea* pArea = pFrame->mdiArea())
+            pFrame->setGeometry(0, 0, 250, std::max(200, pArea->viewport()->height()));
+}
+
+void COverviewView::BuildTree() {
+    m_pTree->clear();
+    for (int i = 0; i < 6; ++i) {
+        auto* pEntry = new COverviewEntry(COverviewEntry::kCategory, i);
+        pEntry->setText(0, kCategoryTexts[i]);
+        m_pTree->addTopLevelItem(pEntry);
+    }
+    m_pMemoryFiles = Category(kMemoryFiles);
+    const COrvelDoc& doc = *Document();
+    for (int i = 0; i < doc.m_nCount; ++i) InsertMemoryEntry(i);
+    if (!doc.m_strResDefPath.empty()) InsertDefinitionEntries();
+    InsertItemsUpTo(doc.m_nLevel);
+}
+
+void COverviewView::InsertMemoryEntry(int nSlot) {
+    const COrvelDoc& doc = *Document();
+    if (nSlot < 0 || nSlot >= CMemorySet::kMaxImages) return;
+    auto* pEntry = new COverviewEntry(COverviewEntry::kMemory, kMemoryFiles);
+    pEntry->m_nSlot = nSlot;
+    pEntry->m_nPicture = doc.m_Image[nSlot].m_nNumber;
+    pEntry->setText(0, QString("%1 - %2").arg(nSlot + 1).arg(DisplayText(doc.m_Image[nSlot].m_strPath)));
+    m_pMemoryFiles->addChild(pEntry);
+}
+
+void COverviewView::InsertDefinitionEntries() {
+    const COrvelDoc& doc = *Document();
+    COverviewEntry* pCategory = Category(kResourceDefinition);
+    // A definition is named once per project; a second hint 20 replaces, never doubles.
+    qDeleteAll(pCategory->takeChildren());
+    auto orUnknown = [](const std::string& s) { return s.empty() ? QString("unknown") : DisplayText(s); };
+    const QString texts[3] = {DisplayText(doc.m_strResDefPath),
+                              QString::fromUtf8("Copyright © %1").arg(orUnknown(doc.m_strCopyright)),
+                              QString("Version %1").arg(orUnknown(doc.m_strVersion))};
+    for (const QString& strText : texts) {
+        auto* pEntry = new COverviewEntry(COverviewEntry::kResDef, kResourceDefinition);
+        pEntry->setText(0, strText);
+        pCategory->addChild(pEntry);
+    }
+}
+
+void COverviewView::InsertResourceEntry(int nCategory, CResource* pItem) {
+    auto* pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
+    pEntry->m_pItem = pItem;
+    pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+    Category(nCategory)->addChild(pEntry);
+}
+
+void COverviewView::InsertItemsUpTo(int nLevel) {
+    for (int c = kParameters; c <= kChecksums; ++c)
+        for (CResource* pItem : ItemsOf(*Document(), c))
+            if (pItem->m_nLevel <= nLevel) InsertResourceEntry(c, pItem);
+}
+
+void COverviewView::RemoveResourceEntries(int nAboveLevel) {
+    for (int c = kParameters; c <= kChecksums; ++c) {
+        COverviewEntry* pCategory = Category(c);
+        for (int i = pCategory->childCount() - 1; i >= 0; --i) {
+            auto* pEntry = static_cast<COverviewEntry*>(pCategory->child(i));
+            if (pEntry->m_pItem && pEntry->m_pItem->m_nLevel > nAboveLevel) delete pEntry;
+        }
+    }
+}
+
+COverviewEntry* COverviewView::FindResourceEntry(int nCategory, const void* pItem) const {
+    const COverviewEntry* pCategory = Category(nCategory);
+    if (!pCategory || !pItem) return nullptr;
+    for (int i = 0; i < pCategory->childCount(); ++i) {
+        auto* pEntry = static_cast<COverviewEntry*>(pCategory->child(i));
+        if (pEntry->m_pItem == pItem) return pEntry;
+    }
+    return nullptr;
+}
+
+COverviewEntry* COverviewView::FindMemoryEntry(int nSlot) const {
+    if (!m_pMemoryFiles) return nullptr;
+    for (int i = 0; i < m_pMemoryFiles->childCount(); ++i) {
+        auto* pEntry = static_cast<COverviewEntry*>(m_pMemoryFiles->child(i));
+        if (pEntry->m_nSlot == nSlot) return pEntry;
+    }
+    return nullptr;
+}
+
+// --- Hints -------------------------------------------------------------------------------
+
+void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
+    if (!m_pMemoryFiles) return; // built from the document at the first update
+    COrvelDoc& doc = *Document();
+    switch (nHint) {
+    case HINT_INITIAL: m_pTree->viewport()->update(); return;
+    case HINT_IMAGE_ADDED:
+        InsertMemoryEntry(doc.m_nCount - 1);
+        m_pTree->viewport()->update();
+        return;
+    case HINT_IMAGE_REMOVED: {
+        if (!pObject) return;
+        const int nRemoved = *static_cast<const int*>(pObject);
+        COverviewEntry* pFirst = FindMemoryEntry(nRemoved);
+        if (!pFirst) return;
+        const int nFirst = m_pMemoryFiles->indexOfChild(pFirst);
+        for (int i = m_pMemoryFiles->childCount() - 1; i >= nFirst; --i)
+            delete m_pMemoryFiles->child(i);
+        for (int i = nRemoved; i < doc.m_nCount; ++i) InsertMemoryEntry(i);
+        return;
+    }
+    case HINT_IMAGE_SAVED:
+        if (m_pMemoryFiles->childCount() > 0)
+            m_pMemoryFiles->child(0)->setText(
+                0, QString("1 - %1").arg(DisplayText(doc.m_Image[0].m_strPath)));
+        return;
+    case HINT_RESDEF_LOADED: InsertDefinitionEntries(); return;
+    case HINT_RESDEF_SAVED: {
+        COverviewEntry* pCategory = Category(kResourceDefinition);
+        if (pCategory->childCount() > 0)
+            pCategory->child(0)->setText(0, DisplayText(doc.m_strResDefPath));
+        else
+            InsertDefinitionEntries();
+        return;
+    }
+    case HINT_LEVEL: {
+        if (!pObject) return;
+        const int nNew = *static_cast<const int*>(pObject);
+        // The document still holds the old level.
+        if (nNew < doc.m_nLevel) {
+            RemoveResourceEntries(nNew);
+        } else {
+            RemoveResourceEntries(-1);
+            InsertItemsUpTo(nNew);
+        }
+        return;
+    }
+    default: break;
+    }
+    const int nCategory = CategoryOfHint(nHint);
+    if (nCategory < 0 || !pObject) return;
+    auto* pItem = static_cast<CResource*>(pObject);
+    switch ((nHint - HINT_PARAM_ADDED) % 10) {
+    case 0: {
+        InsertResourceEntry(nCategory, pItem);
+        const auto items = ItemsOf(doc, nCategory);
+        if (!items.empty() && items.front() == pItem) m_pTree->viewport()->update();
+        break;
+    }
+    case 1:
+        if (COverviewEntry* pEntry = FindResourceEntry(nCategory, pItem)) {
+            pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+            pEntry->Refresh();
+        }
+        break;
+    case 2: delete FindResourceEntry(nCategory, pItem); break;
+    default: break;
+    }
+}
+
+void COverviewView::OnFontChange(int nWhich) {
+    if (nWhich == ViewEvent::kTextFont) m_pTree->setFont(DisplaySettings().m_TextFont);
+    update();
+}
+
+// --- Commands ----------------------------------------------------------------------------
+
+int COverviewView::PopupFor(const COverviewEntry* pEntry) const {
+    if (!pEntry) return kNoPopup;
+    switch (pEntry->m_kind) {
+    case COverviewEntry::kResource: return kResourcePopup;
+    case COverviewEntry::kMemory: return kMemoryPopup;
+    case COverviewEntry::kCategory:
+        return pEntry->m_nCategory >= kParameters ? kCategoryPopup : kNoPopup;
+    default: return kNoPopup;
+    }
+}
+
+QMenu* COverviewView::MakeContextMenu(COverviewEntry* pEntry) {
+    const int nPopup = PopupFor(pEntry);
+    if (nPopup == kNoPopup) return nullptr;
+    auto* pMenu = new QMenu(this);
+    auto add = [pMenu](const char* pszText, int nCommand) {
+        QAction* pAction = pMenu->addAction(pszText);
+        pAction->setData(nCommand);
+        return pAction;
+    };
+    if (nPopup == kResourcePopup) {
+        pMenu->setDefaultAction(add("View", kMenuView));
+        add("Edit", kMenuEdit);
+        add("Delete", kMenuDelete);
+        pMenu->addSeparator();
+        for (int k = 0; k < 4; ++k) {
+            QAction* pAction = add(kLevelNames[k], kMenuBasic + k);
+            pAction->setCheckable(true);
+            pAction->setChecked(pEntry->m_pItem && pEntry->m_pItem->m_nLevel == k);
+        }
+    } else if (nPopup == kCategoryPopup) {
+        add("New", kMenuNew);
+    } else {
+        pMenu->setDefaultAction(add("View", kMenuView));
+        if (pEntry->m_nSlot != 0) add("Remove", kMenuRemove);
+    }
+    return pMenu;
+}
+
+void COverviewView::ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlobal) {
+    QMenu* pMenu = MakeContextMenu(pEntry);
+    if (!pMenu) return;
+    // The entry is found again after the menu: the menu's commands may change the tree.
+    const COverviewEntry::Kind kind = pEntry->m_kind;
+    const int nCategory = pEntry->m_nCategory, nSlot = pEntry->m_nSlot;
+    const void* pItem = pEntry->m_pItem;
+    QAction* pChosen = pMenu->exec(ptGlobal);
+    const int nCommand = pChosen ? pChosen->data().toInt() : 0;
+    delete pMenu;
+    if (!nCommand) return;
+    COverviewEntry* pAgain = kind == COverviewEntry::kMemory ? FindMemoryEntry(nSlot)
+                             : kind == COverviewEntry::kResource
+                                 ? FindResourceEntry(nCategory, pItem)
+                                 : Category(nCategory);
+    if (pAgain) RunEntryCommand(nCommand, pAgain);
+}
+
+bool COverviewView::HandlesCommand(int nId) const {
+    return nId == Cmd::kData || nId == Cmd::kDefinition || nId == Cmd::kDelete;
+}
+
+void COverviewView::ExecuteCommand(int nId) {
+    COverviewEntry* pEntry = Selected();
+    if (!pEntry) return;
+    if (nId == Cmd::kData) RunEntryCommand(kMenuView, pEntry);
+    else if (nId == Cmd::kDefinition) RunEntryCommand(kMenuEdit, pEntry);
+    else if (nId == Cmd::kDelete) RunEntryCommand(kMenuDelete, pEntry);
+}
+
+void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
+    COrvelDoc& doc = *Document();
+    CUserPrompts& prompts = ViewServices().Prompts();
+    CResource* pItem = pEntry->m_kind == COverviewEntry::kResource ? pEntry->m_pItem : nullptr;
+    const int nCategory = pEntry->m_nCategory;
+    switch (nCommand) {
+    case kMenuView:
+        if (pItem) {
+            switch (nCategory) {
+            case kParameters: doc.OpenParamView(static_cast<CParamRes*>(pItem)); break;
+            case kMaps: doc.OpenMapView(static_cast<CMapRes*>(pItem)); break;
+            case kFunctions: doc.OpenFuncView(static_cast<CFuncRes*>(pItem)); break;
+            case kChecksums: doc.OpenChecksumView(static_cast<CChecksumRes*>(pItem)); break;
+            default: break;
+            }
+        } else if (pEntry->m_kind == COverviewEntry::kMemory) {
+            doc.OpenHexView();
+        }
+        break;
+    case kMenuEdit:
+        if (pItem) pItem->EditDefinition(ViewServices().DefinitionDialogsFor());
+        break;
+    case kMenuDelete:
+        if (!pEntry->parent() || !prompts.AskYesNo("Delete ?")) break;
+        if (pItem) {
+            switch (nCategory) {
+            case kParameters: doc.DeleteParam(static_cast<CParamRes*>(pItem)); break;
+            case kMaps: doc.DeleteMap(static_cast<CMapRes*>(pItem)); break;
+            case kFunctions: doc.DeleteFunc(static_cast<CFuncRes*>(pItem)); break;
+            case kChecksums: doc.DeleteChecksum(static_cast<CChecksumRes*>(pItem)); break;
+            default: break;
+            }
+        }
+        break;
+    case kMenuRemove:
+        if (!pEntry->parent() || !prompts.AskYesNo("Remove ?")) break;
+        if (pEntry->m_kind == COverviewEntry::kMemory) doc.RemoveMemory(pEntry->m_nSlot);
+        break;
+    case kMenuNew: {
+        if (pEntry->m_kind != COverviewEntry::kCategory || nCategory < kParameters) break;
+        CResource* pNew = nullptr;
+        switch (nCategory) {
+        case kParameters: pNew = doc.AddParam(); break;
+        case kMaps: pNew = doc.AddMap(); break;
+        case kFunctions: pNew = doc.AddFunc(); break;
+        default: pNew = doc.AddChecksum(); break;
+        }
+        pNew->m_strName = kNewNames[nCategory];
+        doc.Notify(nullptr, kAddedHint[nCategory], pNew);
+        break;
+    }
+    default:
+        if (pItem && nCommand >= kMenuBasic && nCommand < kMenuBasic + 4)
+            pItem->SetLevel(nCommand - kMenuBasic);
+        break;
+    }
+}
+
+// --- Mouse -------------------------------------------------------------------------------
+
+void COverviewView::OnDoubleClick(QTreeWidgetItem* pItem) {
+    auto* pEntry = static_cast<COverviewEntry*>(pItem);
+    if (!pEntry || (pEntry->m_kind != COverviewEntry::kMemory &&
+                    pEntry->m_kind != COverviewEntry::kResource))
+        return;
+    // Carried out once the click is finished (message 1026 to the view itself).
+    m_pendingKind = pEntry->m_kind;
+    m_nPendingCategory = pEntry->m_nCategory;
+    m_pPendingItem = pEntry->m_pItem;
+    m_nPendingSlot = pEntry->m_nSlot;
+    QCoreApplication::postEvent(this, new QEvent(ViewEvent::kDeferredOpen));
+}
+
+bool COverviewView::event(QEvent* pEvent) {
+    if (pEvent->type() == ViewEvent::kDeferredOpen) {
+        COverviewEntry* pEntry = m_pendingKind == COverviewEntry::kMemory
+                                     ? FindMemoryEntry(m_nPendingSlot)
+                                     : FindResourceEntry(m_nPendingCategory, m_pPendingItem);
+        m_pPendingItem = nullptr;
+        m_nPendingSlot = -1;
+        if (pEntry) RunEntryCommand(kMenuView, pEntry);
+        return true;
+    }
+    return CViewBase::event(pEvent);
+}
+
+// --- Printing ----------------------------------------------------------------------------
+
+QStringList COverviewView::PrintLines() const {
+    QStringList lines;
+    for (int c = 0; c < m_pTree->topLevelItemCount(); ++c) {
+        const QTreeWidgetItem* pCategory = m_pTree->topLevelItem(c);
+        lines << pCategory->text(0);
+        for (int i = 0; i < pCategory->childCount(); ++i)
+            lines << "    " + pCategory->child(i)->data(0, Qt::DisplayRole).toString();
+    }
+    return lines;
+}
+
+namespace {
+int LinesPerPage(QPainter& painter, const QRect& rcPage) {
+    const int nLine = std::max(1, painter.fontMetrics().lineSpacing());
+    return std::max(1, rcPage.height() / nLine);
+}
+} // namespace
+
+int COverviewView::PrintPageCount(QPainter& painter, const QRect& rcPage) {
+    painter.setFont(QFont(DisplaySettings().m_TextFont, painter.device()));
+    const int nPer = LinesPerPage(painter, rcPage);
+    return std::max(1, (static_cast<int>(PrintLines().size()) + nPer - 1) / nPer);
+}
+
+void COverviewView::PrintPage(QPainter& painter, const QRect& rcPage, int nPage) {
+    painter.setFont(QFont(DisplaySettings().m_TextFont, painter.device()));
+    painter.setPen(DisplaySettings().m_crText);
+    const QStringList lines = PrintLines();
+    const int nPer = LinesPerPage(painter, rcPage), nLine = painter.fontMetrics().lineSpacing();
+    for (int i = 0; i < nPer && nPage * nPer + i < lines.size(); ++i)
+        painter.drawText(QRect(rcPage.left(), rcPage.top() + i * nLine, rcPage.width(), nLine),
+                         Qt::AlignLeft | Qt::AlignVCenter, lines[nPage * nPer + i]);
+}
+
+void COverviewView::PaintView(QPainter& painter, const QRect& rcArea) { PrintPage(painter, rcArea, 0); }
+
+CViewKind OverviewViewKind() {
+    CViewKind kind;
+    kind.nId = ViewKindId::kOverview;
+    kind.nOpenCommand = Cmd::kNewOverview;
+    kind.factory = [](COrvelDoc& doc) { return new COverviewView(doc); };
+    kind.menu = MenuParts::OverviewMenu();
+    kind.keys = MenuParts::OverviewKeys();
+    return kind;
+}

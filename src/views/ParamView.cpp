@@ -1,0 +1,523 @@
+#include "views/ParamView.h"
+
+#include "core/OrvelDoc.h"
+#include "resources/ParamRes.h"
+#include "views/CommandIds.h"
+#include "views/DisplaySettings.h"
+#include "views/ViewEvents.h"
+#include "views/ViewFrameFit.h"
+#include "views/ViewServices.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPageRows = 16;  // scroll bar page up / page down
+constexpr int kWheelRows = 3;  // rows per wheel notch
+constexpr int kMinUnitsWidth = 6;
+constexpr int kFrameLeft = 250;
+
+QColor ToColor(const CRgb& c) { return QColor(c.r, c.g, c.b); }
+
+// Definition texts are single-byte characters: every byte maps to one character.
+QString FromBytes(const std::string& str) {
+    return QString::fromLatin1(str.data(), static_cast<qsizetype>(str.size()));
+}
+
+} // namespace
+
+CParamView::CParamView(COrvelDoc& doc, QWidget* pParent)
+    : CViewBase(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_pScrollBar->setSingleStep(1);
+    connect(m_pScrollBar, &QScrollBar::actionTriggered, this, &CParamView::OnScrollAction);
+    MeasureFont();
+    SetCaptionSuffix("Parameters");
+}
+
+CParamView::~CParamView() {
+    if (m_bDragAdjust) EndDragAdjust();
+}
+
+int CParamView::Count() const { return static_cast<int>(Document()->m_Params.size()); }
+
+CParamRes* CParamView::ParamAt(int nIndex) const {
+    if (nIndex < 0 || nIndex >= Count()) return nullptr;
+    return Document()->m_Params[static_cast<size_t>(nIndex)].get();
+}
+
+void CParamView::MeasureFont() {
+    m_Font = DisplaySettings().m_TextFont;
+    const QFontMetrics fm(m_Font);
+    m_nCharWidth = std::max(1, fm.averageCharWidth());
+    m_nLineHeight = std::max(1, fm.lineSpacing());
+    m_nAscent = fm.ascent();
+}
+
+QRect CParamView::ClientRect() const {
+    return QRect(0, 0, std::max(0, width() - m_pScrollBar->sizeHint().width()), height());
+}
+
+int CParamView::ShownRows() const { return std::max(1, ClientRect().height() / m_nLineHeight); }
+
+int CParamView::LastVisibleRow() const {
+    const int nRows = (ClientRect().height() + m_nLineHeight - 1) / m_nLineHeight;
+    return std::min(Count(), m_Model.m_nTopRow + nRows);
+}
+
+QRect CParamView::RowRect(int nIndex) const {
+    const QRect rc = ClientRect();
+    return QRect(0, (nIndex - m_Model.m_nTopRow) * m_nLineHeight, rc.width(), m_nLineHeight);
+}
+
+QRect CParamView::ValueCellRect(int nIndex, int k) const {
+    CParamColumns cols{m_nCharWidth, Document()->m_nCount};
+    const int y = (nIndex - m_Model.m_nTopRow) * m_nLineHeight;
+    return QRect(cols.ValueLeft(k), y, cols.ValueRight(k) - cols.ValueLeft(k), m_nLineHeight);
+}
+
+QString CParamView::CellText(int nIndex, int k) const {
+    const CParamRes* p = ParamAt(nIndex);
+    return p && k >= 0 && k < Document()->m_nCount ? QString::fromLatin1(p->DisplayText(k)) : QString();
+}
+
+void CParamView::UpdateLayout() {
+    m_bLayoutPending = false;
+    const int nWidth = m_pScrollBar->sizeHint().width();
+    m_pScrollBar->setGeometry(width() - nWidth, 0, nWidth, height());
+    const int nShown = ShownRows();
+    const int nLength = std::max(Count(), m_Model.m_nTopRow + nShown);
+    QSignalBlocker block(m_pScrollBar);
+    m_pScrollBar->setRange(0, std::max(0, nLength - nShown));
+    m_pScrollBar->setPageStep(nShown);
+    m_pScrollBar->setValue(m_Model.m_nTopRow);
+}
+
+// The list may still hold an item that is about to go: the scroll range is recomputed once
+// the hint's sender has finished.
+void CParamView::ScheduleLayout() {
+    if (m_bLayoutPending) return;
+    m_bLayoutPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_bLayoutPending) UpdateLayout();
+    });
+}
+
+void CParamView::FitFrame() {
+    const CParamColumns cols{m_nCharWidth, Document()->m_nCount};
+    FitFrameToClient(this, QSize(cols.OpeningWidth() + m_pScrollBar->sizeHint().width(), -1),
+                     kFrameLeft);
+}
+
+void CParamView::OnInitialUpdate() {
+    COrvelDoc& doc = *Document();
+    if (doc.m_pViewParam) {
+        const int i = doc.IndexOf(doc.m_pViewParam);
+        if (i >= 0) m_Model.OpenAt(i);
+        doc.m_pViewParam = nullptr;
+    }
+    MeasureFont();
+    FitFrame();
+    UpdateLayout();
+    update();
+}
+
+void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
+    switch (nHint) {
+    case HINT_INITIAL:
+        UpdateLayout();
+        update();
+        break;
+    case HINT_BYTE_CHANGED: {
+        if (!pObject) return;
+        const int nOffset = *static_cast<const int*>(pObject);
+        // A word parameter shows both of its bytes: a change of either repaints it.
+        for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); i < n; ++i) {
+            const CParamRes* p = ParamAt(i);
+            if (p && nOffset >= p->m_nAddress && nOffset - p->m_nAddress < p->ElementSize())
+                update(ValueCellRect(i, 0));
+        }
+        break;
+    }
+    case HINT_IMAGE_ADDED:
+    case HINT_IMAGE_REMOVED:
+    case HINT_PARAM_ADDED:
+        ScheduleLayout();
+        update();
+        break;
+    case HINT_PARAM_CHANGED:
+    case HINT_PARAM_GOING: {
+        if (nHint == HINT_PARAM_GOING) ScheduleLayout();
+        const int i = Document()->IndexOf(static_cast<const CParamRes*>(pObject));
+        if (i >= m_Model.m_nTopRow && i < LastVisibleRow()) update();
+        break;
+    }
+    default: break;
+    }
+}
+
+void CParamView::OnFontChange(int nWhich) {
+    if (nWhich != ViewEvent::kTextFont) return;
+    MeasureFont();
+    UpdateLayout();
+    update();
+}
+
+// --- Commands -----------------------------------------------------------------------------
+
+bool CParamView::HandlesCommand(int nId) const {
+    switch (nId) {
+    case Cmd::kData:
+    case Cmd::kDefinition:
+    case ParamCmd::kIncData:
+    case ParamCmd::kDecData:
+    case ParamCmd::kAltIncData:
+    case ParamCmd::kAltDecData: return true;
+    default: return false;
+    }
+}
+
+bool CParamView::IsCommandEnabled(int nId) const {
+    if (nId == Cmd::kData || nId == Cmd::kDefinition) return ParamAt(m_Model.m_nCurrent) != nullptr;
+    return m_Model.m_nSelFirst < Count();
+}
+
+void CParamView::ExecuteCommand(int nId) {
+    switch (nId) {
+    case Cmd::kData:
+        if (CParamRes* p = ParamAt(m_Model.m_nCurrent)) p->EnterValue(ViewServices().ValueDialogsFor());
+        break;
+    case Cmd::kDefinition:
+        if (CParamRes* p = ParamAt(m_Model.m_nCurrent))
+            p->EditDefinition(ViewServices().DefinitionDialogsFor());
+        break;
+    case ParamCmd::kIncData: AdjustSelection(1, false); break;
+    case ParamCmd::kDecData: AdjustSelection(-1, false); break;
+    case ParamCmd::kAltIncData: AdjustSelection(1, true); break;
+    case ParamCmd::kAltDecData: AdjustSelection(-1, true); break;
+    default: break;
+    }
+}
+
+void CParamView::AdjustSelection(int nSteps, bool bAlt) {
+    ::AdjustSelection(Document()->m_Params, m_Model.m_nSelFirst, m_Model.m_nSelLast, nSteps, bAlt);
+}
+
+// --- Selection and scrolling ---------------------------------------------------------------
+
+void CParamView::UpdateRow(int nIndex) {
+    if (nIndex >= m_Model.m_nTopRow && nIndex < LastVisibleRow()) update(RowRect(nIndex));
+}
+
+void CParamView::ApplyChange(const CParamViewModel::Change& change) {
+    if (!change.bChanged) return;
+    if (change.nNewTop >= 0) ScrollTo(change.nNewTop);
+    for (int i : change.rows) UpdateRow(i);
+}
+
+void CParamView::ScrollTo(int nRow) {
+    nRow = CParamViewModel::ClampTop(nRow, Count());
+    if (nRow == m_Model.m_nTopRow) return;
+    const int nDistance = nRow - m_Model.m_nTopRow;
+    m_Model.m_nTopRow = nRow;
+    const QRect rc = ClientRect();
+    if (std::abs(nDistance) < ShownRows())
+        scroll(0, -nDistance * m_nLineHeight, rc);
+    else
+        update(rc);
+    UpdateLayout();
+}
+
+void CParamView::OnScrollAction(int nAction) {
+    int nTop = m_Model.m_nTopRow;
+    switch (nAction) {
+    case QAbstractSlider::SliderSingleStepSub: nTop -= 1; break;
+    case QAbstractSlider::SliderSingleStepAdd: nTop += 1; break;
+    case QAbstractSlider::SliderPageStepSub: nTop -= kPageRows; break;
+    case QAbstractSlider::SliderPageStepAdd: nTop += kPageRows; break;
+    case QAbstractSlider::SliderMove: nTop = m_pScrollBar->sliderPosition(); break;
+    default: m_pScrollBar->setSliderPosition(nTop); return;
+    }
+    ScrollTo(nTop);
+    m_pScrollBar->setSliderPosition(m_Model.m_nTopRow);
+}
+
+// --- Painting -------------------------------------------------------------------------------
+
+CParamView::PaintContext CParamView::ScreenContext() const {
+    return {m_Font, m_nCharWidth, m_nLineHeight, m_nAscent};
+}
+
+void CParamView::paintEvent(QPaintEvent* pEvent) {
+    QPainter painter(this);
+    PaintView(painter, pEvent->rect().intersected(ClientRect()));
+}
+
+void CParamView::PaintView(QPainter& painter, const QRect& rcArea) {
+    const QRect rc = ClientRect();
+    m_Model.m_nEndRow = PaintRows(painter, ScreenContext(), rcArea, m_Model.m_nTopRow, rc.bottom() + 1);
+}
+
+// Draws rows from nFirstRow at y = 0 downward until the list or nBottom ends and fills the
+// rest of rcArea with the background. Returns one past the last row drawn.
+int CParamView::PaintRows(QPainter& painter, const PaintContext& ctx, const QRect& rcArea,
+                          int nFirstRow, int nBottom) const {
+    painter.setFont(ctx.font);
+    const int nCount = Count();
+    int y = 0;
+    int nRow = std::max(0, nFirstRow);
+    for (; nRow < nCount && y < nBottom; ++nRow, y += ctx.nLineHeight)
+        if (y + ctx.nLineHeight > rcArea.top() && y <= rcArea.bottom()) PaintRow(painter, ctx, rcArea, nRow, y);
+    if (y <= rcArea.bottom())
+        painter.fillRect(QRect(rcArea.left(), y, rcArea.width(), rcArea.bottom() + 1 - y),
+                         DisplaySettings().m_crCell);
+    return nRow;
+}
+
+void CParamView::PaintRow(QPainter& painter, const PaintContext& ctx, const QRect& rcArea,
+                          int nIndex, int y) const {
+    const CDisplaySettings& ds = DisplaySettings();
+    const COrvelDoc& doc = *Document();
+    const CParamRes& p = *doc.m_Params[static_cast<size_t>(nIndex)];
+    const CParamColumns cols{ctx.nCharWidth, doc.m_nCount};
+    const int nBaseline = y + ctx.nAscent;
+    const QFontMetrics fm(ctx.font);
+
+    // One opaque cell: the background, then the text, clipped only when it would overflow.
+    auto cell = [&](int x0, int x1, const QString& text, const QColor& crText, const QColor& crBack,
+                    bool bRight) {
+        if (x1 <= rcArea.left() || x0 > rcArea.right()) return;
+        const QRect rcCell(x0, y, x1 - x0, ctx.nLineHeight);
+        painter.fillRect(rcCell, crBack);
+        if (text.isEmpty()) return;
+        const int nWidth = fm.horizontalAdvance(text);
+        painter.setPen(crText);
+        const int x = bRight ? x1 - nWidth : x0;
+        if (nWidth > rcCell.width()) {
+            painter.save();
+            painter.setClipRect(rcCell, Qt::IntersectClip);
+            painter.drawText(x, nBaseline, text);
+            painter.restore();
+        } else {
+            painter.drawText(x, nBaseline, text);
+        }
+    };
+
+    cell(0, cols.NameRight(), FromBytes(p.m_strName), ds.m_crText, ds.m_crCell, false);
+    const bool bSelected = m_Model.IsSelected(nIndex);
+    for (int k = 0; k < doc.m_nCount; ++k)
+        cell(cols.ValueLeft(k), cols.ValueRight(k), CellText(nIndex, k),
+             ToColor(doc.m_Image[static_cast<size_t>(k)].m_crColor),
+             bSelected && k == 0 ? ds.m_crSelection : ds.m_crCell, true);
+    const int nUnitsRight = rcArea.right() + 1;
+    if (nUnitsRight - cols.UnitsLeft() < kMinUnitsWidth) {
+        if (nUnitsRight > cols.UnitsLeft())
+            painter.fillRect(QRect(cols.UnitsLeft(), y, nUnitsRight - cols.UnitsLeft(), ctx.nLineHeight),
+                             ds.m_crCell);
+        return;
+    }
+    painter.fillRect(QRect(cols.UnitsLeft(), y, nUnitsRight - cols.UnitsLeft(), ctx.nLineHeight), ds.m_crCell);
+    cell(cols.UnitsLeft() + CParamColumns::kUnitsIndent, nUnitsRight, FromBytes(p.m_strUnits),
+         ds.m_crText, ds.m_crCell, false);
+}
+
+// A printed page shows the list from its first row: the screen layout scaled to the page
+// width (at least 640 logical units wide), as many whole rows per page as fit.
+namespace {
+struct PrintScale {
+    double dScale;
+    int nRowsPerPage;
+};
+PrintScale MeasurePrint(int nLogicalWidth, int nLineHeight, const QRect& rcPage) {
+    const double dScale = static_cast<double>(rcPage.width()) / std::max(640, nLogicalWidth);
+    const int nRows = std::max(1, static_cast<int>(rcPage.height() / (dScale * nLineHeight)));
+    return {dScale, nRows};
+}
+} // namespace
+
+int CParamView::PrintPageCount(QPainter&, const QRect& rcPage) {
+    const CParamColumns cols{m_nCharWidth, Document()->m_nCount};
+    const PrintScale ps = MeasurePrint(cols.OpeningWidth(), m_nLineHeight, rcPage);
+    return std::max(1, (Count() + ps.nRowsPerPage - 1) / ps.nRowsPerPage);
+}
+
+void CParamView::PrintPage(QPainter& painter, const QRect& rcPage, int nPage) {
+    const CParamColumns cols{m_nCharWidth, Document()->m_nCount};
+    const int nLogicalWidth = std::max(640, cols.OpeningWidth());
+    const PrintScale ps = MeasurePrint(cols.OpeningWidth(), m_nLineHeight, rcPage);
+    PaintContext ctx = ScreenContext();
+    // A pixel-sized font keeps the screen metrics under the page transform.
+    ctx.font.setPixelSize(std::max(1, QFontInfo(m_Font).pixelSize()));
+    painter.save();
+    painter.translate(rcPage.topLeft());
+    painter.scale(ps.dScale, ps.dScale);
+    const int nBottom = ps.nRowsPerPage * m_nLineHeight;
+    PaintRows(painter, ctx, QRect(0, 0, nLogicalWidth, nBottom), nPage * ps.nRowsPerPage, nBottom);
+    painter.restore();
+}
+
+void CParamView::resizeEvent(QResizeEvent* pEvent) {
+    CViewBase::resizeEvent(pEvent);
+    UpdateLayout();
+}
+
+// --- Keyboard and mouse ---------------------------------------------------------------------
+
+void CParamView::keyPressEvent(QKeyEvent* pEvent) {
+    const bool bShift = pEvent->modifiers() & Qt::ShiftModifier;
+    const int nCount = Count();
+    switch (pEvent->key()) {
+    case Qt::Key_Up:
+        ApplyChange(bShift ? m_Model.ExtendBy(-1, nCount) : m_Model.SelectPrevious(nCount, ShownRows()));
+        break;
+    case Qt::Key_Down:
+        ApplyChange(bShift ? m_Model.ExtendBy(1, nCount) : m_Model.SelectNext(nCount, ShownRows()));
+        break;
+    case Qt::Key_PageUp:
+        ApplyChange(m_Model.SelectRow(std::max(0, m_Model.m_nCurrent - ShownRows()), nCount, ShownRows()));
+        break;
+    case Qt::Key_PageDown:
+        ApplyChange(m_Model.SelectRow(std::min(nCount - 1, m_Model.m_nCurrent + ShownRows()), nCount,
+                                      ShownRows()));
+        break;
+    case Qt::Key_Home: ApplyChange(m_Model.SelectRow(0, nCount, ShownRows())); break;
+    case Qt::Key_End: ApplyChange(m_Model.SelectRow(nCount - 1, nCount, ShownRows())); break;
+    default: CViewBase::keyPressEvent(pEvent); return;
+    }
+    pEvent->accept();
+}
+
+void CParamView::mousePressEvent(QMouseEvent* pEvent) {
+    setFocus(Qt::MouseFocusReason);
+    const QPoint pt = pEvent->position().toPoint();
+    if (pEvent->button() == Qt::LeftButton) {
+        if (!ClientRect().contains(pt)) return;
+        m_bDragSelect = true;
+        const int nRow = m_Model.RowAt(pt.y(), m_nLineHeight, Count());
+        if (pEvent->modifiers() & Qt::ShiftModifier)
+            ApplyChange(m_Model.ExtendSelection(nRow, Count()));
+        else
+            ApplyChange(m_Model.SelectRow(nRow, Count(), ShownRows()));
+    } else if (pEvent->button() == Qt::RightButton && !m_bDragAdjust) {
+        BeginDragAdjust(pEvent->globalPosition().toPoint());
+    }
+}
+
+void CParamView::mouseMoveEvent(QMouseEvent* pEvent) {
+    if (m_bDragAdjust && (pEvent->buttons() & Qt::RightButton)) {
+        const QPoint pt = pEvent->globalPosition().toPoint();
+        const CDragStep step = MeasureDragStep(m_ptCentre.x(), m_ptCentre.y(), pt.x(), pt.y());
+        if (!step.bAny) return;
+        if (step.nSteps != 0) AdjustSelection(step.nSteps, pEvent->modifiers() & Qt::ControlModifier);
+        // Back to the centre, keeping the part of the movement that did not make a step.
+        QCursor::setPos(m_ptCentre.x() + step.nRestX, m_ptCentre.y() - step.nRestY);
+        return;
+    }
+    if (m_bDragSelect && (pEvent->buttons() & Qt::LeftButton))
+        ApplyChange(m_Model.ExtendSelection(m_Model.RowAt(pEvent->position().toPoint().y(), m_nLineHeight, Count()),
+                                            Count()));
+}
+
+void CParamView::mouseReleaseEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton && m_bDragSelect) {
+        ApplyChange(m_Model.ExtendSelection(m_Model.RowAt(pEvent->position().toPoint().y(), m_nLineHeight, Count()),
+                                            Count()));
+        m_bDragSelect = false;
+    } else if (pEvent->button() == Qt::RightButton && m_bDragAdjust) {
+        EndDragAdjust();
+    }
+}
+
+void CParamView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
+    const int nRow = m_Model.RowAt(pEvent->position().toPoint().y(), m_nLineHeight, Count());
+    if (pEvent->button() == Qt::LeftButton) {
+        ApplyChange(m_Model.SelectRow(nRow, Count(), ShownRows()));
+        ExecuteCommand(Cmd::kData);
+    } else if (pEvent->button() == Qt::RightButton) {
+        if (m_bDragAdjust) EndDragAdjust();
+        ApplyChange(m_Model.SelectRow(nRow, Count(), ShownRows()));
+        ExecuteCommand(Cmd::kDefinition);
+    }
+}
+
+void CParamView::wheelEvent(QWheelEvent* pEvent) {
+    const int nNotches = pEvent->angleDelta().y() / 120;
+    if (nNotches != 0) ScrollTo(m_Model.m_nTopRow - nNotches * kWheelRows);
+    pEvent->accept();
+}
+
+void CParamView::focusOutEvent(QFocusEvent* pEvent) {
+    // A drag ends with its window's focus, so the pointer is never left hidden and captured.
+    if (m_bDragAdjust) EndDragAdjust();
+    m_bDragSelect = false;
+    CViewBase::focusOutEvent(pEvent);
+}
+
+void CParamView::BeginDragAdjust(const QPoint& ptGlobal) {
+    m_bDragAdjust = true;
+    grabMouse();
+    setCursor(Qt::BlankCursor);
+    m_ptDragStart = ptGlobal;
+    const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect rcScreen = pScreen ? pScreen->geometry() : QRect(0, 0, 1024, 768);
+    m_ptCentre = QPoint(rcScreen.width() / 2, rcScreen.height() / 2);
+    QCursor::setPos(m_ptCentre);
+}
+
+void CParamView::EndDragAdjust() {
+    m_bDragAdjust = false;
+    releaseMouse();
+    unsetCursor();
+    QCursor::setPos(m_ptDragStart);
+}
+
+// --- Registration ----------------------------------------------------------------------------
+
+CViewKind ParamViewKind() {
+    CViewKind kind;
+    kind.nId = ViewKindId::kParam;
+    kind.strCaption = "Parameters";
+    kind.nOpenCommand = Cmd::kNewParam;
+    kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CParamView(doc); };
+    kind.menu = {MenuParts::ProjectFilePopup(),
+                 CMenuItem::Popup("&Edit", {{"&Data...\tEnter", Cmd::kData, {}},
+                                            {"Inc Data\t+", ParamCmd::kIncData, {}},
+                                            {"Dec Data\t-", ParamCmd::kDecData, {}},
+                                            {"Alt Inc Data\tCtrl +", ParamCmd::kAltIncData, {}},
+                                            {"Alt Dec Data\tCtrl -", ParamCmd::kAltDecData, {}},
+                                            {"De&finition...\tAlt+Enter", Cmd::kDefinition, {}}}),
+                 MenuParts::ViewPopup(), MenuParts::WindowPopup(), MenuParts::HelpPopup()};
+    kind.keys = {
+        {QKeySequence(Qt::Key_Plus), ParamCmd::kIncData},
+        {QKeySequence(Qt::Key_Equal), ParamCmd::kIncData},
+        {QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), ParamCmd::kIncData},
+        {QKeySequence(Qt::Key_Minus), ParamCmd::kDecData},
+        {QKeySequence(Qt::Key_Underscore), ParamCmd::kDecData},
+        {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), ParamCmd::kDecData},
+        {QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus), ParamCmd::kAltIncData},
+        {QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus), ParamCmd::kAltDecData},
+        // The same on the main keys, for keyboards without a numeric pad.
+        {QKeySequence(Qt::ControlModifier | Qt::Key_Plus), ParamCmd::kAltIncData},
+        {QKeySequence(Qt::ControlModifier | Qt::Key_Equal), ParamCmd::kAltIncData},
+        {QKeySequence(Qt::ControlModifier | Qt::Key_Minus), ParamCmd::kAltDecData},
+        {QKeySequence(Qt::Key_Return), Cmd::kData},
+        {QKeySequence(Qt::Key_Enter), Cmd::kData},
+        {QKeySequence(Qt::AltModifier | Qt::Key_Return), Cmd::kDefinition},
+        {QKeySequence(Qt::AltModifier | Qt::Key_Enter), Cmd::kDefinition},
+    };
+    return kind;
+}

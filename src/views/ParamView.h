@@ -1,0 +1,110 @@
+#pragma once
+
+#include "views/ParamViewModel.h"
+#include "views/ViewBase.h"
+#include "views/ViewKind.h"
+
+#include <QFont>
+#include <QPoint>
+
+class QScrollBar;
+class CParamRes;
+
+// Command numbers of the parameter list's own Edit menu (menu 132).
+namespace ParamCmd {
+constexpr int kIncData = 32825;
+constexpr int kDecData = 32826;
+constexpr int kAltIncData = 32827;
+constexpr int kAltDecData = 32828;
+} // namespace ParamCmd
+
+// The parameter list: every parameter of the project, one per row, with its value in each
+// loaded image side by side. Values of memory 1 change through the resource operations
+// (value dialog, Inc / Dec by the parameter's steps, right-button drag); the list repaints
+// from the byte hints those writes send.
+class CParamView : public CViewBase {
+    Q_OBJECT
+public:
+    explicit CParamView(COrvelDoc& doc, QWidget* pParent = nullptr);
+    ~CParamView() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
+    void OnFontChange(int nWhich) override;
+
+    bool HandlesCommand(int nId) const override;
+    bool IsCommandEnabled(int nId) const override;
+    void ExecuteCommand(int nId) override;
+
+    bool CanPrint() const override { return true; }
+    void PaintView(QPainter& painter, const QRect& rcArea) override;
+    int PrintPageCount(QPainter& painter, const QRect& rcPage) override;
+    void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
+
+    // State for tests and the shell.
+    const CParamViewModel& Model() const { return m_Model; }
+    int CharWidth() const { return m_nCharWidth; }
+    int LineHeight() const { return m_nLineHeight; }
+    // The area rows are drawn in: the widget without the scroll bar.
+    QRect ClientRect() const;
+    // Rows that fit whole into the client area, at least 1.
+    int ShownRows() const;
+    // Where row nIndex's cell of image k (0 = memory 1) lies in the client area.
+    QRect ValueCellRect(int nIndex, int k) const;
+    // The text of that cell: the parameter's value in image k through its FORMAT.
+    QString CellText(int nIndex, int k) const;
+    void ScrollTo(int nRow);
+    void AdjustSelection(int nSteps, bool bAlt);
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
+
+private:
+    struct PaintContext {
+        QFont font;
+        int nCharWidth;
+        int nLineHeight;
+        int nAscent;
+    };
+
+    int Count() const;
+    CParamRes* ParamAt(int nIndex) const;
+    void MeasureFont();
+    void UpdateLayout();
+    void ScheduleLayout();
+    void ApplyChange(const CParamViewModel::Change& change);
+    void UpdateRow(int nIndex);
+    QRect RowRect(int nIndex) const;
+    int LastVisibleRow() const; // one past the last row (partly) inside the client area
+    void OnScrollAction(int nAction);
+    void BeginDragAdjust(const QPoint& ptGlobal);
+    void EndDragAdjust();
+    void FitFrame();
+    int PaintRows(QPainter& painter, const PaintContext& ctx, const QRect& rcArea, int nFirstRow,
+                  int nBottom) const;
+    void PaintRow(QPainter& painter, const PaintContext& ctx, const QRect& rcArea, int nIndex,
+                  int y) const;
+    PaintContext ScreenContext() const;
+
+    CParamViewModel m_Model;
+    QScrollBar* m_pScrollBar;
+    QFont m_Font;
+    int m_nCharWidth = 8;
+    int m_nLineHeight = 16;
+    int m_nAscent = 12;
+    bool m_bDragSelect = false;
+    bool m_bDragAdjust = false;
+    bool m_bLayoutPending = false;
+    QPoint m_ptDragStart; // where the pointer was when the right-button drag began
+    QPoint m_ptCentre;    // the screen centre the drag measures against
+};
+
+CViewKind ParamViewKind();

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class CParamRes;
+
+// Column geometry of the parameter list, in pixels from the left edge, for a text font of
+// average character width cw: the name takes 42 characters, each loaded image 8, the
+// units the rest of the row.
+struct CParamColumns {
+    static constexpr int kNameChars = 42;
+    static constexpr int kValueChars = 8;
+    static constexpr int kUnitsChars = 22;
+    static constexpr int kUnitsIndent = 4;
+
+    int m_nCharWidth = 8;
+    int m_nImages = 0;
+
+    int NameRight() const { return kNameChars * m_nCharWidth; }
+    int ValueLeft(int k) const { return NameRight() + kValueChars * m_nCharWidth * k; }
+    int ValueRight(int k) const { return ValueLeft(k + 1); }
+    int UnitsLeft() const { return ValueLeft(m_nImages); }
+    // The client width the view opens with: (images + 8) x 8 characters.
+    int OpeningWidth() const { return (m_nImages + 8) * 8 * m_nCharWidth; }
+};
+
+// The selection and scroll state of the parameter list, apart from the widget: which rows
+// are selected, which row is on top, and which rows a selection change must repaint.
+// Indexes are positions in the document's parameter list.
+class CParamViewModel {
+public:
+    // What a selection change asks of the window: the rows to repaint and, when the
+    // selection left the rows shown, the new top row (-1: no scrolling).
+    struct Change {
+        bool bChanged = false;
+        int nNewTop = -1;
+        std::vector<int> rows;
+    };
+
+    bool IsSelected(int nIndex) const { return nIndex >= m_nSelFirst && nIndex <= m_nSelLast; }
+    // nCount: parameters in the list; nShown: rows that fit in the window.
+    Change SelectRow(int nRow, int nCount, int nShown);
+    Change ExtendSelection(int nRow, int nCount);
+    // Up / Down arrows: the row above or below the current one.
+    Change SelectPrevious(int nCount, int nShown) { return SelectRow(m_nCurrent - 1, nCount, nShown); }
+    Change SelectNext(int nCount, int nShown) { return SelectRow(m_nCurrent + 1, nCount, nShown); }
+    // Shift+Up / Shift+Down: moves the end of the selection that is not the current row.
+    Change ExtendBy(int nDelta, int nCount);
+    // The top row after clamping to 0 .. count - 1.
+    static int ClampTop(int nRow, int nCount);
+    // The row at client y for a line height; -1 above the window or beyond the list.
+    int RowAt(int nY, int nLineHeight, int nCount) const;
+    // Opening on the parameter the document named: current, selection and top become it.
+    void OpenAt(int nIndex);
+
+    int m_nCurrent = 0;
+    int m_nSelFirst = 0;
+    int m_nSelLast = 0;
+    int m_nTopRow = 0;
+    int m_nEndRow = 1;
+};
+
+// Inc / Dec Data and the right-button drag: every selected parameter that is in the list
+// gets raw value + nSteps x Adjust (AltAdjust when bAlt) in memory 1. The write keeps the
+// low 8 or 16 bits; each byte written sends hints 1 and 2.
+void AdjustSelection(const std::vector<std::unique_ptr<CParamRes>>& params, int nFirst, int nLast,
+                     int nSteps, bool bAlt);
+
+// The pointer step of the right-button drag: 8 pixels per step, truncating toward zero.
+struct CDragStep {
+    static constexpr int kPixels = 8;
+    int nSteps = 0;   // dy / 8, positive upward
+    int nRestX = 0;   // dx % 8
+    int nRestY = 0;   // dy % 8
+    bool bAny = false; // dx or dy reached a whole step
+};
+CDragStep MeasureDragStep(int nCentreX, int nCentreY, int nX, int nY);

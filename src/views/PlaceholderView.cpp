@@ -1,0 +1,32 @@
+#include "views/PlaceholderView.h"
+
+#include "views/DisplaySettings.h"
+
+#include <QPainter>
+
+CPlaceholderView::CPlaceholderView(COrvelDoc& doc, const QString& strKind)
+    : CViewBase(&doc), m_strKind(strKind) {
+    setMinimumSize(360, 160);
+}
+
+QString CPlaceholderView::Message() const {
+    return QString("The %1 view is not available yet.").arg(m_strKind);
+}
+
+void CPlaceholderView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), DisplaySettings().m_crCell);
+    p.setPen(DisplaySettings().m_crText);
+    p.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, Message());
+}
+
+CViewKind PlaceholderViewKind(int nId, const QString& strCaption, int nOpenCommand) {
+    CViewKind kind;
+    kind.nId = nId;
+    kind.strCaption = strCaption;
+    kind.nOpenCommand = nOpenCommand;
+    kind.factory = [strCaption](COrvelDoc& doc) { return new CPlaceholderView(doc, strCaption); };
+    kind.menu = {MenuParts::ShortFilePopup(), MenuParts::ViewPopup(), MenuParts::WindowPopup(),
+                 MenuParts::HelpPopup()};
+    return kind;
+}

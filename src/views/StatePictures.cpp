@@ -1,0 +1,46 @@
+#include "views/StatePictures.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QStringDecoder>
+
+namespace StatePictures {
+
+QColor SwatchColour(int nNumber) {
+    static const QColor colours[8] = {{0, 0, 0},     {0, 0, 255},   {255, 0, 0}, {0, 255, 0},
+                                      {255, 0, 255}, {0, 255, 255}, {0, 0, 0},   {0, 0, 0}};
+    return nNumber >= 1 && nNumber <= 8 ? colours[nNumber - 1] : QColor(Qt::transparent);
+}
+
+QPixmap Picture(int nNumber) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    if (nNumber >= 1 && nNumber <= 8) {
+        p.fillRect(QRect(2, 2, 12, 12), SwatchColour(nNumber));
+        p.setPen(QColor(128, 128, 128));
+        p.drawRect(QRect(2, 2, 11, 11));
+    } else if (nNumber >= kFirstLevel && nNumber < kFirstLevel + 4) {
+        static const char letters[4] = {'B', 'A', 'E', 'G'};
+        static const QColor colours[4] = {{0, 128, 0}, {0, 0, 255}, {255, 0, 255}, {255, 0, 0}};
+        const int k = nNumber - kFirstLevel;
+        p.fillRect(QRect(1, 1, 14, 14), Qt::white);
+        p.setPen(colours[k]);
+        p.drawRect(QRect(1, 1, 13, 13));
+        QFont font("Sans");
+        font.setPixelSize(11);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRect(1, 1, 14, 14), Qt::AlignCenter, QString(QChar(letters[k])));
+    }
+    return pm;
+}
+
+} // namespace StatePictures
+
+QString DisplayText(const std::string& strText) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString strUtf8 = decoder(QByteArray::fromStdString(strText));
+    if (!decoder.hasError()) return strUtf8;
+    return QString::fromLatin1(strText.data(), static_cast<qsizetype>(strText.size()));
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "resources/ResourceDialogs.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSlider;
+
+// "Enter New Value" with one number: dialog 170 (parameters) or 169 (maps).
+class CValueDialog : public QDialog {
+    Q_OBJECT
+public:
+    CValueDialog(int nDialogId, double dValue, QWidget* pParent = nullptr);
+    double Value() const { return m_dValue; }
+    void accept() override;
+
+private:
+    QLineEdit* m_pEdit;
+    double m_dValue;
+};
+
+// "Enter New Value" of a function point (dialog 168): Y on the left, X on the right.
+class CPointDialog : public QDialog {
+    Q_OBJECT
+public:
+    CPointDialog(double dX, double dY, QWidget* pParent = nullptr);
+    double m_dX;
+    double m_dY;
+    void accept() override;
+
+private:
+    QLineEdit* m_pX;
+    QLineEdit* m_pY;
+};
+
+// "Scale Data" (dialog 175).
+class CScaleDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CScaleDialog(const ScaleRequest& request, QWidget* pParent = nullptr);
+    ScaleRequest Request() const { return m_request; }
+    void accept() override;
+
+private:
+    ScaleRequest m_request;
+    QLineEdit* m_pMultiply;
+    QLineEdit* m_pAdd;
+    QLineEdit* m_pPivot;
+    QCheckBox* m_pCopy;
+};
+
+// "Blend" (dialog 176): one slider per memory 1..4 and the share of each in percent.
+class CBlendDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CBlendDialog(const BlendRequest& request, QWidget* pParent = nullptr);
+    BlendRequest Request() const;
+    QSlider* Slider(int k) const { return m_pSlider[k]; }
+    QString ShareText(int k) const;
+
+private:
+    void RefreshShares();
+
+    BlendRequest m_request;
+    QSlider* m_pSlider[4];
+    QLabel* m_pShare[4];
+    QCheckBox* m_pCopy;
+};
+
+// "Copy From" (dialog 178): the memory to copy from and whether to paste afterwards.
+class CCopyFromDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CCopyFromDialog(const CopyFromRequest& request, QWidget* pParent = nullptr);
+    CopyFromRequest Request() const;
+    QRadioButton* Radio(int k) const { return m_pRadio[k]; }
+    QPushButton* OkButton() const { return m_pOk; }
+
+private:
+    CopyFromRequest m_request;
+    QRadioButton* m_pRadio[3];
+    QCheckBox* m_pPaste;
+    QPushButton* m_pOk;
+};
+
+// The value dialogs as the resources ask for them.
+class CQtValueDialogs : public ValueDialogs {
+public:
+    bool EnterValue(int nDialogId, double& dValue) override;
+    bool EnterPoint(double& dX, double& dY) override;
+    bool Scale(ScaleRequest& request) override;
+    bool Blend(BlendRequest& request) override;
+    bool CopyFrom(CopyFromRequest& request) override;
+};

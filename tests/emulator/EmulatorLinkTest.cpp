@@ -1,0 +1,404 @@
+// The emulator link driven end to end: the real serial port class and the real worker
+// against a simulated emulator on a pseudo-terminal. Each case would catch a wrong byte on
+// the wire, a wrong final status, or memory 1 changed when it must not be.
+#include "emulator/EmulatorLink.h"
+
+#include "../support/TempDir.h"
+#include "RecordingMemory.h"
+#include "SimulatedEmulator.h"
+#include "core/SettingsStore.h"
+#include "core/UserPrompts.h"
+#include "emulator/ChangePacket.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using namespace std::chrono_literals;
+
+Bytes Header(uint16_t nAddress, uint8_t nW, uint8_t nMark) {
+    return {0x41, 0x41, 0x40, uint8_t(nAddress & 0xFF), nW, uint8_t(nAddress >> 8), nMark};
+}
+const Bytes kTrailer = {0, 0, 0, 0};
+Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+Bytes Repeat(uint8_t b, size_t n) { return Bytes(n, b); }
+
+struct LinkFixture : ::testing::Test {
+    LinkFixture() { link.m_strPortDevice = sim.Device(); }
+    void SetUp() override { ASSERT_TRUE(sim.IsReady()); }
+
+    // Waits for the transfer to end and its result to be applied, as the panel's timer does.
+    int Finish() {
+        const auto tEnd = std::chrono::steady_clock::now() + 60s;
+        while (link.PollTransfer()) {
+            if (std::chrono::steady_clock::now() > tEnd) ADD_FAILURE() << "transfer did not end";
+            std::this_thread::sleep_for(1ms);
+        }
+        return link.Status();
+    }
+    void MakePair(int nSize) {
+        memory.AddImage(nSize);
+        memory.AddImage(nSize);
+    }
+    Bytes& Work() { return memory.m_Image[0].m_pData; }
+
+    CSimulatedEmulator sim;
+    CRecordingMemory memory;
+    CScriptedPrompts prompts;
+    CMemorySettings settings;
+    CEmulatorLink link{memory, &prompts, &settings};
+};
+
+// The worker alone, on a job of the wire examples.
+TEST_F(LinkFixture, WireBytesOfTheTwoByteWriteAndTheBank1ReadHeader) {
+    auto run = [this](CTransferJob& job) {
+        auto pPort = std::make_unique<CPosixSerialPort>();
+        ASSERT_TRUE(pPort->Open(sim.Device())) << pPort->Error();
+        job.m_hComPort = std::move(pPort);
+        CTransferState state;
+        RunTransfer(job, state);
+        EXPECT_TRUE(state.m_bFinished.load());
+    };
+    CTransferJob write;
+    write.m_nBlockAddress[0] = 0x0200;
+    write.m_nBlockCount[0] = 2;
+    write.m_pTransferData = {0xAA, 0xBB};
+    run(write);
+    EXPECT_EQ(sim.Received(), (Bytes{0x41, 0x41, 0x40, 0x00, 0x80, 0x02, 0x80, 0xAA, 0x80, 0xBB, 0x80,
+                                     0x00, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(sim.Bytes(0, 0x0200, 2), (Bytes{0xAA, 0xBB}));
+
+    sim.ClearRecord();
+    sim.SetBytes(1, 0x2000, {1, 2, 3});
+    CTransferJob read;
+    read.m_nBlockAddress[1] = 0x2000;
+    read.m_nBlockCount[1] = 3;
+    read.m_pTransferData.assign(3, 0);
+    read.m_nTransferMode = MODE_READ;
+    run(read);
+    EXPECT_EQ(sim.Received(), Cat({{0x41, 0x41, 0x40, 0x00, 0x82, 0x20, 0x83}, {0xC3, 0xC3, 0xC3}, kTrailer}));
+    EXPECT_EQ(read.m_pTransferData, (Bytes{1, 2, 3}));
+    EXPECT_EQ(read.m_nReceived[1], 3u);
+}
+
+TEST_F(LinkFixture, ClearSendsTheEmptyPacketAndVerifyOffReadsNothing) {
+    link.ToggleVerifyWrites();
+    ASSERT_FALSE(link.m_bVerifyWrites);
+    ASSERT_EQ(link.ClearCalibration(), LINK_STARTED);
+    EXPECT_EQ(link.Total(), 10u);
+    EXPECT_EQ(Finish(), STATUS_COMPLETE);
+    Bytes data;
+    for (uint8_t b : Bytes{0x34, 0x12, 0, 0, 0, 0, 0, 0, 0, 0}) data.insert(data.end(), {b, 0x80});
+    EXPECT_EQ(sim.Received(), Cat({Header(0x0200, 0x80, 0x80), data, kTrailer}));
+    EXPECT_EQ(sim.Requests(), 0);
+    EXPECT_EQ(link.StatusText(), "Complete");
+}
+
+// What the panel sees when it polls: the passes in order, the percentage starting again
+// for the verify pass, never more than the total.
+TEST_F(LinkFixture, StatusRunsThroughThePassesInOrder) {
+    MakePair(0x1000);
+    for (int i = 0; i < 30; ++i) Work()[i * 7] = 1;
+    sim.SetAnswerDelay(1ms); // the verify pass takes a while; writes are not slowed
+    ASSERT_EQ(link.WriteCalibration(), LINK_STARTED);
+    std::vector<int> seen;
+    bool bVerifyStartedLow = false;
+    while (link.PollTransfer()) {
+        const int s = link.Status();
+        if (seen.empty() || seen.back() != s) {
+            seen.push_back(s);
+            if (s == STATUS_VERIFY) bVerifyStartedLow = link.Progress() < link.Total();
+        }
+        EXPECT_LE(link.Progress(), link.Total());
+        std::this_thread::sleep_for(100us);
+    }
+    seen.push_back(link.Status());
+    const std::vector<int> order = {STATUS_INITIALIZING, STATUS_WRITING, STATUS_VERIFY, STATUS_COMPLETE};
+    size_t k = 0;
+    for (int s : seen) {
+        while (k < order.size() && order[k] != s) ++k;
+        ASSERT_LT(k, order.size()) << "status " << s << " out of order";
+    }
+    EXPECT_EQ(seen.back(), STATUS_COMPLETE);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), STATUS_VERIFY), seen.end());
+    EXPECT_TRUE(bVerifyStartedLow);
+}
+
+TEST_F(LinkFixture, WriteThenReadReproducesMemory1) {
+    MakePair(0x10000);
+    Work()[0x0010] = 0x5A;
+    Work()[0x8000] = 0x01;
+    Work()[0xE005] = 0xEE;
+    ASSERT_EQ(link.WriteCalibration(), LINK_STARTED);
+    EXPECT_EQ(Finish(), STATUS_COMPLETE);
+    // Written, then verified with one request per packet byte.
+    EXPECT_EQ(sim.Headers(), (std::vector<CSimulatedEmulator::Header>{{0, 0x0200, true}, {0, 0x0200, false}}));
+    EXPECT_EQ(sim.Requests(), 19);
+    EXPECT_EQ(sim.Bytes(0, 0x0200, 4), (Bytes{0x34, 0x12, 0x10 + 0x5A + 0x80 + 0x01, 0}));
+
+    // A second project holding only the reference reads the calibration back.
+    CRecordingMemory other;
+    other.AddImage(0x10000);
+    CEmulatorLink reader(other, &prompts, &settings);
+    reader.m_strPortDevice = sim.Device();
+    ASSERT_EQ(reader.ReadCalibration(), LINK_STARTED);
+    EXPECT_EQ(reader.Total(), 7680u);
+    while (reader.PollTransfer()) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(reader.Status(), STATUS_COMPLETE);
+    EXPECT_EQ(other.m_Image[0].m_pData, Work());
+    // The views hear of each applied byte.
+    EXPECT_EQ(std::count(other.hints.begin(), other.hints.end(), std::pair{int(HINT_BYTE_CHANGED), 0xE005}), 1);
+}
+
+TEST_F(LinkFixture, VerifyMismatchesAreCountedAndATimeoutDuringVerifyStaysTimeout) {
+    MakePair(0x1000);
+    Work()[1] = 7;
+    sim.SetStuck(0, 0x0203, 0x99);
+    sim.SetStuck(0, 0x0205, 0x99);
+    ASSERT_EQ(link.WriteCalibration(), LINK_STARTED);
+    EXPECT_EQ(Finish(), STATUS_VERIFY_ERROR);
+    EXPECT_EQ(link.Progress(), 2u);
+    EXPECT_EQ(link.StatusText(), "Verify Error (2 bytes)");
+
+    ASSERT_EQ(link.VerifyCalibration(), LINK_STARTED);
+    EXPECT_EQ(Finish(), STATUS_VERIFY_ERROR);
+    EXPECT_EQ(link.Progress(), 2u);
+
+    // The mismatch at 0x0203 is counted before the device falls silent.
+    sim.SetAnswerLimit(0, 5);
+    ASSERT_EQ(link.VerifyCalibration(), LINK_STARTED);
+    EXPECT_EQ(Finish(), STATUS_TIMEOUT);
+    EXPECT_EQ(link.StatusText(), "Timeout");
+}
+
+TEST_F(LinkFixture, ReadRamTimeoutInBank0StillExchangesBank1) {
+    link.m_nRamSize = 3; // "112K"
+    sim.SetBytes(0, 0x2000, {10, 11, 12, 13, 14});
+    sim.SetBytes(1, 0x2000, {20, 21, 22, 23, 24, 25, 26});
+    sim.SetAnswerLimit(0, 4);
+    sim.SetAnswerLimit(1, 6);
+    ASSERT_EQ(link.ReadEmulatorRam(), LINK_STARTED);
+    EXPECT_EQ(prompts.m_strLastQuestion,
+              "Calibration must be cleared using the 'Clear Calibration' button to accuratly read the EEC ROM");
+    ASSERT_EQ(memory.m_nCount, 1);
+    EXPECT_EQ(memory.m_nSize, 114688);
+    EXPECT_EQ(memory.m_Image[0].m_strPath, "Kestrom.bin");
+    EXPECT_EQ(link.Total(), 114688u);
+    EXPECT_EQ(Finish(), STATUS_TIMEOUT);
+    EXPECT_EQ(sim.Headers(), (std::vector<CSimulatedEmulator::Header>{{0, 0x2000, false}, {1, 0x2000, false}}));
+    EXPECT_EQ(sim.Trailers(), 2);
+    EXPECT_EQ(Bytes(Work().begin(), Work().begin() + 5), (Bytes{10, 11, 12, 13, 0}));
+    EXPECT_EQ(Bytes(Work().begin() + 57344, Work().begin() + 57344 + 7), (Bytes{20, 21, 22, 23, 24, 25, 0}));
+    // Added with hint 10, shown anew with hint 0 once the bytes are in.
+    EXPECT_EQ(memory.hints, (std::vector<std::pair<int, int>>{{HINT_IMAGE_ADDED, -1}, {HINT_INITIAL, -1}}));
+}
+
+TEST_F(LinkFixture, ReadRamSecondHalfReadsOnlyBank1) {
+    link.m_nRamSize = 4; // "56K (2nd)"
+    sim.SetBytes(0, 0x2000, {9, 9, 9});
+    sim.SetBytes(1, 0x2000, {1, 2, 3});
+    sim.SetAnswerLimit(1, 3);
+    ASSERT_EQ(link.ReadEmulatorRam(), LINK_STARTED);
+    EXPECT_EQ(memory.m_nSize, 57344);
+    EXPECT_EQ(link.Total(), 57344u);
+    EXPECT_EQ(Finish(), STATUS_TIMEOUT);
+    EXPECT_EQ(sim.Headers(), (std::vector<CSimulatedEmulator::Header>{{1, 0x2000, false}}));
+    EXPECT_EQ(Bytes(Work().begin(), Work().begin() + 4), (Bytes{1, 2, 3, 0}));
+}
+
+TEST_F(LinkFixture, ReadRamRefusalsAndTheCancelledQuestionClosesThePort) {
+    CScriptedPrompts cancel(false);
+    CEmulatorLink asking(memory, &cancel, &settings);
+    asking.m_strPortDevice = sim.Device();
+    EXPECT_EQ(asking.ReadEmulatorRam(), LINK_CANCELLED);
+    EXPECT_EQ(memory.m_nCount, 0);
+    EXPECT_FALSE(asking.IsCommBusy());
+    EXPECT_EQ(cancel.m_nMessages, 0);
+    EXPECT_TRUE(sim.Received().empty());
+    // Closed again: the device opens for the next operation.
+    EXPECT_EQ(link.ClearCalibration(), LINK_STARTED);
+    EXPECT_EQ(Finish(), STATUS_COMPLETE);
+
+    memory.AddImage(64);
+    EXPECT_EQ(link.ReadEmulatorRam(), LINK_REFUSED);
+    EXPECT_EQ(prompts.m_strLastMessage, "Memory already loaded");
+    EXPECT_EQ(memory.m_nCount, 1);
+}
+
+TEST_F(LinkFixture, DamagedReadBackPacketLeavesMemory1Unchanged) {
+    MakePair(0x100);
+    const Bytes before = Work();
+    // 34 12 | sum | N1 | entries... | sum | N2
+    struct Case { const char* what; Bytes area; int nAnswers; int expected; } cases[] = {
+        {"bad section 1 checksum", {0x34, 0x12, 0x99, 0x00, 1, 0, 0x10, 0x00, 0x55, 0, 0, 0, 0}, -1,
+         STATUS_BAD_CHECKSUM},
+        {"bad section 2 checksum", {0x34, 0x12, 0x65, 0x00, 1, 0, 0x10, 0x00, 0x55, 1, 0, 0, 0}, -1,
+         STATUS_BAD_CHECKSUM},
+        {"section 1 count 2557", {0x34, 0x12, 0, 0, 0xFD, 0x09}, -1, STATUS_CORRUPT_CALIBRATION},
+        {"both counts 2557", {0x34, 0x12, 0, 0, 0, 0, 0, 0, 0xFD, 0x09}, -1, STATUS_CORRUPT_CALIBRATION},
+        {"cut short by a timeout", {0x34, 0x12, 0x65, 0x00, 1, 0, 0x10, 0x00, 0x55, 0, 0, 0, 0}, 8,
+         STATUS_TIMEOUT},
+    };
+    for (const Case& c : cases) {
+        sim.SetBytes(0, 0x0200, Repeat(0, 7680));
+        sim.SetBytes(0, 0x0200, c.area);
+        sim.SetAnswerLimit(0, c.nAnswers);
+        memory.hints.clear();
+        ASSERT_EQ(link.ReadCalibration(), LINK_STARTED) << c.what;
+        EXPECT_EQ(Finish(), c.expected) << c.what;
+        EXPECT_EQ(Work(), before) << c.what;
+        EXPECT_TRUE(memory.hints.empty()) << c.what;
+    }
+    // The same packet with its right checksum is applied.
+    sim.SetAnswerLimit(0, -1);
+    sim.SetBytes(0, 0x0200, {0x34, 0x12, 0x65, 0x00, 1, 0, 0x10, 0x00, 0x55, 0, 0, 0, 0});
+    ASSERT_EQ(link.ReadCalibration(), LINK_STARTED);
+    EXPECT_EQ(Finish(), STATUS_COMPLETE);
+    EXPECT_EQ(Work()[0x10], 0x55);
+}
+
+TEST_F(LinkFixture, FirmwareBlockOfAShortFileIsPaddedWithFF) {
+    TempDir dir;
+    Bytes firmware(100);
+    for (size_t i = 0; i < firmware.size(); ++i) firmware[i] = uint8_t(i + 1);
+    link.m_strFirmwarePath = dir.WriteBytes("kestromfw.bin", firmware);
+    link.ToggleVerifyWrites(); // reset verifies all the same
+    ASSERT_EQ(link.ResetEmulator(), LINK_STARTED);
+    EXPECT_EQ(Finish(), STATUS_COMPLETE);
+    EXPECT_EQ(sim.Requests(), 512);
+    EXPECT_EQ(sim.Bytes(0, 0x0000, 512), Cat({firmware, Repeat(0xFF, 412)}));
+    EXPECT_EQ(sim.Headers().front(), (CSimulatedEmulator::Header{0, 0x0000, true}));
+
+    ASSERT_EQ(link.TestEmulator(), LINK_STARTED);
+    EXPECT_EQ(Finish(), STATUS_COMPLETE);
+    sim.SetBytes(0, 0x01FF, {0x00});
+    ASSERT_EQ(link.TestEmulator(), LINK_STARTED);
+    EXPECT_EQ(Finish(), STATUS_VERIFY_ERROR);
+    EXPECT_EQ(link.Progress(), 1u);
+
+    sim.ClearRecord();
+    link.m_strFirmwarePath = dir.Path("missing.bin");
+    EXPECT_EQ(link.TestEmulator(), LINK_REFUSED);
+    EXPECT_EQ(prompts.m_strLastMessage, "Unable to open file");
+    EXPECT_FALSE(link.IsCommBusy());
+    EXPECT_TRUE(sim.Received().empty());
+}
+
+TEST_F(LinkFixture, SnapshotWritesBothBanksWhateverTheStatus) {
+    TempDir dir;
+    link.m_strSnapshotPath = dir.Path("shapshot.bin");
+    sim.SetBytes(0, 0x0000, {1, 2, 3});
+    sim.SetBytes(1, 0x0000, {4, 5});
+    sim.SetAnswerLimit(0, 3);
+    sim.SetAnswerLimit(1, 2);
+    ASSERT_EQ(link.SnapshotEmulator(), LINK_STARTED);
+    EXPECT_EQ(link.Total(), 131072u);
+    EXPECT_EQ(Finish(), STATUS_TIMEOUT);
+    const std::string file = TempDir::Read(link.m_strSnapshotPath);
+    ASSERT_EQ(file.size(), 131072u);
+    EXPECT_EQ(file.substr(0, 4), std::string("\1\2\3\0", 4));
+    EXPECT_EQ(file.substr(65536, 3), std::string("\4\5\0", 3));
+    EXPECT_EQ(sim.Headers(), (std::vector<CSimulatedEmulator::Header>{{0, 0x0000, false}, {1, 0x0000, false}}));
+
+    link.m_strSnapshotPath = dir.Path("no-such-folder/shapshot.bin");
+    ASSERT_EQ(link.SnapshotEmulator(), LINK_STARTED);
+    Finish();
+    EXPECT_NE(prompts.m_strLastMessage.find("Unable to write snapshot file"), std::string::npos);
+}
+
+TEST_F(LinkFixture, OneTransferAtATimeAndStoppingIsPrompt) {
+    sim.SetAnswerDelay(2ms); // a 7680-byte read now takes over 15 s
+    memory.AddImage(0x100);
+    const Bytes before = Work();
+    auto pLink = std::make_unique<CEmulatorLink>(memory, &prompts, &settings);
+    pLink->m_strPortDevice = sim.Device();
+    ASSERT_EQ(pLink->ReadCalibration(), LINK_STARTED);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(pLink->IsCommBusy());
+    EXPECT_EQ(prompts.m_strLastMessage, "Communication in progress");
+    EXPECT_EQ(pLink->ClearCalibration(), LINK_BUSY);
+    EXPECT_EQ(pLink->Status(), STATUS_READING);
+
+    // Closing the project mid-transfer.
+    const auto t0 = std::chrono::steady_clock::now();
+    pLink.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+    EXPECT_EQ(Work(), before);
+    // The port was closed: the device opens again. A transfer stopped on purpose does not
+    // pass for complete.
+    ASSERT_EQ(link.ReadCalibration(), LINK_STARTED);
+    std::this_thread::sleep_for(20ms);
+    link.StopTransfer();
+    EXPECT_EQ(link.Status(), STATUS_TIMEOUT);
+    EXPECT_FALSE(link.IsCommBusy());
+    EXPECT_EQ(Work(), before);
+    sim.SetAnswerDelay(0us);
+    EXPECT_EQ(link.ClearCalibration(), LINK_STARTED);
+    EXPECT_EQ(Finish(), STATUS_COMPLETE);
+}
+
+TEST_F(LinkFixture, PortFailuresAndPreconditions) {
+    TempDir dir;
+    MakePair(0x100);
+    Work()[0] = 1;
+    link.m_strPortDevice = dir.Path("ttyNone");
+    EXPECT_EQ(link.WriteCalibration(), LINK_NO_PORT);
+    EXPECT_EQ(prompts.m_strLastMessage, "Unable to open port");
+    EXPECT_NE(link.PortError().find("ttyNone"), std::string::npos);
+    EXPECT_FALSE(link.IsCommBusy());
+    link.m_strPortDevice = dir.Write("plain-file", "x"); // exists, but is no serial device
+    EXPECT_EQ(link.ReadCalibration(), LINK_NO_PORT);
+
+    link.m_nReferenceMemory = 1;
+    EXPECT_EQ(link.WriteCalibration(), LINK_REFUSED);
+    EXPECT_EQ(prompts.m_strLastMessage, "Reference memory does not exist");
+
+    CRecordingMemory empty;
+    CEmulatorLink none(empty, &prompts, &settings);
+    EXPECT_EQ(none.ReadCalibration(), LINK_REFUSED);
+    EXPECT_EQ(prompts.m_strLastMessage, "No memory loaded");
+    EXPECT_EQ(none.Status(), STATUS_IDLE);
+    EXPECT_EQ(none.StatusText(), "Idle");
+}
+
+TEST_F(LinkFixture, RefusedLowLatencyIsReportedOncePerDevice) {
+    ASSERT_EQ(link.ClearCalibration(), LINK_STARTED);
+    Finish();
+    EXPECT_NE(link.PortNotice().find("low-latency"), std::string::npos); // a pty always refuses
+    ASSERT_EQ(link.ClearCalibration(), LINK_STARTED);
+    Finish();
+    EXPECT_TRUE(link.PortNotice().empty());
+}
+
+// Only where an emulator is really connected: TARVELO_EMULATOR_PORT names its device.
+TEST(RealEmulatorTest, ClearAndVerifyOnTheNamedPort) {
+    const char* pDevice = std::getenv("TARVELO_EMULATOR_PORT");
+    if (!pDevice || !*pDevice) GTEST_SKIP() << "TARVELO_EMULATOR_PORT names no device";
+    CRecordingMemory memory;
+    CScriptedPrompts prompts;
+    CEmulatorLink link(memory, &prompts, nullptr);
+    link.m_strPortDevice = pDevice;
+    ASSERT_EQ(link.ClearCalibration(), LINK_STARTED) << link.PortError();
+    while (link.PollTransfer()) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(link.StatusText(), "Complete");
+}
+
+TEST(ComPortDeviceTest, ChoicesMapThroughTheSettings) {
+    CMemorySettings settings;
+    EXPECT_EQ(ComPortDevice(&settings, 0), "/dev/ttyUSB0");
+    EXPECT_EQ(ComPortDevice(nullptr, 3), "/dev/ttyUSB3");
+    settings.SetText("ComPortDevice2", "/dev/ttyS1");
+    EXPECT_EQ(ComPortDevice(&settings, 1), "/dev/ttyS1");
+}
+
+} // namespace

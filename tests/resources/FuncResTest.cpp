@@ -1,0 +1,238 @@
+// Functions: definition section, point arithmetic, normalize and autoscale, point edits.
+#include "ResourceTestSupport.h"
+#include "resources/FuncRes.h"
+#include "resources/ResourceDialogs.h"
+#include "resources/ValueClipboard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kWordFunc = " \"F\"\nXADDRESS 0x3000\nXTYPE 0x22\nYADDRESS 0x3002\nYTYPE 0x22\nSIZE 5\n";
+
+TEST(FuncRes, ReaderFillsInterleavedStridesAndId) {
+    DocFixture f;
+    CFuncRes& fn = ReadSectionText(*f.doc.AddFunc(), std::string(kWordFunc) + "END \n");
+    EXPECT_EQ(fn.m_X.m_nStep, 4);
+    EXPECT_EQ(fn.m_Y.m_nStep, 4);
+    EXPECT_EQ(fn.m_strId, "F_3000");
+    EXPECT_EQ(fn.PointAddress(4, 0), 0x3010);
+    EXPECT_EQ(fn.PointAddress(4, 1), 0x3012);
+}
+
+TEST(FuncRes, FlipsNegateTheSteps) {
+    DocFixture f;
+    CFuncRes& fn = ReadSectionText(*f.doc.AddFunc(), std::string(kWordFunc) + "XFLIP 1\nYFLIP 1\nXMATH 5\nEND \n");
+    EXPECT_EQ(fn.m_X.m_nStep, -4);
+    EXPECT_EQ(fn.m_Y.m_nStep, -4);
+    EXPECT_EQ(fn.PointAddress(0, 0), 0x3010);
+    EXPECT_EQ(fn.PointAddress(0, 1), 0x3012);
+    EXPECT_EQ(fn.PointAddress(4, 0), 0x3000);
+    EXPECT_EQ(fn.m_X.m_nFormula, 5);
+    EXPECT_FALSE(fn.m_bXFlip);
+    const std::string text = WrittenSection(fn);
+    EXPECT_EQ(text.find("FLIP"), std::string::npos);
+    EXPECT_NE(text.find("XOFFSET"), std::string::npos);
+    EXPECT_NE(text.find("XFORMAT \"%3.2f\"\r\nXMATH 5\r\nXSCALE"), std::string::npos);
+}
+
+TEST(FuncRes, WriteDefOrder) {
+    DocFixture f;
+    CFuncRes& fn = *f.doc.AddFunc();
+    fn.m_strName = "n";
+    fn.m_strId = "i";
+    EXPECT_EQ(WrittenSection(fn),
+              "BEGIN FUNC \"n\"\r\nID \"i\"\r\nSIZE 2\r\n"
+              "XLABEL \"\"\r\nXADDRESS 0x0\r\nXTYPE 0x1\r\nXSTEP 1\r\nXUNITS \"\"\r\nXFORMAT \"%3.2f\"\r\n"
+              "XSCALE 1.000000\r\nXOFFSET 0.000000\r\nXMIN 0.000000\r\nXMAX 100.000000\r\n"
+              "XADJUST 1\r\nXALTADJUST 1\r\n"
+              "YLABEL \"\"\r\nYADDRESS 0x1\r\nYTYPE 0x1\r\nYSTEP 1\r\nYUNITS \"\"\r\nYFORMAT \"%3.2f\"\r\n"
+              "YSCALE 1.000000\r\nYOFFSET 0.000000\r\nYMIN 0.000000\r\nYMAX 100.000000\r\n"
+              "YADJUST 1\r\nYALTADJUST 1\r\nEND \r\n\r\n");
+}
+
+TEST(FuncRes, PointFromAddress) {
+    DocFixture f;
+    CFuncRes& fn = ReadSectionText(*f.doc.AddFunc(), std::string(kWordFunc) + "END \n");
+    struct Case { int addr, rc, index, axis; };
+    const Case cases[] = {
+        {0x3001, 0, 0, 0}, {0x3002, 0, 0, 1}, {0x2FFF, 1, 0, 0}, {0x3014, 3, 0, 0},
+        {0x3010, 0, 4, 0}, {0x3013, 0, 4, 1}, {0x3006, 0, 1, 1}, {0x3015, 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int index = -1, axis = -1;
+        EXPECT_EQ(fn.PointFromAddress(c.addr, index, axis), c.rc) << std::hex << c.addr;
+        if (c.rc == 0) {
+            EXPECT_EQ(index, c.index) << std::hex << c.addr;
+            EXPECT_EQ(axis, c.axis) << std::hex << c.addr;
+        }
+    }
+    // Separate tables: an address between them, or off an element of Y.
+    fn.m_X.m_nStep = fn.m_Y.m_nStep = 4;
+    fn.m_Y.m_nAddress = 0x3100;
+    int index = 0, axis = 0;
+    EXPECT_EQ(fn.PointFromAddress(0x3050, index, axis), 3);
+    EXPECT_EQ(fn.PointFromAddress(0x3103, index, axis), 4); // between y points 0 and 1
+    EXPECT_EQ(fn.PointFromAddress(0x3112, index, axis), 3); // past y point 4
+    fn.m_X.m_nStep = -4;
+    EXPECT_EQ(fn.PointFromAddress(0x3000, index, axis), 0);
+    EXPECT_EQ(index, 4);
+}
+
+struct PointFixture : DocFixture {
+    // Unsigned words, interleaved x y from offset 0.
+    PointFixture(std::initializer_list<int> x, std::initializer_list<int> y) {
+        AddImage(512);
+        fn = doc.AddFunc();
+        fn->m_X.m_nType = fn->m_Y.m_nType = 0x02;
+        fn->m_X.m_nAddress = 0;
+        fn->m_Y.m_nAddress = 2;
+        fn->m_X.m_nStep = fn->m_Y.m_nStep = 4;
+        fn->m_nSize = static_cast<int>(x.size());
+        int i = 0;
+        for (int v : x) Poke(0, 4 * i++, {v >> 8, v & 0xFF});
+        i = 0;
+        for (int v : y) Poke(0, 4 * i++ + 2, {v >> 8, v & 0xFF});
+    }
+    CFuncRes* fn;
+};
+
+TEST(FuncRes, NormalizeFindsSizeFromFallingX) {
+    PointFixture p({0xFFFF, 3000, 2000, 1000, 0, 0xFFFF, 5}, {});
+    p.fn->Normalize();
+    EXPECT_EQ(p.fn->m_nSize, 5);
+    EXPECT_EQ(p.view.Hints(), std::vector<int>{121});
+}
+
+TEST(FuncRes, NormalizeStopsAt49Points) {
+    PointFixture p({}, {});
+    for (int i = 0; i < 100; ++i) p.Poke(0, 4 * i, {0x10, 0x00});
+    p.fn->Normalize();
+    EXPECT_EQ(p.fn->m_nSize, 49);
+}
+
+TEST(FuncRes, NormalizeSetsTheYRange) {
+    struct Case { std::initializer_list<int> y; double min, max; };
+    const Case cases[] = {{{0, 10, 20}, 0, 24}, {{10, 20, 30}, 8, 32}, {{7, 7, 7}, 0, 100}};
+    for (const Case& c : cases) {
+        PointFixture p({300, 200, 100, 400}, c.y);
+        p.fn->Normalize();
+        EXPECT_EQ(p.fn->m_nSize, 3);
+        EXPECT_DOUBLE_EQ(p.fn->m_Y.m_dMin, c.min);
+        EXPECT_DOUBLE_EQ(p.fn->m_Y.m_dMax, c.max);
+    }
+}
+
+TEST(FuncRes, AutoScaleSkipsRepeatedEndValues) {
+    PointFixture p({0xFFFF, 0xFFFF, 3000, 2000, 500, 0, 0}, {5, 1, 9, 3, 3, 3, 3});
+    p.fn->AutoScale();
+    EXPECT_DOUBLE_EQ(p.fn->m_X.m_dMin, 250);
+    EXPECT_DOUBLE_EQ(p.fn->m_X.m_dMax, 3250);
+    EXPECT_DOUBLE_EQ(p.fn->m_Y.m_dMin, 0.2);
+    EXPECT_DOUBLE_EQ(p.fn->m_Y.m_dMax, 9.8);
+    EXPECT_EQ(p.fn->m_nSize, 7);
+    EXPECT_EQ(p.view.Hints(), std::vector<int>{121});
+}
+
+TEST(FuncRes, AutoScaleTakesTheInnerEndValuesAndLimitsToTheEndPoints) {
+    PointFixture p({100, 200, 300, 400}, {1, 1, 1, 1});
+    p.fn->AutoScale(); // e = 200, f = 300: 190 .. 310, inside 100 .. 400
+    EXPECT_DOUBLE_EQ(p.fn->m_X.m_dMin, 190);
+    EXPECT_DOUBLE_EQ(p.fn->m_X.m_dMax, 310);
+    EXPECT_DOUBLE_EQ(p.fn->m_Y.m_dMax, 100); // y all equal: range unchanged
+    PointFixture q({1000, 900, 100, 0}, {});
+    q.fn->AutoScale(); // e = 900, f = 100: 20 .. 980, cut to the end points 0 .. 1000
+    EXPECT_DOUBLE_EQ(q.fn->m_X.m_dMin, 20);
+    EXPECT_DOUBLE_EQ(q.fn->m_X.m_dMax, 980);
+}
+
+TEST(FuncRes, EnterValueResultsAndOrder) {
+    PointFixture p({10, 20}, {30, 40});
+    CScriptedValueDialogs dialogs;
+    EXPECT_EQ(p.fn->EnterValue(2, dialogs), -1);
+    EXPECT_EQ(p.fn->EnterValue(-1, dialogs), -2);
+    EXPECT_EQ(p.fn->EnterValue(1, dialogs), 1);
+    EXPECT_EQ(dialogs.m_LastPoint.dX, 20);
+    EXPECT_EQ(dialogs.m_LastPoint.dY, 40);
+    dialogs.m_Points = {{11.9, 12.5}};
+    p.view.entries.clear();
+    EXPECT_EQ(p.fn->EnterValue(1, dialogs), 0);
+    EXPECT_EQ(p.fn->ReadRaw(1, 0, 0), 11);
+    EXPECT_EQ(p.fn->ReadRaw(1, 1, 0), 12);
+    ASSERT_EQ(p.view.entries.size(), 8u); // x bytes 4, 5 first, then y bytes 6, 7
+    EXPECT_EQ(p.view.entries[0].nValue, 4);
+    EXPECT_EQ(p.view.entries[4].nValue, 6);
+}
+
+TEST(FuncRes, CopyAndPastePoints) {
+    PointFixture p({1, 2, 3}, {4, 5, 6});
+    ASSERT_EQ(p.fn->CopyPoints(1, 2, 0), 0);
+    const ValueClipboard& clip = ValueClipboard::Instance();
+    EXPECT_EQ(clip.Columns(), 2);
+    EXPECT_EQ(clip.Rows(), 2);
+    EXPECT_EQ(clip.Get(0, 1), 3);
+    EXPECT_EQ(clip.Get(1, 0), 5);
+    p.fn->PastePoints(0, 0);
+    EXPECT_EQ(p.fn->ReadRaw(0, 0, 0), 2);
+    EXPECT_EQ(p.fn->ReadRaw(0, 1, 0), 5);
+    EXPECT_EQ(p.fn->ReadRaw(1, 0, 0), 2); // a one-row paste writes one point
+}
+
+TEST(FuncRes, ScaleYScalesOnlyY) {
+    PointFixture p({10, 20, 30}, {100, 200, 300});
+    CScriptedValueDialogs dialogs;
+    dialogs.m_Scales = {ScaleRequest{0.5, 1.0, 100.0, true}};
+    EXPECT_EQ(p.fn->ScaleY(1, 2, dialogs), 0);
+    EXPECT_FALSE(dialogs.m_LastScale.bCopyBefore);
+    EXPECT_EQ(p.fn->ReadRaw(0, 1, 0), 100);
+    EXPECT_EQ(p.fn->ReadRaw(1, 1, 0), 151);
+    EXPECT_EQ(p.fn->ReadRaw(2, 1, 0), 201);
+    EXPECT_EQ(p.fn->ReadRaw(2, 0, 0), 30);
+}
+
+TEST(FuncRes, MarkUsageMarksEveryElementOfBothTables) {
+    DocFixture f;
+    f.AddImage(10);
+    CFuncRes& fn = *f.doc.AddFunc();
+    fn.m_nSize = 3;
+    fn.m_X.m_nType = 0x22;
+    fn.m_X.m_nStep = 3;
+    fn.m_Y.m_nAddress = 2;
+    fn.m_Y.m_nStep = 3;
+    fn.MarkUsage();
+    EXPECT_EQ(f.doc.m_pUsage, (std::vector<uint8_t>{4, 4, 4, 4, 4, 4, 4, 4, 4, 0}));
+}
+
+TEST(FuncRes, AbsurdGeometryStaysInsideBounds) {
+    DocFixture f;
+    f.AddImage(32);
+    CScriptedValueDialogs dialogs;
+    for (auto [size, step] : {std::pair{2147483647, 1}, std::pair{-5, 2}, std::pair{0, 0},
+                              std::pair{10, 0}, std::pair{10, INT32_MIN}, std::pair{3, 2147483647}}) {
+        CFuncRes& fn = *f.doc.AddFunc();
+        fn.m_nSize = size;
+        fn.m_X.m_nStep = step;
+        fn.m_Y.m_nStep = step == INT32_MIN ? 7 : -step;
+        fn.m_X.m_nAddress = 30;
+        EXPECT_LE(fn.PointCount(), CFuncRes::kMaxPoints);
+        std::vector<double> x(static_cast<size_t>(fn.PointCount())), y(x.size());
+        fn.FillValues(x.data(), y.data(), 0);
+        for (int a = -3; a < 40; ++a) {
+            int i = 0, axis = 0;
+            if (fn.PointFromAddress(a, i, axis) == 0) {
+                EXPECT_GE(i, 0);
+            }
+        }
+        fn.MarkUsage();
+        fn.AutoScale();
+        fn.CopyPoints(0, 1 << 30, 0);
+        fn.PastePoints(0, 1 << 30);
+        dialogs.m_Scales = {ScaleRequest{}};
+        fn.ScaleY(0, 1 << 30, dialogs);
+        fn.EnterValue(0, dialogs);
+        fn.Normalize();
+        EXPECT_LE(fn.m_nSize, 49);
+    }
+}
+
+} // namespace

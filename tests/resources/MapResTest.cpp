@@ -1,0 +1,373 @@
+// Maps: definition section with its read-time rules, cell arithmetic, block operations.
+#include "ResourceTestSupport.h"
+#include "resources/FuncRes.h"
+#include "resources/MapRes.h"
+#include "resources/ResourceDialogs.h"
+#include "resources/ValueClipboard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kWordMap = " \"Spark\"\nADDRESS 0x1000\nTYPE 0x22\nCOLS 8\nROWS 4\n";
+
+TEST(MapRes, ReaderFillsDefaultStridesAndId) {
+    DocFixture f;
+    CMapRes& m = ReadSectionText(*f.doc.AddMap(), std::string(kWordMap) + "END \n");
+    EXPECT_EQ(m.m_nColStep, 2);
+    EXPECT_EQ(m.m_nRowStep, 16);
+    EXPECT_EQ(m.m_strId, "M_1000");
+    EXPECT_EQ(m.CellAddress(7, 3), 0x103E);
+}
+
+TEST(MapRes, ColumnFlipReversesNumberingAndLabels) {
+    DocFixture f;
+    CMapRes& m = ReadSectionText(*f.doc.AddMap(),
+                                 std::string(kWordMap) + "COLFLIP 1\nCOLLABELS \"a|b|c|d|e\"\nEND \n");
+    EXPECT_EQ(m.m_nColStep, -2);
+    EXPECT_EQ(m.CellAddress(0, 0), 0x100E);
+    EXPECT_EQ(m.CellAddress(7, 0), 0x1000);
+    EXPECT_EQ(m.m_strColLabels, "|||e|d|c|b|a");
+    EXPECT_FALSE(m.m_bColFlip); // the instruction is not kept
+    EXPECT_EQ(WrittenSection(m).find("COLFLIP"), std::string::npos);
+}
+
+TEST(MapRes, ExchangeAppliesAfterTheDefaultStrides) {
+    DocFixture f;
+    CMapRes& m = ReadSectionText(*f.doc.AddMap(), " \"X\"\nCOLS 8\nROWS 4\nEXCHROWCOL 1\nROWNAME \"r\"\nEND \n");
+    EXPECT_EQ(m.m_nCols, 4);
+    EXPECT_EQ(m.m_nRows, 8);
+    EXPECT_EQ(m.m_nColStep, 8);
+    EXPECT_EQ(m.m_nRowStep, 1);
+    EXPECT_EQ(m.m_strColName, "r");
+}
+
+TEST(MapRes, RowFlipUsesTheRowCount) {
+    DocFixture f;
+    CMapRes& m = ReadSectionText(*f.doc.AddMap(), " \"X\"\nCOLS 2\nROWS 3\nROWFLIP 1\nROWLABELS \"1|2|3|4\"\nEND \n");
+    EXPECT_EQ(m.m_nRowStep, -2);
+    EXPECT_EQ(m.m_strRowLabels, "3|2|1");
+    EXPECT_EQ(m.CellAddress(0, 0), 4);
+    EXPECT_EQ(m.CellAddress(1, 2), 1);
+}
+
+TEST(MapRes, CellFromAddress) {
+    DocFixture f;
+    CMapRes& m = ReadSectionText(*f.doc.AddMap(), std::string(kWordMap) + "END \n");
+    struct Case { int addr, rc, col, row; };
+    const Case cases[] = {
+        {0x0FFF, 1, -1, -1}, {0x1000, 0, 0, 0}, {0x103F, 0, 7, 3}, {0x103E, 0, 7, 3},
+        {0x1012, 0, 1, 1},   {0x1040, 2, -1, -1},
+    };
+    for (const Case& c : cases) {
+        int col = -1, row = -1;
+        EXPECT_EQ(m.CellFromAddress(c.addr, col, row), c.rc) << std::hex << c.addr;
+        if (c.rc == 0) {
+            EXPECT_EQ(col, c.col) << std::hex << c.addr;
+            EXPECT_EQ(row, c.row) << std::hex << c.addr;
+        }
+    }
+    // Columns as the outer stride (after an exchange) give 3 beyond the columns.
+    m.ExchangeRowsCols();
+    int col = 0, row = 0;
+    EXPECT_EQ(m.CellFromAddress(0x103F, col, row), 0);
+    EXPECT_EQ(col, 3);
+    EXPECT_EQ(row, 7);
+    EXPECT_EQ(m.CellFromAddress(0x1040, col, row), 3);
+}
+
+TEST(MapRes, CellFromAddressInvertsCellAddressForEveryLayout) {
+    DocFixture f;
+    CMapRes& m = *f.doc.AddMap();
+    m.m_nAddress = 0x200;
+    m.m_nType = 0x02;
+    m.m_nCols = 5;
+    m.m_nRows = 3;
+    for (auto [cs, rs] : {std::pair{2, 10}, std::pair{-2, 10}, std::pair{2, -10}, std::pair{-2, -10},
+                          std::pair{6, 2}, std::pair{-6, -2}}) {
+        m.m_nColStep = cs;
+        m.m_nRowStep = rs;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 5; ++c) {
+                int col = -1, row = -1;
+                ASSERT_EQ(m.CellFromAddress(m.CellAddress(c, r), col, row), 0) << cs << "," << rs;
+                EXPECT_EQ(col, c) << cs << "," << rs;
+                EXPECT_EQ(row, r) << cs << "," << rs;
+            }
+    }
+}
+
+TEST(MapRes, DisplayClampAndAutoScale) {
+    DocFixture f;
+    f.AddImage(8);
+    CMapRes& m = *f.doc.AddMap();
+    m.m_nCols = 2;
+    m.m_nRows = 1;
+    m.m_dScale = 2.0; // raw 200 converts to 400
+    f.Poke(0, 0, {200, 10});
+    EXPECT_EQ(m.GetEng(0, 0), 382.5);
+    m.AutoScale();
+    EXPECT_EQ(m.m_dMin, 0.0);
+    EXPECT_EQ(m.m_dMax, 573.75);
+    EXPECT_EQ(f.view.Hints(), std::vector<int>{111});
+    m.m_dMin = 10;
+    m.m_dMax = 20;
+    m.m_dScale = 0.5;
+    EXPECT_EQ(m.GetEng(0, 0), 25.0);
+    EXPECT_EQ(m.GetEng(1, 0), 5.0);
+}
+
+TEST(MapRes, AutoScaleKeepsRangeWhenNothingIsPositive) {
+    DocFixture f;
+    f.AddImage(8);
+    CMapRes& m = *f.doc.AddMap();
+    m.m_dMin = -3;
+    m.m_dMax = 7;
+    m.AutoScale();
+    EXPECT_EQ(m.m_dMin, -3);
+    EXPECT_EQ(m.m_dMax, 7);
+}
+
+TEST(MapRes, WriteDefOptionalKeys) {
+    DocFixture f;
+    CMapRes& m = *f.doc.AddMap();
+    std::string text = WrittenSection(m);
+    EXPECT_EQ(text.find("ROTATE.Y"), std::string::npos);
+    EXPECT_EQ(text.find("KESTROM"), std::string::npos);
+    EXPECT_EQ(text.find("BROWSE"), std::string::npos);
+    EXPECT_EQ(text.find("MATH"), std::string::npos);
+    m.m_bBrowse = true;
+    m.m_nRotateY = 30;
+    text = WrittenSection(m);
+    EXPECT_NE(text.find("FORMAT \"%3.2f\"\r\nBROWSE 1\r\nCOLNAME"), std::string::npos);
+    EXPECT_NE(text.find("ALTADJUST 1\r\nROTATE.Y 30\r\nEND \r\n"), std::string::npos);
+}
+
+struct BlockFixture : DocFixture {
+    BlockFixture() {
+        AddImage(16);
+        AddImage(16);
+        map = f().AddMap();
+        map->m_nCols = 2;
+        map->m_nRows = 2;
+        map->m_nColStep = 1;
+        map->m_nRowStep = 2;
+    }
+    COrvelDoc& f() { return doc; }
+    CMapRes* map;
+    CScriptedValueDialogs dialogs;
+};
+
+TEST(MapRes, ScaleBlockAroundPivot) {
+    for (auto [pivot, expected] : {std::pair{100.0, 120}, std::pair{0.0, 220}}) {
+        BlockFixture b;
+        b.Poke(0, 0, {110});
+        b.dialogs.m_Scales = {ScaleRequest{2.0, 0.0, pivot, false}};
+        EXPECT_EQ(b.map->ScaleBlock(0, 0, 0, 0, b.dialogs), 0);
+        EXPECT_EQ(b.Peek(0, 0), expected) << pivot;
+        EXPECT_EQ(b.dialogs.m_LastScale.dMultiply, 1.0);
+        EXPECT_TRUE(b.dialogs.m_LastScale.bCopyBefore);
+    }
+}
+
+TEST(MapRes, ScaleWithDefaultsClampsValuesOutsideTheDisplayLimits) {
+    BlockFixture b;
+    b.map->m_dMax = 100; // shown values end at 150
+    b.Poke(0, 0, {200, 50});
+    b.dialogs.m_Scales = {ScaleRequest{}};
+    b.map->ScaleBlock(0, 1, 0, 0, b.dialogs);
+    EXPECT_EQ(b.Peek(0, 0), 150);
+    EXPECT_EQ(b.Peek(0, 1), 50);
+}
+
+TEST(MapRes, CopyBeforeScaleThenPasteRestores) {
+    BlockFixture b;
+    b.Poke(0, 0, {1, 2, 3, 4});
+    b.dialogs.m_Scales = {ScaleRequest{3.0, 1.0, 0.0, true}};
+    b.map->ScaleBlock(0, 1, 0, 1, b.dialogs);
+    EXPECT_EQ(b.Peek(0, 3), 13);
+    b.map->PasteBlock(0, 1, 0, 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(b.Peek(0, i), i + 1);
+}
+
+TEST(MapRes, BlendWeights) {
+    struct Case { int w1, w2; int expected; };
+    for (const Case& c : {Case{50, 50, 15}, Case{100, 0, 10}, Case{0, 100, 21}, Case{1, 3, 18}}) {
+        BlockFixture b;
+        b.Poke(0, 0, {10});
+        b.Poke(1, 0, {21});
+        BlendRequest answer;
+        answer.nWeight[0] = c.w1;
+        answer.nWeight[1] = c.w2;
+        answer.bCopyBefore = false;
+        b.dialogs.m_Blends = {answer};
+        EXPECT_EQ(b.map->BlendBlock(0, 0, 0, 0, b.dialogs), 0);
+        EXPECT_EQ(b.dialogs.m_LastBlend.nImages, 2);
+        EXPECT_EQ(b.Peek(0, 0), c.expected) << c.w1 << "/" << c.w2;
+    }
+}
+
+TEST(MapRes, BlendWithAllWeightsZeroWritesNothing) {
+    BlockFixture b;
+    b.Poke(0, 0, {10, 11, 12, 13});
+    ValueClipboard::Instance().Reset(1, 1);
+    BlendRequest answer;
+    answer.nWeight[0] = 0;
+    b.dialogs.m_Blends = {answer};
+    EXPECT_EQ(b.map->BlendBlock(0, 1, 0, 1, b.dialogs), 1);
+    EXPECT_TRUE(b.view.entries.empty());
+    EXPECT_EQ(ValueClipboard::Instance().Columns(), 1); // no copy either
+}
+
+TEST(MapRes, BlendIgnoresWeightsOfMemoriesNotLoaded) {
+    BlockFixture b;
+    b.Poke(0, 0, {10});
+    BlendRequest answer;
+    answer.nWeight[0] = 50;
+    answer.nWeight[3] = 50; // memory 4 is not loaded
+    b.dialogs.m_Blends = {answer};
+    b.map->BlendBlock(0, 0, 0, 0, b.dialogs);
+    EXPECT_EQ(b.Peek(0, 0), 10);
+}
+
+TEST(MapRes, PasteKeepsLowByteIntoAByteMapAndNeverWritesMissingValues) {
+    BlockFixture b;
+    ValueClipboard& clip = ValueClipboard::Instance();
+    clip.Reset(1, 1);
+    clip.Set(0, 0, -2); // from a signed word map
+    b.Poke(0, 0, {9, 9, 9, 9});
+    b.map->PasteBlock(0, 1, 0, 1); // a larger block than the clipboard
+    EXPECT_EQ(b.Peek(0, 0), 0xFE);
+    EXPECT_EQ(b.Peek(0, 1), 9);
+    EXPECT_EQ(b.Peek(0, 2), 9);
+}
+
+TEST(MapRes, CopyBlockFromAReferenceSlot) {
+    BlockFixture b;
+    b.Poke(1, 0, {5, 6, 7, 8});
+    ASSERT_EQ(b.map->CopyBlock(1, 1, 0, 1, 1), 0);
+    const ValueClipboard& clip = ValueClipboard::Instance();
+    EXPECT_EQ(clip.Columns(), 1);
+    EXPECT_EQ(clip.Rows(), 2);
+    EXPECT_EQ(clip.Get(0, 0), 6);
+    EXPECT_EQ(clip.Get(0, 1), 8);
+}
+
+TEST(MapRes, EnterValueUsesDialog169) {
+    BlockFixture b;
+    b.Poke(0, 3, {4});
+    b.dialogs.m_Values = {99.7};
+    EXPECT_EQ(b.map->EnterValue(1, 1, b.dialogs), 0);
+    EXPECT_EQ(b.dialogs.m_nLastDialogId, 169);
+    EXPECT_EQ(b.dialogs.m_dLastPreset, 4.0);
+    EXPECT_EQ(b.Peek(0, 3), 99);
+    EXPECT_EQ(b.map->EnterValue(1, 1, b.dialogs), 1);
+    EXPECT_EQ(b.map->EnterValue(2, 0, b.dialogs), 1); // outside the map
+}
+
+TEST(MapRes, ReverseLabels) {
+    struct Case { const char* in; int count; const char* out; };
+    for (const Case& c : {Case{"1|2|3", 3, "3|2|1"}, Case{"a|b", 3, "|b|a"}, Case{"a|b|c|d", 2, "b|a"},
+                          Case{"", 4, ""}, Case{"a", 1, "a"}, Case{"a|b", 0, ""}, Case{"a|b", -5, ""}})
+        EXPECT_EQ(CMapRes::ReverseLabels(c.in, c.count), c.out) << c.in << " " << c.count;
+    // A huge count cannot build a huge text.
+    EXPECT_LE(CMapRes::ReverseLabels("x", 2147483647).size(), 2u * CMapRes::kMaxAxisCells);
+}
+
+TEST(MapRes, LabelPositions) {
+    DocFixture f;
+    CMapRes& m = *f.doc.AddMap();
+    m.m_nCols = 3;
+    m.m_strColLabels = "500|1000.5|x";
+    EXPECT_EQ(m.LabelPositions(true), (std::vector<double>{0, 1, 2}));
+    m.m_nColOptions = 0x8001; // other bits are kept and ignored
+    EXPECT_EQ(m.LabelPositions(true), (std::vector<double>{500, 1000.5, 0}));
+}
+
+TEST(MapRes, LabelLinksInterpolateTheLinkedFunction) {
+    DocFixture f;
+    f.AddImage(64);
+    CFuncRes& fn = *f.doc.AddFunc();
+    fn.m_strId = "F_RPM";
+    fn.m_nSize = 3;
+    fn.m_X = {};
+    fn.m_X.m_nAddress = 0x10;
+    fn.m_X.m_nStep = 2;
+    fn.m_X.m_strFormat = "%5.0f";
+    fn.m_Y.m_nAddress = 0x11;
+    fn.m_Y.m_nStep = 2;
+    f.Poke(0, 0x10, {0, 0, 100, 2, 200, 4}); // x 0, 100, 200 -> y 0, 2, 4
+    CMapRes& m = *f.doc.AddMap();
+    m.m_nCols = 5;
+    m.m_nRows = 2;
+    m.m_strColLink = "F_RPM";
+    m.m_strRowLink = "missing";
+    m.m_strRowLabels = "keep";
+    auto lookup = [&](const std::string& id) -> const CFuncRes* { return f.doc.FindFuncById(id); };
+    m.ResolveLabelLinks(lookup);
+    EXPECT_EQ(m.m_strColLabels, "0|50|100|150|200");
+    EXPECT_EQ(m.m_strRowLabels, "keep");
+    m.m_nColStep = -1;
+    m.ResolveLabelLinks(lookup);
+    EXPECT_EQ(m.m_strColLabels, "200|150|100|50|0");
+}
+
+TEST(MapRes, MarkUsageCoversTheBlockWithinTheImage) {
+    DocFixture f;
+    f.AddImage(6);
+    CMapRes& m = *f.doc.AddMap();
+    m.m_nAddress = 2;
+    m.m_nCols = 3;
+    m.m_nRows = 2;
+    m.m_nColStep = 1;
+    m.m_nRowStep = 3; // 6 bytes from offset 2, cut at the end of the image
+    m.MarkUsage();
+    EXPECT_EQ(f.doc.m_pUsage, (std::vector<uint8_t>{0, 0, 2, 2, 2, 2}));
+}
+
+// Geometry that no real map has must never divide by zero, overflow, loop without bound or
+// reach outside the image. What such a map shows is fixed here.
+TEST(MapRes, AbsurdGeometryShowsABoundedOrEmptyMap) {
+    DocFixture f;
+    f.AddImage(64);
+    struct Case { int cols, rows, cs, rs; int shownCols, shownRows; };
+    const Case cases[] = {
+        {2147483647, 2, 1, 2147483647, CMapRes::kMaxAxisCells, 2},
+        {4096, 4096, 1, 4096, 4096, CMapRes::kMaxCells / 4096},
+        {0, 4, 1, 1, 0, 0},
+        {-5, 4, 1, 1, 0, 0},
+        {4, 4, 0, 4, 0, 0},
+        {4, 4, 1, 0, 0, 0},
+        {1, 1, 0, 0, 1, 1},
+        {3, 3, INT32_MIN, INT32_MIN, 3, 3},
+        {3, 3, 2147483647, -2147483647, 3, 3},
+    };
+    CScriptedValueDialogs dialogs;
+    for (const Case& c : cases) {
+        CMapRes& m = *f.doc.AddMap();
+        m.m_nAddress = 60;
+        m.m_nCols = c.cols;
+        m.m_nRows = c.rows;
+        m.m_nColStep = c.cs;
+        m.m_nRowStep = c.rs;
+        EXPECT_EQ(m.ShownCols(), c.shownCols) << c.cols << " " << c.cs;
+        EXPECT_EQ(m.ShownRows(), c.shownRows) << c.rows << " " << c.rs;
+        std::vector<double> values(static_cast<size_t>(m.ShownCols()) * m.ShownRows());
+        m.FillValues(0, values.data(), m.ShownCols());
+        for (int a = -2; a < 70; ++a) {
+            int col = 0, row = 0;
+            m.CellFromAddress(a, col, row);
+        }
+        m.MarkUsage();
+        m.AutoScale();
+        m.FlipCols();
+        m.FlipRows();
+        m.ExchangeRowsCols();
+        m.CopyBlock(0, 1 << 30, 0, 1 << 30, 0);
+        m.PasteBlock(0, 1 << 30, 0, 1 << 30);
+        dialogs.m_Scales = {ScaleRequest{}};
+        m.ScaleBlock(0, 3, 0, 3, dialogs);
+    }
+}
+
+} // namespace
