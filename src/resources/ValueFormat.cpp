@@ -19,6 +19,7 @@ struct ParsedFormat {
     std::string prefix;     // literal text before the conversion ("%%" kept escaped)
     std::string conversion; // rebuilt conversion without length letters, e.g. "%-8.3f"
     std::string suffix;
+    std::string full; // prefix + conversion + suffix, what snprintf is given
 };
 
 // Reads a run of at most two digits; false when there are more or the value is too big.
@@ -79,6 +80,7 @@ ParsedFormat Parse(const std::string& s) {
         i = j + 1;
     }
     out.bValid = true;
+    out.full = out.prefix + out.conversion + out.suffix;
     return out;
 }
 
@@ -88,7 +90,7 @@ int ToInt(double d) {
 }
 
 std::string Render(const ParsedFormat& f, double dValue, int nRaw, bool bRealArg) {
-    const std::string fmt = f.prefix + f.conversion + f.suffix;
+    const std::string& fmt = f.full;
     char buf[512];
     int n;
     // The format was rebuilt from the accepted pieces above, so it carries exactly one
@@ -112,16 +114,29 @@ const ParsedFormat& DefaultFormat() {
     return f;
 }
 
+// Views and exports format many values through the same few formats in a row: keep the
+// last one parsed per thread.
+const ParsedFormat& Accepted(const std::string& strFormat) {
+    thread_local bool t_bHave = false;
+    thread_local std::string t_strLast;
+    thread_local ParsedFormat t_last;
+    if (!t_bHave || strFormat != t_strLast) {
+        t_last = Parse(strFormat);
+        if (!t_last.bValid) t_last = DefaultFormat();
+        t_strLast = strFormat;
+        t_bHave = true;
+    }
+    return t_last;
+}
+
 } // namespace
 
 bool IsSafeValueFormat(const std::string& strFormat) { return Parse(strFormat).bValid; }
 
 std::string FormatValue(const std::string& strFormat, double dValue) {
-    ParsedFormat f = Parse(strFormat);
-    return Render(f.bValid ? f : DefaultFormat(), dValue, 0, true);
+    return Render(Accepted(strFormat), dValue, 0, true);
 }
 
 std::string FormatRawValue(const std::string& strFormat, int nRaw) {
-    ParsedFormat f = Parse(strFormat);
-    return Render(f.bValid ? f : DefaultFormat(), 0.0, nRaw, false);
+    return Render(Accepted(strFormat), 0.0, nRaw, false);
 }
