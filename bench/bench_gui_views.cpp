@@ -52,7 +52,7 @@ void PaintList(benchmark::State& state, int nHeight) {
     DisplaySettings().m_TextFont = font;
     auto pDoc = MakeProject(500, 8);
     CParamView view(*pDoc);
-    view.resize(1280, nHeight);
+    view.resize(1040, nHeight);
     view.InitialUpdate();
     QImage image(view.size(), QImage::Format_RGB32);
     for (auto _ : state) {
@@ -62,8 +62,8 @@ void PaintList(benchmark::State& state, int nHeight) {
     state.counters["rows"] = static_cast<double>(view.Model().m_nEndRow - view.Model().m_nTopRow);
 }
 
-void BM_ParamViewRepaint1280x1024(benchmark::State& state) { PaintList(state, 1024); }
-BENCHMARK(BM_ParamViewRepaint1280x1024)->Unit(benchmark::kMillisecond);
+void BM_ParamViewRepaint1040x1024(benchmark::State& state) { PaintList(state, 1024); }
+BENCHMARK(BM_ParamViewRepaint1040x1024)->Unit(benchmark::kMillisecond);
 
 void BM_ParamViewRepaintAll500Rows(benchmark::State& state) { PaintList(state, 500 * 16); }
 BENCHMARK(BM_ParamViewRepaintAll500Rows)->Unit(benchmark::kMillisecond);

@@ -21,8 +21,9 @@ namespace {
 constexpr int kItems = 10000;
 
 std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string("tarvelo-bench-") +
-                                                     std::to_string(getpid()) + "-" + name)).string();
+    return (std::filesystem::temp_directory_path() /
+            (std::string("tarvelo-bench-") + std::to_string(getpid()) + "-" + name))
+        .string();
 }
 
 // 4000 parameters, 3000 maps, 2000 functions, 1000 checksums with every key written.
@@ -85,7 +86,8 @@ BENCHMARK(BM_LoadResDef)->Unit(benchmark::kMillisecond);
 void BM_SaveResDef(benchmark::State& state) {
     auto doc = LoadedDocument();
     const std::string out = TempPath("saved.rdt");
-    for (auto _ : state) benchmark::DoNotOptimize(doc->SaveResDef(out));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc->SaveResDef(out));
     std::remove(out.c_str());
 }
 BENCHMARK(BM_SaveResDef)->Unit(benchmark::kMillisecond);
@@ -117,9 +119,12 @@ void BM_DeleteDuplicates(benchmark::State& state) {
         std::mt19937 rng(3);
         for (int i = 0; i < kItems; ++i) {
             const int addr = static_cast<int>(rng() % 2500) * 4;
-            if (i % 3 == 0) doc->AddParam()->m_nAddress = addr;
-            else if (i % 3 == 1) doc->AddMap()->m_nAddress = addr;
-            else doc->AddFunc()->m_X.m_nAddress = addr;
+            if (i % 3 == 0)
+                doc->AddParam()->m_nAddress = addr;
+            else if (i % 3 == 1)
+                doc->AddMap()->m_nAddress = addr;
+            else
+                doc->AddFunc()->m_X.m_nAddress = addr;
         }
         state.ResumeTiming();
         doc->DeleteDuplicates();
@@ -134,7 +139,8 @@ BENCHMARK(BM_DeleteDuplicates)->Unit(benchmark::kMillisecond);
 void BM_UpdateChecksums(benchmark::State& state) {
     COrvelDoc doc;
     uint8_t* data = doc.AddImage(112 * 1024);
-    for (int i = 0; i < 112 * 1024; ++i) data[i] = static_cast<uint8_t>(i * 7);
+    for (int i = 0; i < 112 * 1024; ++i)
+        data[i] = static_cast<uint8_t>(i * 7);
     CChecksumRes* c = doc.AddChecksum();
     c->m_nBegin = 0;
     c->m_nEnd = 112 * 1024 - 1;

@@ -9,7 +9,8 @@
 namespace {
 
 template <typename T, typename Match>
-bool FindIn(const std::vector<std::unique_ptr<T>>& list, ResourceKind kind, Match match, CliItem& out) {
+bool FindIn(const std::vector<std::unique_ptr<T>>& list, ResourceKind kind, Match match,
+            CliItem& out) {
     for (const auto& p : list)
         if (match(*p)) {
             out = {kind, p.get()};
@@ -38,10 +39,14 @@ CliItem FindCliItem(const COrvelDoc& doc, const std::string& strText) {
 
 const char* CliKindWord(ResourceKind kind) {
     switch (kind) {
-    case ResourceKind::Param: return "param";
-    case ResourceKind::Map: return "map";
-    case ResourceKind::Func: return "func";
-    case ResourceKind::Checksum: return "checksum";
+    case ResourceKind::Param:
+        return "param";
+    case ResourceKind::Map:
+        return "map";
+    case ResourceKind::Func:
+        return "func";
+    case ResourceKind::Checksum:
+        return "checksum";
     }
     return "?";
 }

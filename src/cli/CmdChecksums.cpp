@@ -7,7 +7,8 @@
 namespace {
 
 int RunChecksums(const CliInvocation& invocation) {
-    if (!invocation.positional.empty()) return CliUsage("checksums", "checksums takes no arguments");
+    if (!invocation.positional.empty())
+        return CliUsage("checksums", "checksums takes no arguments");
     CliSession session;
     if (int rc = OpenCliProject(invocation, session)) return rc;
     COrvelDoc& doc = *session.doc;

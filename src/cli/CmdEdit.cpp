@@ -39,11 +39,16 @@ int RunEdit(const CliInvocation& invocation) {
     if (int rc = OpenCliProject(invocation, session)) return rc;
     COrvelDoc& doc = *session.doc;
     for (const Op& op : ops) {
-        if (op.name == "sort-name") doc.SortByName();
-        else if (op.name == "sort-address") doc.CommandSortByAddress();
-        else if (op.name == "delete-duplicates") doc.CommandDeleteDuplicates();
-        else if (op.name == "normalize-all") doc.CommandNormalizeAll();
-        else if (op.name == "autoscale-all") doc.AutoScaleAll();
+        if (op.name == "sort-name")
+            doc.SortByName();
+        else if (op.name == "sort-address")
+            doc.CommandSortByAddress();
+        else if (op.name == "delete-duplicates")
+            doc.CommandDeleteDuplicates();
+        else if (op.name == "normalize-all")
+            doc.CommandNormalizeAll();
+        else if (op.name == "autoscale-all")
+            doc.AutoScaleAll();
         else {
             const CliItem item = FindCliItem(doc, op.id);
             if (item.pItem == nullptr) return CliInputError("no item '" + op.id + "'");

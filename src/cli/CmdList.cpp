@@ -33,11 +33,12 @@ int RunList(const CliInvocation& invocation) {
     if (bAll || kind == "param") PrintList(doc.m_Params, ResourceKind::Param, doc.m_nLevel);
     if (bAll || kind == "map") PrintList(doc.m_Maps, ResourceKind::Map, doc.m_nLevel);
     if (bAll || kind == "func") PrintList(doc.m_Funcs, ResourceKind::Func, doc.m_nLevel);
-    if (bAll || kind == "checksum") PrintList(doc.m_Checksums, ResourceKind::Checksum, doc.m_nLevel);
+    if (bAll || kind == "checksum")
+        PrintList(doc.m_Checksums, ResourceKind::Checksum, doc.m_nLevel);
     return kExitOk;
 }
 
-const bool s_registered = RegisterCliCommand(
-    {"list", "[--kind param|map|func|checksum]", {{"--kind", 1}}, RunList});
+const bool s_registered =
+    RegisterCliCommand({"list", "[--kind param|map|func|checksum]", {{"--kind", 1}}, RunList});
 
 } // namespace

@@ -8,7 +8,8 @@ namespace {
 int RunRemoveMemory(const CliInvocation& invocation) {
     std::string out;
     if (!RequireOutput(invocation, out)) return kExitUsage;
-    if (invocation.positional.size() != 1) return CliUsage("remove-memory", "remove-memory takes one SLOT");
+    if (invocation.positional.size() != 1)
+        return CliUsage("remove-memory", "remove-memory takes one SLOT");
     const std::string& text = invocation.positional[0];
     if (text.size() != 1 || text[0] < '1' || text[0] > '8')
         return CliUsage("remove-memory", "SLOT is a number 1..8");

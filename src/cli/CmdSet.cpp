@@ -79,14 +79,17 @@ int RunSet(const CliInvocation& invocation) {
         break;
     }
     case ResourceKind::Checksum:
-        return CliInputError("'" + item.pItem->m_strId + "' is a checksum; checksums are never written");
+        return CliInputError("'" + item.pItem->m_strId +
+                             "' is a checksum; checksums are never written");
     }
     if (doc.SaveMemory(out) != 0) return CliInputError(doc.m_strLastError);
     return kExitOk;
 }
 
-const bool s_registered = RegisterCliCommand(
-    {"set", "ITEM VALUE [--cell C,R | --point I --axis x|y] -o OUT.bin",
-     {{"-o", 1}, {"--cell", 1}, {"--point", 1}, {"--axis", 1}}, RunSet});
+const bool s_registered =
+    RegisterCliCommand({"set",
+                        "ITEM VALUE [--cell C,R | --point I --axis x|y] -o OUT.bin",
+                        {{"-o", 1}, {"--cell", 1}, {"--point", 1}, {"--axis", 1}},
+                        RunSet});
 
 } // namespace

@@ -33,7 +33,8 @@ void ShowMap(const COrvelDoc& doc, const CMapRes& m) {
             std::string line;
             for (int c = 0; c < nCols; ++c) {
                 if (c) line += ',';
-                line += FormatValue(m.m_strFormat, values[static_cast<size_t>(c) + static_cast<size_t>(r) * nCols]);
+                line += FormatValue(
+                    m.m_strFormat, values[static_cast<size_t>(c) + static_cast<size_t>(r) * nCols]);
             }
             std::printf("%s\n", line.c_str());
         }
@@ -67,10 +68,18 @@ int RunShow(const CliInvocation& invocation) {
     const CliItem item = FindCliItem(doc, invocation.positional[0]);
     if (item.pItem == nullptr) return CliInputError("no item '" + invocation.positional[0] + "'");
     switch (item.kind) {
-    case ResourceKind::Param: ShowParam(doc, static_cast<CParamRes&>(*item.pItem)); break;
-    case ResourceKind::Map: ShowMap(doc, static_cast<CMapRes&>(*item.pItem)); break;
-    case ResourceKind::Func: ShowFunc(doc, static_cast<CFuncRes&>(*item.pItem)); break;
-    case ResourceKind::Checksum: ShowChecksum(static_cast<CChecksumRes&>(*item.pItem)); break;
+    case ResourceKind::Param:
+        ShowParam(doc, static_cast<CParamRes&>(*item.pItem));
+        break;
+    case ResourceKind::Map:
+        ShowMap(doc, static_cast<CMapRes&>(*item.pItem));
+        break;
+    case ResourceKind::Func:
+        ShowFunc(doc, static_cast<CFuncRes&>(*item.pItem));
+        break;
+    case ResourceKind::Checksum:
+        ShowChecksum(static_cast<CChecksumRes&>(*item.pItem));
+        break;
     }
     return kExitOk;
 }

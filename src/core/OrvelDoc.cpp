@@ -45,7 +45,8 @@ T* NextItem(const std::vector<std::unique_ptr<T>>& list, const T* pItem, bool bW
     if (list.empty()) return nullptr;
     if (pItem == nullptr) return list.front().get();
     const int i = FindItem(list, pItem);
-    if (i < 0 || i + 1 >= static_cast<int>(list.size())) return bWrap ? list.front().get() : nullptr;
+    if (i < 0 || i + 1 >= static_cast<int>(list.size()))
+        return bWrap ? list.front().get() : nullptr;
     return list[static_cast<size_t>(i) + 1].get();
 }
 
@@ -59,25 +60,31 @@ void SortList(COrvelDoc& doc, std::vector<std::unique_ptr<T>>& list, int nGoing,
     auto snapshot = [&list] {
         std::vector<T*> items;
         items.reserve(list.size());
-        for (const auto& p : list) items.push_back(p.get());
+        for (const auto& p : list)
+            items.push_back(p.get());
         return items;
     };
-    for (T* p : snapshot()) doc.Notify(nullptr, nGoing, p);
-    std::stable_sort(list.begin(), list.end(),
-                     [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
-                         return less(*a, *b);
-                     });
-    for (T* p : snapshot()) doc.Notify(nullptr, nAdded, p);
+    for (T* p : snapshot())
+        doc.Notify(nullptr, nGoing, p);
+    std::stable_sort(
+        list.begin(), list.end(),
+        [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return less(*a, *b); });
+    for (T* p : snapshot())
+        doc.Notify(nullptr, nAdded, p);
 }
 
 // Names compare byte by byte as unsigned values, case-sensitive.
 bool NameLess(const CResource& a, const CResource& b) {
-    return std::lexicographical_compare(
-        a.m_strName.begin(), a.m_strName.end(), b.m_strName.begin(), b.m_strName.end(),
-        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+    return std::lexicographical_compare(a.m_strName.begin(), a.m_strName.end(), b.m_strName.begin(),
+                                        b.m_strName.end(), [](char x, char y) {
+                                            return static_cast<unsigned char>(x) <
+                                                   static_cast<unsigned char>(y);
+                                        });
 }
 
-bool AddressLess(const CResource& a, const CResource& b) { return a.SortAddress() < b.SortAddress(); }
+bool AddressLess(const CResource& a, const CResource& b) {
+    return a.SortAddress() < b.SortAddress();
+}
 
 // After a sort by address: deletes every item whose address equals its predecessor's.
 template <typename T, typename Delete>
@@ -125,20 +132,38 @@ void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
     }
 }
 
-CParamRes* COrvelDoc::AddParam() { return AddItem(m_Params, this); }
-CMapRes* COrvelDoc::AddMap() { return AddItem(m_Maps, this); }
-CFuncRes* COrvelDoc::AddFunc() { return AddItem(m_Funcs, this); }
-CChecksumRes* COrvelDoc::AddChecksum() { return AddItem(m_Checksums, this); }
+CParamRes* COrvelDoc::AddParam() {
+    return AddItem(m_Params, this);
+}
+CMapRes* COrvelDoc::AddMap() {
+    return AddItem(m_Maps, this);
+}
+CFuncRes* COrvelDoc::AddFunc() {
+    return AddItem(m_Funcs, this);
+}
+CChecksumRes* COrvelDoc::AddChecksum() {
+    return AddItem(m_Checksums, this);
+}
 
-int COrvelDoc::DeleteParam(CParamRes* p) { return DeleteItem(*this, m_Params, p, HINT_PARAM_GOING, m_pViewParam); }
-int COrvelDoc::DeleteMap(CMapRes* p) { return DeleteItem(*this, m_Maps, p, HINT_MAP_GOING, m_pViewMap); }
-int COrvelDoc::DeleteFunc(CFuncRes* p) { return DeleteItem(*this, m_Funcs, p, HINT_FUNC_GOING, m_pViewFunc); }
+int COrvelDoc::DeleteParam(CParamRes* p) {
+    return DeleteItem(*this, m_Params, p, HINT_PARAM_GOING, m_pViewParam);
+}
+int COrvelDoc::DeleteMap(CMapRes* p) {
+    return DeleteItem(*this, m_Maps, p, HINT_MAP_GOING, m_pViewMap);
+}
+int COrvelDoc::DeleteFunc(CFuncRes* p) {
+    return DeleteItem(*this, m_Funcs, p, HINT_FUNC_GOING, m_pViewFunc);
+}
 int COrvelDoc::DeleteChecksum(CChecksumRes* p) {
     return DeleteItem(*this, m_Checksums, p, HINT_CHECKSUM_GOING, m_pViewChecksum);
 }
 
-CMapRes* COrvelDoc::NextMap(const CMapRes* p, bool bWrap) const { return NextItem(m_Maps, p, bWrap); }
-CFuncRes* COrvelDoc::NextFunc(const CFuncRes* p, bool bWrap) const { return NextItem(m_Funcs, p, bWrap); }
+CMapRes* COrvelDoc::NextMap(const CMapRes* p, bool bWrap) const {
+    return NextItem(m_Maps, p, bWrap);
+}
+CFuncRes* COrvelDoc::NextFunc(const CFuncRes* p, bool bWrap) const {
+    return NextItem(m_Funcs, p, bWrap);
+}
 
 CFuncRes* COrvelDoc::FindFuncById(const std::string& strId) const {
     for (const auto& p : m_Funcs)
@@ -146,16 +171,24 @@ CFuncRes* COrvelDoc::FindFuncById(const std::string& strId) const {
     return nullptr;
 }
 
-int COrvelDoc::IndexOf(const CParamRes* p) const { return FindItem(m_Params, p); }
-int COrvelDoc::IndexOf(const CMapRes* p) const { return FindItem(m_Maps, p); }
-int COrvelDoc::IndexOf(const CFuncRes* p) const { return FindItem(m_Funcs, p); }
-int COrvelDoc::IndexOf(const CChecksumRes* p) const { return FindItem(m_Checksums, p); }
+int COrvelDoc::IndexOf(const CParamRes* p) const {
+    return FindItem(m_Params, p);
+}
+int COrvelDoc::IndexOf(const CMapRes* p) const {
+    return FindItem(m_Maps, p);
+}
+int COrvelDoc::IndexOf(const CFuncRes* p) const {
+    return FindItem(m_Funcs, p);
+}
+int COrvelDoc::IndexOf(const CChecksumRes* p) const {
+    return FindItem(m_Checksums, p);
+}
 
 namespace {
 
 template <typename T>
-int OpenItemView(COrvelDoc& doc, const std::vector<std::unique_ptr<T>>& list, T* pItem,
-                 T*& pMember, ViewKind kind) {
+int OpenItemView(COrvelDoc& doc, const std::vector<std::unique_ptr<T>>& list, T* pItem, T*& pMember,
+                 ViewKind kind) {
     if (FindItem(list, pItem) < 0) return 1;
     pMember = pItem;
     if (doc.ViewOpener()) doc.ViewOpener()->OpenView(doc, kind);
@@ -164,9 +197,15 @@ int OpenItemView(COrvelDoc& doc, const std::vector<std::unique_ptr<T>>& list, T*
 
 } // namespace
 
-int COrvelDoc::OpenParamView(CParamRes* p) { return OpenItemView(*this, m_Params, p, m_pViewParam, ViewKind::Param); }
-int COrvelDoc::OpenMapView(CMapRes* p) { return OpenItemView(*this, m_Maps, p, m_pViewMap, ViewKind::Map); }
-int COrvelDoc::OpenFuncView(CFuncRes* p) { return OpenItemView(*this, m_Funcs, p, m_pViewFunc, ViewKind::Func); }
+int COrvelDoc::OpenParamView(CParamRes* p) {
+    return OpenItemView(*this, m_Params, p, m_pViewParam, ViewKind::Param);
+}
+int COrvelDoc::OpenMapView(CMapRes* p) {
+    return OpenItemView(*this, m_Maps, p, m_pViewMap, ViewKind::Map);
+}
+int COrvelDoc::OpenFuncView(CFuncRes* p) {
+    return OpenItemView(*this, m_Funcs, p, m_pViewFunc, ViewKind::Func);
+}
 int COrvelDoc::OpenChecksumView(CChecksumRes* p) {
     return OpenItemView(*this, m_Checksums, p, m_pViewChecksum, ViewKind::Checksum);
 }
@@ -187,6 +226,7 @@ bool COrvelDoc::TakeHexViewRequest(HexViewRequest& request) {
 }
 
 void COrvelDoc::SetLevel(int nLevel) {
+    nLevel = std::clamp(nLevel, 0, 3);
     int nNew = nLevel;
     Notify(nullptr, HINT_LEVEL, &nNew);
     m_nLevel = nLevel;
@@ -213,16 +253,20 @@ void COrvelDoc::DeleteDuplicates() {
 }
 
 void COrvelDoc::NormalizeAll() {
-    for (size_t i = 0; i < m_Funcs.size(); ++i) m_Funcs[i]->Normalize();
+    for (size_t i = 0; i < m_Funcs.size(); ++i)
+        m_Funcs[i]->Normalize();
 }
 
 void COrvelDoc::AutoScaleAll() {
-    for (size_t i = 0; i < m_Maps.size(); ++i) m_Maps[i]->AutoScale();
-    for (size_t i = 0; i < m_Funcs.size(); ++i) m_Funcs[i]->AutoScale();
+    for (size_t i = 0; i < m_Maps.size(); ++i)
+        m_Maps[i]->AutoScale();
+    for (size_t i = 0; i < m_Funcs.size(); ++i)
+        m_Funcs[i]->AutoScale();
 }
 
 void COrvelDoc::UpdateChecksums() {
-    for (const auto& p : m_Checksums) p->Compute();
+    for (const auto& p : m_Checksums)
+        p->Compute();
     Notify(nullptr, HINT_CHECKSUMS_COMPUTED, nullptr);
 }
 
@@ -251,7 +295,10 @@ int COrvelDoc::CommandNormalizeAll() {
 }
 
 void COrvelDoc::MarkItemsUsage() {
-    for (const auto& p : m_Params) p->MarkUsage();
-    for (const auto& p : m_Maps) p->MarkUsage();
-    for (const auto& p : m_Funcs) p->MarkUsage();
+    for (const auto& p : m_Params)
+        p->MarkUsage();
+    for (const auto& p : m_Maps)
+        p->MarkUsage();
+    for (const auto& p : m_Funcs)
+        p->MarkUsage();
 }

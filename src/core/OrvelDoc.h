@@ -97,9 +97,9 @@ public:
     void UpdateChecksums();
     // The document commands with their confirmations (OK/Cancel through the prompts):
     // 0 done, 1 cancelled.
-    int CommandSortByAddress();   // "Sort Resources by Address ?"
+    int CommandSortByAddress();    // "Sort Resources by Address ?"
     int CommandDeleteDuplicates(); // "Delete Duplicates ?"
-    int CommandNormalizeAll();    // "Normalize All ?"
+    int CommandNormalizeAll();     // "Normalize All ?"
     // "Load ResDef..." and the tuner import: an image loaded and no definition named.
     bool CanLoadResDef() const { return m_nCount > 0 && m_strResDefPath.empty(); }
 

@@ -9,7 +9,8 @@ namespace ProjectFile {
 namespace {
 
 void AppendLE(std::vector<uint8_t>& out, uint32_t n, int nBytes) {
-    for (int i = 0; i < nBytes; ++i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+    for (int i = 0; i < nBytes; ++i)
+        out.push_back(static_cast<uint8_t>(n >> (8 * i)));
 }
 
 // A cursor over the file's bytes; every read fails once the bytes run out.
@@ -20,7 +21,8 @@ public:
     bool ReadLE(uint32_t& n, int nBytes) {
         if (m_bytes.size() - m_nPos < static_cast<size_t>(nBytes)) return false;
         n = 0;
-        for (int i = 0; i < nBytes; ++i) n |= static_cast<uint32_t>(m_bytes[m_nPos++]) << (8 * i);
+        for (int i = 0; i < nBytes; ++i)
+            n |= static_cast<uint32_t>(m_bytes[m_nPos++]) << (8 * i);
         return true;
     }
 
@@ -88,7 +90,8 @@ std::vector<uint8_t> Build(const Content& content) {
     AppendLE(out, kFormatNumber, 4);
     AppendString(out, kHeader);
     AppendString(out, content.strResDefPath);
-    for (const std::string& path : content.strImagePaths) AppendString(out, path);
+    for (const std::string& path : content.strImagePaths)
+        AppendString(out, path);
     return out;
 }
 
@@ -116,7 +119,8 @@ constexpr size_t kMaxProjectFileBytes = 64u * 1024 * 1024;
 int COrvelDoc::StoreProject(const std::string& strPath) {
     ProjectFile::Content content;
     content.strResDefPath = m_strResDefPath;
-    for (int i = 0; i < ProjectFile::kSlotCount; ++i) content.strImagePaths[i] = m_Image[i].m_strPath;
+    for (int i = 0; i < ProjectFile::kSlotCount; ++i)
+        content.strImagePaths[i] = m_Image[i].m_strPath;
     const std::vector<uint8_t> bytes = ProjectFile::Build(content);
     return WriteFileAtomic(strPath, bytes.data(), bytes.size(), &m_strLastError) ? 0 : -1;
 }
@@ -126,16 +130,19 @@ int COrvelDoc::LoadProject(const std::string& strPath) {
     if (!ReadWholeFile(strPath, bytes, kMaxProjectFileBytes, &m_strLastError)) return -1;
     ProjectFile::Content content;
     switch (ProjectFile::Parse(bytes, content)) {
-    case ProjectFile::ParseResult::WrongFormat: return 0; // opens empty, without a message
+    case ProjectFile::ParseResult::WrongFormat:
+        return 0; // opens empty, without a message
     case ProjectFile::ParseResult::Damaged:
         m_strLastError = "Unable to open the project " + strPath +
                          ": the file is damaged (it ends inside an entry)";
         if (m_pPrompts) m_pPrompts->ShowMessage(m_strLastError);
         return -2;
-    case ProjectFile::ParseResult::Ok: break;
+    case ProjectFile::ParseResult::Ok:
+        break;
     }
     // Missing images and definitions are skipped; each image that loads takes the next slot.
-    for (const std::string& path : content.strImagePaths) LoadMemory(path);
+    for (const std::string& path : content.strImagePaths)
+        LoadMemory(path);
     LoadResDef(content.strResDefPath);
     return 0;
 }

@@ -18,8 +18,10 @@ constexpr std::array<std::string_view, 9> kTopKeys = {
 
 constexpr int kCurrentRevision = 1;
 
-template <typename T> void WriteSections(CTokenFile& file, const std::vector<std::unique_ptr<T>>& list) {
-    for (const auto& p : list) p->WriteDef(file);
+template <typename T>
+void WriteSections(CTokenFile& file, const std::vector<std::unique_ptr<T>>& list) {
+    for (const auto& p : list)
+        p->WriteDef(file);
 }
 
 // A new item reads its section, then the document announces it (the hint's object is the
@@ -44,18 +46,29 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
         const int key = file.ReadKeyword(kTopKeys);
         if (key == CTokenFile::kEndOfFile) break;
         switch (key) {
-        case kParam: ReadItem(*this, AddParam(), file, HINT_PARAM_ADDED); break;
-        case kMap: ReadItem(*this, AddMap(), file, HINT_MAP_ADDED); break;
-        case kFunc: ReadItem(*this, AddFunc(), file, HINT_FUNC_ADDED); break;
-        case kChecksum: ReadItem(*this, AddChecksum(), file, HINT_CHECKSUM_ADDED); break;
+        case kParam:
+            ReadItem(*this, AddParam(), file, HINT_PARAM_ADDED);
+            break;
+        case kMap:
+            ReadItem(*this, AddMap(), file, HINT_MAP_ADDED);
+            break;
+        case kFunc:
+            ReadItem(*this, AddFunc(), file, HINT_FUNC_ADDED);
+            break;
+        case kChecksum:
+            ReadItem(*this, AddChecksum(), file, HINT_CHECKSUM_ADDED);
+            break;
         case kVersion:
             if (!bNamed) file.ReadText(m_strVersion);
             break;
         case kCopyright:
             if (!bNamed) file.ReadText(m_strCopyright);
             break;
-        case kRdtSpec: file.ReadInt(nRevision); break;
-        default: break; // BEGIN, END and every word outside the table
+        case kRdtSpec:
+            file.ReadInt(nRevision);
+            break;
+        default:
+            break; // BEGIN, END and every word outside the table
         }
     }
     if (!bNamed) {
@@ -63,7 +76,8 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
         Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
     }
     if (nRevision > kCurrentRevision && m_pPrompts)
-        m_pPrompts->ShowMessage("This resouce definition file is intended for a newer version of Tarvelo");
+        m_pPrompts->ShowMessage(
+            "This resouce definition file is intended for a newer version of Tarvelo");
     return 0;
 }
 

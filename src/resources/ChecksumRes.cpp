@@ -12,15 +12,27 @@
 
 namespace {
 
-enum ChecksumKey { kAddress, kChkType, kBegin, kEnd, kType, kOperation, kComplement, kId, kLevel,
-                   kEndKey };
-constexpr std::array<std::string_view, 10> kKeys = {
-    "ADDRESS", "CHKTYPE", "BEGIN_ADR", "END_ADR", "TYPE", "OPERATION", "COMPLIMENT", "ID",
-    "LEVEL", "END"};
+enum ChecksumKey {
+    kAddress,
+    kChkType,
+    kBegin,
+    kEnd,
+    kType,
+    kOperation,
+    kComplement,
+    kId,
+    kLevel,
+    kEndKey
+};
+constexpr std::array<std::string_view, 10> kKeys = {"ADDRESS", "CHKTYPE",   "BEGIN_ADR",  "END_ADR",
+                                                    "TYPE",    "OPERATION", "COMPLIMENT", "ID",
+                                                    "LEVEL",   "END"};
 
 } // namespace
 
-CChecksumRes::CChecksumRes(CMemorySet* pMem) : CResource(pMem) { Reset(); }
+CChecksumRes::CChecksumRes(CMemorySet* pMem) : CResource(pMem) {
+    Reset();
+}
 
 void CChecksumRes::SetLevel(int nLevel) {
     CResource::SetLevel(nLevel);
@@ -40,17 +52,29 @@ void CChecksumRes::Reset() {
 }
 
 void CChecksumRes::ReadDef(CTokenFile& file) {
-    ReadSection(file, kKeys, m_strName, [&](int key) {
+    ReadSection(file, kKeys, *this, [&](int key) {
         switch (key) {
-        case kAddress: file.ReadInt(m_nAddress); break;
-        case kChkType: file.ReadInt(m_nChkType); break;
-        case kBegin: file.ReadInt(m_nBegin); break;
-        case kEnd: file.ReadInt(m_nEnd); break;
-        case kType: file.ReadInt(m_nElemType); break;
-        case kOperation: file.ReadInt(m_nOperation); break;
-        case kComplement: file.ReadInt(m_nComplement); break;
-        case kId: file.ReadText(m_strId); break;
-        case kLevel: file.ReadInt(m_nLevel); break;
+        case kAddress:
+            file.ReadInt(m_nAddress);
+            break;
+        case kChkType:
+            file.ReadInt(m_nChkType);
+            break;
+        case kBegin:
+            file.ReadInt(m_nBegin);
+            break;
+        case kEnd:
+            file.ReadInt(m_nEnd);
+            break;
+        case kType:
+            file.ReadInt(m_nElemType);
+            break;
+        case kOperation:
+            file.ReadInt(m_nOperation);
+            break;
+        case kComplement:
+            file.ReadInt(m_nComplement);
+            break;
         }
     });
     if (m_strId.empty()) m_strId = DefaultId(ResourceKind::Checksum, m_nAddress);
@@ -71,7 +95,9 @@ void CChecksumRes::WriteDef(CTokenFile& file) const {
 }
 
 int CChecksumRes::EditDefinition(DefinitionDialogs& dialogs) {
-    return EditAsCopy(*this, [&](CChecksumRes& copy) { return dialogs.EditChecksumDefinition(copy); }, HINT_CHECKSUM_CHANGED);
+    return EditAsCopy(
+        *this, [&](CChecksumRes& copy) { return dialogs.EditChecksumDefinition(copy); },
+        HINT_CHECKSUM_CHANGED);
 }
 
 void CChecksumRes::Compute() {
@@ -88,35 +114,52 @@ void CChecksumRes::Compute() {
         const long long last = std::min<long long>(m_nEnd, size - 1);
         // The inner positions read inside the image without checks.
         const long long innerFirst = std::max<long long>(first, 0);
-        const long long innerLast = std::min<long long>(last, m_nElemType == 0 ? size - 1 : size - 2);
+        const long long innerLast =
+            std::min<long long>(last, m_nElemType == 0 ? size - 1 : size - 2);
         auto add = [&](long long i) {
             switch (m_nElemType) {
-            case 0: sum += byte(i); break;
-            case 1: sum += byte(i) * 256 + byte(i + 1); break;
-            default: sum += byte(i + 1) * 256 + byte(i); break;
+            case 0:
+                sum += byte(i);
+                break;
+            case 1:
+                sum += byte(i) * 256 + byte(i + 1);
+                break;
+            default:
+                sum += byte(i + 1) * 256 + byte(i);
+                break;
             }
         };
         if (innerFirst > innerLast) {
-            for (long long i = first; i <= last; ++i) add(i);
+            for (long long i = first; i <= last; ++i)
+                add(i);
         } else {
-            for (long long i = first; i < innerFirst; ++i) add(i);
+            for (long long i = first; i < innerFirst; ++i)
+                add(i);
             if (m_nElemType == 0)
-                for (long long i = innerFirst; i <= innerLast; ++i) sum += p[i];
+                for (long long i = innerFirst; i <= innerLast; ++i)
+                    sum += p[i];
             else if (m_nElemType == 1)
-                for (long long i = innerFirst; i <= innerLast; ++i) sum += p[i] * 256u + p[i + 1];
+                for (long long i = innerFirst; i <= innerLast; ++i)
+                    sum += p[i] * 256u + p[i + 1];
             else
-                for (long long i = innerFirst; i <= innerLast; ++i) sum += p[i + 1] * 256u + p[i];
-            for (long long i = innerLast + 1; i <= last; ++i) add(i);
+                for (long long i = innerFirst; i <= innerLast; ++i)
+                    sum += p[i + 1] * 256u + p[i];
+            for (long long i = innerLast + 1; i <= last; ++i)
+                add(i);
         }
     }
-    if (m_nChkType == kChkByte) sum &= 0xFF;
-    else if (m_nChkType == kChkMotorolaWord || m_nChkType == kChkIntelWord) sum &= 0xFFFF;
+    if (m_nChkType == kChkByte)
+        sum &= 0xFF;
+    else if (m_nChkType == kChkMotorolaWord || m_nChkType == kChkIntelWord)
+        sum &= 0xFFFF;
     m_nCalc = static_cast<int>(sum);
 }
 
 int CChecksumRes::ReadStored() const {
     if (!m_pMem) return 0;
-    const int type = m_nChkType == kChkMotorolaWord ? 0x02 : m_nChkType == kChkIntelWord ? 0x22 : 0x01;
+    const int type = m_nChkType == kChkMotorolaWord ? 0x02
+                     : m_nChkType == kChkIntelWord  ? 0x22
+                                                    : 0x01;
     return m_pMem->ReadValue(m_nAddress, type, 0);
 }
 

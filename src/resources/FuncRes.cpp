@@ -19,31 +19,70 @@ namespace {
 // Keys of one axis, in the order of FuncAxis; the X keys come first in the table, then the
 // Y keys, then the rest.
 constexpr int kAxisKeys = 13;
-enum AxisKey { kLabel, kAddress, kType, kStep, kUnits, kFormat, kMath, kScale, kOffset, kMin,
-               kMax, kAdjust, kAltAdjust };
+enum AxisKey {
+    kLabel,
+    kAddress,
+    kType,
+    kStep,
+    kUnits,
+    kFormat,
+    kMath,
+    kScale,
+    kOffset,
+    kMin,
+    kMax,
+    kAdjust,
+    kAltAdjust
+};
 enum OtherKey { kSize = 2 * kAxisKeys, kXFlip, kYFlip, kId, kLevel, kKestrom, kEnd };
 constexpr std::array<std::string_view, 2 * kAxisKeys + 7> kKeys = {
-    "XLABEL", "XADDRESS", "XTYPE", "XSTEP", "XUNITS", "XFORMAT", "XMATH", "XSCALE", "XOFFSET",
-    "XMIN", "XMAX", "XADJUST", "XALTADJUST",
-    "YLABEL", "YADDRESS", "YTYPE", "YSTEP", "YUNITS", "YFORMAT", "YMATH", "YSCALE", "YOFFSET",
-    "YMIN", "YMAX", "YADJUST", "YALTADJUST",
-    "SIZE", "XFLIP", "YFLIP", "ID", "LEVEL", "KESTROM", "END"};
+    "XLABEL",   "XADDRESS", "XTYPE", "XSTEP",   "XUNITS",     "XFORMAT",    "XMATH",
+    "XSCALE",   "XOFFSET",  "XMIN",  "XMAX",    "XADJUST",    "XALTADJUST", "YLABEL",
+    "YADDRESS", "YTYPE",    "YSTEP", "YUNITS",  "YFORMAT",    "YMATH",      "YSCALE",
+    "YOFFSET",  "YMIN",     "YMAX",  "YADJUST", "YALTADJUST", "SIZE",       "XFLIP",
+    "YFLIP",    "ID",       "LEVEL", "KESTROM", "END"};
 
 void ReadAxisKey(CTokenFile& file, FuncAxis& axis, int key) {
     switch (key) {
-    case kLabel: file.ReadText(axis.m_strLabel); break;
-    case kAddress: file.ReadInt(axis.m_nAddress); break;
-    case kType: file.ReadInt(axis.m_nType); break;
-    case kStep: file.ReadInt(axis.m_nStep); break;
-    case kUnits: file.ReadText(axis.m_strUnits); break;
-    case kFormat: file.ReadText(axis.m_strFormat); break;
-    case kMath: file.ReadInt(axis.m_nFormula); break;
-    case kScale: file.ReadReal(axis.m_dScale); break;
-    case kOffset: file.ReadReal(axis.m_dOffset); break;
-    case kMin: file.ReadReal(axis.m_dMin); break;
-    case kMax: file.ReadReal(axis.m_dMax); break;
-    case kAdjust: file.ReadInt(axis.m_nAdjust); break;
-    case kAltAdjust: file.ReadInt(axis.m_nAltAdjust); break;
+    case kLabel:
+        file.ReadText(axis.m_strLabel);
+        break;
+    case kAddress:
+        file.ReadInt(axis.m_nAddress);
+        break;
+    case kType:
+        file.ReadInt(axis.m_nType);
+        break;
+    case kStep:
+        file.ReadInt(axis.m_nStep);
+        break;
+    case kUnits:
+        file.ReadText(axis.m_strUnits);
+        break;
+    case kFormat:
+        file.ReadText(axis.m_strFormat);
+        break;
+    case kMath:
+        file.ReadInt(axis.m_nFormula);
+        break;
+    case kScale:
+        file.ReadReal(axis.m_dScale);
+        break;
+    case kOffset:
+        file.ReadReal(axis.m_dOffset);
+        break;
+    case kMin:
+        file.ReadReal(axis.m_dMin);
+        break;
+    case kMax:
+        file.ReadReal(axis.m_dMax);
+        break;
+    case kAdjust:
+        file.ReadInt(axis.m_nAdjust);
+        break;
+    case kAltAdjust:
+        file.ReadInt(axis.m_nAltAdjust);
+        break;
     }
 }
 
@@ -79,10 +118,16 @@ void SetRangeFromRaw(FuncAxis& axis, int nMin, int nMax) {
 
 } // namespace
 
-double FuncAxis::ToEng(int nRaw) const { return RawToEng(nRaw, m_nFormula, m_dScale, m_dOffset); }
-int FuncAxis::ToRaw(double dEng) const { return EngToRaw(dEng, m_nFormula, m_dScale, m_dOffset); }
+double FuncAxis::ToEng(int nRaw) const {
+    return RawToEng(nRaw, m_nFormula, m_dScale, m_dOffset);
+}
+int FuncAxis::ToRaw(double dEng) const {
+    return EngToRaw(dEng, m_nFormula, m_dScale, m_dOffset);
+}
 
-CFuncRes::CFuncRes(CMemorySet* pMem) : CResource(pMem) { Reset(); }
+CFuncRes::CFuncRes(CMemorySet* pMem) : CResource(pMem) {
+    Reset();
+}
 
 void CFuncRes::SetLevel(int nLevel) {
     CResource::SetLevel(nLevel);
@@ -101,16 +146,19 @@ void CFuncRes::Reset() {
 void CFuncRes::ReadDef(CTokenFile& file) {
     m_X.m_nStep = 0;
     m_Y.m_nStep = 0;
-    ReadSection(file, kKeys, m_strName, [&](int key) {
+    ReadSection(file, kKeys, *this, [&](int key) {
         if (key < kAxisKeys) return ReadAxisKey(file, m_X, key);
         if (key < 2 * kAxisKeys) return ReadAxisKey(file, m_Y, key - kAxisKeys);
         switch (key) {
-        case kSize: file.ReadInt(m_nSize); break;
-        case kXFlip: file.ReadFlag(m_bXFlip); break;
-        case kYFlip: file.ReadFlag(m_bYFlip); break;
-        case kId: file.ReadText(m_strId); break;
-        case kLevel: file.ReadInt(m_nLevel); break;
-        case kKestrom: file.ReadFlag(m_bKestrom); break;
+        case kSize:
+            file.ReadInt(m_nSize);
+            break;
+        case kXFlip:
+            file.ReadFlag(m_bXFlip);
+            break;
+        case kYFlip:
+            file.ReadFlag(m_bYFlip);
+            break;
         }
     });
     // The interleaved pair stride; type codes whose low bits are 0 still read one byte each.
@@ -141,10 +189,13 @@ void CFuncRes::WriteDef(CTokenFile& file) const {
 }
 
 int CFuncRes::EditDefinition(DefinitionDialogs& dialogs) {
-    return EditAsCopy(*this, [&](CFuncRes& copy) { return dialogs.EditFuncDefinition(copy); }, HINT_FUNC_CHANGED);
+    return EditAsCopy(
+        *this, [&](CFuncRes& copy) { return dialogs.EditFuncDefinition(copy); }, HINT_FUNC_CHANGED);
 }
 
-int CFuncRes::PointCount() const { return std::clamp(m_nSize, 0, kMaxPoints); }
+int CFuncRes::PointCount() const {
+    return std::clamp(m_nSize, 0, kMaxPoints);
+}
 
 int CFuncRes::PointAddress(int nIndex, int nAxis) const {
     const FuncAxis& axis = AxisOf(nAxis);
@@ -190,7 +241,8 @@ int CFuncRes::PointFromAddress(int nAddr, int& nIndex, int& nAxis) const {
 }
 
 int CFuncRes::ReadRaw(int nIndex, int nAxis, int nSlot) const {
-    return m_pMem ? m_pMem->ReadValue(PointAddress(nIndex, nAxis), AxisOf(nAxis).m_nType, nSlot) : 0;
+    return m_pMem ? m_pMem->ReadValue(PointAddress(nIndex, nAxis), AxisOf(nAxis).m_nType, nSlot)
+                  : 0;
 }
 
 void CFuncRes::WriteRaw(int nIndex, int nAxis, int nRaw) {
@@ -268,8 +320,9 @@ int CFuncRes::ScaleY(int nFirst, int nLast, ValueDialogs& dialogs) {
 void CFuncRes::Normalize() {
     // The scan runs in rising address order whatever the signs of the steps.
     auto raw = [this](int i, const FuncAxis& axis) {
-        const int addr = Geometry::ToAddress(static_cast<__int128>(axis.m_nAddress) +
-                                             static_cast<__int128>(i) * Geometry::Abs(axis.m_nStep));
+        const int addr =
+            Geometry::ToAddress(static_cast<__int128>(axis.m_nAddress) +
+                                static_cast<__int128>(i) * Geometry::Abs(axis.m_nStep));
         return m_pMem ? m_pMem->ReadValue(addr, axis.m_nType, 0) : 0;
     };
     int nMin = INT_MAX, nMax = INT_MIN;

@@ -12,9 +12,13 @@ namespace Geometry {
 inline int ToAddress(__int128 nAddr) {
     return nAddr >= INT_MIN && nAddr <= INT_MAX ? static_cast<int>(nAddr) : -1;
 }
-inline long long Abs(int n) { return n < 0 ? -static_cast<long long>(n) : n; }
+inline long long Abs(int n) {
+    return n < 0 ? -static_cast<long long>(n) : n;
+}
 // -n with the 32-bit wrap of two's complement (INT_MIN stays INT_MIN) instead of overflow.
-inline int Negate(int n) { return static_cast<int>(0u - static_cast<unsigned>(n)); }
+inline int Negate(int n) {
+    return static_cast<int>(0u - static_cast<unsigned>(n));
+}
 // a * b keeping the low 32 bits, as the 32-bit arithmetic of the definition format does.
 inline int WrapMul(int a, int b) {
     return static_cast<int>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));

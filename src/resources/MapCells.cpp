@@ -47,8 +47,10 @@ long long CMapRes::CoveredBytes() const {
 int CMapRes::CellAddress(int nCol, int nRow) const {
     __int128 a = static_cast<__int128>(m_nAddress) + static_cast<__int128>(nCol) * m_nColStep +
                  static_cast<__int128>(nRow) * m_nRowStep;
-    if (m_nColStep < 0) a += static_cast<__int128>(1 - static_cast<long long>(m_nCols)) * m_nColStep;
-    if (m_nRowStep < 0) a += static_cast<__int128>(1 - static_cast<long long>(m_nRows)) * m_nRowStep;
+    if (m_nColStep < 0)
+        a += static_cast<__int128>(1 - static_cast<long long>(m_nCols)) * m_nColStep;
+    if (m_nRowStep < 0)
+        a += static_cast<__int128>(1 - static_cast<long long>(m_nRows)) * m_nRowStep;
     return Geometry::ToAddress(a);
 }
 
@@ -101,8 +103,8 @@ void CMapRes::WriteRaw(int nAddr, int nRaw) {
 }
 
 double CMapRes::GetEng(int nAddr, int nSlot) const {
-    return ClampMapDisplay(RawToEng(ReadRaw(nAddr, nSlot), m_nFormula, m_dScale, m_dOffset),
-                           m_dMin, m_dMax);
+    return ClampMapDisplay(RawToEng(ReadRaw(nAddr, nSlot), m_nFormula, m_dScale, m_dOffset), m_dMin,
+                           m_dMax);
 }
 
 void CMapRes::FillValues(int nSlot, double* pOut, int nStride) const {
@@ -134,7 +136,8 @@ int CMapRes::CopyBlock(int nC0, int nC1, int nR0, int nR1, int nSlot) const {
     if (b.Empty()) return clip.Reset(0, 0);
     if (clip.Reset(b.c1 - b.c0 + 1, b.r1 - b.r0 + 1) != 0) return -1;
     for (int r = b.r0; r <= b.r1; ++r)
-        for (int c = b.c0; c <= b.c1; ++c) clip.Set(c - b.c0, r - b.r0, ReadRaw(CellAddress(c, r), nSlot));
+        for (int c = b.c0; c <= b.c1; ++c)
+            clip.Set(c - b.c0, r - b.r0, ReadRaw(CellAddress(c, r), nSlot));
     return 0;
 }
 
@@ -158,7 +161,8 @@ int CMapRes::ScaleBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialog
         for (int c = b.c0; c <= b.c1; ++c) {
             const int addr = CellAddress(c, r);
             const double e = GetEng(addr, 0);
-            const double v = request.dPivot + (e - request.dPivot) * request.dMultiply + request.dAdd;
+            const double v =
+                request.dPivot + (e - request.dPivot) * request.dMultiply + request.dAdd;
             WriteRaw(addr, EngToRaw(v, m_nFormula, m_dScale, m_dOffset));
         }
     return 0;
@@ -197,7 +201,8 @@ void CMapRes::AutoScale() {
     double m = 0.0;
     const int nCols = ShownCols(), nRows = ShownRows();
     for (int r = 0; r < nRows; ++r)
-        for (int c = 0; c < nCols; ++c) m = std::max(m, GetEng(CellAddress(c, r), 0));
+        for (int c = 0; c < nCols; ++c)
+            m = std::max(m, GetEng(CellAddress(c, r), 0));
     if (m > 0) {
         m_dMin = 0.0;
         m_dMax = m * 1.5;
@@ -211,5 +216,6 @@ void CMapRes::MarkUsage() const {
     const long long first = std::max<long long>(m_nAddress, 0);
     const long long last = std::min<long long>(static_cast<long long>(m_nAddress) + CoveredBytes(),
                                                static_cast<long long>(usage.size()));
-    for (long long p = first; p < last; ++p) usage[static_cast<size_t>(p)] |= USAGE_MAP;
+    for (long long p = first; p < last; ++p)
+        usage[static_cast<size_t>(p)] |= USAGE_MAP;
 }

@@ -17,24 +17,60 @@
 
 namespace {
 
-enum MapKey { kAddress, kType, kUnits, kFormat, kBrowse, kColName, kCols, kColStep, kColUnits,
-              kColLabels, kRowName, kRows, kRowStep, kRowUnits, kRowLabels, kMath, kScale,
-              kOffset, kMin, kMax, kAdjust, kAltAdjust, kColLink, kRowLink, kId, kColOptions,
-              kRowOptions, kLevel, kKestrom, kRotateY, kExchange, kColFlip, kRowFlip, kEnd };
+enum MapKey {
+    kAddress,
+    kType,
+    kUnits,
+    kFormat,
+    kBrowse,
+    kColName,
+    kCols,
+    kColStep,
+    kColUnits,
+    kColLabels,
+    kRowName,
+    kRows,
+    kRowStep,
+    kRowUnits,
+    kRowLabels,
+    kMath,
+    kScale,
+    kOffset,
+    kMin,
+    kMax,
+    kAdjust,
+    kAltAdjust,
+    kColLink,
+    kRowLink,
+    kId,
+    kColOptions,
+    kRowOptions,
+    kLevel,
+    kKestrom,
+    kRotateY,
+    kExchange,
+    kColFlip,
+    kRowFlip,
+    kEnd
+};
 constexpr std::array<std::string_view, 34> kKeys = {
-    "ADDRESS", "TYPE", "UNITS", "FORMAT", "BROWSE", "COLNAME", "COLS", "COLSTEP", "COLUNITS",
-    "COLLABELS", "ROWNAME", "ROWS", "ROWSTEP", "ROWUNITS", "ROWLABELS", "MATH", "SCALE",
-    "OFFSET", "MIN", "MAX", "ADJUST", "ALTADJUST", "COLLBLLINK", "ROWLBLLINK", "ID",
-    "COLOPTIONS", "ROWOPTIONS", "LEVEL", "KESTROM", "ROTATE.Y", "EXCHROWCOL", "COLFLIP",
-    "ROWFLIP", "END"};
+    "ADDRESS",   "TYPE",       "UNITS",      "FORMAT",  "BROWSE",     "COLNAME",    "COLS",
+    "COLSTEP",   "COLUNITS",   "COLLABELS",  "ROWNAME", "ROWS",       "ROWSTEP",    "ROWUNITS",
+    "ROWLABELS", "MATH",       "SCALE",      "OFFSET",  "MIN",        "MAX",        "ADJUST",
+    "ALTADJUST", "COLLBLLINK", "ROWLBLLINK", "ID",      "COLOPTIONS", "ROWOPTIONS", "LEVEL",
+    "KESTROM",   "ROTATE.Y",   "EXCHROWCOL", "COLFLIP", "ROWFLIP",    "END"};
 
 // Labels handled per axis: a count far beyond any real table keeps a label text built from
 // an absurd count (COLS 2147483647) small.
-int LabelCount(int nCount) { return std::clamp(nCount, 0, CMapRes::kMaxAxisCells); }
+int LabelCount(int nCount) {
+    return std::clamp(nCount, 0, CMapRes::kMaxAxisCells);
+}
 
 } // namespace
 
-CMapRes::CMapRes(CMemorySet* pMem) : CResource(pMem) { Reset(); }
+CMapRes::CMapRes(CMemorySet* pMem) : CResource(pMem) {
+    Reset();
+}
 
 void CMapRes::SetLevel(int nLevel) {
     CResource::SetLevel(nLevel);
@@ -76,41 +112,98 @@ void CMapRes::Reset() {
 void CMapRes::ReadDef(CTokenFile& file) {
     m_nColStep = 0;
     m_nRowStep = 0;
-    ReadSection(file, kKeys, m_strName, [&](int key) {
+    ReadSection(file, kKeys, *this, [&](int key) {
         switch (key) {
-        case kAddress: file.ReadInt(m_nAddress); break;
-        case kType: file.ReadInt(m_nType); break;
-        case kUnits: file.ReadText(m_strUnits); break;
-        case kFormat: file.ReadText(m_strFormat); break;
-        case kBrowse: file.ReadFlag(m_bBrowse); break;
-        case kColName: file.ReadText(m_strColName); break;
-        case kCols: file.ReadInt(m_nCols); break;
-        case kColStep: file.ReadInt(m_nColStep); break;
-        case kColUnits: file.ReadText(m_strColUnits); break;
-        case kColLabels: file.ReadText(m_strColLabels); break;
-        case kRowName: file.ReadText(m_strRowName); break;
-        case kRows: file.ReadInt(m_nRows); break;
-        case kRowStep: file.ReadInt(m_nRowStep); break;
-        case kRowUnits: file.ReadText(m_strRowUnits); break;
-        case kRowLabels: file.ReadText(m_strRowLabels); break;
-        case kMath: file.ReadInt(m_nFormula); break;
-        case kScale: file.ReadReal(m_dScale); break;
-        case kOffset: file.ReadReal(m_dOffset); break;
-        case kMin: file.ReadReal(m_dMin); break;
-        case kMax: file.ReadReal(m_dMax); break;
-        case kAdjust: file.ReadInt(m_nAdjust); break;
-        case kAltAdjust: file.ReadInt(m_nAltAdjust); break;
-        case kColLink: file.ReadText(m_strColLink); break;
-        case kRowLink: file.ReadText(m_strRowLink); break;
-        case kId: file.ReadText(m_strId); break;
-        case kColOptions: file.ReadShort(m_nColOptions); break;
-        case kRowOptions: file.ReadShort(m_nRowOptions); break;
-        case kLevel: file.ReadInt(m_nLevel); break;
-        case kKestrom: file.ReadFlag(m_bKestrom); break;
-        case kRotateY: file.ReadInt(m_nRotateY); break;
-        case kExchange: file.ReadFlag(m_bExchange); break;
-        case kColFlip: file.ReadFlag(m_bColFlip); break;
-        case kRowFlip: file.ReadFlag(m_bRowFlip); break;
+        case kAddress:
+            file.ReadInt(m_nAddress);
+            break;
+        case kType:
+            file.ReadInt(m_nType);
+            break;
+        case kUnits:
+            file.ReadText(m_strUnits);
+            break;
+        case kFormat:
+            file.ReadText(m_strFormat);
+            break;
+        case kBrowse:
+            file.ReadFlag(m_bBrowse);
+            break;
+        case kColName:
+            file.ReadText(m_strColName);
+            break;
+        case kCols:
+            file.ReadInt(m_nCols);
+            break;
+        case kColStep:
+            file.ReadInt(m_nColStep);
+            break;
+        case kColUnits:
+            file.ReadText(m_strColUnits);
+            break;
+        case kColLabels:
+            file.ReadText(m_strColLabels);
+            break;
+        case kRowName:
+            file.ReadText(m_strRowName);
+            break;
+        case kRows:
+            file.ReadInt(m_nRows);
+            break;
+        case kRowStep:
+            file.ReadInt(m_nRowStep);
+            break;
+        case kRowUnits:
+            file.ReadText(m_strRowUnits);
+            break;
+        case kRowLabels:
+            file.ReadText(m_strRowLabels);
+            break;
+        case kMath:
+            file.ReadInt(m_nFormula);
+            break;
+        case kScale:
+            file.ReadReal(m_dScale);
+            break;
+        case kOffset:
+            file.ReadReal(m_dOffset);
+            break;
+        case kMin:
+            file.ReadReal(m_dMin);
+            break;
+        case kMax:
+            file.ReadReal(m_dMax);
+            break;
+        case kAdjust:
+            file.ReadInt(m_nAdjust);
+            break;
+        case kAltAdjust:
+            file.ReadInt(m_nAltAdjust);
+            break;
+        case kColLink:
+            file.ReadText(m_strColLink);
+            break;
+        case kRowLink:
+            file.ReadText(m_strRowLink);
+            break;
+        case kColOptions:
+            file.ReadShort(m_nColOptions);
+            break;
+        case kRowOptions:
+            file.ReadShort(m_nRowOptions);
+            break;
+        case kRotateY:
+            file.ReadInt(m_nRotateY);
+            break;
+        case kExchange:
+            file.ReadFlag(m_bExchange);
+            break;
+        case kColFlip:
+            file.ReadFlag(m_bColFlip);
+            break;
+        case kRowFlip:
+            file.ReadFlag(m_bRowFlip);
+            break;
         }
     });
     // A type code whose low bits are 0 still reads one byte; its default stride is 1, so
@@ -169,7 +262,8 @@ void CMapRes::WriteDef(CTokenFile& file) const {
 }
 
 int CMapRes::EditDefinition(DefinitionDialogs& dialogs) {
-    return EditAsCopy(*this, [&](CMapRes& copy) { return dialogs.EditMapDefinition(copy); }, HINT_MAP_CHANGED);
+    return EditAsCopy(
+        *this, [&](CMapRes& copy) { return dialogs.EditMapDefinition(copy); }, HINT_MAP_CHANGED);
 }
 
 void CMapRes::FlipCols() {
@@ -228,7 +322,8 @@ std::vector<double> CMapRes::LabelPositions(bool bCols) const {
             pos[i] = static_cast<double>(std::strtof(texts[i].c_str(), nullptr));
         }
     } else {
-        for (int i = 0; i < n; ++i) pos[i] = i;
+        for (int i = 0; i < n; ++i)
+            pos[i] = i;
     }
     return pos;
 }
@@ -247,9 +342,8 @@ std::string LinkedLabels(const CFuncRes& func, int nCount) {
         double value = x[0];
         for (int k = n - 2; k >= 0; --k) {
             if (y[k] <= i) {
-                value = y[k + 1] != y[k]
-                            ? x[k] + (x[k + 1] - x[k]) / (y[k + 1] - y[k]) * (i - y[k])
-                            : x[k];
+                value = y[k + 1] != y[k] ? x[k] + (x[k + 1] - x[k]) / (y[k + 1] - y[k]) * (i - y[k])
+                                         : x[k];
                 break;
             }
         }

@@ -11,15 +11,30 @@
 
 namespace {
 
-enum ParamKey { kUnits, kAddress, kType, kScale, kOffset, kMath, kFormat, kAdjust, kAltAdjust,
-                kId, kLevel, kKestrom, kEnd };
+enum ParamKey {
+    kUnits,
+    kAddress,
+    kType,
+    kScale,
+    kOffset,
+    kMath,
+    kFormat,
+    kAdjust,
+    kAltAdjust,
+    kId,
+    kLevel,
+    kKestrom,
+    kEnd
+};
 constexpr std::array<std::string_view, 13> kKeys = {
-    "UNITS", "ADDRESS", "TYPE", "SCALE", "OFFSET", "MATH", "FORMAT",
-    "ADJUST", "ALTADJUST", "ID", "LEVEL", "KESTROM", "END"};
+    "UNITS",  "ADDRESS",   "TYPE", "SCALE", "OFFSET",  "MATH", "FORMAT",
+    "ADJUST", "ALTADJUST", "ID",   "LEVEL", "KESTROM", "END"};
 
 } // namespace
 
-CParamRes::CParamRes(CMemorySet* pMem) : CResource(pMem) { Reset(); }
+CParamRes::CParamRes(CMemorySet* pMem) : CResource(pMem) {
+    Reset();
+}
 
 void CParamRes::SetLevel(int nLevel) {
     CResource::SetLevel(nLevel);
@@ -39,20 +54,35 @@ void CParamRes::Reset() {
 }
 
 void CParamRes::ReadDef(CTokenFile& file) {
-    ReadSection(file, kKeys, m_strName, [&](int key) {
+    ReadSection(file, kKeys, *this, [&](int key) {
         switch (key) {
-        case kUnits: file.ReadText(m_strUnits); break;
-        case kAddress: file.ReadInt(m_nAddress); break;
-        case kType: file.ReadInt(m_nType); break;
-        case kScale: file.ReadReal(m_dScale); break;
-        case kOffset: file.ReadReal(m_dOffset); break;
-        case kMath: file.ReadInt(m_nFormula); break;
-        case kFormat: file.ReadText(m_strFormat); break;
-        case kAdjust: file.ReadInt(m_nAdjust); break;
-        case kAltAdjust: file.ReadInt(m_nAltAdjust); break;
-        case kId: file.ReadText(m_strId); break;
-        case kLevel: file.ReadInt(m_nLevel); break;
-        case kKestrom: file.ReadFlag(m_bKestrom); break;
+        case kUnits:
+            file.ReadText(m_strUnits);
+            break;
+        case kAddress:
+            file.ReadInt(m_nAddress);
+            break;
+        case kType:
+            file.ReadInt(m_nType);
+            break;
+        case kScale:
+            file.ReadReal(m_dScale);
+            break;
+        case kOffset:
+            file.ReadReal(m_dOffset);
+            break;
+        case kMath:
+            file.ReadInt(m_nFormula);
+            break;
+        case kFormat:
+            file.ReadText(m_strFormat);
+            break;
+        case kAdjust:
+            file.ReadInt(m_nAdjust);
+            break;
+        case kAltAdjust:
+            file.ReadInt(m_nAltAdjust);
+            break;
         }
     });
     if (m_strId.empty()) m_strId = DefaultId(ResourceKind::Param, m_nAddress);
@@ -76,7 +106,9 @@ void CParamRes::WriteDef(CTokenFile& file) const {
 }
 
 int CParamRes::EditDefinition(DefinitionDialogs& dialogs) {
-    return EditAsCopy(*this, [&](CParamRes& copy) { return dialogs.EditParamDefinition(copy); }, HINT_PARAM_CHANGED);
+    return EditAsCopy(
+        *this, [&](CParamRes& copy) { return dialogs.EditParamDefinition(copy); },
+        HINT_PARAM_CHANGED);
 }
 
 int CParamRes::ReadRaw(int nSlot) const {
@@ -99,7 +131,8 @@ int CParamRes::EnterValue(ValueDialogs& dialogs) {
 }
 
 std::string CParamRes::DisplayText(int nSlot) const {
-    if (!m_strFormat.empty() && m_strFormat.back() == 'f') return FormatValue(m_strFormat, GetEng(nSlot));
+    if (!m_strFormat.empty() && m_strFormat.back() == 'f')
+        return FormatValue(m_strFormat, GetEng(nSlot));
     return FormatRawValue(m_strFormat, ReadRaw(nSlot));
 }
 
@@ -108,6 +141,7 @@ void CParamRes::MarkUsage() const {
     std::vector<uint8_t>& usage = m_pMem->m_pUsage;
     for (int i = 0; i < (ElementSize() == 2 ? 2 : 1); ++i) {
         const long long p = static_cast<long long>(m_nAddress) + i;
-        if (p >= 0 && p < static_cast<long long>(usage.size())) usage[static_cast<size_t>(p)] |= USAGE_PARAM;
+        if (p >= 0 && p < static_cast<long long>(usage.size()))
+            usage[static_cast<size_t>(p)] |= USAGE_PARAM;
     }
 }

@@ -3,7 +3,11 @@
 #include "core/MemorySet.h"
 #include "resources/SectionReader.h"
 
-void CResource::SetLevel(int nLevel) { m_nLevel = nLevel; }
+#include <algorithm>
+
+void CResource::SetLevel(int nLevel) {
+    m_nLevel = std::clamp(nLevel, 0, 3);
+}
 
 void CResource::Reset() {
     m_strName.clear();
@@ -16,14 +20,27 @@ void CResource::SendHint(int nHint, void* pItem) {
     if (m_pMem) m_pMem->Notify(nullptr, nHint, pItem);
 }
 
-void ReadSection(CTokenFile& file, std::span<const std::string_view> keys, std::string& strName,
+void ReadSection(CTokenFile& file, std::span<const std::string_view> keys, CResource& item,
                  const std::function<void(int)>& onKey) {
-    file.ReadText(strName);
+    file.ReadText(item.m_strName);
     for (;;) {
         const int key = file.ReadKeyword(keys);
         if (key == CTokenFile::kEndOfFile) return;
         if (key < 0) continue;
-        if (keys[static_cast<size_t>(key)] == "END") return;
-        onKey(key);
+        const std::string_view name = keys[static_cast<size_t>(key)];
+        if (name == "END") return;
+        if (name == "ID")
+            file.ReadText(item.m_strId);
+        else if (name == "LEVEL")
+            ReadLevel(file, item.m_nLevel);
+        else if (name == "KESTROM")
+            file.ReadFlag(item.m_bKestrom);
+        else
+            onKey(key);
     }
+}
+
+void ReadLevel(CTokenFile& file, int& nLevel) {
+    file.ReadInt(nLevel);
+    nLevel = std::clamp(nLevel, 0, 3);
 }

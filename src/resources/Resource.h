@@ -20,7 +20,8 @@ public:
     CResource(const CResource&) = default;
     CResource& operator=(const CResource&) = default;
 
-    // Stores the level; each kind then sends its "changed" hint (101, 111, 121, 131).
+    // Stores the level (kept within 0..3); each kind then sends its "changed" hint (101,
+    // 111, 121, 131).
     virtual void SetLevel(int nLevel);
     // Empties name and ID, level and Kestrom flag 0; each kind restores its defaults.
     virtual void Reset();

@@ -4,7 +4,8 @@
 
 std::vector<std::string> BlendShareTexts(const int nWeight[4]) {
     long long total = 0;
-    for (int k = 0; k < 4; ++k) total += nWeight[k];
+    for (int k = 0; k < 4; ++k)
+        total += nWeight[k];
     std::vector<std::string> texts;
     for (int k = 0; k < 4; ++k) {
         const long long share = total == 0 ? (k == 0 ? 100 : 0) : nWeight[k] * 100LL / total;
@@ -57,7 +58,8 @@ bool CScriptedValueDialogs::Blend(BlendRequest& request) {
     if (!Take(m_Blends, answer)) return false;
     answer.nImages = request.nImages;
     answer.nSum = 0;
-    for (int k = 0; k < 4; ++k) answer.nSum += answer.nWeight[k];
+    for (int k = 0; k < 4; ++k)
+        answer.nSum += answer.nWeight[k];
     request = answer;
     return true;
 }

@@ -81,9 +81,11 @@ public:
     bool Blend(BlendRequest& request) override;
     bool CopyFrom(CopyFromRequest& request) override;
 
-    struct Point { double dX, dY; };
-    std::deque<double> m_Values;   // answers of EnterValue
-    std::deque<Point> m_Points;    // answers of EnterPoint
+    struct Point {
+        double dX, dY;
+    };
+    std::deque<double> m_Values; // answers of EnterValue
+    std::deque<Point> m_Points;  // answers of EnterPoint
     std::deque<ScaleRequest> m_Scales;
     std::deque<BlendRequest> m_Blends; // the weights are taken; nImages comes from the caller
     std::deque<CopyFromRequest> m_CopyFroms;

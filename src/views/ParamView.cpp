@@ -32,11 +32,6 @@ constexpr int kFrameLeft = 250;
 
 QColor ToColor(const CRgb& c) { return QColor(c.r, c.g, c.b); }
 
-// Definition texts are single-byte characters: every byte maps to one character.
-QString FromBytes(const std::string& str) {
-    return QString::fromLatin1(str.data(), static_cast<qsizetype>(str.size()));
-}
-
 } // namespace
 
 CParamView::CParamView(COrvelDoc& doc, QWidget* pParent)
@@ -66,6 +61,7 @@ void CParamView::MeasureFont() {
     m_nCharWidth = std::max(1, fm.averageCharWidth());
     m_nLineHeight = std::max(1, fm.lineSpacing());
     m_nAscent = fm.ascent();
+    m_Text.SetFont(m_Font);
 }
 
 QRect CParamView::ClientRect() const {
@@ -259,7 +255,7 @@ void CParamView::OnScrollAction(int nAction) {
 // --- Painting -------------------------------------------------------------------------------
 
 CParamView::PaintContext CParamView::ScreenContext() const {
-    return {m_Font, m_nCharWidth, m_nLineHeight, m_nAscent};
+    return {m_Text, m_nCharWidth, m_nLineHeight, m_nAscent};
 }
 
 void CParamView::paintEvent(QPaintEvent* pEvent) {
@@ -276,7 +272,7 @@ void CParamView::PaintView(QPainter& painter, const QRect& rcArea) {
 // rest of rcArea with the background. Returns one past the last row drawn.
 int CParamView::PaintRows(QPainter& painter, const PaintContext& ctx, const QRect& rcArea,
                           int nFirstRow, int nBottom) const {
-    painter.setFont(ctx.font);
+    painter.setFont(ctx.text.Font());
     const int nCount = Count();
     int y = 0;
     int nRow = std::max(0, nFirstRow);
@@ -295,44 +291,36 @@ void CParamView::PaintRow(QPainter& painter, const PaintContext& ctx, const QRec
     const CParamRes& p = *doc.m_Params[static_cast<size_t>(nIndex)];
     const CParamColumns cols{ctx.nCharWidth, doc.m_nCount};
     const int nBaseline = y + ctx.nAscent;
-    const QFontMetrics fm(ctx.font);
 
-    // One opaque cell: the background, then the text, clipped only when it would overflow.
-    auto cell = [&](int x0, int x1, const QString& text, const QColor& crText, const QColor& crBack,
-                    bool bRight) {
-        if (x1 <= rcArea.left() || x0 > rcArea.right()) return;
-        const QRect rcCell(x0, y, x1 - x0, ctx.nLineHeight);
-        painter.fillRect(rcCell, crBack);
-        if (text.isEmpty()) return;
-        const int nWidth = fm.horizontalAdvance(text);
+    // Every cell is opaque: the row's background in one fill, the selected memory-1 cell on
+    // top of it, then each text, clipped to its cell only when it would overflow it.
+    painter.fillRect(QRect(rcArea.left(), y, rcArea.width(), ctx.nLineHeight), ds.m_crCell);
+    const bool bSelected = m_Model.IsSelected(nIndex);
+    if (bSelected && doc.m_nCount > 0)
+        painter.fillRect(QRect(cols.ValueLeft(0), y, cols.ValueRight(0) - cols.ValueLeft(0), ctx.nLineHeight),
+                         ds.m_crSelection);
+    auto cell = [&](int x0, int x1, std::string_view text, const QColor& crText, bool bRight) {
+        if (text.empty() || x1 <= rcArea.left() || x0 > rcArea.right()) return;
+        const int nWidth = ctx.text.Width(text);
         painter.setPen(crText);
         const int x = bRight ? x1 - nWidth : x0;
-        if (nWidth > rcCell.width()) {
+        if (nWidth > x1 - x0) {
             painter.save();
-            painter.setClipRect(rcCell, Qt::IntersectClip);
-            painter.drawText(x, nBaseline, text);
+            painter.setClipRect(QRect(x0, y, x1 - x0, ctx.nLineHeight), Qt::IntersectClip);
+            ctx.text.Draw(painter, x, nBaseline, text);
             painter.restore();
         } else {
-            painter.drawText(x, nBaseline, text);
+            ctx.text.Draw(painter, x, nBaseline, text);
         }
     };
-
-    cell(0, cols.NameRight(), FromBytes(p.m_strName), ds.m_crText, ds.m_crCell, false);
-    const bool bSelected = m_Model.IsSelected(nIndex);
+    cell(0, cols.NameRight(), p.m_strName, ds.m_crText, false);
     for (int k = 0; k < doc.m_nCount; ++k)
-        cell(cols.ValueLeft(k), cols.ValueRight(k), CellText(nIndex, k),
-             ToColor(doc.m_Image[static_cast<size_t>(k)].m_crColor),
-             bSelected && k == 0 ? ds.m_crSelection : ds.m_crCell, true);
+        cell(cols.ValueLeft(k), cols.ValueRight(k), p.DisplayText(k),
+             ToColor(doc.m_Image[static_cast<size_t>(k)].m_crColor), true);
+    // The units cell reaches to the right edge; narrower than 6 pixels it stays empty.
     const int nUnitsRight = rcArea.right() + 1;
-    if (nUnitsRight - cols.UnitsLeft() < kMinUnitsWidth) {
-        if (nUnitsRight > cols.UnitsLeft())
-            painter.fillRect(QRect(cols.UnitsLeft(), y, nUnitsRight - cols.UnitsLeft(), ctx.nLineHeight),
-                             ds.m_crCell);
-        return;
-    }
-    painter.fillRect(QRect(cols.UnitsLeft(), y, nUnitsRight - cols.UnitsLeft(), ctx.nLineHeight), ds.m_crCell);
-    cell(cols.UnitsLeft() + CParamColumns::kUnitsIndent, nUnitsRight, FromBytes(p.m_strUnits),
-         ds.m_crText, ds.m_crCell, false);
+    if (nUnitsRight - cols.UnitsLeft() >= kMinUnitsWidth)
+        cell(cols.UnitsLeft() + CParamColumns::kUnitsIndent, nUnitsRight, p.m_strUnits, ds.m_crText, false);
 }
 
 // A printed page shows the list from its first row: the screen layout scaled to the page
@@ -359,9 +347,12 @@ void CParamView::PrintPage(QPainter& painter, const QRect& rcPage, int nPage) {
     const CParamColumns cols{m_nCharWidth, Document()->m_nCount};
     const int nLogicalWidth = std::max(640, cols.OpeningWidth());
     const PrintScale ps = MeasurePrint(cols.OpeningWidth(), m_nLineHeight, rcPage);
-    PaintContext ctx = ScreenContext();
     // A pixel-sized font keeps the screen metrics under the page transform.
-    ctx.font.setPixelSize(std::max(1, QFontInfo(m_Font).pixelSize()));
+    QFont font = m_Font;
+    font.setPixelSize(std::max(1, QFontInfo(m_Font).pixelSize()));
+    CParamViewText text;
+    text.SetFont(font);
+    const PaintContext ctx{text, m_nCharWidth, m_nLineHeight, m_nAscent};
     painter.save();
     painter.translate(rcPage.topLeft());
     painter.scale(ps.dScale, ps.dScale);

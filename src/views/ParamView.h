@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/ParamViewModel.h"
+#include "views/ParamViewText.h"
 #include "views/ViewBase.h"
 #include "views/ViewKind.h"
 
@@ -69,7 +70,7 @@ protected:
 
 private:
     struct PaintContext {
-        QFont font;
+        const CParamViewText& text;
         int nCharWidth;
         int nLineHeight;
         int nAscent;
@@ -97,6 +98,7 @@ private:
     CParamViewModel m_Model;
     QScrollBar* m_pScrollBar;
     QFont m_Font;
+    CParamViewText m_Text;
     int m_nCharWidth = 8;
     int m_nLineHeight = 16;
     int m_nAscent = 12;

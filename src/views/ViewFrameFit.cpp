@@ -16,8 +16,9 @@ void Fit(QWidget* pView, QSize client, int nLeft) {
         return;
     }
     if (pFrame->isMaximized() || pFrame->isMinimized()) return;
-    // The frame's borders and caption: what the frame has around the view now.
-    const QSize extra = pFrame->size() - pView->size();
+    // The frame's borders and caption: the margins the frame keeps around its widget.
+    const QMargins m = pFrame->contentsMargins();
+    const QSize extra(m.left() + m.right(), m.top() + m.bottom());
     pFrame->resize(client + extra);
     if (nLeft >= 0) pFrame->move(nLeft, pFrame->y());
 }

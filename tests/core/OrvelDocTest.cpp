@@ -15,7 +15,8 @@ using Hints = std::vector<int>;
 
 std::vector<std::string> Names(const auto& list) {
     std::vector<std::string> out;
-    for (const auto& p : list) out.push_back(p->m_strName);
+    for (const auto& p : list)
+        out.push_back(p->m_strName);
     return out;
 }
 
@@ -101,8 +102,9 @@ TEST(OrvelDoc, OpenViewRecordsTheItemAndAsksTheOpener) {
     EXPECT_EQ(f.doc.OpenFuncView(f.doc.AddFunc()), 0);
     f.doc.RequestHexView(0x22, 0x1000, 8, 4);
     f.doc.OpenHexView();
-    EXPECT_EQ(opener.kinds, (std::vector<ViewKind>{ViewKind::Map, ViewKind::Param, ViewKind::Checksum,
-                                                   ViewKind::Func, ViewKind::Hex}));
+    EXPECT_EQ(opener.kinds,
+              (std::vector<ViewKind>{ViewKind::Map, ViewKind::Param, ViewKind::Checksum,
+                                     ViewKind::Func, ViewKind::Hex}));
     HexViewRequest r;
     ASSERT_TRUE(f.doc.TakeHexViewRequest(r));
     EXPECT_EQ(r.nType, 0x22);
@@ -113,7 +115,10 @@ TEST(OrvelDoc, OpenViewRecordsTheItemAndAsksTheOpener) {
 }
 
 TEST(OrvelDoc, LevelFromSettings) {
-    struct Case { std::optional<int> stored; int level; };
+    struct Case {
+        std::optional<int> stored;
+        int level;
+    };
     for (const Case& c : {Case{std::nullopt, 1}, Case{-4, 0}, Case{2, 2}, Case{3, 3}}) {
         CMemorySettings settings;
         if (c.stored) settings.SetNumber("Level", *c.stored);
@@ -147,7 +152,8 @@ TEST(OrvelDoc, SetLevelHintsBeforeTheChangeAndStoresTheSetting) {
 
 TEST(OrvelDoc, SortByNameIsStableAndByteWise) {
     DocFixture f;
-    for (const char* n : {"b", "B", "a", "b", "\xE9"}) f.doc.AddParam()->m_strName = n;
+    for (const char* n : {"b", "B", "a", "b", "\xE9"})
+        f.doc.AddParam()->m_strName = n;
     CParamRes* firstB = f.doc.m_Params[0].get();
     f.doc.SortByName();
     EXPECT_EQ(Names(f.doc.m_Params), (std::vector<std::string>{"B", "a", "b", "b", "\xE9"}));
@@ -164,7 +170,10 @@ TEST(OrvelDoc, SortByNameIsStableAndByteWise) {
 
 TEST(OrvelDoc, SortByAddressThenDeleteDuplicates) {
     DocFixture f;
-    struct Item { const char* name; int addr; };
+    struct Item {
+        const char* name;
+        int addr;
+    };
     for (Item it : {Item{"X", 0x300}, Item{"Z", 0x100}, Item{"Y", 0x300}}) {
         CMapRes* m = f.doc.AddMap();
         m->m_strName = it.name;
@@ -220,7 +229,10 @@ TEST(OrvelDoc, ConfirmationsAskAndCancelChangesNothing) {
     a->m_nAddress = 1;
     f.doc.AddFunc()->m_nSize = 7;
     f.prompts.m_bAnswer = false;
-    struct Command { int (COrvelDoc::*run)(); const char* question; };
+    struct Command {
+        int (COrvelDoc::*run)();
+        const char* question;
+    };
     for (Command c : {Command{&COrvelDoc::CommandSortByAddress, "Sort Resources by Address ?"},
                       Command{&COrvelDoc::CommandDeleteDuplicates, "Delete Duplicates ?"},
                       Command{&COrvelDoc::CommandNormalizeAll, "Normalize All ?"}}) {
@@ -301,8 +313,14 @@ TEST(OrvelDoc, NotifySkipsTheSender) {
 TEST(OrvelDoc, EditingAnItemSendsItsChangedHint) {
     DocFixture f;
     CScriptedDefinitionDialogs dialogs;
-    dialogs.m_EditMap = [](CMapRes& m) { m.m_nCols = 9; return true; };
-    dialogs.m_EditFunc = [](CFuncRes& g) { g.m_nSize = 9; return true; };
+    dialogs.m_EditMap = [](CMapRes& m) {
+        m.m_nCols = 9;
+        return true;
+    };
+    dialogs.m_EditFunc = [](CFuncRes& g) {
+        g.m_nSize = 9;
+        return true;
+    };
     CMapRes* m = f.doc.AddMap();
     CFuncRes* g = f.doc.AddFunc();
     m->EditDefinition(dialogs);

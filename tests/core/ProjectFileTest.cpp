@@ -1,6 +1,6 @@
 // The .tvp project file: exact bytes, long-string prefixes, 16-bit strings, damage.
-#include "../resources/ResourceTestSupport.h"
 #include "core/ProjectFile.h"
+#include "../resources/ResourceTestSupport.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 
@@ -18,7 +18,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 std::vector<uint8_t> HeaderBytes() {
     std::vector<uint8_t> out = {0x29, 0, 0, 0, 0x0C};
-    for (char c : std::string("ZOLK Project")) out.push_back(static_cast<uint8_t>(c));
+    for (char c : std::string("ZOLK Project"))
+        out.push_back(static_cast<uint8_t>(c));
     return out;
 }
 
@@ -38,16 +39,21 @@ TEST(ProjectFile, OneImageAndADefinitionIs42Bytes) {
     c.strImagePaths[0] = "C:\\a.bin";
     std::vector<uint8_t> expected = HeaderBytes();
     expected.push_back(8);
-    for (char ch : std::string("C:\\d.rdt")) expected.push_back(static_cast<uint8_t>(ch));
+    for (char ch : std::string("C:\\d.rdt"))
+        expected.push_back(static_cast<uint8_t>(ch));
     expected.push_back(8);
-    for (char ch : std::string("C:\\a.bin")) expected.push_back(static_cast<uint8_t>(ch));
+    for (char ch : std::string("C:\\a.bin"))
+        expected.push_back(static_cast<uint8_t>(ch));
     expected.insert(expected.end(), 7, 0);
     EXPECT_EQ(ProjectFile::Build(c), expected);
     EXPECT_EQ(expected.size(), 42u);
 }
 
 TEST(ProjectFile, LengthPrefixes) {
-    struct Case { size_t length; std::vector<uint8_t> prefix; };
+    struct Case {
+        size_t length;
+        std::vector<uint8_t> prefix;
+    };
     const Case cases[] = {
         {0, {0x00}},
         {254, {0xFE}},
@@ -62,14 +68,17 @@ TEST(ProjectFile, LengthPrefixes) {
         const std::string s(c.length, 'p');
         ProjectFile::AppendString(out, s);
         ASSERT_EQ(out.size(), c.prefix.size() + c.length) << c.length;
-        EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + static_cast<long>(c.prefix.size())), c.prefix)
+        EXPECT_EQ(
+            std::vector<uint8_t>(out.begin(), out.begin() + static_cast<long>(c.prefix.size())),
+            c.prefix)
             << c.length;
         // And back.
         ProjectFile::Content content;
         content.strResDefPath = s;
         content.strImagePaths[7] = s;
         ProjectFile::Content back;
-        ASSERT_EQ(ProjectFile::Parse(ProjectFile::Build(content), back), ProjectFile::ParseResult::Ok);
+        ASSERT_EQ(ProjectFile::Parse(ProjectFile::Build(content), back),
+                  ProjectFile::ParseResult::Ok);
         EXPECT_EQ(back.strResDefPath, s);
         EXPECT_EQ(back.strImagePaths[7], s);
     }
@@ -78,9 +87,11 @@ TEST(ProjectFile, LengthPrefixes) {
 TEST(ProjectFile, ReadsSixteenBitStrings) {
     std::vector<uint8_t> bytes = HeaderBytes();
     // Definition path "Ab\xE9" as 16-bit characters, one of them beyond one byte.
-    for (int b : {0xFF, 0xFE, 0xFF, 4, int('A'), 0, int('b'), 0, 0xE9, 0, 0x3A, 0x04}) bytes.push_back(static_cast<uint8_t>(b));
+    for (int b : {0xFF, 0xFE, 0xFF, 4, int('A'), 0, int('b'), 0, 0xE9, 0, 0x3A, 0x04})
+        bytes.push_back(static_cast<uint8_t>(b));
     // Slot 1: a long 16-bit string (prefix FF FFFF + 32-bit length after the marker).
-    for (int b : {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, int('x'), 0, int('y'), 0}) bytes.push_back(static_cast<uint8_t>(b));
+    for (int b : {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, int('x'), 0, int('y'), 0})
+        bytes.push_back(static_cast<uint8_t>(b));
     bytes.insert(bytes.end(), 7, 0);
     ProjectFile::Content c;
     ASSERT_EQ(ProjectFile::Parse(bytes, c), ProjectFile::ParseResult::Ok);
@@ -96,13 +107,15 @@ TEST(ProjectFile, EveryTruncationIsDamage) {
     const std::vector<uint8_t> full = ProjectFile::Build(content);
     for (size_t n = 0; n < full.size(); n += (n < 400 ? 1 : 997)) {
         ProjectFile::Content c;
-        EXPECT_EQ(ProjectFile::Parse(std::vector<uint8_t>(full.begin(), full.begin() + static_cast<long>(n)), c),
+        EXPECT_EQ(ProjectFile::Parse(
+                      std::vector<uint8_t>(full.begin(), full.begin() + static_cast<long>(n)), c),
                   ProjectFile::ParseResult::Damaged)
             << n;
     }
     // A length that promises more than the file holds is damage, not an allocation.
     std::vector<uint8_t> huge = HeaderBytes();
-    for (int b : {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) huge.push_back(static_cast<uint8_t>(b));
+    for (int b : {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})
+        huge.push_back(static_cast<uint8_t>(b));
     ProjectFile::Content c;
     EXPECT_EQ(ProjectFile::Parse(huge, c), ProjectFile::ParseResult::Damaged);
 }

@@ -72,10 +72,16 @@ TEST(ResDefFile, NewerRevisionWarnsAfterReadingEverything) {
 }
 
 TEST(ResDefFile, TokenAndValueEdgeCases) {
-    struct Case { const char* text; int params; const char* name; int address; const char* units; };
+    struct Case {
+        const char* text;
+        int params;
+        const char* name;
+        int address;
+        const char* units;
+    };
     const Case cases[] = {
-        {"PARAM \"Only\"", 1, "Only", 0, ""},                  // no BEGIN, no END, no line end
-        {"note: this MAP is\n", 0, "", 0, ""},                 // MAP in free text starts a map
+        {"PARAM \"Only\"", 1, "Only", 0, ""},  // no BEGIN, no END, no line end
+        {"note: this MAP is\n", 0, "", 0, ""}, // MAP in free text starts a map
         {"a map in lower case\n", 0, "", 0, ""},
         {"BEGIN\tPARAM  \"T\"\nADDRESS\t0x10\n", 1, "T", 16, ""},
         {"BEGIN PARAM\nUNITS \"rpm\"\nADDRESS 1\n", 1, "rpm", 1, ""}, // name on the next line
@@ -123,7 +129,8 @@ TEST(ResDefFile, SaveWithoutVersionStartsWithRdtSpec) {
     f.doc.m_strVersion = "V";
     f.doc.m_strCopyright = "C";
     f.doc.SaveResDef(f.dir.Path("e.rdt"));
-    EXPECT_EQ(ReadFile(f.dir.Path("e.rdt")), "VERSION \"V\"\r\nCOPYRIGHT \"C\"\r\nRDT_SPEC 1\r\n\r\n");
+    EXPECT_EQ(ReadFile(f.dir.Path("e.rdt")),
+              "VERSION \"V\"\r\nCOPYRIGHT \"C\"\r\nRDT_SPEC 1\r\n\r\n");
 }
 
 TEST(ResDefFile, SaveThatCannotWriteKeepsFilePathAndViews) {
@@ -194,7 +201,8 @@ TEST(ResDefFile, RoundTripOfEveryKeyIsByteForByte) {
 
 TEST(ResDefFile, ReadTimeInstructionsAreAppliedOnceAndNotWrittenBack) {
     RdtFixture f;
-    f.Load("BEGIN MAP \"m\"\nCOLS 3\nROWS 2\nCOLFLIP 1\nROWFLIP 1\nEXCHROWCOL 1\nCOLLABELS \"a|b|c\"\nEND\n"
+    f.Load("BEGIN MAP \"m\"\nCOLS 3\nROWS 2\nCOLFLIP 1\nROWFLIP 1\nEXCHROWCOL 1\nCOLLABELS "
+           "\"a|b|c\"\nEND\n"
            "BEGIN FUNC \"f\"\nXFLIP 1\nEND\n");
     ASSERT_EQ(f.doc.SaveResDef(f.dir.Path("1.rdt")), 0);
     RdtFixture g;

@@ -31,14 +31,16 @@ void ExerciseDocument(COrvelDoc& doc) {
         p->EnterValue(dialogs);
     }
     for (const auto& m : doc.m_Maps) {
-        m->ResolveLabelLinks([&](const std::string& id) -> const CFuncRes* { return doc.FindFuncById(id); });
+        m->ResolveLabelLinks(
+            [&](const std::string& id) -> const CFuncRes* { return doc.FindFuncById(id); });
         const int nCols = m->ShownCols(), nRows = m->ShownRows();
         std::vector<double> values(static_cast<size_t>(nCols) * nRows);
         m->FillValues(0, values.data(), nCols);
         if (!values.empty()) (void)FormatValue(m->m_strFormat, values.back());
         (void)m->LabelPositions(true);
         (void)m->LabelPositions(false);
-        for (int a : {-1, 0, m->m_nAddress, m->m_nAddress ^ 1, doc.m_nSize - 1, doc.m_nSize, 0x7FFFFFFF}) {
+        for (int a :
+             {-1, 0, m->m_nAddress, m->m_nAddress ^ 1, doc.m_nSize - 1, doc.m_nSize, 0x7FFFFFFF}) {
             int c = 0, r = 0;
             m->CellFromAddress(a, c, r);
         }
@@ -70,27 +72,58 @@ void ExerciseDocument(COrvelDoc& doc) {
 
 std::string RandomBytes(std::mt19937& rng, size_t n) {
     std::string s(n, '\0');
-    for (char& c : s) c = static_cast<char>(rng() & 0xFF);
+    for (char& c : s)
+        c = static_cast<char>(rng() & 0xFF);
     return s;
 }
 
 // Keywords of every kind with extreme or malformed values.
 std::string KeywordSoup(std::mt19937& rng, int nLines) {
     static const char* const kWords[] = {
-        "BEGIN", "END", "PARAM", "MAP", "FUNC", "CHECKSUM", "VERSION", "COPYRIGHT", "RDT_SPEC",
-        "ADDRESS", "TYPE", "UNITS", "FORMAT", "BROWSE", "COLNAME", "COLS", "COLSTEP", "COLUNITS",
-        "COLLABELS", "ROWNAME", "ROWS", "ROWSTEP", "ROWLABELS", "MATH", "SCALE", "OFFSET", "MIN",
-        "MAX", "ADJUST", "COLLBLLINK", "ROWLBLLINK", "ID", "COLOPTIONS", "LEVEL", "KESTROM",
-        "ROTATE.Y", "EXCHROWCOL", "COLFLIP", "ROWFLIP", "SIZE", "XADDRESS", "XTYPE", "XSTEP",
-        "YADDRESS", "YTYPE", "YSTEP", "XFLIP", "YFLIP", "XFORMAT", "YFORMAT", "XMATH", "CHKTYPE",
-        "BEGIN_ADR", "END_ADR", "OPERATION", "COMPLIMENT"};
-    static const char* const kValues[] = {
-        "0", "1", "-1", "2147483647", "-2147483648", "0x7FFFFFFF", "0xFFFFFFFF", "-5", "010",
-        "99999999999999999999", "1e39", "nan", "-inf", "\"%s%n\"", "\"%99999f\"", "\"%*d\"",
-        "\"%3.2f\"", "\"F_0000\"", "\"a|b|c\"", "\"", "\"\"", "0x22", "0x32", "0x11", "7", "49",
-        "4096", "65536", "0.1", "-0.0", "\"|||||||||||||||\""};
+        "BEGIN",      "END",       "PARAM",      "MAP",     "FUNC",      "CHECKSUM",
+        "VERSION",    "COPYRIGHT", "RDT_SPEC",   "ADDRESS", "TYPE",      "UNITS",
+        "FORMAT",     "BROWSE",    "COLNAME",    "COLS",    "COLSTEP",   "COLUNITS",
+        "COLLABELS",  "ROWNAME",   "ROWS",       "ROWSTEP", "ROWLABELS", "MATH",
+        "SCALE",      "OFFSET",    "MIN",        "MAX",     "ADJUST",    "COLLBLLINK",
+        "ROWLBLLINK", "ID",        "COLOPTIONS", "LEVEL",   "KESTROM",   "ROTATE.Y",
+        "EXCHROWCOL", "COLFLIP",   "ROWFLIP",    "SIZE",    "XADDRESS",  "XTYPE",
+        "XSTEP",      "YADDRESS",  "YTYPE",      "YSTEP",   "XFLIP",     "YFLIP",
+        "XFORMAT",    "YFORMAT",   "XMATH",      "CHKTYPE", "BEGIN_ADR", "END_ADR",
+        "OPERATION",  "COMPLIMENT"};
+    static const char* const kValues[] = {"0",
+                                          "1",
+                                          "-1",
+                                          "2147483647",
+                                          "-2147483648",
+                                          "0x7FFFFFFF",
+                                          "0xFFFFFFFF",
+                                          "-5",
+                                          "010",
+                                          "99999999999999999999",
+                                          "1e39",
+                                          "nan",
+                                          "-inf",
+                                          "\"%s%n\"",
+                                          "\"%99999f\"",
+                                          "\"%*d\"",
+                                          "\"%3.2f\"",
+                                          "\"F_0000\"",
+                                          "\"a|b|c\"",
+                                          "\"",
+                                          "\"\"",
+                                          "0x22",
+                                          "0x32",
+                                          "0x11",
+                                          "7",
+                                          "49",
+                                          "4096",
+                                          "65536",
+                                          "0.1",
+                                          "-0.0",
+                                          "\"|||||||||||||||\""};
     std::string s;
-    std::uniform_int_distribution<size_t> word(0, std::size(kWords) - 1), value(0, std::size(kValues) - 1);
+    std::uniform_int_distribution<size_t> word(0, std::size(kWords) - 1),
+        value(0, std::size(kValues) - 1);
     for (int i = 0; i < nLines; ++i) {
         s += kWords[word(rng)];
         s += (rng() % 4 == 0) ? "\t" : " ";
@@ -128,8 +161,10 @@ TEST(ResDefFuzz, KeywordSoupWithExtremeValues) {
 
 TEST(ResDefFuzz, EveryTruncationOfAValidFile) {
     const std::string text =
-        "VERSION \"v\"\r\nRDT_SPEC 1\r\n\r\nBEGIN PARAM \"p\"\r\nADDRESS 0x10\r\nTYPE 0x22\r\nEND \r\n\r\n"
-        "BEGIN MAP \"m\"\r\nADDRESS 0x20\r\nCOLS 4\r\nROWS 3\r\nCOLLABELS \"1|2|3|4\"\r\nCOLLBLLINK \"F\"\r\nEND \r\n\r\n"
+        "VERSION \"v\"\r\nRDT_SPEC 1\r\n\r\nBEGIN PARAM \"p\"\r\nADDRESS 0x10\r\nTYPE 0x22\r\nEND "
+        "\r\n\r\n"
+        "BEGIN MAP \"m\"\r\nADDRESS 0x20\r\nCOLS 4\r\nROWS 3\r\nCOLLABELS "
+        "\"1|2|3|4\"\r\nCOLLBLLINK \"F\"\r\nEND \r\n\r\n"
         "BEGIN FUNC \"f\"\r\nID \"F\"\r\nSIZE 4\r\nXADDRESS 0x40\r\nYADDRESS 0x41\r\nEND \r\n\r\n"
         "BEGIN CHECKSUM \"c\"\r\nBEGIN_ADR 0x0\r\nEND_ADR 0x3FF\r\nTYPE 0x1\r\nEND \r\n";
     for (size_t n = 0; n <= text.size(); ++n) {
@@ -145,7 +180,8 @@ TEST(ResDefFuzz, AbsurdGeometryLoadsAndIsUsable) {
                  "BEGIN MAP \"neg\"\nADDRESS -100\nCOLS -3\nROWS 0\nCOLSTEP -2147483648\nEND\n"
                  "BEGIN FUNC \"size\"\nSIZE -5\nXSTEP 0\nYSTEP -2147483648\nXFORMAT \"%n\"\nEND\n"
                  "BEGIN FUNC \"big\"\nSIZE 2147483647\nXADDRESS 0x7FFFFFFF\nEND\n"
-                 "BEGIN CHECKSUM \"all\"\nBEGIN_ADR -2147483648\nEND_ADR 2147483647\nTYPE 2\nCHKTYPE 9\nEND\n"
+                 "BEGIN CHECKSUM \"all\"\nBEGIN_ADR -2147483648\nEND_ADR 2147483647\nTYPE "
+                 "2\nCHKTYPE 9\nEND\n"
                  "BEGIN PARAM \"p\"\nADDRESS 0x7FFFFFFF\nTYPE 0x32\nFORMAT \"%s%n\"\nEND\n");
     EXPECT_EQ(f.doc.m_Maps.size(), 3u);
 }
@@ -165,7 +201,8 @@ TEST(ProjectFuzz, RandomAndMutatedProjectFiles) {
             if (round % 4 == 0) bytes = std::string(valid.begin(), valid.begin() + 17) + bytes;
         } else {
             bytes.assign(valid.begin(), valid.end());
-            for (int k = 0; k < 3; ++k) bytes[rng() % bytes.size()] = static_cast<char>(rng());
+            for (int k = 0; k < 3; ++k)
+                bytes[rng() % bytes.size()] = static_cast<char>(rng());
         }
         DocFixture f;
         const int rc = f.doc.LoadProject(dir.Write("p.tvp", bytes));
@@ -189,10 +226,14 @@ TEST(ShowFuzz, ShowEveryItemOfAbsurdDefinitions) {
         FuzzFixture f;
         f.doc.LoadResDef(rdt);
         std::vector<std::string> ids;
-        for (const auto& p : f.doc.m_Params) ids.push_back(p->m_strId);
-        for (const auto& p : f.doc.m_Maps) ids.push_back(p->m_strId);
-        for (const auto& p : f.doc.m_Funcs) ids.push_back(p->m_strId);
-        for (const auto& p : f.doc.m_Checksums) ids.push_back(p->m_strId);
+        for (const auto& p : f.doc.m_Params)
+            ids.push_back(p->m_strId);
+        for (const auto& p : f.doc.m_Maps)
+            ids.push_back(p->m_strId);
+        for (const auto& p : f.doc.m_Funcs)
+            ids.push_back(p->m_strId);
+        for (const auto& p : f.doc.m_Checksums)
+            ids.push_back(p->m_strId);
         for (const std::string& id : ids) {
             CliInvocation inv;
             inv.command = "show";

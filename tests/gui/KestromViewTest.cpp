@@ -132,7 +132,7 @@ void KestromViewTest::FormListsMenuAndFirstTick() {
     QVERIFY(view.IsCommandChecked(KestromCmd::kVerifyWrites));
     view.ExecuteCommand(KestromCmd::kVerifyWrites);
     QVERIFY(!view.IsCommandChecked(KestromCmd::kVerifyWrites));
-    QVERIFY(!project.doc.Link().m_bVerifyWrites);
+    QVERIFY(!project.doc.m_Emulator.m_bVerifyWrites);
     QVERIFY(view.HandlesCommand(KestromCmd::kAboutKestrom));
     QVERIFY(!view.IsCommandEnabled(KestromCmd::kAboutKestrom));
     const CViewKind kind = KestromViewKind();
@@ -162,7 +162,7 @@ void KestromViewTest::TwoPanelsStayInStep() {
     pPort->setFocus();
     QTest::keyClick(pPort, Qt::Key_Down);
     QCOMPARE(pPort->currentIndex(), 1);
-    QCOMPARE(project.doc.Link().m_nComPort, 1);
+    QCOMPARE(project.doc.m_Emulator.m_nComPort, 1);
     QCOMPARE(a.m_nPortIndex, 1);
     QCOMPARE(Combo(b, "comPort")->currentIndex(), 1);
     QCOMPARE(b.m_nPortIndex, 1);
@@ -171,8 +171,8 @@ void KestromViewTest::TwoPanelsStayInStep() {
     Combo(b, "referenceMemory")->setFocus();
     QTest::keyClick(Combo(b, "referenceMemory"), Qt::Key_Down);
     QTest::keyClick(Combo(b, "memorySize"), Qt::Key_Up);
-    QCOMPARE(project.doc.Link().m_nReferenceMemory, 1);
-    QCOMPARE(project.doc.Link().m_nRamSize, 1);
+    QCOMPARE(project.doc.m_Emulator.m_nReferenceMemory, 1);
+    QCOMPARE(project.doc.m_Emulator.m_nRamSize, 1);
     QCOMPARE(Combo(a, "referenceMemory")->currentText(), QString("Memory 3"));
     QCOMPARE(Combo(a, "memorySize")->currentText(), QString("32K"));
     QCOMPARE(a.m_nSizeIndex, 1);
@@ -285,7 +285,7 @@ void KestromViewTest::PatchFileCommands() {
     QCOMPARE(dialogs.m_filters.size(), 5);
 
     // Without a reference image the packet builder refuses before any dialog opens.
-    doc.Link().m_nReferenceMemory = 2;
+    doc.m_Emulator.m_nReferenceMemory = 2;
     view.ExecuteCommand(Cmd::kWriteEec);
     QCOMPARE(project.prompts.m_strLastMessage, std::string("Reference memory does not exist"));
     QCOMPARE(dialogs.m_filters.size(), 5);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -67,6 +68,7 @@ private slots:
     void ListHintsRebuildTheScrollRange();
     void FontBroadcastRemeasures();
     void KeyTableAndMenuCarryTheCommands();
+    void PrintsEveryRowOnPages();
 };
 
 void ParamViewTest::DisplayRuleFollowsTheLastFormatCharacter_data() {
@@ -455,6 +457,33 @@ void ParamViewTest::KeyTableAndMenuCarryTheCommands() {
             for (const CMenuItem& item : popup.children) edit << item.strText;
     QCOMPARE(edit, QStringList({"&Data...\tEnter", "Inc Data\t+", "Dec Data\t-", "Alt Inc Data\tCtrl +",
                                 "Alt Dec Data\tCtrl -", "De&finition...\tAlt+Enter"}));
+}
+
+// Printing pages the whole list, not only the rows the window shows.
+void ParamViewTest::PrintsEveryRowOnPages() {
+    CTestProject project(2);
+    AddByteParams(project.doc, 300);
+    CParamView view(project.doc);
+    view.resize(700, 10 * view.LineHeight());
+    view.InitialUpdate();
+    QImage page(850, 1100, QImage::Format_RGB32); // a letter page at 100 dots per inch
+    QPainter painter(&page);
+    const QRect rcPage = page.rect();
+    const int nPages = view.PrintPageCount(painter, rcPage);
+    // 640 logical units across the page: 1.3 pixels each, rows of 17 pixels.
+    const int nRowsPerPage = int(rcPage.height() / (rcPage.width() / 640.0 * view.LineHeight()));
+    QCOMPARE(nPages, (300 + nRowsPerPage - 1) / nRowsPerPage);
+    QVERIFY(nPages > 1);
+    page.fill(Qt::black);
+    view.PrintPage(painter, rcPage, nPages - 1);
+    // The last page is painted from its first row: background and the name's text.
+    QCOMPARE(QColor(page.pixel(rcPage.width() - 2, 2)), QColor(Qt::white));
+    bool bText = false;
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 20; ++y)
+            if (qGray(page.pixel(x, y)) < 100) bText = true;
+    QVERIFY(bText);
+    QCOMPARE(view.Model().m_nTopRow, 0); // printing does not scroll the window
 }
 
 QTEST_MAIN(ParamViewTest)

@@ -1,6 +1,6 @@
 // Functions: definition section, point arithmetic, normalize and autoscale, point edits.
-#include "ResourceTestSupport.h"
 #include "resources/FuncRes.h"
+#include "ResourceTestSupport.h"
 #include "resources/ResourceDialogs.h"
 #include "resources/ValueClipboard.h"
 
@@ -8,7 +8,8 @@
 
 namespace {
 
-const char* kWordFunc = " \"F\"\nXADDRESS 0x3000\nXTYPE 0x22\nYADDRESS 0x3002\nYTYPE 0x22\nSIZE 5\n";
+const char* kWordFunc =
+    " \"F\"\nXADDRESS 0x3000\nXTYPE 0x22\nYADDRESS 0x3002\nYTYPE 0x22\nSIZE 5\n";
 
 TEST(FuncRes, ReaderFillsInterleavedStridesAndId) {
     DocFixture f;
@@ -22,7 +23,8 @@ TEST(FuncRes, ReaderFillsInterleavedStridesAndId) {
 
 TEST(FuncRes, FlipsNegateTheSteps) {
     DocFixture f;
-    CFuncRes& fn = ReadSectionText(*f.doc.AddFunc(), std::string(kWordFunc) + "XFLIP 1\nYFLIP 1\nXMATH 5\nEND \n");
+    CFuncRes& fn = ReadSectionText(*f.doc.AddFunc(),
+                                   std::string(kWordFunc) + "XFLIP 1\nYFLIP 1\nXMATH 5\nEND \n");
     EXPECT_EQ(fn.m_X.m_nStep, -4);
     EXPECT_EQ(fn.m_Y.m_nStep, -4);
     EXPECT_EQ(fn.PointAddress(0, 0), 0x3010);
@@ -43,10 +45,12 @@ TEST(FuncRes, WriteDefOrder) {
     fn.m_strId = "i";
     EXPECT_EQ(WrittenSection(fn),
               "BEGIN FUNC \"n\"\r\nID \"i\"\r\nSIZE 2\r\n"
-              "XLABEL \"\"\r\nXADDRESS 0x0\r\nXTYPE 0x1\r\nXSTEP 1\r\nXUNITS \"\"\r\nXFORMAT \"%3.2f\"\r\n"
+              "XLABEL \"\"\r\nXADDRESS 0x0\r\nXTYPE 0x1\r\nXSTEP 1\r\nXUNITS \"\"\r\nXFORMAT "
+              "\"%3.2f\"\r\n"
               "XSCALE 1.000000\r\nXOFFSET 0.000000\r\nXMIN 0.000000\r\nXMAX 100.000000\r\n"
               "XADJUST 1\r\nXALTADJUST 1\r\n"
-              "YLABEL \"\"\r\nYADDRESS 0x1\r\nYTYPE 0x1\r\nYSTEP 1\r\nYUNITS \"\"\r\nYFORMAT \"%3.2f\"\r\n"
+              "YLABEL \"\"\r\nYADDRESS 0x1\r\nYTYPE 0x1\r\nYSTEP 1\r\nYUNITS \"\"\r\nYFORMAT "
+              "\"%3.2f\"\r\n"
               "YSCALE 1.000000\r\nYOFFSET 0.000000\r\nYMIN 0.000000\r\nYMAX 100.000000\r\n"
               "YADJUST 1\r\nYALTADJUST 1\r\nEND \r\n\r\n");
 }
@@ -54,7 +58,9 @@ TEST(FuncRes, WriteDefOrder) {
 TEST(FuncRes, PointFromAddress) {
     DocFixture f;
     CFuncRes& fn = ReadSectionText(*f.doc.AddFunc(), std::string(kWordFunc) + "END \n");
-    struct Case { int addr, rc, index, axis; };
+    struct Case {
+        int addr, rc, index, axis;
+    };
     const Case cases[] = {
         {0x3001, 0, 0, 0}, {0x3002, 0, 0, 1}, {0x2FFF, 1, 0, 0}, {0x3014, 3, 0, 0},
         {0x3010, 0, 4, 0}, {0x3013, 0, 4, 1}, {0x3006, 0, 1, 1}, {0x3015, 3, 0, 0},
@@ -90,9 +96,11 @@ struct PointFixture : DocFixture {
         fn->m_X.m_nStep = fn->m_Y.m_nStep = 4;
         fn->m_nSize = static_cast<int>(x.size());
         int i = 0;
-        for (int v : x) Poke(0, 4 * i++, {v >> 8, v & 0xFF});
+        for (int v : x)
+            Poke(0, 4 * i++, {v >> 8, v & 0xFF});
         i = 0;
-        for (int v : y) Poke(0, 4 * i++ + 2, {v >> 8, v & 0xFF});
+        for (int v : y)
+            Poke(0, 4 * i++ + 2, {v >> 8, v & 0xFF});
     }
     CFuncRes* fn;
 };
@@ -106,13 +114,17 @@ TEST(FuncRes, NormalizeFindsSizeFromFallingX) {
 
 TEST(FuncRes, NormalizeStopsAt49Points) {
     PointFixture p({}, {});
-    for (int i = 0; i < 100; ++i) p.Poke(0, 4 * i, {0x10, 0x00});
+    for (int i = 0; i < 100; ++i)
+        p.Poke(0, 4 * i, {0x10, 0x00});
     p.fn->Normalize();
     EXPECT_EQ(p.fn->m_nSize, 49);
 }
 
 TEST(FuncRes, NormalizeSetsTheYRange) {
-    struct Case { std::initializer_list<int> y; double min, max; };
+    struct Case {
+        std::initializer_list<int> y;
+        double min, max;
+    };
     const Case cases[] = {{{0, 10, 20}, 0, 24}, {{10, 20, 30}, 8, 32}, {{7, 7, 7}, 0, 100}};
     for (const Case& c : cases) {
         PointFixture p({300, 200, 100, 400}, c.y);
@@ -207,8 +219,9 @@ TEST(FuncRes, AbsurdGeometryStaysInsideBounds) {
     DocFixture f;
     f.AddImage(32);
     CScriptedValueDialogs dialogs;
-    for (auto [size, step] : {std::pair{2147483647, 1}, std::pair{-5, 2}, std::pair{0, 0},
-                              std::pair{10, 0}, std::pair{10, INT32_MIN}, std::pair{3, 2147483647}}) {
+    for (auto [size, step] :
+         {std::pair{2147483647, 1}, std::pair{-5, 2}, std::pair{0, 0}, std::pair{10, 0},
+          std::pair{10, INT32_MIN}, std::pair{3, 2147483647}}) {
         CFuncRes& fn = *f.doc.AddFunc();
         fn.m_nSize = size;
         fn.m_X.m_nStep = step;

@@ -1,7 +1,7 @@
 // Maps: definition section with its read-time rules, cell arithmetic, block operations.
+#include "resources/MapRes.h"
 #include "ResourceTestSupport.h"
 #include "resources/FuncRes.h"
-#include "resources/MapRes.h"
 #include "resources/ResourceDialogs.h"
 #include "resources/ValueClipboard.h"
 
@@ -22,8 +22,8 @@ TEST(MapRes, ReaderFillsDefaultStridesAndId) {
 
 TEST(MapRes, ColumnFlipReversesNumberingAndLabels) {
     DocFixture f;
-    CMapRes& m = ReadSectionText(*f.doc.AddMap(),
-                                 std::string(kWordMap) + "COLFLIP 1\nCOLLABELS \"a|b|c|d|e\"\nEND \n");
+    CMapRes& m = ReadSectionText(*f.doc.AddMap(), std::string(kWordMap) +
+                                                      "COLFLIP 1\nCOLLABELS \"a|b|c|d|e\"\nEND \n");
     EXPECT_EQ(m.m_nColStep, -2);
     EXPECT_EQ(m.CellAddress(0, 0), 0x100E);
     EXPECT_EQ(m.CellAddress(7, 0), 0x1000);
@@ -34,7 +34,8 @@ TEST(MapRes, ColumnFlipReversesNumberingAndLabels) {
 
 TEST(MapRes, ExchangeAppliesAfterTheDefaultStrides) {
     DocFixture f;
-    CMapRes& m = ReadSectionText(*f.doc.AddMap(), " \"X\"\nCOLS 8\nROWS 4\nEXCHROWCOL 1\nROWNAME \"r\"\nEND \n");
+    CMapRes& m = ReadSectionText(*f.doc.AddMap(),
+                                 " \"X\"\nCOLS 8\nROWS 4\nEXCHROWCOL 1\nROWNAME \"r\"\nEND \n");
     EXPECT_EQ(m.m_nCols, 4);
     EXPECT_EQ(m.m_nRows, 8);
     EXPECT_EQ(m.m_nColStep, 8);
@@ -44,7 +45,8 @@ TEST(MapRes, ExchangeAppliesAfterTheDefaultStrides) {
 
 TEST(MapRes, RowFlipUsesTheRowCount) {
     DocFixture f;
-    CMapRes& m = ReadSectionText(*f.doc.AddMap(), " \"X\"\nCOLS 2\nROWS 3\nROWFLIP 1\nROWLABELS \"1|2|3|4\"\nEND \n");
+    CMapRes& m = ReadSectionText(
+        *f.doc.AddMap(), " \"X\"\nCOLS 2\nROWS 3\nROWFLIP 1\nROWLABELS \"1|2|3|4\"\nEND \n");
     EXPECT_EQ(m.m_nRowStep, -2);
     EXPECT_EQ(m.m_strRowLabels, "3|2|1");
     EXPECT_EQ(m.CellAddress(0, 0), 4);
@@ -54,10 +56,12 @@ TEST(MapRes, RowFlipUsesTheRowCount) {
 TEST(MapRes, CellFromAddress) {
     DocFixture f;
     CMapRes& m = ReadSectionText(*f.doc.AddMap(), std::string(kWordMap) + "END \n");
-    struct Case { int addr, rc, col, row; };
+    struct Case {
+        int addr, rc, col, row;
+    };
     const Case cases[] = {
-        {0x0FFF, 1, -1, -1}, {0x1000, 0, 0, 0}, {0x103F, 0, 7, 3}, {0x103E, 0, 7, 3},
-        {0x1012, 0, 1, 1},   {0x1040, 2, -1, -1},
+        {0x0FFF, 1, -1, -1}, {0x1000, 0, 0, 0}, {0x103F, 0, 7, 3},
+        {0x103E, 0, 7, 3},   {0x1012, 0, 1, 1}, {0x1040, 2, -1, -1},
     };
     for (const Case& c : cases) {
         int col = -1, row = -1;
@@ -83,8 +87,8 @@ TEST(MapRes, CellFromAddressInvertsCellAddressForEveryLayout) {
     m.m_nType = 0x02;
     m.m_nCols = 5;
     m.m_nRows = 3;
-    for (auto [cs, rs] : {std::pair{2, 10}, std::pair{-2, 10}, std::pair{2, -10}, std::pair{-2, -10},
-                          std::pair{6, 2}, std::pair{-6, -2}}) {
+    for (auto [cs, rs] : {std::pair{2, 10}, std::pair{-2, 10}, std::pair{2, -10},
+                          std::pair{-2, -10}, std::pair{6, 2}, std::pair{-6, -2}}) {
         m.m_nColStep = cs;
         m.m_nRowStep = rs;
         for (int r = 0; r < 3; ++r)
@@ -187,11 +191,15 @@ TEST(MapRes, CopyBeforeScaleThenPasteRestores) {
     b.map->ScaleBlock(0, 1, 0, 1, b.dialogs);
     EXPECT_EQ(b.Peek(0, 3), 13);
     b.map->PasteBlock(0, 1, 0, 1);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(b.Peek(0, i), i + 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(b.Peek(0, i), i + 1);
 }
 
 TEST(MapRes, BlendWeights) {
-    struct Case { int w1, w2; int expected; };
+    struct Case {
+        int w1, w2;
+        int expected;
+    };
     for (const Case& c : {Case{50, 50, 15}, Case{100, 0, 10}, Case{0, 100, 21}, Case{1, 3, 18}}) {
         BlockFixture b;
         b.Poke(0, 0, {10});
@@ -266,9 +274,14 @@ TEST(MapRes, EnterValueUsesDialog169) {
 }
 
 TEST(MapRes, ReverseLabels) {
-    struct Case { const char* in; int count; const char* out; };
-    for (const Case& c : {Case{"1|2|3", 3, "3|2|1"}, Case{"a|b", 3, "|b|a"}, Case{"a|b|c|d", 2, "b|a"},
-                          Case{"", 4, ""}, Case{"a", 1, "a"}, Case{"a|b", 0, ""}, Case{"a|b", -5, ""}})
+    struct Case {
+        const char* in;
+        int count;
+        const char* out;
+    };
+    for (const Case& c :
+         {Case{"1|2|3", 3, "3|2|1"}, Case{"a|b", 3, "|b|a"}, Case{"a|b|c|d", 2, "b|a"},
+          Case{"", 4, ""}, Case{"a", 1, "a"}, Case{"a|b", 0, ""}, Case{"a|b", -5, ""}})
         EXPECT_EQ(CMapRes::ReverseLabels(c.in, c.count), c.out) << c.in << " " << c.count;
     // A huge count cannot build a huge text.
     EXPECT_LE(CMapRes::ReverseLabels("x", 2147483647).size(), 2u * CMapRes::kMaxAxisCells);
@@ -330,7 +343,10 @@ TEST(MapRes, MarkUsageCoversTheBlockWithinTheImage) {
 TEST(MapRes, AbsurdGeometryShowsABoundedOrEmptyMap) {
     DocFixture f;
     f.AddImage(64);
-    struct Case { int cols, rows, cs, rs; int shownCols, shownRows; };
+    struct Case {
+        int cols, rows, cs, rs;
+        int shownCols, shownRows;
+    };
     const Case cases[] = {
         {2147483647, 2, 1, 2147483647, CMapRes::kMaxAxisCells, 2},
         {4096, 4096, 1, 4096, 4096, CMapRes::kMaxCells / 4096},

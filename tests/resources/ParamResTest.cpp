@@ -1,6 +1,6 @@
 // Parameters: definition section, value access and display, dialog operations.
-#include "ResourceTestSupport.h"
 #include "resources/ParamRes.h"
+#include "ResourceTestSupport.h"
 #include "resources/ResourceDialogs.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,16 @@ TEST(ParamRes, SectionWithOnlyAddressGetsTheDefaults) {
     EXPECT_EQ(p.m_dScale, 1.0);
     EXPECT_EQ(p.m_dOffset, 0.0);
     EXPECT_EQ(p.m_strFormat, "%3.2f");
+}
+
+TEST(ParamRes, LevelIsKeptWithinTheFourUserLevels) {
+    DocFixture f;
+    for (auto [text, level] : {std::pair{"9", 3}, std::pair{"-1", 0}, std::pair{"2", 2}}) {
+        CParamRes& p = ReadSectionText(*f.doc.AddParam(), std::string(" \"L\"\nLEVEL ") + text + "\nEND\n");
+        EXPECT_EQ(p.m_nLevel, level) << text;
+    }
+    f.doc.m_Params[0]->SetLevel(7);
+    EXPECT_EQ(f.doc.m_Params[0]->m_nLevel, 3);
 }
 
 TEST(ParamRes, WritesKeysInOrderAndOptionalOnesOnlyWhenSet) {
@@ -59,9 +69,13 @@ TEST(ParamRes, DisplayRuleShowsRawValueForNonRealFormats) {
     p.m_nAddress = 2;
     p.m_nType = 0x02;
     p.m_dScale = 0.5;
-    struct Case { const char* format; const char* shown; };
-    for (const Case& c : {Case{"%i", "4660"}, Case{"%04X", "1234"}, Case{"%3.2f", "2330.00"},
-                          Case{"%s%n", "4660.00"}}) // an unsafe format falls back, never reaches printf
+    struct Case {
+        const char* format;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"%i", "4660"}, Case{"%04X", "1234"}, Case{"%3.2f", "2330.00"},
+          Case{"%s%n", "4660.00"}}) // an unsafe format falls back, never reaches printf
         EXPECT_EQ((p.m_strFormat = c.format, p.DisplayText(0)), c.shown) << c.format;
 }
 
@@ -108,7 +122,10 @@ TEST(ParamRes, DefinitionDialogEditsACopyAndHintsOnOk) {
     EXPECT_EQ(p.EditDefinition(dialogs), kDialogCancel);
     EXPECT_EQ(p.m_strName, "");
     EXPECT_TRUE(f.view.entries.empty());
-    dialogs.m_EditParam = [](CParamRes& copy) { copy.m_strName = "edited"; return true; };
+    dialogs.m_EditParam = [](CParamRes& copy) {
+        copy.m_strName = "edited";
+        return true;
+    };
     EXPECT_EQ(p.EditDefinition(dialogs), kDialogOk);
     EXPECT_EQ(p.m_strName, "edited");
     ASSERT_EQ(f.view.entries.size(), 1u);

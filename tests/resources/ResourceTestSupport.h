@@ -1,12 +1,12 @@
 #pragma once
 
+#include "../support/HintRecorder.h"
+#include "../support/TempDir.h"
 #include "core/OrvelDoc.h"
 #include "core/SettingsStore.h"
 #include "core/TokenFile.h"
 #include "core/UserPrompts.h"
 #include "resources/Resource.h"
-#include "../support/HintRecorder.h"
-#include "../support/TempDir.h"
 
 #include <cstdint>
 #include <fstream>
@@ -23,9 +23,12 @@ struct DocFixture {
     // Adds an image of nSize bytes, all 0 (the first one fixes the size).
     uint8_t* AddImage(int nSize) { return doc.AddImage(nSize); }
     void Poke(int nSlot, int nOffset, std::initializer_list<int> bytes) {
-        for (int b : bytes) doc.m_Image[nSlot].m_pData.at(static_cast<size_t>(nOffset++)) = static_cast<uint8_t>(b);
+        for (int b : bytes)
+            doc.m_Image[nSlot].m_pData.at(static_cast<size_t>(nOffset++)) = static_cast<uint8_t>(b);
     }
-    int Peek(int nSlot, int nOffset) const { return doc.m_Image[nSlot].m_pData.at(static_cast<size_t>(nOffset)); }
+    int Peek(int nSlot, int nOffset) const {
+        return doc.m_Image[nSlot].m_pData.at(static_cast<size_t>(nOffset));
+    }
 
     CScriptedPrompts prompts;
     CMemorySettings settings;

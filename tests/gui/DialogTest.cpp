@@ -1,0 +1,316 @@
+// Catches faults in the dialogs: a definition dialog that loses or garbles a field on the
+// way in or out, stores a field that does not parse, changes the item on Cancel or forgets
+// the changed hint; value fields that accept text that is not a number; blend shares and
+// copy-from choices that do not follow the loaded images.
+#include "GuiTestSupport.h"
+
+#include "../support/HintRecorder.h"
+#include "core/SettingsStore.h"
+#include "core/OrvelDoc.h"
+#include "core/UserPrompts.h"
+#include "resources/ChecksumRes.h"
+#include "resources/FuncRes.h"
+#include "resources/MapRes.h"
+#include "resources/ParamRes.h"
+#include "views/DefinitionDialogsQt.h"
+#include "views/NumberField.h"
+#include "views/ValueDialogsQt.h"
+#include "views/ViewServices.h"
+#include "views/FileDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+// Answers the prompts the dialogs show; nothing else of the program is needed.
+class CDialogServices : public CViewServices {
+public:
+    CDialogServices() { SetViewServices(this); }
+    ~CDialogServices() override { SetViewServices(nullptr); }
+    CUserPrompts& Prompts() override { return m_prompts; }
+    ValueDialogs& ValueDialogsFor() override { return m_values; }
+    DefinitionDialogs& DefinitionDialogsFor() override { return m_definitions; }
+    CFileDialogs& FileDialogsFor() override { return m_files; }
+    QString PortPath(int) override { return {}; }
+    bool OpenView(COrvelDoc&, int) override { return false; }
+    void SetCursorInfo(const QString&) override {}
+    void SetRotationText(const QString&) override {}
+    void BeginBusy() override {}
+    void EndBusy() override {}
+    CScriptedPrompts m_prompts;
+    CQtValueDialogs m_values;
+    CQtDefinitionDialogs m_definitions;
+    CScriptedFileDialogs m_files;
+};
+
+// Works the next modal dialog once it is up: fill fields, then OK or Cancel.
+void WhenModal(std::function<void(QDialog*)> work) {
+    QTimer::singleShot(0, [work] {
+        auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(pDialog);
+        work(pDialog);
+        // A check that failed inside must not leave the dialog waiting for ever.
+        if (pDialog->isVisible()) pDialog->reject();
+    });
+}
+
+template <class T> T* Ctl(QDialog* pDialog, int nId) {
+    T* p = pDialog->findChild<T*>(QString("ctl%1").arg(nId));
+    if (!p) qWarning("control %d missing", nId);
+    return p;
+}
+void SetText(QDialog* d, int nId, const QString& s) { Ctl<QLineEdit>(d, nId)->setText(s); }
+void ClickOk(QDialog* d) {
+    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+void ClickCancel(QDialog* d) {
+    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+}
+} // namespace
+
+class DialogTest : public QObject {
+    Q_OBJECT
+    CDialogServices m_services;
+    CScriptedPrompts m_docPrompts;
+    CMemorySettings m_settings;
+
+private slots:
+    void parameterDefinitionRoundTrip() {
+        COrvelDoc doc(&m_docPrompts, &m_settings);
+        HintRecorder hints;
+        doc.AttachView(&hints);
+        CParamRes* p = doc.AddParam();
+        p->m_strName = "Idle";
+        p->m_nAddress = 0x1A2;
+        WhenModal([](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Parameter Definition"));
+            QCOMPARE(Ctl<QLineEdit>(d, 1001)->text(), QString("0x01A2"));
+            QVERIFY(!Ctl<QLineEdit>(d, 1058)->isEnabled());
+            QVERIFY(!Ctl<QPushButton>(d, 1056)->isEnabled());
+            SetText(d, 1000, "Idle Speed");
+            SetText(d, 1001, "010"); // "%i": octal
+            Ctl<QComboBox>(d, 1026)->setCurrentIndex(5);
+            Ctl<QComboBox>(d, 1027)->setCurrentIndex(1);
+            SetText(d, 1014, "2.5");
+            SetText(d, 1024, "rpm");
+            SetText(d, 1073, "P_IDLE");
+            Ctl<QComboBox>(d, 1085)->setCurrentIndex(2);
+            ClickOk(d);
+        });
+        QCOMPARE(p->EditDefinition(m_services.m_definitions), int(kDialogOk));
+        QCOMPARE(p->m_strName, std::string("Idle Speed"));
+        QCOMPARE(p->m_nAddress, 8);
+        QCOMPARE(p->m_nType, 0x32);
+        QCOMPARE(p->m_nFormula, 1);
+        QCOMPARE(p->m_dScale, 2.5);
+        QCOMPARE(p->m_strUnits, std::string("rpm"));
+        QCOMPARE(p->m_strId, std::string("P_IDLE"));
+        QCOMPARE(p->m_nLevel, 2);
+        QCOMPARE(hints.Hints(), std::vector<int>{HINT_PARAM_CHANGED});
+
+        // Cancel changes nothing and sends nothing.
+        WhenModal([](QDialog* d) {
+            SetText(d, 1000, "Other");
+            ClickCancel(d);
+        });
+        QCOMPARE(p->EditDefinition(m_services.m_definitions), int(kDialogCancel));
+        QCOMPARE(p->m_strName, std::string("Idle Speed"));
+        QCOMPARE(hints.Hints().size(), size_t(1));
+        doc.DetachView(&hints);
+    }
+
+    void mapDefinitionRefusesAFieldThatDoesNotParse() {
+        COrvelDoc doc(&m_docPrompts, &m_settings);
+        CMapRes* m = doc.AddMap();
+        m->m_nColOptions = 0x8000; // a bit the dialog does not own
+        m_services.m_prompts = CScriptedPrompts();
+        WhenModal([this](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Map Definition"));
+            SetText(d, 1002, "8");
+            SetText(d, 1003, "4");
+            SetText(d, 1028, "-2");
+            SetText(d, 1018, "a|b|c|d");
+            Ctl<QCheckBox>(d, 1070)->setChecked(true);
+            Ctl<QCheckBox>(d, 1025)->setChecked(true);
+            SetText(d, 1008, "12x"); // Max: not a number
+            ClickOk(d);
+            QVERIFY(d->isVisible());
+            QCOMPARE(m_services.m_prompts.m_strLastMessage, std::string("Please enter a number."));
+            QCOMPARE(d->focusWidget(), Ctl<QLineEdit>(d, 1008));
+            SetText(d, 1008, "573.75");
+            SetText(d, 1127, "400"); // outside -180..360
+            ClickOk(d);
+            QVERIFY(d->isVisible());
+            SetText(d, 1127, "-90");
+            ClickOk(d);
+        });
+        QCOMPARE(m->EditDefinition(m_services.m_definitions), int(kDialogOk));
+        QCOMPARE(m->m_nCols, 8);
+        QCOMPARE(m->m_nRows, 4);
+        QCOMPARE(m->m_nColStep, -2);
+        QCOMPARE(m->m_strRowLabels, std::string("a|b|c|d"));
+        QCOMPARE(m->m_nColOptions, 0x8001);
+        QVERIFY(m->m_bBrowse);
+        QCOMPARE(m->m_dMax, 573.75);
+        QCOMPARE(m->m_nRotateY, -90);
+    }
+
+    void functionDefinitionRoundTrip() {
+        COrvelDoc doc(&m_docPrompts, &m_settings);
+        CFuncRes* f = doc.AddFunc();
+        WhenModal([](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Fuction Definition"));
+            SetText(d, 1032, "5");
+            SetText(d, 1034, "0x3000");
+            SetText(d, 1045, "0x3002");
+            SetText(d, 1055, "4");
+            SetText(d, 1056, "4");
+            Ctl<QComboBox>(d, 1036)->setCurrentIndex(3);
+            SetText(d, 1048, "%5.1f");
+            SetText(d, 1054, "24");
+            ClickOk(d);
+        });
+        QCOMPARE(f->EditDefinition(m_services.m_definitions), int(kDialogOk));
+        QCOMPARE(f->m_nSize, 5);
+        QCOMPARE(f->m_X.m_nAddress, 0x3000);
+        QCOMPARE(f->m_Y.m_nAddress, 0x3002);
+        QCOMPARE(f->m_X.m_nStep, 4);
+        QCOMPARE(f->m_Y.m_nStep, 4);
+        QCOMPARE(f->m_X.m_nType, 0x22);
+        QCOMPARE(f->m_Y.m_strFormat, std::string("%5.1f"));
+        QCOMPARE(f->m_Y.m_dMax, 24.0);
+    }
+
+    void checksumDefinitionRoundTrip() {
+        COrvelDoc doc(&m_docPrompts, &m_settings);
+        CChecksumRes* c = doc.AddChecksum();
+        WhenModal([](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Checksum Definition"));
+            QCOMPARE(Ctl<QComboBox>(d, 1068)->itemText(1), QString("Motorola WORD"));
+            QCOMPARE(Ctl<QComboBox>(d, 1066)->itemText(2), QString("Twos"));
+            SetText(d, 1000, "Sum");
+            SetText(d, 1001, "0x10");
+            Ctl<QComboBox>(d, 1068)->setCurrentIndex(2);
+            SetText(d, 1063, "0x20");
+            SetText(d, 1064, "0x1FFF");
+            Ctl<QComboBox>(d, 1026)->setCurrentIndex(1);
+            Ctl<QComboBox>(d, 1066)->setCurrentIndex(1);
+            ClickOk(d);
+        });
+        QCOMPARE(c->EditDefinition(m_services.m_definitions), int(kDialogOk));
+        QCOMPARE(c->m_strName, std::string("Sum"));
+        QCOMPARE(c->m_nAddress, 0x10);
+        QCOMPARE(c->m_nChkType, 2);
+        QCOMPARE(c->m_nBegin, 0x20);
+        QCOMPARE(c->m_nEnd, 0x1FFF);
+        QCOMPARE(c->m_nElemType, 1);
+        QCOMPARE(c->m_nComplement, 1);
+    }
+
+    void numberFieldsReadOnlyNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("blanks around") << " \t1.5 \t" << true << 1.5;
+        QTest::newRow("zero") << "0" << true << 0.0;
+        QTest::newRow("exponent") << "-2.5e3" << true << -2500.0;
+        QTest::newRow("plus") << "+7" << true << 7.0;
+        QTest::newRow("letters") << "abc" << false << 0.0;
+        QTest::newRow("trailing") << "1.5x" << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("zero without 0") << ".0" << false << 0.0;
+        QTest::newRow("hex") << "0x10" << false << 0.0;
+        QTest::newRow("not a number") << "nan" << false << 0.0;
+        QTest::newRow("infinite") << "1e999" << false << 0.0;
+    }
+    void numberFieldsReadOnlyNumbers() {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        const auto d = NumberField::ParseReal(text);
+        QCOMPARE(d.has_value(), ok);
+        if (ok) QCOMPARE(*d, value);
+    }
+
+    void integerFieldsUsePercentI() {
+        QCOMPARE(NumberField::ParseIntI("010").value_or(-1), 8);
+        QCOMPARE(NumberField::ParseIntI(" 0x10 ").value_or(-1), 16);
+        QCOMPARE(NumberField::ParseIntI("-12").value_or(0), -12);
+        QVERIFY(!NumberField::ParseIntI("1 0"));
+        QVERIFY(!NumberField::ParseIntI(""));
+        QVERIFY(!NumberField::ParseIntI("0x"));
+        QCOMPARE(NumberField::ParseIntD("010").value_or(-1), 10);
+        QCOMPARE(NumberField::FormatReal(0.1), QString("0.1"));
+        QCOMPARE(NumberField::FormatAddress(0x1A2), QString("0x01A2"));
+    }
+
+    void valueDialogStaysOpenOnText() {
+        m_services.m_prompts = CScriptedPrompts();
+        double dValue = 12.5;
+        WhenModal([this](QDialog* d) {
+            QCOMPARE(d->objectName(), QString("dialog170"));
+            QCOMPARE(Ctl<QLineEdit>(d, 1091)->text(), QString("12.5"));
+            SetText(d, 1091, "abc");
+            ClickOk(d);
+            QVERIFY(d->isVisible());
+            QCOMPARE(m_services.m_prompts.m_strLastMessage, std::string("Please enter a number."));
+            SetText(d, 1091, "  3.99 ");
+            ClickOk(d);
+        });
+        QVERIFY(m_services.m_values.EnterValue(ValueDialogs::kParamValueDialog, dValue));
+        QCOMPARE(dValue, 3.99);
+    }
+
+    void blendSharesFollowTheSliders() {
+        BlendRequest request;
+        request.nImages = 2;
+        CBlendDialog dialog(request);
+        QVERIFY(dialog.Slider(0)->isEnabled());
+        QVERIFY(dialog.Slider(1)->isEnabled());
+        QVERIFY(!dialog.Slider(2)->isEnabled());
+        QVERIFY(!dialog.Slider(3)->isEnabled());
+        QCOMPARE(dialog.ShareText(0), QString("100 %"));
+        dialog.Slider(1)->setValue(50);
+        QCOMPARE(dialog.ShareText(0), QString("66 %"));
+        QCOMPARE(dialog.ShareText(1), QString("33 %"));
+        QCOMPARE(dialog.ShareText(2), QString("0 %"));
+        const BlendRequest answer = dialog.Request();
+        QCOMPARE(answer.nWeight[1], 50);
+        QCOMPARE(answer.nSum, 150);
+        QVERIFY(answer.bCopyBefore);
+        dialog.Slider(0)->setValue(0);
+        dialog.Slider(1)->setValue(0);
+        QCOMPARE(dialog.ShareText(0), QString("100 %")); // all weights 0
+    }
+
+    void copyFromOffersOnlyLoadedMemories() {
+        CopyFromRequest two;
+        two.nImages = 2;
+        CCopyFromDialog dialog(two);
+        QVERIFY(dialog.Radio(0)->isEnabled() && dialog.Radio(0)->isChecked());
+        QVERIFY(!dialog.Radio(1)->isEnabled());
+        QVERIFY(!dialog.Radio(2)->isEnabled());
+        QVERIFY(dialog.OkButton()->isEnabled());
+        QVERIFY(dialog.Request().bPaste);
+        CopyFromRequest one;
+        one.nImages = 1;
+        CCopyFromDialog none(one);
+        QVERIFY(!none.Radio(0)->isEnabled());
+        QVERIFY(!none.Radio(0)->isChecked());
+        QVERIFY(!none.OkButton()->isEnabled());
+    }
+};
+
+QTEST_MAIN(DialogTest)
+#include "DialogTest.moc"
