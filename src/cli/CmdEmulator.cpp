@@ -86,7 +86,7 @@ int RunEmulator(const CliInvocation& invocation) {
 
     CliSession session;
     if (int rc = OpenCliProject(invocation, session)) return rc;
-    CEmulatorLink link(*session.doc, &session.prompts, &session.settings);
+    CEmulatorLink& link = session.doc->m_Emulator;
     link.m_strPortDevice = strPort;
     link.m_nReferenceMemory = nReference;
     link.m_nRamSize = nSize;

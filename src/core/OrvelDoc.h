@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MemorySet.h"
+#include "emulator/EmulatorLink.h"
 
 #include <memory>
 #include <string>
@@ -135,7 +136,7 @@ public:
     int m_nLevel = 1;
     bool m_bGenerateLabels = false; // the last "Generate Labels" choice of the assembly export
     HexViewRequest m_HexRequest;
-    // (emulator link state: added by the emulator layer)
+    // The emulator link state is m_Emulator, declared last (below).
 
 protected:
     void MarkItemsUsage() override;
@@ -146,4 +147,10 @@ private:
     CSettingsStore* m_pSettings;
     CViewOpener* m_pViewOpener = nullptr;
     std::vector<CDocView*> m_views;
+
+public:
+    // The emulator link: settings, operations and transfer status. Declared last, so it is
+    // built after the prompts and settings it uses and destroyed first: a running transfer
+    // is stopped before anything else of the document goes.
+    CEmulatorLink m_Emulator{*this, m_pPrompts, m_pSettings};
 };

@@ -28,4 +28,6 @@ CAboutDialog::CAboutDialog(QWidget* pParent) : QDialog(pParent) {
     setFixedSize(sizeHint());
 }
 
-QString CAboutDialog::VersionText() { return QString("Tarvelo Version ") + TARVELO_VERSION; }
+QString CAboutDialog::VersionText() {
+    return QString("Tarvelo Version ") + TARVELO_VERSION;
+}

@@ -74,11 +74,12 @@ QImage CircuitBoard() {
     p.setPen(QPen(QColor(196, 160, 60), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QPolygon traces[] = {
         QPolygon({QPoint(0, 16), QPoint(40, 16), QPoint(56, 32), QPoint(128, 32)}),
-        QPolygon({QPoint(0, 80), QPoint(24, 80), QPoint(48, 104), QPoint(100, 104),
-                  QPoint(116, 88), QPoint(128, 88)}),
+        QPolygon({QPoint(0, 80), QPoint(24, 80), QPoint(48, 104), QPoint(100, 104), QPoint(116, 88),
+                  QPoint(128, 88)}),
         QPolygon({QPoint(80, 0), QPoint(80, 56), QPoint(96, 72), QPoint(96, 128)}),
         QPolygon({QPoint(16, 0), QPoint(16, 48), QPoint(32, 64), QPoint(32, 128)})};
-    for (const QPolygon& t : traces) p.drawPolyline(t);
+    for (const QPolygon& t : traces)
+        p.drawPolyline(t);
     p.setBrush(QColor(220, 190, 90));
     p.setPen(QPen(QColor(12, 50, 30), 2));
     for (const QPoint& pad : {QPoint(56, 32), QPoint(48, 104), QPoint(96, 72), QPoint(32, 64),
@@ -156,14 +157,22 @@ QPixmap Blank() {
 
 QImage WorkspacePicture(int nIndex) {
     switch (nIndex) {
-    case 2: return Blueprint();
-    case 3: return CarbonWeave();
-    case 4: return Honeycomb();
-    case 5: return CircuitBoard();
-    case 6: return TreadPlate();
-    case 7: return Contours();
-    case 8: return Graphite();
-    default: return {};
+    case 2:
+        return Blueprint();
+    case 3:
+        return CarbonWeave();
+    case 4:
+        return Honeycomb();
+    case 5:
+        return CircuitBoard();
+    case 6:
+        return TreadPlate();
+    case 7:
+        return Contours();
+    case 8:
+        return Graphite();
+    default:
+        return {};
     }
 }
 
@@ -225,13 +234,14 @@ QPixmap ToolIcon(int nCommand) {
         break;
     case Cmd::kContextHelp:
         p.setBrush(Qt::white);
-        p.drawPolygon(QPolygonF({QPointF(1.5, 1.5), QPointF(1.5, 11), QPointF(4, 8.5),
-                                 QPointF(6, 13), QPointF(7.5, 12), QPointF(5.5, 8),
-                                 QPointF(8.5, 8)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(1.5, 1.5), QPointF(1.5, 11), QPointF(4, 8.5), QPointF(6, 13),
+                       QPointF(7.5, 12), QPointF(5.5, 8), QPointF(8.5, 8)}));
         p.setFont(QFont("Sans", 8, QFont::Bold));
         p.drawText(QRectF(8, 0, 8, 12), Qt::AlignCenter, "?");
         break;
-    default: break;
+    default:
+        break;
     }
     return pm;
 }

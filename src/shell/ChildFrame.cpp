@@ -1,11 +1,13 @@
 #include "shell/ChildFrame.h"
 
+#include "shell/Artwork.h"
 #include "shell/Project.h"
 #include "views/ViewBase.h"
 
 CChildFrame::CChildFrame(CProject& project, int nKindId, CViewBase* pView)
     : m_project(project), m_nKindId(nKindId), m_pView(pView) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ProgramIcon());
     setWidget(pView);
     m_strSuffix = pView->CaptionSuffix();
     connect(pView, &CViewBase::CaptionSuffixChanged, this,

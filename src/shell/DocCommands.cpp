@@ -4,21 +4,24 @@
 #include "io/TextExport.h"
 #include "io/TunerImport.h"
 #include "shell/AsmExportDialog.h"
-#include "views/FileDialogs.h"
 #include "shell/OrvelApp.h"
 #include "shell/Project.h"
 #include "views/CommandIds.h"
+#include "views/FileDialogs.h"
 
 #include <QDir>
 
 namespace {
 const char* const kBinaryFilter = "Binary Files (*.bin)|*.bin|All Files (*.*)|*.*||";
-const char* const kResDefFilter =
-    "Resource Definition Files (*.rdt)|*.rdt|All Files (*.*)|*.*||";
+const char* const kResDefFilter = "Resource Definition Files (*.rdt)|*.rdt|All Files (*.*)|*.*||";
 const char* const kTunerFilter = "GUI Kestrom Configuration (*.dat)|*.dat|All Files (*.*)|*.*||";
 
-bool IsLevel(int nId) { return nId >= Cmd::kLevelBasic && nId <= Cmd::kLevelBasic + 3; }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+bool IsLevel(int nId) {
+    return nId >= Cmd::kLevelBasic && nId <= Cmd::kLevelBasic + 3;
+}
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 } // namespace
 
 bool CDocCommands::HandlesCommand(int nId) const {
@@ -42,21 +45,28 @@ bool CDocCommands::HandlesCommand(int nId) const {
     case Cmd::kSortByAddress:
     case Cmd::kDeleteDuplicates:
     case Cmd::kNormalizeAll:
-    case Cmd::kAutoScaleAll: return true;
-    default: return false;
+    case Cmd::kAutoScaleAll:
+        return true;
+    default:
+        return false;
     }
 }
 
 bool CDocCommands::IsCommandEnabled(int nId) const {
     const COrvelDoc& doc = m_project.Doc();
     switch (nId) {
-    case Cmd::kLoadMemory: return doc.m_nCount < CMemorySet::kMaxImages;
-    case Cmd::kSaveMemory: return doc.m_nCount > 0;
+    case Cmd::kLoadMemory:
+        return doc.m_nCount < CMemorySet::kMaxImages;
+    case Cmd::kSaveMemory:
+        return doc.m_nCount > 0;
     case Cmd::kLoadResDef:
-    case Cmd::kImportTuner: return doc.CanLoadResDef();
+    case Cmd::kImportTuner:
+        return doc.CanLoadResDef();
     case Cmd::kSaveMemoryAs:
-    case Cmd::kSaveResDefAs: return false; // they have no action of their own
-    default: return true;
+    case Cmd::kSaveResDefAs:
+        return false; // they have no action of their own
+    default:
+        return true;
     }
 }
 
@@ -64,7 +74,9 @@ bool CDocCommands::IsCommandChecked(int nId) const {
     return IsLevel(nId) && m_project.Doc().m_nLevel == nId - Cmd::kLevelBasic;
 }
 
-bool CDocCommands::IsCommandRadio(int nId) const { return IsLevel(nId); }
+bool CDocCommands::IsCommandRadio(int nId) const {
+    return IsLevel(nId);
+}
 
 void CDocCommands::ExecuteCommand(int nId) {
     COrvelDoc& doc = m_project.Doc();
@@ -73,42 +85,66 @@ void CDocCommands::ExecuteCommand(int nId) {
         return;
     }
     switch (nId) {
-    case Cmd::kFileClose: m_app.CloseProject(m_project); break;
-    case Cmd::kFileSave: m_app.SaveProject(m_project, false); break;
-    case Cmd::kFileSaveAs: m_app.SaveProject(m_project, true); break;
-    case Cmd::kLoadMemory: LoadMemory(); break;
-    case Cmd::kSaveMemory: SaveMemory(); break;
-    case Cmd::kLoadResDef: LoadResDef(); break;
-    case Cmd::kSaveResDef: SaveResDef(); break;
+    case Cmd::kFileClose:
+        m_app.CloseProject(m_project);
+        break;
+    case Cmd::kFileSave:
+        m_app.SaveProject(m_project, false);
+        break;
+    case Cmd::kFileSaveAs:
+        m_app.SaveProject(m_project, true);
+        break;
+    case Cmd::kLoadMemory:
+        LoadMemory();
+        break;
+    case Cmd::kSaveMemory:
+        SaveMemory();
+        break;
+    case Cmd::kLoadResDef:
+        LoadResDef();
+        break;
+    case Cmd::kSaveResDef:
+        SaveResDef();
+        break;
     case Cmd::kExportCsv:
     case Cmd::kExportAsm:
-    case Cmd::kExportC: Export(nId); break;
-    case Cmd::kImportTuner: ImportTuner(); break;
-    case Cmd::kUpdateChecksums: doc.UpdateChecksums(); break;
-    case Cmd::kSortByName: doc.SortByName(); break;
-    case Cmd::kSortByAddress: {
-        CBusyCursor busy;
-        doc.CommandSortByAddress();
+    case Cmd::kExportC:
+        Export(nId);
         break;
-    }
-    case Cmd::kDeleteDuplicates: {
-        CBusyCursor busy;
-        doc.CommandDeleteDuplicates();
+    case Cmd::kImportTuner:
+        ImportTuner();
         break;
-    }
+    case Cmd::kUpdateChecksums:
+        doc.UpdateChecksums();
+        break;
+    case Cmd::kSortByName:
+        doc.SortByName();
+        break;
+    case Cmd::kSortByAddress:
+    case Cmd::kDeleteDuplicates:
     case Cmd::kNormalizeAll: {
+        // Each asks first and shows the busy cursor while it runs.
         CBusyCursor busy;
-        doc.CommandNormalizeAll();
+        if (nId == Cmd::kSortByAddress)
+            doc.CommandSortByAddress();
+        else if (nId == Cmd::kDeleteDuplicates)
+            doc.CommandDeleteDuplicates();
+        else
+            doc.CommandNormalizeAll();
         break;
     }
-    case Cmd::kAutoScaleAll: doc.AutoScaleAll(); break;
-    default: break;
+    case Cmd::kAutoScaleAll:
+        doc.AutoScaleAll();
+        break;
+    default:
+        break;
     }
 }
 
 void CDocCommands::ReportFailure(const char* pszWhat, const std::string& strPath,
                                  const std::string& strWhy) {
-    QString strText = QString("Unable to save %1 to %2.").arg(pszWhat, QDir::toNativeSeparators(Q(strPath)));
+    QString strText =
+        QString("Unable to save %1 to %2.").arg(pszWhat, QDir::toNativeSeparators(Q(strPath)));
     if (!strWhy.empty()) strText += "\n" + Q(strWhy);
     strText += "\nThe existing file was left unchanged.";
     m_app.Prompts().ShowMessage(strText.toStdString());

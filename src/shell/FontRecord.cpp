@@ -9,11 +9,13 @@
 namespace {
 void PutInt(std::vector<uint8_t>& out, int32_t n) {
     const uint32_t u = static_cast<uint32_t>(n);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(u >> (8 * i)));
 }
 int32_t GetInt(const std::vector<uint8_t>& in, int nAt) {
     uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in[nAt + i]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        u |= static_cast<uint32_t>(in[nAt + i]) << (8 * i);
     return static_cast<int32_t>(u);
 }
 } // namespace

@@ -25,7 +25,8 @@ namespace {
 // Key of a sequence for the clash rule: the kind's key table wins over table 128.
 using KeyMap = std::map<QString, int>;
 void AddKeys(KeyMap& keys, const CKeyTable& table) {
-    for (const CKeyBinding& binding : table) keys[binding.key.toString()] = binding.nId;
+    for (const CKeyBinding& binding : table)
+        keys[binding.key.toString()] = binding.nId;
 }
 } // namespace
 
@@ -107,8 +108,12 @@ void CMainFrame::BuildStatusBar() {
     pBar->hide();
 }
 
-void CMainFrame::SetCursorInfo(const QString& strText) { m_pCursorPane->setText(strText); }
-void CMainFrame::SetRotationText(const QString& strText) { m_pRotationPane->setText(strText); }
+void CMainFrame::SetCursorInfo(const QString& strText) {
+    m_pCursorPane->setText(strText);
+}
+void CMainFrame::SetRotationText(const QString& strText) {
+    m_pRotationPane->setText(strText);
+}
 
 void CMainFrame::FillMenu(QMenu* pMenu, const std::vector<CMenuItem>& items) {
     for (const CMenuItem& item : items) {
@@ -145,15 +150,46 @@ void CMainFrame::RebuildMenus() {
     m_nMenuId = pKind ? pKind->nId : 128;
     QMenuBar* pBar = menuBar();
     pBar->clear();
+    // The old pop-ups may be the ones whose command is running now: they go later.
+    for (QMenu* pOld : pBar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        pOld->deleteLater();
     const CMenuTable table = pKind && !pKind->menu.empty() ? pKind->menu : MenuParts::MainMenu();
     for (const CMenuItem& popup : table) {
         if (!popup.IsPopup()) continue;
-        QMenu* pMenu = pBar->addMenu(popup.strText);
+        QMenu* pMenu = new QMenu(popup.strText, pBar);
+        pBar->addMenu(pMenu);
         FillMenu(pMenu, popup.children);
         connect(pMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateActions);
+        if (popup.strText == "&Window")
+            connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { FillWindowList(pMenu); });
     }
     ApplyKeyTables();
     UpdateActions();
+}
+
+void CMainFrame::FillWindowList(QMenu* pMenu) {
+    // The open windows follow the Window commands, the active one checked.
+    for (QAction* pAction : pMenu->actions())
+        if (pAction->property("windowList").toBool()) {
+            pMenu->removeAction(pAction);
+            delete pAction;
+        }
+    const QList<QMdiSubWindow*> windows = m_pWorkspace->subWindowList();
+    if (windows.isEmpty()) return;
+    QAction* pSeparator = pMenu->addSeparator();
+    pSeparator->setProperty("windowList", true);
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* pWindow = windows[i];
+        QAction* pAction = pMenu->addAction(
+            QString(i < 9 ? "&%1 %2" : "%1 %2").arg(i + 1).arg(pWindow->windowTitle()));
+        pAction->setProperty("windowList", true);
+        pAction->setCheckable(true);
+        pAction->setChecked(pWindow == m_pWorkspace->currentSubWindow());
+        connect(pAction, &QAction::triggered, this, [this, pWindow] {
+            if (m_pWorkspace->subWindowList().contains(pWindow))
+                m_pWorkspace->setActiveSubWindow(pWindow);
+        });
+    }
 }
 
 void CMainFrame::ApplyKeyTables() {
@@ -163,9 +199,12 @@ void CMainFrame::ApplyKeyTables() {
     if (const CViewKind* pKind = pChild ? m_app.Registry().Find(pChild->KindId()) : nullptr)
         AddKeys(keys, pKind->keys);
     std::map<int, QList<QKeySequence>> byCommand;
-    for (const auto& [strKey, nId] : keys) byCommand[nId].append(QKeySequence(strKey));
-    for (auto& [nId, pAction] : m_actions) pAction->setShortcuts({});
-    for (const auto& [nId, sequences] : byCommand) Action(nId)->setShortcuts(sequences);
+    for (const auto& [strKey, nId] : keys)
+        byCommand[nId].append(QKeySequence(strKey));
+    for (auto& [nId, pAction] : m_actions)
+        pAction->setShortcuts({});
+    for (const auto& [nId, sequences] : byCommand)
+        Action(nId)->setShortcuts(sequences);
 }
 
 void CMainFrame::UpdateActions() {
@@ -195,12 +234,13 @@ void CMainFrame::SetBackgroundIndex(int nIndex) {
     m_nBackground = nIndex;
     const QImage picture = WorkspacePicture(nIndex);
     // A texture brush repeats the picture edge to edge from the top-left corner.
-    m_pWorkspace->setBackground(picture.isNull() ? QBrush(QColor(128, 128, 128))
-                                                 : QBrush(picture));
+    m_pWorkspace->setBackground(picture.isNull() ? QBrush(QColor(128, 128, 128)) : QBrush(picture));
     m_pWorkspace->viewport()->repaint();
 }
 
-void CMainFrame::NextBackground() { SetBackgroundIndex(m_nBackground % 8 + 1); }
+void CMainFrame::NextBackground() {
+    SetBackgroundIndex(m_nBackground % 8 + 1);
+}
 
 void CMainFrame::ArrangeIcons() {
     int nX = 0;

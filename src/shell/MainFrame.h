@@ -58,6 +58,7 @@ private:
     void BuildStatusBar();
     void FillMenu(QMenu* pMenu, const std::vector<CMenuItem>& items);
     void ApplyKeyTables();
+    void FillWindowList(QMenu* pMenu);
     void OnActivated(QMdiSubWindow* pWindow);
 
     COrvelApp& m_app;

@@ -113,7 +113,8 @@ COptionsValues COptionsDialog::Values() const {
     v.m_nMapViewType = std::max(0, m_pMapGroup->checkedId());
     v.m_nFuncViewType = std::max(0, m_pFuncGroup->checkedId());
     v.m_nHexViewType = std::max(0, m_pHexGroup->checkedId());
-    for (int i = 0; i < 4; ++i) v.m_strPort[i] = m_pPort[i]->text().trimmed();
+    for (int i = 0; i < 4; ++i)
+        v.m_strPort[i] = m_pPort[i]->text().trimmed();
     return v;
 }
 
@@ -127,8 +128,12 @@ void COptionsDialog::SetGraphicFont(const CFontRecord& record) {
     RefreshLabels();
 }
 
-QString COptionsDialog::TextFontLabel() const { return m_pTextLabel->text(); }
-QString COptionsDialog::GraphicFontLabel() const { return m_pGraphicLabel->text(); }
+QString COptionsDialog::TextFontLabel() const {
+    return m_pTextLabel->text();
+}
+QString COptionsDialog::GraphicFontLabel() const {
+    return m_pGraphicLabel->text();
+}
 
 QString COptionsDialog::FontLabel(const CFontRecord& record) {
     return QString("%1 pt  %2")
@@ -150,7 +155,8 @@ bool COptionsDialog::ChooseFont(CFontRecord& record, QWidget* pParent) {
         dialog.setOption(QFontDialog::DontUseNativeDialog);
         dialog.setOption(QFontDialog::ScalableFonts);
         // No effects: colour, underline and strike-out are not part of a view font.
-        for (QGroupBox* pBox : dialog.findChildren<QGroupBox*>()) pBox->hide();
+        for (QGroupBox* pBox : dialog.findChildren<QGroupBox*>())
+            pBox->hide();
         if (dialog.exec() != QDialog::Accepted) return false;
         QFont chosen = dialog.selectedFont();
         const int nPoints = chosen.pointSize();
@@ -160,10 +166,9 @@ bool COptionsDialog::ChooseFont(CFontRecord& record, QWidget* pParent) {
             record = CFontRecord::FromFont(chosen, nDpi);
             return true;
         }
-        QMessageBox::warning(pParent, "Options",
-                             QString("Please choose a size from %1 to %2 points.")
-                                 .arg(kMinPoints)
-                                 .arg(kMaxPoints));
+        QMessageBox::warning(
+            pParent, "Options",
+            QString("Please choose a size from %1 to %2 points.").arg(kMinPoints).arg(kMaxPoints));
         current = chosen;
     }
 }

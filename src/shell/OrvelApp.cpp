@@ -4,7 +4,6 @@
 #include "shell/AboutDialog.h"
 #include "shell/ChildFrame.h"
 #include "shell/DocCommands.h"
-#include "views/FileDialogs.h"
 #include "shell/MainFrame.h"
 #include "shell/OptionsDialog.h"
 #include "shell/Project.h"
@@ -13,6 +12,7 @@
 #include "views/CommandIds.h"
 #include "views/DefinitionDialogsQt.h"
 #include "views/DisplaySettings.h"
+#include "views/FileDialogs.h"
 #include "views/ValueDialogsQt.h"
 #include "views/ViewBase.h"
 #include "views/ViewEvents.h"
@@ -20,11 +20,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMdiSubWindow>
-#include <QPointer>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -39,7 +39,6 @@ namespace {
 COrvelApp* s_pApp = nullptr;
 
 const char* const kRecentGroup = "Recent File List";
-const char* const kProjectFilter = "Tarvelo Projects (*.tvp)|*.tvp|All Files (*.*)|*.*||";
 constexpr int kTextFontPoints = 10;
 constexpr int kGraphicFontPoints = 8;
 
@@ -56,7 +55,9 @@ CFontRecord FontOr(const CSettingsStore& s, const char* pszName, int nPoints) {
         if (auto record = CFontRecord::FromBytes(*bytes)) return *record;
     return CFontRecord::MakeDefault(nPoints, ScreenDpiY());
 }
-QString PortName(int n) { return QString("PortCOM%1").arg(n + 1); }
+QString PortName(int n) {
+    return QString("PortCOM%1").arg(n + 1);
+}
 } // namespace
 
 COrvelApp::COrvelApp() {
@@ -74,11 +75,17 @@ COrvelApp::~COrvelApp() {
     if (s_pApp == this) s_pApp = nullptr;
 }
 
-COrvelApp* COrvelApp::Instance() { return s_pApp; }
+COrvelApp* COrvelApp::Instance() {
+    return s_pApp;
+}
 
-CSettingsStore& COrvelApp::Settings() { return *m_pSettings; }
+CSettingsStore& COrvelApp::Settings() {
+    return *m_pSettings;
+}
 
-void COrvelApp::SetFileDialogs(CFileDialogs* pDialogs) { m_pFileDialogs = pDialogs; }
+void COrvelApp::SetFileDialogs(CFileDialogs* pDialogs) {
+    m_pFileDialogs = pDialogs;
+}
 
 CFileDialogs& COrvelApp::FileDialogs() {
     return m_pFileDialogs ? *m_pFileDialogs : *m_pQtFileDialogs;
@@ -115,7 +122,8 @@ void COrvelApp::ExitInstance() {
     m_bExited = true;
     // Every window leaves its document before the documents go.
     if (m_pMainFrame)
-        for (QMdiSubWindow* pWindow : m_pMainFrame->Workspace()->subWindowList()) delete pWindow;
+        for (QMdiSubWindow* pWindow : m_pMainFrame->Workspace()->subWindowList())
+            delete pWindow;
     m_projects.clear();
     WriteSettings();
     WriteRecentList();
@@ -146,8 +154,8 @@ void COrvelApp::ReadSettings() {
 void COrvelApp::WriteSettings() {
     const CDisplaySettings& d = DisplaySettings();
     CSettingsStore& s = *m_pSettings;
-    s.SetNumber("BackgroundIndex", m_pMainFrame ? m_pMainFrame->BackgroundIndex()
-                                                : d.m_nBackgroundIndex);
+    s.SetNumber("BackgroundIndex",
+                m_pMainFrame ? m_pMainFrame->BackgroundIndex() : d.m_nBackgroundIndex);
     s.SetNumber("NewProject", d.m_bNewProject ? 1 : 0);
     s.SetNumber("Doublebuffer", d.m_bDoubleBuffer ? 1 : 0);
     s.SetNumber("MapViewType", d.m_nMapViewType);
@@ -155,7 +163,8 @@ void COrvelApp::WriteSettings() {
     s.SetNumber("HexViewType", d.m_nHexViewType);
     s.SetRecord("TextFont", m_textFont.ToBytes());
     s.SetRecord("GraphicFont", m_graphicFont.ToBytes());
-    for (int i = 0; i < 4; ++i) s.SetText(PortName(i).toStdString(), m_strPort[i].toStdString());
+    for (int i = 0; i < 4; ++i)
+        s.SetText(PortName(i).toStdString(), m_strPort[i].toStdString());
 }
 
 void COrvelApp::ReadRecentList() {
@@ -180,7 +189,8 @@ void COrvelApp::AddRecentProject(const QString& strPath) {
     const QString strAbsolute = QFileInfo(strPath).absoluteFilePath();
     m_recent.removeAll(strAbsolute);
     m_recent.prepend(strAbsolute);
-    while (m_recent.size() > Cmd::kFileMruCount) m_recent.removeLast();
+    while (m_recent.size() > Cmd::kFileMruCount)
+        m_recent.removeLast();
     if (m_pMainFrame) m_pMainFrame->RebuildMenus();
 }
 
@@ -263,7 +273,8 @@ bool COrvelApp::SaveProject(CProject& project, bool bAskName) {
 void COrvelApp::CloseProject(CProject& project) {
     // The frames go when control returns to the event loop; the project with the last one.
     const std::vector<CChildFrame*> frames = project.Frames();
-    for (CChildFrame* pFrame : frames) pFrame->close();
+    for (CChildFrame* pFrame : frames)
+        pFrame->close();
 }
 
 CProject* COrvelApp::ActiveProject() const {
@@ -317,7 +328,8 @@ COptionsValues COrvelApp::CurrentOptions() const {
     v.m_nMapViewType = d.m_nMapViewType;
     v.m_nFuncViewType = d.m_nFuncViewType;
     v.m_nHexViewType = d.m_nHexViewType;
-    for (int i = 0; i < 4; ++i) v.m_strPort[i] = m_strPort[i];
+    for (int i = 0; i < 4; ++i)
+        v.m_strPort[i] = m_strPort[i];
     return v;
 }
 
@@ -366,182 +378,14 @@ void COrvelApp::RefreshTitle() {
     m_pMainFrame->setWindowTitle(pProject ? "Tarvelo - " + pProject->Title() : "Tarvelo");
 }
 
-// --- Command routing ---------------------------------------------------------------------
-
-CCommandTarget* COrvelApp::RouteCommand(int nId) const {
-    if (const CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr) {
-        if (CViewBase* pView = pChild->View(); pView && pView->HandlesCommand(nId)) return pView;
-        if (pChild->Project().Commands().HandlesCommand(nId)) return &pChild->Project().Commands();
-    }
-    if (HandlesCommand(nId)) return const_cast<COrvelApp*>(this);
-    return nullptr;
-}
-
-bool COrvelApp::IsEnabled(int nId) const {
-    const CCommandTarget* pTarget = RouteCommand(nId);
-    return pTarget && pTarget->IsCommandEnabled(nId);
-}
-
-bool COrvelApp::Execute(int nId) {
-    CCommandTarget* pTarget = RouteCommand(nId);
-    if (!pTarget || !pTarget->IsCommandEnabled(nId)) return false;
-    pTarget->ExecuteCommand(nId); // may close windows; pTarget is not used afterwards
-    if (m_pMainFrame) m_pMainFrame->UpdateActions();
-    return true;
-}
-
-namespace {
-bool IsWindowCommand(int nId) {
-    switch (nId) {
-    case Cmd::kWindowNew:
-    case Cmd::kNewOverview:
-    case Cmd::kNewParam:
-    case Cmd::kNewMap:
-    case Cmd::kNewFunc:
-    case Cmd::kNewHex:
-    case Cmd::kNewChecksum:
-    case Cmd::kNewEmulator:
-    case Cmd::kNewDataAqu:
-    case Cmd::kNewKali:
-    case Cmd::kKestrom: return true;
-    default: return false;
-    }
-}
-} // namespace
-
-bool COrvelApp::HandlesCommand(int nId) const {
-    if (nId >= Cmd::kFileMruFirst && nId < Cmd::kFileMruFirst + Cmd::kFileMruCount) return true;
-    if (IsWindowCommand(nId)) return true;
-    switch (nId) {
-    case Cmd::kFileNew:
-    case Cmd::kFileOpen:
-    case Cmd::kFilePrintSetup:
-    case Cmd::kFilePrint:
-    case Cmd::kFilePrintPreview:
-    case Cmd::kAppExit:
-    case Cmd::kAppAbout:
-    case Cmd::kOptions:
-    case Cmd::kViewToolbar:
-    case Cmd::kViewStatusBar:
-    case Cmd::kNextBackground:
-    case Cmd::kWindowCascade:
-    case Cmd::kWindowTile:
-    case Cmd::kWindowArrange: return true;
-    default: return false;
-    }
-}
-
-bool COrvelApp::IsCommandEnabled(int nId) const {
-    if (nId >= Cmd::kFileMruFirst && nId < Cmd::kFileMruFirst + Cmd::kFileMruCount)
-        return nId - Cmd::kFileMruFirst < m_recent.size();
-    switch (nId) {
-    case Cmd::kFilePrint:
-    case Cmd::kFilePrintPreview: {
-        const CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
-        return pChild && pChild->View() && pChild->View()->CanPrint();
-    }
-    case Cmd::kWindowCascade:
-    case Cmd::kWindowTile:
-    case Cmd::kWindowArrange:
-        return m_pMainFrame && !m_pMainFrame->Workspace()->subWindowList().isEmpty();
-    default: return true;
-    }
-}
-
-bool COrvelApp::IsCommandChecked(int nId) const {
-    if (!m_pMainFrame) return false;
-    if (nId == Cmd::kViewToolbar) return !m_pMainFrame->ToolBar()->isHidden();
-    if (nId == Cmd::kViewStatusBar) return !m_pMainFrame->statusBar()->isHidden();
-    return false;
-}
-
-void COrvelApp::OpenWindowCommand(int nId) {
-    CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
-    const CViewKind* pKind = nId == Cmd::kWindowNew ? m_registry.Find(ViewKindId::kOverview)
-                                                    : m_registry.FindByOpenCommand(nId);
-    if (!pChild || !pKind || !OpenViewWindow(pChild->Project(), pKind->nId))
-        m_prompts.ShowMessage("Command failed.");
-}
-
-void COrvelApp::ExecuteCommand(int nId) {
-    if (nId >= Cmd::kFileMruFirst && nId < Cmd::kFileMruFirst + Cmd::kFileMruCount) {
-        const int nIndex = nId - Cmd::kFileMruFirst;
-        if (nIndex < m_recent.size()) OpenProject(m_recent[nIndex]);
-        return;
-    }
-    if (IsWindowCommand(nId)) {
-        OpenWindowCommand(nId);
-        return;
-    }
-    switch (nId) {
-    case Cmd::kFileNew: NewProject(); break;
-    case Cmd::kFileOpen:
-        if (const auto path = FileDialogs().AskOpenFile(kProjectFilter)) OpenProject(*path);
-        break;
-    case Cmd::kFilePrintSetup: {
-        QPageSetupDialog dialog(&Printer(), m_pMainFrame.get());
-        dialog.exec();
-        break;
-    }
-    case Cmd::kFilePrint: PrintActiveView(false); break;
-    case Cmd::kFilePrintPreview: PrintActiveView(true); break;
-    case Cmd::kAppExit:
-        if (m_pMainFrame) m_pMainFrame->close();
-        break;
-    case Cmd::kAppAbout: {
-        CAboutDialog dialog(m_pMainFrame.get());
-        dialog.exec();
-        break;
-    }
-    case Cmd::kOptions: {
-        COptionsDialog dialog(CurrentOptions(), m_pMainFrame.get());
-        if (dialog.exec() == QDialog::Accepted) ApplyOptions(dialog.Values());
-        break;
-    }
-    case Cmd::kViewToolbar:
-        m_pMainFrame->ToolBar()->setVisible(m_pMainFrame->ToolBar()->isHidden());
-        break;
-    case Cmd::kViewStatusBar:
-        m_pMainFrame->statusBar()->setVisible(m_pMainFrame->statusBar()->isHidden());
-        break;
-    case Cmd::kNextBackground: m_pMainFrame->NextBackground(); break;
-    case Cmd::kWindowCascade: m_pMainFrame->Workspace()->cascadeSubWindows(); break;
-    case Cmd::kWindowTile: m_pMainFrame->Workspace()->tileSubWindows(); break;
-    case Cmd::kWindowArrange: m_pMainFrame->ArrangeIcons(); break;
-    default: break;
-    }
-}
-
-void COrvelApp::PrintActiveView(bool bPreview) {
-    CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
-    CViewBase* pView = pChild ? pChild->View() : nullptr;
-    if (!pView || !pView->CanPrint()) return;
-    QPointer<CViewBase> pGuard(pView);
-    auto paint = [pGuard](QPrinter* pPrinter) {
-        if (!pGuard) return;
-        QPainter painter(pPrinter);
-        const QRect rcPage(QPoint(0, 0),
-                           pPrinter->pageLayout().paintRectPixels(pPrinter->resolution()).size());
-        const int nPages = std::max(1, pGuard->PrintPageCount(painter, rcPage));
-        for (int i = 0; i < nPages; ++i) {
-            if (i > 0) pPrinter->newPage();
-            pGuard->PrintPage(painter, rcPage, i);
-        }
-    };
-    if (bPreview) {
-        QPrintPreviewDialog dialog(&Printer(), m_pMainFrame.get());
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);
-        dialog.exec();
-    } else {
-        QPrintDialog dialog(&Printer(), m_pMainFrame.get());
-        if (dialog.exec() == QDialog::Accepted) paint(&Printer());
-    }
-}
-
 // --- Services for views and documents ----------------------------------------------------
 
-ValueDialogs& COrvelApp::ValueDialogsFor() { return *m_pValueDialogs; }
-DefinitionDialogs& COrvelApp::DefinitionDialogsFor() { return *m_pDefinitionDialogs; }
+ValueDialogs& COrvelApp::ValueDialogsFor() {
+    return *m_pValueDialogs;
+}
+DefinitionDialogs& COrvelApp::DefinitionDialogsFor() {
+    return *m_pDefinitionDialogs;
+}
 
 bool COrvelApp::OpenView(COrvelDoc& doc, int nKindId) {
     CProject* pProject = ProjectOf(doc);
@@ -551,12 +395,24 @@ bool COrvelApp::OpenView(COrvelDoc& doc, int nKindId) {
 void COrvelApp::OpenView(COrvelDoc& doc, ViewKind kind) {
     int nKindId = ViewKindId::kOverview;
     switch (kind) {
-    case ViewKind::Overview: nKindId = ViewKindId::kOverview; break;
-    case ViewKind::Param: nKindId = ViewKindId::kParam; break;
-    case ViewKind::Map: nKindId = ViewKindId::kMap; break;
-    case ViewKind::Func: nKindId = ViewKindId::kFunc; break;
-    case ViewKind::Checksum: nKindId = ViewKindId::kChecksum; break;
-    case ViewKind::Hex: nKindId = ViewKindId::kHex; break;
+    case ViewKind::Overview:
+        nKindId = ViewKindId::kOverview;
+        break;
+    case ViewKind::Param:
+        nKindId = ViewKindId::kParam;
+        break;
+    case ViewKind::Map:
+        nKindId = ViewKindId::kMap;
+        break;
+    case ViewKind::Func:
+        nKindId = ViewKindId::kFunc;
+        break;
+    case ViewKind::Checksum:
+        nKindId = ViewKindId::kChecksum;
+        break;
+    case ViewKind::Hex:
+        nKindId = ViewKindId::kHex;
+        break;
     }
     OpenView(doc, nKindId);
 }

@@ -23,6 +23,7 @@ class CQtSettingsStore;
 class CQtValueDialogs;
 class CSettingsStore;
 class QPrinter;
+class CViewBase;
 
 // The options the Options dialog edits, as plain values.
 struct COptionsValues {
@@ -39,12 +40,13 @@ struct COptionsValues {
 // The application object: settings, the shared fonts, the registry of view kinds, the
 // main window, the open projects, and the commands that belong to no project. It also
 // serves the views (prompts, dialogs, opening windows) and opens windows for documents.
-class COrvelApp : public QObject,
-                  public CCommandTarget,
-                  public CViewServices,
-                  public CViewOpener {
+class COrvelApp : public QObject, public CCommandTarget, public CViewServices, public CViewOpener {
     Q_OBJECT
 public:
+    // The file dialogs' filter of project files.
+    static constexpr const char* kProjectFilter =
+        "Tarvelo Projects (*.tvp)|*.tvp|All Files (*.*)|*.*||";
+
     COrvelApp();
     ~COrvelApp() override;
     static COrvelApp* Instance();
@@ -67,7 +69,7 @@ public:
     CFileDialogs& FileDialogs();
 
     // --- Projects ------------------------------------------------------------------------
-    CProject* NewProject();                       // "&New Project": project1, project2, ...
+    CProject* NewProject();                        // "&New Project": project1, project2, ...
     CProject* OpenProject(const QString& strPath); // nullptr when it could not be opened
     bool SaveProject(CProject& project, bool bAskName);
     void CloseProject(CProject& project);
@@ -91,6 +93,9 @@ public:
     QString PortPath(int nPort) override; // 0..3 = "COM1".."COM4"
 
     QPrinter& Printer();
+    // Prints every page of the view onto the printer (also a PDF or preview printer);
+    // returns the number of pages.
+    static int PrintView(CViewBase& view, QPrinter& printer);
 
     // Asks the command states again once control returns to the event loop.
     void ScheduleCommandUpdate();

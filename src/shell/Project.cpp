@@ -27,7 +27,9 @@ void CProject::SetPath(const QString& strPath) {
     RefreshCaptions();
 }
 
-void CProject::AddFrame(CChildFrame* pFrame) { m_frames.push_back(pFrame); }
+void CProject::AddFrame(CChildFrame* pFrame) {
+    m_frames.push_back(pFrame);
+}
 
 void CProject::RemoveFrame(CChildFrame* pFrame) {
     m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), pFrame), m_frames.end());
@@ -35,7 +37,8 @@ void CProject::RemoveFrame(CChildFrame* pFrame) {
 }
 
 void CProject::RefreshCaptions() {
-    for (CChildFrame* pFrame : m_frames) pFrame->RefreshCaption();
+    for (CChildFrame* pFrame : m_frames)
+        pFrame->RefreshCaption();
     m_app.RefreshTitle();
 }
 

@@ -4,8 +4,12 @@
 #include <QMessageBox>
 
 namespace {
-QWidget* Owner() { return QApplication::activeWindow(); }
-QString Caption() { return QStringLiteral("Tarvelo"); }
+QWidget* Owner() {
+    return QApplication::activeWindow();
+}
+QString Caption() {
+    return QStringLiteral("Tarvelo");
+}
 } // namespace
 
 void CQtPrompts::ShowMessage(const std::string& strText) {

@@ -4,6 +4,7 @@
 #include "views/CommandIds.h"
 #include "views/DataAquView.h"
 #include "views/EmulatorView.h"
+#include "views/KestromView.h"
 #include "views/OverviewView.h"
 #include "views/ParamView.h"
 #include "views/PlaceholderView.h"
@@ -19,5 +20,5 @@ void RegisterViewKinds(CViewRegistry& registry) {
     registry.Register(EmulatorViewKind());
     registry.Register(DataAquViewKind());
     registry.Register(PlaceholderViewKind(ViewKindId::kKali, "Kaleidoscope", Cmd::kNewKali));
-    registry.Register(PlaceholderViewKind(ViewKindId::kKestrom, "Kestrom", Cmd::kKestrom));
+    registry.Register(KestromViewKind());
 }

@@ -44,6 +44,8 @@ CChecksumDefDialog::CChecksumDefDialog(CChecksumRes& item, QWidget* pParent)
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addLayout(pGrid);
     pLayout->addWidget(Buttons());
+    TabChain({m_pName, m_pAddress, m_pChkType, m_pOperation, m_pComplement, m_pStart, m_pElemType,
+              m_pEnd, m_pLevel});
 }
 
 bool CChecksumDefDialog::TakeFields() {

@@ -10,6 +10,8 @@ class CDataAquView : public CViewBase {
 public:
     explicit CDataAquView(COrvelDoc& doc, QWidget* pParent = nullptr);
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
+    // The standard printing: a page with what the window draws, which is nothing.
+    bool CanPrint() const override { return true; }
 };
 
 CViewKind DataAquViewKind();

@@ -12,7 +12,9 @@
 #include <QPushButton>
 
 namespace {
-QString Id(int nId) { return QString("ctl%1").arg(nId); }
+QString Id(int nId) {
+    return QString("ctl%1").arg(nId);
+}
 } // namespace
 
 CDefDialogBase::CDefDialogBase(const QString& strCaption, int nDialogId, QWidget* pParent)
@@ -25,7 +27,9 @@ void CDefDialogBase::accept() {
     if (TakeFields()) QDialog::accept();
 }
 
-QWidget* CDefDialogBase::Control(int nId) const { return findChild<QWidget*>(Id(nId)); }
+QWidget* CDefDialogBase::Control(int nId) const {
+    return findChild<QWidget*>(Id(nId));
+}
 
 QLineEdit* CDefDialogBase::Edit(int nId, const QString& strText) {
     auto* pEdit = new QLineEdit(strText, this);
@@ -37,7 +41,9 @@ QLineEdit* CDefDialogBase::AddressEdit(int nId, int nAddress) {
     return Edit(nId, NumberField::FormatAddress(nAddress));
 }
 
-QLineEdit* CDefDialogBase::IntEdit(int nId, int nValue) { return Edit(nId, QString::number(nValue)); }
+QLineEdit* CDefDialogBase::IntEdit(int nId, int nValue) {
+    return Edit(nId, QString::number(nValue));
+}
 
 QLineEdit* CDefDialogBase::RealEdit(int nId, double dValue) {
     return Edit(nId, NumberField::FormatReal(dValue));
@@ -53,20 +59,23 @@ QComboBox* CDefDialogBase::Combo(int nId, const QStringList& items, int nIndex) 
 
 QComboBox* CDefDialogBase::TypeCombo(int nId, int nCode) {
     QStringList items;
-    for (const char* pszText : DataTypeCodes::kTexts) items << pszText;
+    for (const char* pszText : DataTypeCodes::kTexts)
+        items << pszText;
     // A code outside the table shows no selection.
     return Combo(nId, items, DataTypeCodes::IndexOf(nCode));
 }
 
 QComboBox* CDefDialogBase::FormulaCombo(int nId, int nFormula) {
     QStringList items;
-    for (const char* pszText : kFormulaTexts) items << pszText;
+    for (const char* pszText : kFormulaTexts)
+        items << pszText;
     return Combo(nId, items, nFormula);
 }
 
 QComboBox* CDefDialogBase::LevelCombo(int nId, int nLevel) {
     QStringList items;
-    for (const char* pszText : kLevelNames) items << pszText;
+    for (const char* pszText : kLevelNames)
+        items << pszText;
     return Combo(nId, items, nLevel);
 }
 
@@ -91,6 +100,14 @@ void CDefDialogBase::AddWideRow(QGridLayout* pGrid, int nRow, int nCol, const QS
     pLabel->setBuddy(pField);
     pGrid->addWidget(pLabel, nRow, nCol);
     pGrid->addWidget(pField, nRow, nCol + 1, 1, nSpan);
+}
+
+void CDefDialogBase::TabChain(std::initializer_list<QWidget*> widgets) {
+    QWidget* pPrevious = nullptr;
+    for (QWidget* pWidget : widgets) {
+        if (pPrevious) setTabOrder(pPrevious, pWidget);
+        pPrevious = pWidget;
+    }
 }
 
 QDialogButtonBox* CDefDialogBase::Buttons() {

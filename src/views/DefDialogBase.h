@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <initializer_list>
 #include <optional>
 
 class QCheckBox;
@@ -41,6 +42,8 @@ protected:
     // The same with the control spanning nSpan columns.
     void AddWideRow(QGridLayout* pGrid, int nRow, int nCol, const QString& strLabel,
                     QWidget* pField, int nSpan);
+    // Tab order in reading order of the layout.
+    void TabChain(std::initializer_list<QWidget*> widgets);
     // The OK / Cancel row.
     QDialogButtonBox* Buttons();
 

@@ -14,9 +14,15 @@ template <class Dialog, class Item> bool Run(Item& item) {
 }
 } // namespace
 
-bool CQtDefinitionDialogs::EditParamDefinition(CParamRes& item) { return Run<CParamDefDialog>(item); }
-bool CQtDefinitionDialogs::EditMapDefinition(CMapRes& item) { return Run<CMapDefDialog>(item); }
-bool CQtDefinitionDialogs::EditFuncDefinition(CFuncRes& item) { return Run<CFuncDefDialog>(item); }
+bool CQtDefinitionDialogs::EditParamDefinition(CParamRes& item) {
+    return Run<CParamDefDialog>(item);
+}
+bool CQtDefinitionDialogs::EditMapDefinition(CMapRes& item) {
+    return Run<CMapDefDialog>(item);
+}
+bool CQtDefinitionDialogs::EditFuncDefinition(CFuncRes& item) {
+    return Run<CFuncDefDialog>(item);
+}
 bool CQtDefinitionDialogs::EditChecksumDefinition(CChecksumRes& item) {
     return Run<CChecksumDefDialog>(item);
 }

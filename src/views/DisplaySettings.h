@@ -17,9 +17,9 @@ struct CDisplaySettings {
     int m_nHexViewType = 0;  // 0 byte, 1 Intel word, 2 Motorola word
     int m_nBackgroundIndex = 1;
 
-    QColor m_crHeader{192, 192, 192};  // headers and fixed cells
-    QColor m_crBorder{128, 128, 128};  // header borders, shading, dotted graph grids
-    QColor m_crCell{255, 255, 255};    // value cells
+    QColor m_crHeader{192, 192, 192}; // headers and fixed cells
+    QColor m_crBorder{128, 128, 128}; // header borders, shading, dotted graph grids
+    QColor m_crCell{255, 255, 255};   // value cells
     QColor m_crText{0, 0, 0};
     QColor m_crSelection{255, 255, 0}; // selected cells, 3-pixel graph cursor
 };

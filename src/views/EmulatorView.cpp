@@ -75,11 +75,14 @@ void CEmulatorView::paintEvent(QPaintEvent* pEvent) {
 }
 
 void CEmulatorView::PaintView(QPainter& painter, const QRect&) {
-    painter.setFont(font());
+    // Measured on the painter's device, so that a printed page keeps the lines apart.
+    const QFont fontOnDevice(font(), painter.device());
+    painter.setFont(fontOnDevice);
     painter.setPen(DisplaySettings().m_crText);
-    const QFontMetrics fm(font());
-    const int lh = m_nLineHeight;
-    const int xData = kDataColumnChars * m_nCharWidth;
+    const QFontMetrics fm(fontOnDevice);
+    const bool bScreen = painter.device() == this;
+    const int lh = bScreen ? m_nLineHeight : fm.lineSpacing();
+    const int xData = kDataColumnChars * (bScreen ? m_nCharWidth : fm.averageCharWidth());
     auto text = [&](int x, int nLine, const QString& str) { painter.drawText(x, nLine * lh + fm.ascent(), str); };
     text(0, 0, "Emulator Status: Offline");
     text(0, 2, "Address");

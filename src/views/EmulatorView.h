@@ -17,6 +17,7 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
     void PaintView(QPainter& painter, const QRect& rcArea) override;
+    bool CanPrint() const override { return true; }
 
     int Entries() const { return m_nEntries; }
     int AddressAt(int i) const { return m_nAddress[static_cast<size_t>(i)]; }

@@ -14,12 +14,18 @@
 using namespace NumberField;
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QLineEdit* p) { return p->text().toStdString(); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string S(const QLineEdit* p) {
+    return p->text().toStdString();
+}
 // Label, Address, Step, Data Type, Units, Format, Adjust, Alt Adjust, Formula, Scale,
 // Offset, Min, Max.
-constexpr int kXIds[13] = {1033, 1034, 1055, 1036, 1037, 1038, 1060, 1061, 1039, 1040, 1041, 1042, 1043};
-constexpr int kYIds[13] = {1044, 1045, 1056, 1046, 1047, 1048, 1062, 1063, 1050, 1051, 1052, 1053, 1054};
+constexpr int kXIds[13] = {1033, 1034, 1055, 1036, 1037, 1038, 1060,
+                           1061, 1039, 1040, 1041, 1042, 1043};
+constexpr int kYIds[13] = {1044, 1045, 1056, 1046, 1047, 1048, 1062,
+                           1063, 1050, 1051, 1052, 1053, 1054};
 } // namespace
 
 QWidget* CFuncDefDialog::MakeAxis(const QString& strTitle, Axis& a, const FuncAxis& v,

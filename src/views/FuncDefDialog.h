@@ -24,7 +24,8 @@ private:
         QLineEdit *pScale, *pOffset, *pMin, *pMax;
         QComboBox *pType, *pFormula;
     };
-    QWidget* MakeAxis(const QString& strTitle, Axis& axis, const FuncAxis& values, const int nIds[13]);
+    QWidget* MakeAxis(const QString& strTitle, Axis& axis, const FuncAxis& values,
+                      const int nIds[13]);
     bool TakeAxis(Axis& axis, FuncAxis& out);
 
     CFuncRes& m_item;

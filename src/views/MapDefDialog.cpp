@@ -14,16 +14,20 @@
 using namespace NumberField;
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QLineEdit* p) { return p->text().toStdString(); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string S(const QLineEdit* p) {
+    return p->text().toStdString();
+}
 constexpr int kColumnIds[7] = {1002, 1028, 1017, 1023, 1016, 1069, 1070};
 constexpr int kRowIds[7] = {1003, 1029, 1019, 1022, 1018, 1071, 1072};
 } // namespace
 
-QWidget* CMapDefDialog::MakeAxis(const QString& strTitle, Axis& axis, const int nIds[7],
-                                 int nCount, int nStep, const std::string& strUnits,
-                                 const std::string& strName, const std::string& strLabels,
-                                 const std::string& strLink, int nOptions) {
+QWidget* CMapDefDialog::MakeAxis(const QString& strTitle, Axis& axis, const int nIds[7], int nCount,
+                                 int nStep, const std::string& strUnits, const std::string& strName,
+                                 const std::string& strLabels, const std::string& strLink,
+                                 int nOptions) {
     auto* pBox = new QGroupBox(strTitle, this);
     auto* pGrid = new QGridLayout(pBox);
     axis.pCount = IntEdit(nIds[0], nCount);
@@ -35,11 +39,15 @@ QWidget* CMapDefDialog::MakeAxis(const QString& strTitle, Axis& axis, const int 
     axis.pSpacing = Check(nIds[6], "Label Spacing", (nOptions & CMapRes::kOptionLabelSpacing) != 0);
     AddRow(pGrid, 0, 0, "Count", axis.pCount);
     AddRow(pGrid, 0, 2, "Step", axis.pStep);
-    AddRow(pGrid, 1, 0, "Units", axis.pUnits);
-    AddRow(pGrid, 1, 2, "Name", axis.pName);
-    AddWideRow(pGrid, 2, 0, "Labels", axis.pLabels, 3);
-    AddRow(pGrid, 3, 0, "Label Link", axis.pLink);
-    pGrid->addWidget(axis.pSpacing, 3, 2, 1, 2);
+    AddWideRow(pGrid, 1, 0, "Name", axis.pName, 3);
+    AddWideRow(pGrid, 2, 0, "Units", axis.pUnits, 3);
+    AddWideRow(pGrid, 3, 0, "Labels", axis.pLabels, 3);
+    AddRow(pGrid, 4, 0, "Label Link", axis.pLink);
+    pGrid->addWidget(axis.pSpacing, 4, 2, 1, 2);
+    pGrid->setColumnStretch(1, 1);
+    pGrid->setColumnStretch(3, 1);
+    axis.pLabels->setMinimumWidth(
+        axis.pLabels->fontMetrics().horizontalAdvance("0|10|20|30|40|50|60|70"));
     return pBox;
 }
 
@@ -83,12 +91,12 @@ CMapDefDialog::CMapDefDialog(CMapRes& item, QWidget* pParent)
     AddRow(pMathGrid, 2, 0, "Mi&n", m_pMin);
     AddRow(pMathGrid, 2, 2, "Ma&x", m_pMax);
 
-    QWidget* pCols = MakeAxis("Columns", m_cols, kColumnIds, item.m_nCols, item.m_nColStep,
-                              item.m_strColUnits, item.m_strColName, item.m_strColLabels,
-                              item.m_strColLink, item.m_nColOptions);
-    QWidget* pRows = MakeAxis("Rows", m_rows, kRowIds, item.m_nRows, item.m_nRowStep,
-                              item.m_strRowUnits, item.m_strRowName, item.m_strRowLabels,
-                              item.m_strRowLink, item.m_nRowOptions);
+    QWidget* pCols =
+        MakeAxis("Columns", m_cols, kColumnIds, item.m_nCols, item.m_nColStep, item.m_strColUnits,
+                 item.m_strColName, item.m_strColLabels, item.m_strColLink, item.m_nColOptions);
+    QWidget* pRows =
+        MakeAxis("Rows", m_rows, kRowIds, item.m_nRows, item.m_nRowStep, item.m_strRowUnits,
+                 item.m_strRowName, item.m_strRowLabels, item.m_strRowLink, item.m_nRowOptions);
 
     auto* pOther = new QGridLayout;
     pOther->addWidget(m_pBrowse, 0, 0);
@@ -110,6 +118,12 @@ CMapDefDialog::CMapDefDialog(CMapRes& item, QWidget* pParent)
     pLayout->addLayout(pBody);
     pLayout->addWidget(m_pKestrom);
     pLayout->addWidget(Buttons());
+    TabChain({m_pName,        m_pAddress,    m_pId,           m_pType,       m_pUnits,
+              m_pFormat,      m_pLevel,      m_pAdjust,       m_pAltAdjust,  m_pFormula,
+              m_pScale,       m_pOffset,     m_pMin,          m_pMax,        m_pBrowse,
+              m_pRotate,      m_cols.pCount, m_cols.pStep,    m_cols.pName,  m_cols.pUnits,
+              m_cols.pLabels, m_cols.pLink,  m_cols.pSpacing, m_rows.pCount, m_rows.pStep,
+              m_rows.pName,   m_rows.pUnits, m_rows.pLabels,  m_rows.pLink,  m_rows.pSpacing});
 }
 
 bool CMapDefDialog::TakeFields() {

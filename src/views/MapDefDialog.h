@@ -22,8 +22,8 @@ private:
         QLineEdit *pCount, *pStep, *pUnits, *pName, *pLabels, *pLink;
         QCheckBox* pSpacing;
     };
-    QWidget* MakeAxis(const QString& strTitle, Axis& axis, const int nIds[7], int nCount,
-                      int nStep, const std::string& strUnits, const std::string& strName,
+    QWidget* MakeAxis(const QString& strTitle, Axis& axis, const int nIds[7], int nCount, int nStep,
+                      const std::string& strUnits, const std::string& strName,
                       const std::string& strLabels, const std::string& strLink, int nOptions);
 
     CMapRes& m_item;

@@ -5,42 +5,57 @@
 namespace MenuParts {
 
 namespace {
-CMenuItem Item(const char* pszText, int nId) { return {QString::fromUtf8(pszText), nId, {}}; }
-CMenuItem Sep() { return CMenuItem::Separator(); }
-CMenuItem RecentList() { return Item("Recent Project", Cmd::kFileMruFirst); }
+CMenuItem Item(const char* pszText, int nId) {
+    return {QString::fromUtf8(pszText), nId, {}};
+}
+CMenuItem Sep() {
+    return CMenuItem::Separator();
+}
+CMenuItem RecentList() {
+    return Item("Recent Project", Cmd::kFileMruFirst);
+}
 } // namespace
 
 CMenuItem ProjectFilePopup() {
     return CMenuItem::Popup(
         "&File",
         {Item("&New Project\tCtrl+N", Cmd::kFileNew),
-         Item("&Open Project...\tCtrl+O", Cmd::kFileOpen), Item("&Close Project", Cmd::kFileClose),
+         Item("&Open Project...\tCtrl+O", Cmd::kFileOpen),
+         Item("&Close Project", Cmd::kFileClose),
          Item("&Save Project\tCtrl+S", Cmd::kFileSave),
-         Item("Save Project &As...", Cmd::kFileSaveAs), Sep(),
-         Item("Load Memory...", Cmd::kLoadMemory), Item("Save Memory...", Cmd::kSaveMemory),
-         Item("Save Memory As...", Cmd::kSaveMemoryAs), Sep(),
-         Item("Load ResDef...", Cmd::kLoadResDef), Item("Save ResDef...", Cmd::kSaveResDef),
-         Item("Save ResDef As...", Cmd::kSaveResDefAs), Sep(),
+         Item("Save Project &As...", Cmd::kFileSaveAs),
+         Sep(),
+         Item("Load Memory...", Cmd::kLoadMemory),
+         Item("Save Memory...", Cmd::kSaveMemory),
+         Item("Save Memory As...", Cmd::kSaveMemoryAs),
+         Sep(),
+         Item("Load ResDef...", Cmd::kLoadResDef),
+         Item("Save ResDef...", Cmd::kSaveResDef),
+         Item("Save ResDef As...", Cmd::kSaveResDefAs),
+         Sep(),
          CMenuItem::Popup("&Export", {Item("CSV ", Cmd::kExportCsv),
                                       Item("Assembly", Cmd::kExportAsm), Item("C", Cmd::kExportC)}),
-         CMenuItem::Popup("&Import", {Item("GUI Kestrom *.dat", Cmd::kImportTuner)}), Sep(),
+         CMenuItem::Popup("&Import", {Item("GUI Kestrom *.dat", Cmd::kImportTuner)}),
+         Sep(),
          Item("&Print...\tCtrl+P", Cmd::kFilePrint),
          Item("Print Pre&view", Cmd::kFilePrintPreview),
-         Item("P&rint Setup...", Cmd::kFilePrintSetup), Sep(), RecentList(), Sep(),
+         Item("P&rint Setup...", Cmd::kFilePrintSetup),
+         Sep(),
+         RecentList(),
+         Sep(),
          Item("E&xit", Cmd::kAppExit)});
 }
 
 CMenuItem ShortFilePopup() {
-    return CMenuItem::Popup(
-        "&File",
-        {Item("&New Project\tCtrl+N", Cmd::kFileNew),
-         Item("&Open Project...\tCtrl+O", Cmd::kFileOpen), Item("&Close Project", Cmd::kFileClose),
-         Item("&Save Project\tCtrl+S", Cmd::kFileSave),
-         Item("Save Project &As...", Cmd::kFileSaveAs), Sep(),
-         Item("&Print...\tCtrl+P", Cmd::kFilePrint),
-         Item("Print Pre&view", Cmd::kFilePrintPreview),
-         Item("P&rint Setup...", Cmd::kFilePrintSetup), Sep(), RecentList(), Sep(),
-         Item("E&xit", Cmd::kAppExit)});
+    return CMenuItem::Popup("&File", {Item("&New Project\tCtrl+N", Cmd::kFileNew),
+                                      Item("&Open Project...\tCtrl+O", Cmd::kFileOpen),
+                                      Item("&Close Project", Cmd::kFileClose),
+                                      Item("&Save Project\tCtrl+S", Cmd::kFileSave),
+                                      Item("Save Project &As...", Cmd::kFileSaveAs), Sep(),
+                                      Item("&Print...\tCtrl+P", Cmd::kFilePrint),
+                                      Item("Print Pre&view", Cmd::kFilePrintPreview),
+                                      Item("P&rint Setup...", Cmd::kFilePrintSetup), Sep(),
+                                      RecentList(), Sep(), Item("E&xit", Cmd::kAppExit)});
 }
 
 CMenuItem ViewPopup() {
@@ -66,13 +81,14 @@ CMenuItem HelpPopup() {
 }
 
 CMenuItem LevelPopup() {
-    return CMenuItem::Popup("&Level", {Item("&Basic", Cmd::kLevelBasic),
-                                       Item("&Advanced", Cmd::kLevelBasic + 1),
-                                       Item("&Expert", Cmd::kLevelBasic + 2),
-                                       Item("&Genius", Cmd::kLevelBasic + 3)});
+    return CMenuItem::Popup(
+        "&Level", {Item("&Basic", Cmd::kLevelBasic), Item("&Advanced", Cmd::kLevelBasic + 1),
+                   Item("&Expert", Cmd::kLevelBasic + 2), Item("&Genius", Cmd::kLevelBasic + 3)});
 }
 
-CMenuItem EmulatorPopup() { return CMenuItem::Popup("E&mulator", {Item("&Kestrom", Cmd::kKestrom)}); }
+CMenuItem EmulatorPopup() {
+    return CMenuItem::Popup("E&mulator", {Item("&Kestrom", Cmd::kKestrom)});
+}
 
 CMenuTable MainMenu() {
     return {CMenuItem::Popup("&File", {Item("&New Project\tCtrl+N", Cmd::kFileNew),
@@ -84,15 +100,14 @@ CMenuTable MainMenu() {
 
 CMenuTable OverviewMenu() {
     CMenuItem edit = CMenuItem::Popup(
-        "&Edit", {Item("&Undo\tCtrl+Z", Cmd::kEditUndo), Item("Cu&t\tCtrl+X", Cmd::kEditCut),
-                  Item("&Copy\tCtrl+C", Cmd::kEditCopy), Item("&Paste\tCtrl+V", Cmd::kEditPaste),
-                  Item("&Delete\tDel", Cmd::kDelete), Sep(),
-                  Item("Sort by &Name", Cmd::kSortByName),
-                  Item("&Sort by Address", Cmd::kSortByAddress),
-                  Item("Delete D&uplicates", Cmd::kDeleteDuplicates),
-                  Item("Nor&malize All", Cmd::kNormalizeAll),
-                  Item("&AutoScale All", Cmd::kAutoScaleAll)});
-    return {ProjectFilePopup(), edit,          ViewPopup(),  EmulatorPopup(),
+        "&Edit",
+        {Item("&Undo\tCtrl+Z", Cmd::kEditUndo), Item("Cu&t\tCtrl+X", Cmd::kEditCut),
+         Item("&Copy\tCtrl+C", Cmd::kEditCopy), Item("&Paste\tCtrl+V", Cmd::kEditPaste),
+         Item("&Delete\tDel", Cmd::kDelete), Sep(), Item("Sort by &Name", Cmd::kSortByName),
+         Item("&Sort by Address", Cmd::kSortByAddress),
+         Item("Delete D&uplicates", Cmd::kDeleteDuplicates),
+         Item("Nor&malize All", Cmd::kNormalizeAll), Item("&AutoScale All", Cmd::kAutoScaleAll)});
+    return {ProjectFilePopup(), edit,          ViewPopup(), EmulatorPopup(),
             LevelPopup(),       WindowPopup(), HelpPopup()};
 }
 

@@ -36,10 +36,10 @@ CMenuItem ProjectFilePopup();
 // "&File" of a project window without the definition, memory and export entries:
 // project commands, printing, the recent list and Exit.
 CMenuItem ShortFilePopup();
-CMenuItem ViewPopup();   // "&Toolbar", "&Status Bar", separator, "&Options..."
-CMenuItem WindowPopup(); // "&New Window", the window commands, "&Cascade", "&Tile", ...
-CMenuItem HelpPopup();   // "&About Tarvelo..."
-CMenuItem LevelPopup();  // "&Basic" .. "&Genius"
+CMenuItem ViewPopup();     // "&Toolbar", "&Status Bar", separator, "&Options..."
+CMenuItem WindowPopup();   // "&New Window", the window commands, "&Cascade", "&Tile", ...
+CMenuItem HelpPopup();     // "&About Tarvelo..."
+CMenuItem LevelPopup();    // "&Basic" .. "&Genius"
 CMenuItem EmulatorPopup(); // "&Kestrom"
 
 CMenuTable MainMenu();     // menu 128, no project open

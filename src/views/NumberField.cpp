@@ -15,7 +15,9 @@
 namespace NumberField {
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 void Refuse(QLineEdit* pEdit, const QString& strMessage) {
     ViewServices().Prompts().ShowMessage(strMessage.toStdString());
@@ -26,7 +28,8 @@ void Refuse(QLineEdit* pEdit, const QString& strMessage) {
 std::optional<long long> ParseInteger(const QString& strText, int nBase) {
     const std::string s = strText.toStdString();
     const char* p = s.c_str();
-    while (IsBlank(*p)) ++p;
+    while (IsBlank(*p))
+        ++p;
     if (!*p) return std::nullopt;
     // strtoll would take blanks after the sign and other leading white space: be strict.
     const char* pDigits = (*p == '+' || *p == '-') ? p + 1 : p;
@@ -35,7 +38,8 @@ std::optional<long long> ParseInteger(const QString& strText, int nBase) {
     char* pEnd = nullptr;
     const long long n = std::strtoll(p, &pEnd, nBase);
     if (errno == ERANGE || pEnd == p) return std::nullopt;
-    while (IsBlank(*pEnd)) ++pEnd;
+    while (IsBlank(*pEnd))
+        ++pEnd;
     if (*pEnd) return std::nullopt;
     return n;
 }
@@ -47,15 +51,20 @@ std::optional<int> ToInt(std::optional<long long> n) {
 }
 } // namespace
 
-QString FormatReal(double dValue) { return QString::asprintf("%.*g", 15, dValue); }
+QString FormatReal(double dValue) {
+    return QString::asprintf("%.*g", 15, dValue);
+}
 
-QString FormatAddress(int nAddress) { return QString::asprintf("0x%04X", nAddress); }
+QString FormatAddress(int nAddress) {
+    return QString::asprintf("0x%04X", nAddress);
+}
 
 std::optional<double> ParseReal(const QString& strText) {
     const std::string s = strText.left(31).toStdString();
     const char* p = s.c_str();
     const char* pEnd = p + s.size();
-    while (p < pEnd && IsBlank(*p)) ++p;
+    while (p < pEnd && IsBlank(*p))
+        ++p;
     const char cFirst = p < pEnd ? *p : '\0';
     const char* pNumber = (cFirst == '+') ? p + 1 : p;
     double d = 0.0;
@@ -68,7 +77,9 @@ std::optional<double> ParseReal(const QString& strText) {
     return d;
 }
 
-std::optional<int> ParseIntI(const QString& strText) { return ToInt(ParseInteger(strText, 0)); }
+std::optional<int> ParseIntI(const QString& strText) {
+    return ToInt(ParseInteger(strText, 0));
+}
 
 std::optional<int> ParseIntD(const QString& strText) {
     const auto n = ParseInteger(strText, 10);

@@ -1,5 +1,7 @@
 #include "views/OverviewView.h"
 
+#include "views/OverviewTree.h"
+
 #include "core/OrvelDoc.h"
 #include "core/UserPrompts.h"
 #include "resources/ChecksumRes.h"
@@ -27,10 +29,10 @@ namespace {
 const char* const kCategoryTexts[6] = {"Memory Files", "Resource Definition", "Parameters",
                                        "Maps",         "Functions",           "Checksums"};
 // Added, changed and about-to-go hints of the four resource categories (2..5).
-constexpr int kAddedHint[6] = {0, 0, HINT_PARAM_ADDED, HINT_MAP_ADDED, HINT_FUNC_ADDED,
-                               HINT_CHECKSUM_ADDED};
-const char* const kNewNames[6] = {"", "", "New Parameter", "New Map", "New Function",
-                                  "New Checksum"};
+constexpr int kAddedHint[6] = {
+    0, 0, HINT_PARAM_ADDED, HINT_MAP_ADDED, HINT_FUNC_ADDED, HINT_CHECKSUM_ADDED};
+const char* const kNewNames[6] = {
+    "", "", "New Parameter", "New Map", "New Function", "New Checksum"};
 
 // The category of a resource hint (100..132), -1 for other hints.
 int CategoryOfHint(int nHint) {
@@ -43,39 +45,29 @@ int CategoryOfHint(int nHint) {
 std::vector<CResource*> ItemsOf(const COrvelDoc& doc, int nCategory) {
     std::vector<CResource*> out;
     auto add = [&out](const auto& list) {
-        for (const auto& p : list) out.push_back(p.get());
+        for (const auto& p : list)
+            out.push_back(p.get());
     };
     switch (nCategory) {
-    case COverviewView::kParameters: add(doc.m_Params); break;
-    case COverviewView::kMaps: add(doc.m_Maps); break;
-    case COverviewView::kFunctions: add(doc.m_Funcs); break;
-    case COverviewView::kChecksums: add(doc.m_Checksums); break;
-    default: break;
+    case COverviewView::kParameters:
+        add(doc.m_Params);
+        break;
+    case COverviewView::kMaps:
+        add(doc.m_Maps);
+        break;
+    case COverviewView::kFunctions:
+        add(doc.m_Funcs);
+        break;
+    case COverviewView::kChecksums:
+        add(doc.m_Checksums);
+        break;
+    default:
+        break;
     }
     return out;
 }
 
-// The overview's tree: the context-menu key opens the menu below the selected entry.
-class COverviewTree : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-    std::function<void(QContextMenuEvent*)> m_onContextMenu;
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* pEvent) override {
-        if (m_onContextMenu) m_onContextMenu(pEvent);
-    }
-};
 } // namespace
-
-QVariant COverviewEntry::data(int nColumn, int nRole) const {
-    if (nRole == Qt::DisplayRole && m_kind == kResource && m_pItem)
-        return DisplayText(m_pItem->m_strName);
-    if (nRole == Qt::DecorationRole && m_nPicture > 0)
-        return QIcon(StatePictures::Picture(m_nPicture));
-    if (nRole == kPictureRole) return m_nPicture;
-    return QTreeWidgetItem::data(nColumn, nRole);
-}
 
 COverviewView::COverviewView(COrvelDoc& doc) : CViewBase(&doc) {
     auto* pTree = new COverviewTree(this);
@@ -86,6 +78,10 @@ COverviewView::COverviewView(COrvelDoc& doc) : CViewBase(&doc) {
     m_pTree->setUniformRowHeights(true);
     m_pTree->setFont(DisplaySettings().m_TextFont);
     m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Long paths scroll sideways instead of being cut short.
+    m_pTree->setTextElideMode(Qt::ElideNone);
+    m_pTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_pTree->header()->setStretchLastSection(false);
     pTree->m_onContextMenu = [this](QContextMenuEvent* pEvent) {
         COverviewEntry* pEntry = nullptr;
         QPoint ptGlobal;
@@ -96,8 +92,8 @@ COverviewView::COverviewView(COrvelDoc& doc) : CViewBase(&doc) {
         } else {
             pEntry = Selected();
             if (pEntry)
-                ptGlobal = m_pTree->viewport()->mapToGlobal(
-                    m_pTree->visualItemRect(pEntry).bottomLeft());
+                ptGlobal =
+                    m_pTree->viewport()->mapToGlobal(m_pTree->visualItemRect(pEntry).bottomLeft());
         }
         if (pEntry) ShowContextMenu(pEntry, ptGlobal);
     };
@@ -136,10 +132,12 @@ void COverviewView::BuildTree() {
         auto* pEntry = new COverviewEntry(COverviewEntry::kCategory, i);
         pEntry->setText(0, kCategoryTexts[i]);
         m_pTree->addTopLevelItem(pEntry);
+        pEntry->setExpanded(true); // entries added later show at once
     }
     m_pMemoryFiles = Category(kMemoryFiles);
     const COrvelDoc& doc = *Document();
-    for (int i = 0; i < doc.m_nCount; ++i) InsertMemoryEntry(i);
+    for (int i = 0; i < doc.m_nCount; ++i)
+        InsertMemoryEntry(i);
     if (!doc.m_strResDefPath.empty()) InsertDefinitionEntries();
     InsertItemsUpTo(doc.m_nLevel);
 }
@@ -150,7 +148,8 @@ void COverviewView::InsertMemoryEntry(int nSlot) {
     auto* pEntry = new COverviewEntry(COverviewEntry::kMemory, kMemoryFiles);
     pEntry->m_nSlot = nSlot;
     pEntry->m_nPicture = doc.m_Image[nSlot].m_nNumber;
-    pEntry->setText(0, QString("%1 - %2").arg(nSlot + 1).arg(DisplayText(doc.m_Image[nSlot].m_strPath)));
+    pEntry->setText(
+        0, QString("%1 - %2").arg(nSlot + 1).arg(DisplayText(doc.m_Image[nSlot].m_strPath)));
     m_pMemoryFiles->addChild(pEntry);
 }
 
@@ -159,10 +158,13 @@ void COverviewView::InsertDefinitionEntries() {
     COverviewEntry* pCategory = Category(kResourceDefinition);
     // A definition is named once per project; a second hint 20 replaces, never doubles.
     qDeleteAll(pCategory->takeChildren());
-    auto orUnknown = [](const std::string& s) { return s.empty() ? QString("unknown") : DisplayText(s); };
-    const QString texts[3] = {DisplayText(doc.m_strResDefPath),
-                              QString::fromUtf8("Copyright © %1").arg(orUnknown(doc.m_strCopyright)),
-                              QString("Version %1").arg(orUnknown(doc.m_strVersion))};
+    auto orUnknown = [](const std::string& s) {
+        return s.empty() ? QString("unknown") : DisplayText(s);
+    };
+    const QString texts[3] = {
+        DisplayText(doc.m_strResDefPath),
+        QString::fromUtf8("Copyright © %1").arg(orUnknown(doc.m_strCopyright)),
+        QString("Version %1").arg(orUnknown(doc.m_strVersion))};
     for (const QString& strText : texts) {
         auto* pEntry = new COverviewEntry(COverviewEntry::kResDef, kResourceDefinition);
         pEntry->setText(0, strText);
@@ -218,7 +220,9 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
     if (!m_pMemoryFiles) return; // built from the document at the first update
     COrvelDoc& doc = *Document();
     switch (nHint) {
-    case HINT_INITIAL: m_pTree->viewport()->update(); return;
+    case HINT_INITIAL:
+        m_pTree->viewport()->update();
+        return;
     case HINT_IMAGE_ADDED:
         InsertMemoryEntry(doc.m_nCount - 1);
         m_pTree->viewport()->update();
@@ -231,7 +235,8 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
         const int nFirst = m_pMemoryFiles->indexOfChild(pFirst);
         for (int i = m_pMemoryFiles->childCount() - 1; i >= nFirst; --i)
             delete m_pMemoryFiles->child(i);
-        for (int i = nRemoved; i < doc.m_nCount; ++i) InsertMemoryEntry(i);
+        for (int i = nRemoved; i < doc.m_nCount; ++i)
+            InsertMemoryEntry(i);
         return;
     }
     case HINT_IMAGE_SAVED:
@@ -239,7 +244,9 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
             m_pMemoryFiles->child(0)->setText(
                 0, QString("1 - %1").arg(DisplayText(doc.m_Image[0].m_strPath)));
         return;
-    case HINT_RESDEF_LOADED: InsertDefinitionEntries(); return;
+    case HINT_RESDEF_LOADED:
+        InsertDefinitionEntries();
+        return;
     case HINT_RESDEF_SAVED: {
         COverviewEntry* pCategory = Category(kResourceDefinition);
         if (pCategory->childCount() > 0)
@@ -260,7 +267,8 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
         }
         return;
     }
-    default: break;
+    default:
+        break;
     }
     const int nCategory = CategoryOfHint(nHint);
     if (nCategory < 0 || !pObject) return;
@@ -278,8 +286,11 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
             pEntry->Refresh();
         }
         break;
-    case 2: delete FindResourceEntry(nCategory, pItem); break;
-    default: break;
+    case 2:
+        delete FindResourceEntry(nCategory, pItem);
+        break;
+    default:
+        break;
     }
 }
 
@@ -293,11 +304,14 @@ void COverviewView::OnFontChange(int nWhich) {
 int COverviewView::PopupFor(const COverviewEntry* pEntry) const {
     if (!pEntry) return kNoPopup;
     switch (pEntry->m_kind) {
-    case COverviewEntry::kResource: return kResourcePopup;
-    case COverviewEntry::kMemory: return kMemoryPopup;
+    case COverviewEntry::kResource:
+        return kResourcePopup;
+    case COverviewEntry::kMemory:
+        return kMemoryPopup;
     case COverviewEntry::kCategory:
         return pEntry->m_nCategory >= kParameters ? kCategoryPopup : kNoPopup;
-    default: return kNoPopup;
+    default:
+        return kNoPopup;
     }
 }
 
@@ -354,9 +368,12 @@ bool COverviewView::HandlesCommand(int nId) const {
 void COverviewView::ExecuteCommand(int nId) {
     COverviewEntry* pEntry = Selected();
     if (!pEntry) return;
-    if (nId == Cmd::kData) RunEntryCommand(kMenuView, pEntry);
-    else if (nId == Cmd::kDefinition) RunEntryCommand(kMenuEdit, pEntry);
-    else if (nId == Cmd::kDelete) RunEntryCommand(kMenuDelete, pEntry);
+    if (nId == Cmd::kData)
+        RunEntryCommand(kMenuView, pEntry);
+    else if (nId == Cmd::kDefinition)
+        RunEntryCommand(kMenuEdit, pEntry);
+    else if (nId == Cmd::kDelete)
+        RunEntryCommand(kMenuDelete, pEntry);
 }
 
 void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
@@ -368,11 +385,20 @@ void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
     case kMenuView:
         if (pItem) {
             switch (nCategory) {
-            case kParameters: doc.OpenParamView(static_cast<CParamRes*>(pItem)); break;
-            case kMaps: doc.OpenMapView(static_cast<CMapRes*>(pItem)); break;
-            case kFunctions: doc.OpenFuncView(static_cast<CFuncRes*>(pItem)); break;
-            case kChecksums: doc.OpenChecksumView(static_cast<CChecksumRes*>(pItem)); break;
-            default: break;
+            case kParameters:
+                doc.OpenParamView(static_cast<CParamRes*>(pItem));
+                break;
+            case kMaps:
+                doc.OpenMapView(static_cast<CMapRes*>(pItem));
+                break;
+            case kFunctions:
+                doc.OpenFuncView(static_cast<CFuncRes*>(pItem));
+                break;
+            case kChecksums:
+                doc.OpenChecksumView(static_cast<CChecksumRes*>(pItem));
+                break;
+            default:
+                break;
             }
         } else if (pEntry->m_kind == COverviewEntry::kMemory) {
             doc.OpenHexView();
@@ -385,11 +411,20 @@ void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
         if (!pEntry->parent() || !prompts.AskYesNo("Delete ?")) break;
         if (pItem) {
             switch (nCategory) {
-            case kParameters: doc.DeleteParam(static_cast<CParamRes*>(pItem)); break;
-            case kMaps: doc.DeleteMap(static_cast<CMapRes*>(pItem)); break;
-            case kFunctions: doc.DeleteFunc(static_cast<CFuncRes*>(pItem)); break;
-            case kChecksums: doc.DeleteChecksum(static_cast<CChecksumRes*>(pItem)); break;
-            default: break;
+            case kParameters:
+                doc.DeleteParam(static_cast<CParamRes*>(pItem));
+                break;
+            case kMaps:
+                doc.DeleteMap(static_cast<CMapRes*>(pItem));
+                break;
+            case kFunctions:
+                doc.DeleteFunc(static_cast<CFuncRes*>(pItem));
+                break;
+            case kChecksums:
+                doc.DeleteChecksum(static_cast<CChecksumRes*>(pItem));
+                break;
+            default:
+                break;
             }
         }
         break;
@@ -401,10 +436,18 @@ void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
         if (pEntry->m_kind != COverviewEntry::kCategory || nCategory < kParameters) break;
         CResource* pNew = nullptr;
         switch (nCategory) {
-        case kParameters: pNew = doc.AddParam(); break;
-        case kMaps: pNew = doc.AddMap(); break;
-        case kFunctions: pNew = doc.AddFunc(); break;
-        default: pNew = doc.AddChecksum(); break;
+        case kParameters:
+            pNew = doc.AddParam();
+            break;
+        case kMaps:
+            pNew = doc.AddMap();
+            break;
+        case kFunctions:
+            pNew = doc.AddFunc();
+            break;
+        default:
+            pNew = doc.AddChecksum();
+            break;
         }
         pNew->m_strName = kNewNames[nCategory];
         doc.Notify(nullptr, kAddedHint[nCategory], pNew);
@@ -421,8 +464,8 @@ void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
 
 void COverviewView::OnDoubleClick(QTreeWidgetItem* pItem) {
     auto* pEntry = static_cast<COverviewEntry*>(pItem);
-    if (!pEntry || (pEntry->m_kind != COverviewEntry::kMemory &&
-                    pEntry->m_kind != COverviewEntry::kResource))
+    if (!pEntry ||
+        (pEntry->m_kind != COverviewEntry::kMemory && pEntry->m_kind != COverviewEntry::kResource))
         return;
     // Carried out once the click is finished (message 1026 to the view itself).
     m_pendingKind = pEntry->m_kind;
@@ -481,7 +524,9 @@ void COverviewView::PrintPage(QPainter& painter, const QRect& rcPage, int nPage)
                          Qt::AlignLeft | Qt::AlignVCenter, lines[nPage * nPer + i]);
 }
 
-void COverviewView::PaintView(QPainter& painter, const QRect& rcArea) { PrintPage(painter, rcArea, 0); }
+void COverviewView::PaintView(QPainter& painter, const QRect& rcArea) {
+    PrintPage(painter, rcArea, 0);
+}
 
 CViewKind OverviewViewKind() {
     CViewKind kind;

@@ -15,7 +15,9 @@
 using namespace NumberField;
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 } // namespace
 
 CParamDefDialog::CParamDefDialog(CParamRes& item, QWidget* pParent)
@@ -70,6 +72,8 @@ CParamDefDialog::CParamDefDialog(CParamRes& item, QWidget* pParent)
     pLayout->addWidget(pMath);
     pLayout->addWidget(m_pKestrom);
     pLayout->addLayout(pBottom);
+    TabChain({m_pName, m_pAddress, m_pId, m_pUnits, m_pLevel, m_pAdjust, m_pAltAdjust, m_pType,
+              m_pFormat, m_pFormula, m_pScale, m_pOffset});
 }
 
 bool CParamDefDialog::TakeFields() {

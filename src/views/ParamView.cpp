@@ -2,6 +2,7 @@
 
 #include "core/OrvelDoc.h"
 #include "resources/ParamRes.h"
+#include "resources/Scaling.h"
 #include "views/CommandIds.h"
 #include "views/DisplaySettings.h"
 #include "views/ViewEvents.h"
@@ -223,6 +224,17 @@ void CParamView::ApplyChange(const CParamViewModel::Change& change) {
     if (!change.bChanged) return;
     if (change.nNewTop >= 0) ScrollTo(change.nNewTop);
     for (int i : change.rows) UpdateRow(i);
+    ShowCursorInfo();
+}
+
+// The status bar's cursor pane names the current parameter's ID, address and data type.
+void CParamView::ShowCursorInfo() {
+    const CParamRes* p = ParamAt(m_Model.m_nCurrent);
+    if (!p || !hasFocus()) return;
+    const int nType = DataTypeCodes::IndexOf(p->m_nType);
+    ViewServices().SetCursorInfo(
+        QString::asprintf("%s  0x%04X  %s", p->m_strId.c_str(), static_cast<unsigned>(p->m_nAddress),
+                          nType >= 0 ? DataTypeCodes::kTexts[static_cast<size_t>(nType)] : ""));
 }
 
 void CParamView::ScrollTo(int nRow) {
@@ -449,6 +461,11 @@ void CParamView::wheelEvent(QWheelEvent* pEvent) {
     const int nNotches = pEvent->angleDelta().y() / 120;
     if (nNotches != 0) ScrollTo(m_Model.m_nTopRow - nNotches * kWheelRows);
     pEvent->accept();
+}
+
+void CParamView::focusInEvent(QFocusEvent* pEvent) {
+    CViewBase::focusInEvent(pEvent);
+    ShowCursorInfo();
 }
 
 void CParamView::focusOutEvent(QFocusEvent* pEvent) {

@@ -66,6 +66,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void wheelEvent(QWheelEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
 
 private:
@@ -83,6 +84,7 @@ private:
     void ScheduleLayout();
     void ApplyChange(const CParamViewModel::Change& change);
     void UpdateRow(int nIndex);
+    void ShowCursorInfo();
     QRect RowRect(int nIndex) const;
     int LastVisibleRow() const; // one past the last row (partly) inside the client area
     void OnScrollAction(int nAction);

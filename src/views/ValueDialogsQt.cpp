@@ -34,7 +34,9 @@ QLineEdit* NumberEdit(double dValue, int nId, QWidget* pParent) {
     return pEdit;
 }
 
-QWidget* Owner() { return QApplication::activeWindow(); }
+QWidget* Owner() {
+    return QApplication::activeWindow();
+}
 } // namespace
 
 // --- Enter New Value -----------------------------------------------------------------------
@@ -170,13 +172,16 @@ CBlendDialog::CBlendDialog(const BlendRequest& request, QWidget* pParent)
 
 void CBlendDialog::RefreshShares() {
     int nWeight[4];
-    for (int k = 0; k < 4; ++k) nWeight[k] = m_pSlider[k]->value();
+    for (int k = 0; k < 4; ++k)
+        nWeight[k] = m_pSlider[k]->value();
     const std::vector<std::string> texts = BlendShareTexts(nWeight);
     for (int k = 0; k < 4 && k < static_cast<int>(texts.size()); ++k)
         m_pShare[k]->setText(QString::fromStdString(texts[k]));
 }
 
-QString CBlendDialog::ShareText(int k) const { return m_pShare[k]->text(); }
+QString CBlendDialog::ShareText(int k) const {
+    return m_pShare[k]->text();
+}
 
 BlendRequest CBlendDialog::Request() const {
     BlendRequest r = m_request;

@@ -13,7 +13,9 @@ CViewBase::~CViewBase() {
     if (m_pDoc) m_pDoc->DetachView(this);
 }
 
-void CViewBase::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+void CViewBase::OnInitialUpdate() {
+    OnUpdate(nullptr, 0, nullptr);
+}
 
 void CViewBase::InitialUpdate() {
     if (m_bInitialised) return;
@@ -21,14 +23,18 @@ void CViewBase::InitialUpdate() {
     OnInitialUpdate();
 }
 
-void CViewBase::OnFontChange(int) { update(); }
+void CViewBase::OnFontChange(int) {
+    update();
+}
 
 void CViewBase::SetCaptionSuffix(const QString& strSuffix) {
     m_strCaptionSuffix = strSuffix;
     emit CaptionSuffixChanged();
 }
 
-int CViewBase::PrintPageCount(QPainter&, const QRect&) { return 1; }
+int CViewBase::PrintPageCount(QPainter&, const QRect&) {
+    return 1;
+}
 
 void CViewBase::PrintPage(QPainter& painter, const QRect& rcPage, int) {
     PaintView(painter, rcPage);

@@ -14,12 +14,12 @@ class CViewBase;
 // with, the resource number that names its menu and key table, and the window command
 // that opens it. The shell keeps one registry of these for the whole program.
 struct CViewKind {
-    int nId = 0;                 // resource number: menu id and key-table id (ViewKindId)
-    QString strCaption;          // caption suffix the frame starts with ("Overview")
-    int nOpenCommand = 0;        // window command that opens the kind ("New Param" 32782)
+    int nId = 0;          // resource number: menu id and key-table id (ViewKindId)
+    QString strCaption;   // caption suffix the frame starts with ("Overview")
+    int nOpenCommand = 0; // window command that opens the kind ("New Param" 32782)
     std::function<CViewBase*(COrvelDoc& doc)> factory;
-    CMenuTable menu;             // menu nId
-    CKeyTable keys;              // key table nId; empty when the kind has none
+    CMenuTable menu; // menu nId
+    CKeyTable keys;  // key table nId; empty when the kind has none
 };
 
 class CViewRegistry {

@@ -45,4 +45,6 @@ CViewServices& ViewServices() {
     return s_pServices ? *s_pServices : s_detached;
 }
 
-void SetViewServices(CViewServices* pServices) { s_pServices = pServices; }
+void SetViewServices(CViewServices* pServices) {
+    s_pServices = pServices;
+}

@@ -6,6 +6,7 @@
 #include "../support/TempDir.h"
 #include "RecordingMemory.h"
 #include "SimulatedEmulator.h"
+#include "core/OrvelDoc.h"
 #include "core/SettingsStore.h"
 #include "core/UserPrompts.h"
 #include "emulator/ChangePacket.h"
@@ -344,6 +345,24 @@ TEST_F(LinkFixture, OneTransferAtATimeAndStoppingIsPrompt) {
     EXPECT_EQ(Work(), before);
     sim.SetAnswerDelay(0us);
     EXPECT_EQ(link.ClearCalibration(), LINK_STARTED);
+    EXPECT_EQ(Finish(), STATUS_COMPLETE);
+}
+
+// The document owns its link: closing a project in the middle of a read stops the worker
+// before the images go (ASan and TSan would catch a worker outliving them).
+TEST_F(LinkFixture, ClosingTheDocumentMidTransferStopsTheWorker) {
+    sim.SetAnswerDelay(2ms);
+    auto pDoc = std::make_unique<COrvelDoc>(&prompts, &settings);
+    pDoc->AddImage(0x100);
+    pDoc->m_Emulator.m_strPortDevice = sim.Device();
+    ASSERT_EQ(pDoc->m_Emulator.ReadCalibration(), LINK_STARTED);
+    std::this_thread::sleep_for(30ms);
+    ASSERT_TRUE(pDoc->m_Emulator.IsTransferRunning());
+    const auto t0 = std::chrono::steady_clock::now();
+    pDoc.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+    sim.SetAnswerDelay(0us);
+    EXPECT_EQ(link.ClearCalibration(), LINK_STARTED); // the port was closed
     EXPECT_EQ(Finish(), STATUS_COMPLETE);
 }
 

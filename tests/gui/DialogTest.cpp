@@ -5,18 +5,18 @@
 #include "GuiTestSupport.h"
 
 #include "../support/HintRecorder.h"
-#include "core/SettingsStore.h"
 #include "core/OrvelDoc.h"
+#include "core/SettingsStore.h"
 #include "core/UserPrompts.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 #include "views/DefinitionDialogsQt.h"
+#include "views/FileDialogs.h"
 #include "views/NumberField.h"
 #include "views/ValueDialogsQt.h"
 #include "views/ViewServices.h"
-#include "views/FileDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,12 +70,16 @@ template <class T> T* Ctl(QDialog* pDialog, int nId) {
     if (!p) qWarning("control %d missing", nId);
     return p;
 }
-void SetText(QDialog* d, int nId, const QString& s) { Ctl<QLineEdit>(d, nId)->setText(s); }
+void SetText(QDialog* d, int nId, const QString& s) {
+    Ctl<QLineEdit>(d, nId)->setText(s);
+}
 void ClickOk(QDialog* d) {
-    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
 }
 void ClickCancel(QDialog* d) {
-    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                      Qt::LeftButton);
 }
 } // namespace
 

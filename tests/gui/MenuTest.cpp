@@ -4,6 +4,7 @@
 // a project, and a failed save reported as success.
 #include "GuiTestSupport.h"
 
+#include "../support/TempDir.h"
 #include "core/OrvelDoc.h"
 #include "core/UserPrompts.h"
 #include "shell/ChildFrame.h"
@@ -11,12 +12,22 @@
 #include "shell/OrvelApp.h"
 #include "shell/Project.h"
 #include "views/CommandIds.h"
+#include "views/DisplaySettings.h"
 #include "views/PlaceholderView.h"
+#include "views/ViewBase.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPrinter>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -77,36 +88,47 @@ private slots:
     void overviewMenuHasEveryEntryInOrder() {
         QMenuBar* pBar = m_pApp->MainFrame()->menuBar();
         QStringList tops;
-        for (QAction* pAction : pBar->actions()) tops << pAction->text();
-        QCOMPARE(tops, QStringList({"&File", "&Edit", "&View", "E&mulator", "&Level", "&Window",
-                                    "&Help"}));
+        for (QAction* pAction : pBar->actions())
+            tops << pAction->text();
+        QCOMPARE(tops, QStringList(
+                           {"&File", "&Edit", "&View", "E&mulator", "&Level", "&Window", "&Help"}));
         QCOMPARE(Texts(TopMenu(pBar, "&Edit")),
                  QStringList({"&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
                               "&Delete\tDel", "-", "Sort by &Name", "&Sort by Address",
                               "Delete D&uplicates", "Nor&malize All", "&AutoScale All"}));
         QCOMPARE(Texts(TopMenu(pBar, "&Window")),
                  QStringList({"&New Window", "-", "New Overview", "New Param", "New Map",
-                              "New Func", "New Hex", "New Checksum", "New Emulator",
-                              "New DataAqu", "New Kalidescope", "-", "&Cascade", "&Tile",
-                              "&Arrange Icons"}));
+                              "New Func", "New Hex", "New Checksum", "New Emulator", "New DataAqu",
+                              "New Kalidescope", "-", "&Cascade", "&Tile", "&Arrange Icons"}));
         QCOMPARE(Texts(TopMenu(pBar, "&Level")),
                  QStringList({"&Basic", "&Advanced", "&Expert", "&Genius"}));
-        QVERIFY(Texts(TopMenu(pBar, "&File")).contains("GUI Kestrom *.dat") == false); // in a pop-up
+        QVERIFY(Texts(TopMenu(pBar, "&File")).contains("GUI Kestrom *.dat") ==
+                false); // in a pop-up
         QCOMPARE(m_pApp->MainFrame()->Action(Cmd::kFileSave)->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_S));
-        QCOMPARE(m_pApp->MainFrame()->Action(Cmd::kDelete)->shortcut(), QKeySequence(Qt::Key_Delete));
+        QCOMPARE(m_pApp->MainFrame()->Action(Cmd::kDelete)->shortcut(),
+                 QKeySequence(Qt::Key_Delete));
     }
 
     void enableRulesFollowImagesAndDefinition() {
-        CheckEnabled({{Cmd::kLoadMemory, true},    {Cmd::kSaveMemory, false},
-                      {Cmd::kLoadResDef, false},   {Cmd::kImportTuner, false},
-                      {Cmd::kSaveResDef, true},    {Cmd::kSaveMemoryAs, false},
-                      {Cmd::kSaveResDefAs, false}, {Cmd::kExportCsv, true},
-                      {Cmd::kExportAsm, true},     {Cmd::kExportC, true},
-                      {Cmd::kEditUndo, false},     {Cmd::kEditCut, false},
-                      {Cmd::kEditCopy, false},     {Cmd::kEditPaste, false},
-                      {Cmd::kSortByAddress, true}, {Cmd::kNormalizeAll, true},
-                      {Cmd::kFilePrint, true},     {Cmd::kHelp, false}});
+        CheckEnabled({{Cmd::kLoadMemory, true},
+                      {Cmd::kSaveMemory, false},
+                      {Cmd::kLoadResDef, false},
+                      {Cmd::kImportTuner, false},
+                      {Cmd::kSaveResDef, true},
+                      {Cmd::kSaveMemoryAs, false},
+                      {Cmd::kSaveResDefAs, false},
+                      {Cmd::kExportCsv, true},
+                      {Cmd::kExportAsm, true},
+                      {Cmd::kExportC, true},
+                      {Cmd::kEditUndo, false},
+                      {Cmd::kEditCut, false},
+                      {Cmd::kEditCopy, false},
+                      {Cmd::kEditPaste, false},
+                      {Cmd::kSortByAddress, true},
+                      {Cmd::kNormalizeAll, true},
+                      {Cmd::kFilePrint, true},
+                      {Cmd::kHelp, false}});
         QCOMPARE(Doc().LoadMemory(kImage), 0);
         CheckEnabled({{Cmd::kSaveMemory, true},
                       {Cmd::kLoadResDef, true},
@@ -114,7 +136,8 @@ private slots:
                       {Cmd::kLoadMemory, true}});
         QCOMPARE(Doc().LoadResDef(kDefinition), 0);
         CheckEnabled({{Cmd::kLoadResDef, false}, {Cmd::kImportTuner, false}});
-        for (int i = 1; i < 8; ++i) QCOMPARE(Doc().LoadMemory(kImage), 0);
+        for (int i = 1; i < 8; ++i)
+            QCOMPARE(Doc().LoadMemory(kImage), 0);
         CheckEnabled({{Cmd::kLoadMemory, false}}); // a ninth image is not offered
     }
 
@@ -131,9 +154,9 @@ private slots:
     }
 
     void windowCommandsOpenTheirKindOnTheActiveProject() {
-        const int commands[] = {Cmd::kNewOverview, Cmd::kNewParam,    Cmd::kNewMap,
-                                Cmd::kNewFunc,     Cmd::kNewHex,      Cmd::kNewChecksum,
-                                Cmd::kNewEmulator, Cmd::kNewDataAqu,  Cmd::kNewKali,
+        const int commands[] = {Cmd::kNewOverview, Cmd::kNewParam,   Cmd::kNewMap,
+                                Cmd::kNewFunc,     Cmd::kNewHex,     Cmd::kNewChecksum,
+                                Cmd::kNewEmulator, Cmd::kNewDataAqu, Cmd::kNewKali,
                                 Cmd::kKestrom,     Cmd::kWindowNew};
         CProject* pProject = m_pApp->ActiveProject();
         for (int nCommand : commands) {
@@ -178,7 +201,8 @@ private slots:
         m_pApp->SetFileDialogs(&files);
         files.m_answers.push_back(QString("/nonexistent-folder/x/p.tvp"));
         QVERIFY(m_pApp->Execute(Cmd::kFileSaveAs));
-        QCOMPARE(files.m_filters.value(0), QString("Tarvelo Projects (*.tvp)|*.tvp|All Files (*.*)|*.*||"));
+        QCOMPARE(files.m_filters.value(0),
+                 QString("Tarvelo Projects (*.tvp)|*.tvp|All Files (*.*)|*.*||"));
         QCOMPARE(files.m_defaults.value(0), QString("project1.tvp"));
         QVERIFY(m_prompts.m_strLastMessage.find("Unable to save the project") != std::string::npos);
         QVERIFY(m_prompts.m_strLastMessage.find("No such file or directory") != std::string::npos);

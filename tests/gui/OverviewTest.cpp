@@ -19,6 +19,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -72,7 +73,8 @@ private slots:
 
     void firstUpdateBuildsSixCategoriesAndDocksLeft() {
         QStringList tops;
-        for (int i = 0; i < 6; ++i) tops << Cat(i)->text(0);
+        for (int i = 0; i < 6; ++i)
+            tops << Cat(i)->text(0);
         QCOMPARE(tops, QStringList({"Memory Files", "Resource Definition", "Parameters", "Maps",
                                     "Functions", "Checksums"}));
         const QRect rc = m_pApp->MainFrame()->ActiveChild()->geometry();
@@ -87,15 +89,19 @@ private slots:
                  QStringList{QString("1 - ") + QString::fromStdString(kImage)});
         QCOMPARE(Cat(0)->child(0)->data(0, COverviewEntry::kPictureRole).toInt(), 1);
         QCOMPARE(Doc().LoadResDef(kDefinition), 0);
-        QCOMPARE(Children(Cat(COverviewView::kResourceDefinition)),
-                 QStringList({QString::fromStdString(kDefinition),
-                              QString::fromUtf8("Copyright © Tarvelo tests"),
-                              "Version KID2 test 1.0"}));
+        QCOMPARE(
+            Children(Cat(COverviewView::kResourceDefinition)),
+            QStringList({QString::fromStdString(kDefinition),
+                         QString::fromUtf8("Copyright © Tarvelo tests"), "Version KID2 test 1.0"}));
         // Hint 100 and friends insert whatever the item's level.
-        QCOMPARE(Children(Cat(COverviewView::kParameters)), QStringList({"Idle Speed", "Rev Limit"}));
+        QCOMPARE(Children(Cat(COverviewView::kParameters)),
+                 QStringList({"Idle Speed", "Rev Limit"}));
         QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"Spark Advance"});
         QCOMPARE(Children(Cat(COverviewView::kFunctions)), QStringList{"Load Scaling"});
-        QCOMPARE(Cat(COverviewView::kParameters)->child(1)->data(0, COverviewEntry::kPictureRole).toInt(),
+        QCOMPARE(Cat(COverviewView::kParameters)
+                     ->child(1)
+                     ->data(0, COverviewEntry::kPictureRole)
+                     .toInt(),
                  StatePictures::kFirstLevel + 2);
         // "&Basic" again (0 to 0) rebuilds the lists with only the level-0 items.
         QVERIFY(m_pApp->Execute(Cmd::kLevelBasic));
@@ -105,7 +111,8 @@ private slots:
         QCOMPARE(Children(Cat(COverviewView::kChecksums)), QStringList{"Main Sum"});
         // Raising the level shows them again, in list order.
         QVERIFY(m_pApp->Execute(Cmd::kLevelBasic + 3));
-        QCOMPARE(Children(Cat(COverviewView::kParameters)), QStringList({"Idle Speed", "Rev Limit"}));
+        QCOMPARE(Children(Cat(COverviewView::kParameters)),
+                 QStringList({"Idle Speed", "Rev Limit"}));
         QVERIFY(m_pApp->Execute(Cmd::kLevelBasic + 1));
         QCOMPARE(Children(Cat(COverviewView::kParameters)), QStringList{"Idle Speed"});
         QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"Spark Advance"});
@@ -116,7 +123,8 @@ private slots:
         const std::string a = dir.WriteBytes("a.bin", std::vector<uint8_t>(64, 1));
         const std::string b = dir.WriteBytes("b.bin", std::vector<uint8_t>(64, 2));
         const std::string c = dir.WriteBytes("c.bin", std::vector<uint8_t>(64, 3));
-        for (const std::string& path : {a, b, c}) QCOMPARE(Doc().LoadMemory(path), 0);
+        for (const std::string& path : {a, b, c})
+            QCOMPARE(Doc().LoadMemory(path), 0);
         COverviewEntry* pSlot2 = m_pView->FindMemoryEntry(1);
         QVERIFY(pSlot2);
         QCOMPARE(MenuTexts(std::unique_ptr<QMenu>(m_pView->MakeContextMenu(pSlot2)).get()),
@@ -131,14 +139,17 @@ private slots:
         const QImage swatch = pFiles->child(1)->icon(0).pixmap(16, 16).toImage();
         QCOMPARE(swatch.pixelColor(8, 8), QColor(255, 0, 0));
         // Slot 1 has no "Remove".
-        QCOMPARE(MenuTexts(std::unique_ptr<QMenu>(m_pView->MakeContextMenu(m_pView->FindMemoryEntry(0))).get()),
-                 QStringList{"View"});
+        QCOMPARE(
+            MenuTexts(std::unique_ptr<QMenu>(m_pView->MakeContextMenu(m_pView->FindMemoryEntry(0)))
+                          .get()),
+            QStringList{"View"});
     }
 
     void deleteAsksAndOnlyDeletesResources() {
         QCOMPARE(Doc().LoadMemory(kImage), 0);
         QCOMPARE(Doc().LoadResDef(kDefinition), 0);
-        COverviewEntry* pIdle = static_cast<COverviewEntry*>(Cat(COverviewView::kParameters)->child(0));
+        COverviewEntry* pIdle =
+            static_cast<COverviewEntry*>(Cat(COverviewView::kParameters)->child(0));
         m_prompts.m_bAnswer = false;
         m_pView->RunEntryCommand(COverviewView::kMenuDelete, pIdle);
         QCOMPARE(m_prompts.m_strLastQuestion, std::string("Delete ?"));
@@ -162,7 +173,8 @@ private slots:
 
     void contextMenusBelongToTheirEntries() {
         QCOMPARE(m_pView->PopupFor(Cat(COverviewView::kMemoryFiles)), int(COverviewView::kNoPopup));
-        QCOMPARE(m_pView->PopupFor(Cat(COverviewView::kResourceDefinition)), int(COverviewView::kNoPopup));
+        QCOMPARE(m_pView->PopupFor(Cat(COverviewView::kResourceDefinition)),
+                 int(COverviewView::kNoPopup));
         QVERIFY(!m_pView->MakeContextMenu(Cat(COverviewView::kMemoryFiles)));
         std::unique_ptr<QMenu> pNew(m_pView->MakeContextMenu(Cat(COverviewView::kMaps)));
         QCOMPARE(MenuTexts(pNew.get()), QStringList{"New"});
@@ -175,7 +187,8 @@ private slots:
         QCOMPARE(pMenu->defaultAction()->text(), QString("View"));
         QVERIFY(pMenu->actions().at(4)->isChecked()); // "Basic": the new map's level
         m_pView->RunEntryCommand(COverviewView::kMenuBasic + 2, pEntry);
-        QCOMPARE(pEntry->data(0, COverviewEntry::kPictureRole).toInt(), StatePictures::kFirstLevel + 2);
+        QCOMPARE(pEntry->data(0, COverviewEntry::kPictureRole).toInt(),
+                 StatePictures::kFirstLevel + 2);
         // A renamed item shows its new name at once (hint 111 re-fetches it).
         Doc().m_Maps[0]->m_strName = "Renamed";
         Doc().Notify(nullptr, HINT_MAP_CHANGED, Doc().m_Maps[0].get());
@@ -193,7 +206,43 @@ private slots:
         // Saving under a new name renames the entry (hint 21).
         const std::string saved = dir.Path("saved.rdt");
         QCOMPARE(Doc().SaveResDef(saved), 0);
-        QCOMPARE(Cat(COverviewView::kResourceDefinition)->child(0)->text(0), QString::fromStdString(saved));
+        QCOMPARE(Cat(COverviewView::kResourceDefinition)->child(0)->text(0),
+                 QString::fromStdString(saved));
+    }
+
+    void printingDrawsTheListedEntries() {
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        QImage page(600, 800, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        QVERIFY(m_pView->CanPrint());
+        QCOMPARE(m_pView->PrintPageCount(painter, page.rect()), 1);
+        m_pView->PrintPage(painter, page.rect(), 0);
+        painter.end();
+        int nInk = 0;
+        for (int y = 0; y < page.height(); y += 2)
+            for (int x = 0; x < page.width(); x += 2)
+                nInk += page.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY(nInk > 100); // the seven lines of text are there
+        QImage tiny(600, 20, QImage::Format_RGB32);
+        QPainter small(&tiny);
+        QVERIFY(m_pView->PrintPageCount(small, tiny.rect()) >= 7); // one line a page
+    }
+
+    void enterOpensTheSelectedEntry() {
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        QCOMPARE(Doc().LoadResDef(kDefinition), 0);
+        CProject* pProject = m_pApp->ActiveProject();
+        const size_t nFrames = pProject->Frames().size();
+        QWidget* pWindow = m_pApp->MainFrame();
+        pWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        QTest::keyClick(m_pView->Tree(), Qt::Key_Return); // nothing selected: nothing opens
+        QCOMPARE(pProject->Frames().size(), nFrames);
+        m_pView->Tree()->setCurrentItem(Cat(COverviewView::kParameters)->child(0));
+        QTest::keyClick(m_pView->Tree(), Qt::Key_Return);
+        QCOMPARE(pProject->Frames().size(), nFrames + 1);
+        QCOMPARE(m_pApp->MainFrame()->ActiveChild()->KindId(), int(ViewKindId::kParam));
     }
 
     void doubleClickOpensAfterTheClick() {

@@ -42,7 +42,8 @@ QStringList MenuTexts(QMenuBar* pBar) {
     QStringList out;
     for (QAction* pTop : pBar->actions()) {
         if (!pTop->menu()) continue;
-        for (QAction* pAction : pTop->menu()->actions()) out << pAction->text();
+        for (QAction* pAction : pTop->menu()->actions())
+            out << pAction->text();
     }
     return out;
 }
@@ -70,7 +71,8 @@ private slots:
             QCOMPARE(app.TextFontRecord().PointSize(ScreenDpiY()), 10);
             QCOMPARE(app.GraphicFontRecord().m_strFace, std::string("Courier New"));
             QCOMPARE(app.GraphicFontRecord().PointSize(ScreenDpiY()), 8);
-            QCOMPARE(COptionsDialog::FontLabel(app.TextFontRecord()), QString("10 pt  Courier New"));
+            QCOMPARE(COptionsDialog::FontLabel(app.TextFontRecord()),
+                     QString("10 pt  Courier New"));
             QCOMPARE(int(app.Projects().size()), 1);
             CChildFrame* pChild = app.MainFrame()->ActiveChild();
             QVERIFY(pChild);
@@ -99,7 +101,7 @@ private slots:
         CFontRecord big = CFontRecord::MakeDefault(20, ScreenDpiY());
         big.m_strFace = "Some Face";
         QByteArray bytes(reinterpret_cast<const char*>(big.ToBytes().data()), 59);
-        PutSetting("TextFont", bytes);                     // 59 bytes: not a font record
+        PutSetting("TextFont", bytes);                         // 59 bytes: not a font record
         PutSetting("Doublebuffer", QByteArray("\0\0\0\0", 4)); // a record, not a number
         PutSetting("MapViewType", 2);
         COrvelApp app;
@@ -135,7 +137,8 @@ private slots:
         QTest::keyClick(pFrame, Qt::Key_F12, Qt::AltModifier);
         QCOMPARE(pFrame->BackgroundIndex(), 2);
         QVERIFY(!pFrame->Workspace()->background().textureImage().isNull());
-        for (int i = 0; i < 7; ++i) QTest::keyClick(pFrame, Qt::Key_F12, Qt::AltModifier);
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(pFrame, Qt::Key_F12, Qt::AltModifier);
         QCOMPARE(pFrame->BackgroundIndex(), 1); // eight presses in all: back to the start
         app.ExitInstance();
         QSettings settings("ZOLK", "Tarvelo");

@@ -15,10 +15,7 @@
 #include "shell/Project.h"
 #include "views/CommandIds.h"
 #include "views/DisplaySettings.h"
-#if __has_include("views/KestromView.h")
-#define HAVE_KESTROM 1
 #include "views/KestromView.h"
-#endif
 #include "views/ParamView.h"
 
 #include <QAction>
@@ -137,7 +134,6 @@ private slots:
         DrainEvents();
     }
 
-#ifdef HAVE_KESTROM
     void EmulatorPanelFollowsATransfer() {
         CSimulatedEmulator sim;
         QVERIFY(sim.IsReady());
@@ -165,7 +161,6 @@ private slots:
         SaveShot(m_pApp->MainFrame(), "emulator-panel.png");
         QTRY_COMPARE_WITH_TIMEOUT(pView->StatusText(), QString("Complete"), 20000);
     }
-#endif
 };
 
 QTEST_MAIN(ViewsInAppTest)

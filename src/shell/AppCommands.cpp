@@ -1,0 +1,234 @@
+// The application's own commands and the routing of every command id.
+#include "shell/OrvelApp.h"
+
+#include "core/OrvelDoc.h"
+#include "shell/AboutDialog.h"
+#include "shell/ChildFrame.h"
+#include "shell/DocCommands.h"
+#include "shell/MainFrame.h"
+#include "shell/OptionsDialog.h"
+#include "shell/Project.h"
+#include "shell/QtSettingsStore.h"
+#include "shell/ViewKinds.h"
+#include "views/CommandIds.h"
+#include "views/DefinitionDialogsQt.h"
+#include "views/DisplaySettings.h"
+#include "views/FileDialogs.h"
+#include "views/ValueDialogsQt.h"
+#include "views/ViewBase.h"
+#include "views/ViewEvents.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+
+// --- Command routing ---------------------------------------------------------------------
+
+CCommandTarget* COrvelApp::RouteCommand(int nId) const {
+    if (const CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr) {
+        if (CViewBase* pView = pChild->View(); pView && pView->HandlesCommand(nId)) return pView;
+        if (pChild->Project().Commands().HandlesCommand(nId)) return &pChild->Project().Commands();
+    }
+    if (HandlesCommand(nId)) return const_cast<COrvelApp*>(this);
+    return nullptr;
+}
+
+bool COrvelApp::IsEnabled(int nId) const {
+    const CCommandTarget* pTarget = RouteCommand(nId);
+    return pTarget && pTarget->IsCommandEnabled(nId);
+}
+
+bool COrvelApp::Execute(int nId) {
+    CCommandTarget* pTarget = RouteCommand(nId);
+    if (!pTarget || !pTarget->IsCommandEnabled(nId)) return false;
+    pTarget->ExecuteCommand(nId); // may close windows; pTarget is not used afterwards
+    if (m_pMainFrame) m_pMainFrame->UpdateActions();
+    return true;
+}
+
+namespace {
+bool IsWindowCommand(int nId) {
+    switch (nId) {
+    case Cmd::kWindowNew:
+    case Cmd::kNewOverview:
+    case Cmd::kNewParam:
+    case Cmd::kNewMap:
+    case Cmd::kNewFunc:
+    case Cmd::kNewHex:
+    case Cmd::kNewChecksum:
+    case Cmd::kNewEmulator:
+    case Cmd::kNewDataAqu:
+    case Cmd::kNewKali:
+    case Cmd::kKestrom:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool COrvelApp::HandlesCommand(int nId) const {
+    if (nId >= Cmd::kFileMruFirst && nId < Cmd::kFileMruFirst + Cmd::kFileMruCount) return true;
+    if (IsWindowCommand(nId)) return true;
+    switch (nId) {
+    case Cmd::kFileNew:
+    case Cmd::kFileOpen:
+    case Cmd::kFilePrintSetup:
+    case Cmd::kFilePrint:
+    case Cmd::kFilePrintPreview:
+    case Cmd::kAppExit:
+    case Cmd::kAppAbout:
+    case Cmd::kOptions:
+    case Cmd::kViewToolbar:
+    case Cmd::kViewStatusBar:
+    case Cmd::kNextBackground:
+    case Cmd::kWindowCascade:
+    case Cmd::kWindowTile:
+    case Cmd::kWindowArrange:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool COrvelApp::IsCommandEnabled(int nId) const {
+    if (nId >= Cmd::kFileMruFirst && nId < Cmd::kFileMruFirst + Cmd::kFileMruCount)
+        return nId - Cmd::kFileMruFirst < m_recent.size();
+    switch (nId) {
+    case Cmd::kFilePrint:
+    case Cmd::kFilePrintPreview: {
+        const CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
+        return pChild && pChild->View() && pChild->View()->CanPrint();
+    }
+    case Cmd::kWindowCascade:
+    case Cmd::kWindowTile:
+    case Cmd::kWindowArrange:
+        return m_pMainFrame && !m_pMainFrame->Workspace()->subWindowList().isEmpty();
+    default:
+        return true;
+    }
+}
+
+bool COrvelApp::IsCommandChecked(int nId) const {
+    if (!m_pMainFrame) return false;
+    if (nId == Cmd::kViewToolbar) return !m_pMainFrame->ToolBar()->isHidden();
+    if (nId == Cmd::kViewStatusBar) return !m_pMainFrame->statusBar()->isHidden();
+    return false;
+}
+
+void COrvelApp::OpenWindowCommand(int nId) {
+    CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
+    const CViewKind* pKind = nId == Cmd::kWindowNew ? m_registry.Find(ViewKindId::kOverview)
+                                                    : m_registry.FindByOpenCommand(nId);
+    if (!pChild || !pKind || !OpenViewWindow(pChild->Project(), pKind->nId))
+        m_prompts.ShowMessage("Command failed.");
+}
+
+void COrvelApp::ExecuteCommand(int nId) {
+    if (nId >= Cmd::kFileMruFirst && nId < Cmd::kFileMruFirst + Cmd::kFileMruCount) {
+        const int nIndex = nId - Cmd::kFileMruFirst;
+        if (nIndex < m_recent.size()) OpenProject(m_recent[nIndex]);
+        return;
+    }
+    if (IsWindowCommand(nId)) {
+        OpenWindowCommand(nId);
+        return;
+    }
+    switch (nId) {
+    case Cmd::kFileNew:
+        NewProject();
+        break;
+    case Cmd::kFileOpen:
+        if (const auto path = FileDialogs().AskOpenFile(kProjectFilter)) OpenProject(*path);
+        break;
+    case Cmd::kFilePrintSetup: {
+        QPageSetupDialog dialog(&Printer(), m_pMainFrame.get());
+        dialog.exec();
+        break;
+    }
+    case Cmd::kFilePrint:
+        PrintActiveView(false);
+        break;
+    case Cmd::kFilePrintPreview:
+        PrintActiveView(true);
+        break;
+    case Cmd::kAppExit:
+        if (m_pMainFrame) m_pMainFrame->close();
+        break;
+    case Cmd::kAppAbout: {
+        CAboutDialog dialog(m_pMainFrame.get());
+        dialog.exec();
+        break;
+    }
+    case Cmd::kOptions: {
+        COptionsDialog dialog(CurrentOptions(), m_pMainFrame.get());
+        if (dialog.exec() == QDialog::Accepted) ApplyOptions(dialog.Values());
+        break;
+    }
+    case Cmd::kViewToolbar:
+        m_pMainFrame->ToolBar()->setVisible(m_pMainFrame->ToolBar()->isHidden());
+        break;
+    case Cmd::kViewStatusBar:
+        m_pMainFrame->statusBar()->setVisible(m_pMainFrame->statusBar()->isHidden());
+        break;
+    case Cmd::kNextBackground:
+        m_pMainFrame->NextBackground();
+        break;
+    case Cmd::kWindowCascade:
+        m_pMainFrame->Workspace()->cascadeSubWindows();
+        break;
+    case Cmd::kWindowTile:
+        m_pMainFrame->Workspace()->tileSubWindows();
+        break;
+    case Cmd::kWindowArrange:
+        m_pMainFrame->ArrangeIcons();
+        break;
+    default:
+        break;
+    }
+}
+
+int COrvelApp::PrintView(CViewBase& view, QPrinter& printer) {
+    QPainter painter(&printer);
+    if (!painter.isActive()) return 0;
+    const QRect rcPage(QPoint(0, 0),
+                       printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    const int nPages = std::max(1, view.PrintPageCount(painter, rcPage));
+    for (int i = 0; i < nPages; ++i) {
+        if (i > 0) printer.newPage();
+        view.PrintPage(painter, rcPage, i);
+    }
+    return nPages;
+}
+
+void COrvelApp::PrintActiveView(bool bPreview) {
+    CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
+    CViewBase* pView = pChild ? pChild->View() : nullptr;
+    if (!pView || !pView->CanPrint()) return;
+    QPointer<CViewBase> pGuard(pView);
+    auto paint = [pGuard](QPrinter* pPrinter) {
+        if (pGuard) PrintView(*pGuard, *pPrinter);
+    };
+    if (bPreview) {
+        QPrintPreviewDialog dialog(&Printer(), m_pMainFrame.get());
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);
+        dialog.exec();
+    } else {
+        QPrintDialog dialog(&Printer(), m_pMainFrame.get());
+        if (dialog.exec() == QDialog::Accepted) paint(&Printer());
+    }
+}

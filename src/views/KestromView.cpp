@@ -1,0 +1,293 @@
+#include "views/KestromView.h"
+
+#include "core/OrvelDoc.h"
+#include "core/UserPrompts.h"
+#include "emulator/ChangePacket.h"
+#include "emulator/EmulatorLink.h"
+#include "io/PatchFile.h"
+#include "views/CommandIds.h"
+#include "views/FileDialogs.h"
+#include "views/ViewFrameFit.h"
+#include "views/ViewServices.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The form's layout in dialog units: a quarter of the font's average character width
+// across, an eighth of its height down.
+constexpr int kFormWidth = 192;
+constexpr const char* kPatchFilter = "Kestrom Files (*.eec)|*.eec|All Files (*.*)|*.*||";
+constexpr const char* kPatchDefault = "cal.eec";
+constexpr int kFormHeight = 115;
+
+struct ButtonDef {
+    int nId;
+    const char* pszText;
+    const char* pszName;
+    int y;
+};
+constexpr ButtonDef kButtonDefs[] = {
+    {KestromCmd::kWriteCalibration, "Write Calibration", "writeCalibration", 7},
+    {KestromCmd::kReadCalibration, "Read Calibration", "readCalibration", 25},
+    {KestromCmd::kVerifyCalibration, "Verify Calibration", "verifyCalibration", 43},
+    {KestromCmd::kClearCalibration, "Clear Calibration", "clearCalibration", 61},
+    {KestromCmd::kReadKestromRam, "Read Kestrom RAM", "readKestromRam", 79},
+};
+
+struct DialogUnits {
+    double dX;
+    double dY;
+    QRect Map(int x, int y, int w, int h) const {
+        return QRect(qRound(x * dX), qRound(y * dY), qRound(w * dX), qRound(h * dY));
+    }
+};
+
+DialogUnits UnitsOf(const QFont& font) {
+    const QFontMetrics fm(font);
+    const int nAverage = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    return {nAverage / 4.0, fm.height() / 8.0};
+}
+
+QString ToQString(const std::string& str) { return QString::fromLocal8Bit(str.data(), static_cast<qsizetype>(str.size())); }
+
+} // namespace
+
+CKestromView::CKestromView(COrvelDoc& doc, QWidget* pParent) : CViewBase(&doc, pParent) {
+    SetCaptionSuffix("Kestrom");
+    BuildForm();
+    m_Timer.setInterval(kStatusPeriodMs);
+    connect(&m_Timer, &QTimer::timeout, this, &CKestromView::RefreshStatus);
+}
+
+CEmulatorLink& CKestromView::Link() const { return Document()->m_Emulator; }
+
+void CKestromView::BuildForm() {
+    setAutoFillBackground(true);
+    for (const ButtonDef& def : kButtonDefs) {
+        auto* pButton = new QPushButton(def.pszText, this);
+        pButton->setObjectName(def.pszName);
+        pButton->setAutoDefault(false);
+        const int nId = def.nId;
+        connect(pButton, &QPushButton::clicked, this, [this, nId] { ExecuteCommand(nId); });
+        m_Buttons.push_back({nId, pButton});
+    }
+    auto label = [this](const char* pszText, QRect rcUnits) {
+        auto* pLabel = new QLabel(pszText, this);
+        m_Labels.emplace_back(pLabel, rcUnits);
+        return pLabel;
+    };
+    label("Status:", QRect(7, 100, 23, 8));
+    m_wndStatus = label("x", QRect(34, 100, 151, 8));
+    m_wndStatus->setObjectName("status");
+    label("Reference Memory", QRect(122, 7, 61, 8));
+    label("Memory Size", QRect(122, 33, 41, 8));
+    label("Com Port", QRect(122, 60, 30, 8));
+    // Which device the chosen port opens (the device paths are set in the Options).
+    m_pPortDevice = label("", QRect(122, 83, 63, 8));
+    m_pPortDevice->setObjectName("portDevice");
+    m_pPortDevice->setForegroundRole(QPalette::PlaceholderText);
+
+    auto combo = [this](const char* pszName, const QStringList& items) {
+        auto* pCombo = new QComboBox(this);
+        pCombo->setObjectName(pszName);
+        pCombo->setEditable(false);
+        pCombo->addItems(items);
+        connect(pCombo, &QComboBox::currentIndexChanged, this, [this, pCombo] { OnListChanged(pCombo); });
+        return pCombo;
+    };
+    m_pReference = combo("referenceMemory", {"Memory 2", "Memory 3", "Memory 4"});
+    m_pSize = combo("memorySize", {"16K", "32K", "56K", "112K", "56K (2nd)"});
+    m_pPort = combo("comPort", {"COM 1", "COM 2", "COM 3", "COM 4"});
+    PlaceControls();
+}
+
+QSize CKestromView::FormSize() const {
+    return UnitsOf(font()).Map(0, 0, kFormWidth, kFormHeight).size();
+}
+
+void CKestromView::PlaceControls() {
+    const DialogUnits du = UnitsOf(font());
+    for (size_t i = 0; i < m_Buttons.size(); ++i)
+        m_Buttons[i].pButton->setGeometry(du.Map(7, kButtonDefs[i].y, 96, 14));
+    for (auto& [pLabel, rc] : m_Labels) {
+        QRect rcPixels = du.Map(rc.x(), rc.y(), rc.width(), rc.height());
+        rcPixels.setHeight(std::max(rcPixels.height(), pLabel->sizeHint().height()));
+        pLabel->setGeometry(rcPixels);
+    }
+    auto placeCombo = [&](QComboBox* pCombo, int y) {
+        QRect rc = du.Map(122, y, 60, 12);
+        rc.setHeight(pCombo->sizeHint().height());
+        pCombo->setGeometry(rc);
+    };
+    placeCombo(m_pReference, 17);
+    placeCombo(m_pSize, 43);
+    placeCombo(m_pPort, 69);
+    setMinimumSize(FormSize());
+}
+
+void CKestromView::OnInitialUpdate() {
+    PlaceControls();
+    FitFrameToClient(this, FormSize());
+    m_Timer.start();
+    LoadLists();
+    RefreshPortDevices();
+}
+
+void CKestromView::OnUpdate(CDocView*, int nHint, void*) {
+    if (nHint == HINT_INITIAL) {
+        update();
+    } else if (nHint == HINT_EMULATOR_SETTINGS) {
+        LoadLists();
+    }
+}
+
+void CKestromView::OnFontChange(int) {
+    PlaceControls();
+}
+
+void CKestromView::LoadLists() {
+    const CEmulatorLink& link = Link();
+    m_nReferenceIndex = link.m_nReferenceMemory;
+    m_nSizeIndex = link.m_nRamSize;
+    m_nPortIndex = link.m_nComPort;
+    const QSignalBlocker b1(m_pReference), b2(m_pSize), b3(m_pPort);
+    m_pReference->setCurrentIndex(m_nReferenceIndex);
+    m_pSize->setCurrentIndex(m_nSizeIndex);
+    m_pPort->setCurrentIndex(m_nPortIndex);
+    RefreshPortDevices();
+}
+
+void CKestromView::OnListChanged(QComboBox* pChanged) {
+    m_nReferenceIndex = m_pReference->currentIndex();
+    m_nSizeIndex = m_pSize->currentIndex();
+    m_nPortIndex = m_pPort->currentIndex();
+    CEmulatorLink& link = Link();
+    if (pChanged == m_pReference) link.m_nReferenceMemory = m_nReferenceIndex;
+    if (pChanged == m_pSize) link.m_nRamSize = m_nSizeIndex;
+    if (pChanged == m_pPort) link.m_nComPort = m_nPortIndex;
+    RefreshPortDevices();
+    Document()->Notify(this, HINT_EMULATOR_SETTINGS, nullptr);
+}
+
+void CKestromView::RefreshPortDevices() {
+    for (int i = 0; i < m_pPort->count(); ++i)
+        m_pPort->setItemData(i, ViewServices().PortPath(i), Qt::ToolTipRole);
+    const QString strDevice = ViewServices().PortPath(m_pPort->currentIndex());
+    const QString strElided =
+        QFontMetrics(m_pPortDevice->font()).elidedText(strDevice, Qt::ElideMiddle, m_pPortDevice->width());
+    if (m_pPortDevice->text() != strElided) m_pPortDevice->setText(strElided);
+    m_pPortDevice->setToolTip(strDevice);
+    m_pPort->setToolTip(strDevice);
+}
+
+QString CKestromView::StatusText() const { return m_wndStatus->text(); }
+
+void CKestromView::RefreshStatus() {
+    CEmulatorLink& link = Link();
+    link.PollTransfer();
+    const QString strText = QString::fromStdString(link.StatusText());
+    if (m_wndStatus->text() != strText) m_wndStatus->setText(strText);
+    m_wndStatus->setToolTip(ToQString(link.PortNotice()));
+    RefreshPortDevices();
+}
+
+// --- Commands ----------------------------------------------------------------------------
+
+bool CKestromView::HandlesCommand(int nId) const {
+    switch (nId) {
+    case Cmd::kWriteEec:
+    case Cmd::kReadEec:
+    case KestromCmd::kVerifyWrites:
+    case KestromCmd::kReset:
+    case KestromCmd::kTest:
+    case KestromCmd::kSnapshot:
+    case KestromCmd::kAboutKestrom:
+    case KestromCmd::kWriteCalibration:
+    case KestromCmd::kReadCalibration:
+    case KestromCmd::kVerifyCalibration:
+    case KestromCmd::kClearCalibration:
+    case KestromCmd::kReadKestromRam: return true;
+    default: return false;
+    }
+}
+
+bool CKestromView::IsCommandEnabled(int nId) const { return nId != KestromCmd::kAboutKestrom; }
+
+bool CKestromView::IsCommandChecked(int nId) const {
+    return nId == KestromCmd::kVerifyWrites && Link().m_bVerifyWrites;
+}
+
+void CKestromView::ExecuteCommand(int nId) {
+    CEmulatorLink& link = Link();
+    // The link opens the device the panel shows for the chosen port.
+    link.m_strPortDevice = QFile::encodeName(ViewServices().PortPath(link.m_nComPort)).toStdString();
+    switch (nId) {
+    case Cmd::kWriteEec: WritePatchFile(); return;
+    case Cmd::kReadEec: ReadPatchFile(); return;
+    case KestromCmd::kVerifyWrites: link.ToggleVerifyWrites(); return;
+    case KestromCmd::kReset: link.ResetEmulator(); break;
+    case KestromCmd::kTest: link.TestEmulator(); break;
+    case KestromCmd::kSnapshot: link.SnapshotEmulator(); break;
+    case KestromCmd::kWriteCalibration: link.WriteCalibration(); break;
+    case KestromCmd::kReadCalibration: link.ReadCalibration(); break;
+    case KestromCmd::kVerifyCalibration: link.VerifyCalibration(); break;
+    case KestromCmd::kClearCalibration: link.ClearCalibration(); break;
+    case KestromCmd::kReadKestromRam: link.ReadEmulatorRam(); break;
+    default: return;
+    }
+    // A started transfer shows "Initializing" at once rather than at the next tick.
+    RefreshStatus();
+}
+
+void CKestromView::WritePatchFile() {
+    COrvelDoc& doc = *Document();
+    const int nReference = Link().m_nReferenceMemory;
+    CChangePacket packet;
+    if (BuildChangePacket(doc, nReference, doc.Prompts(), packet) != PACKET_BUILT) return;
+    const std::optional<QString> strPath =
+        ViewServices().FileDialogsFor().AskSaveFile(kPatchFilter, kPatchDefault, "eec", true);
+    if (!strPath) return;
+    ::WritePatchFile(doc, QFile::encodeName(*strPath).toStdString(), nReference, packet);
+}
+
+void CKestromView::ReadPatchFile() {
+    // The same save-style dialog, without the overwrite question.
+    const std::optional<QString> strPath =
+        ViewServices().FileDialogsFor().AskSaveFile(kPatchFilter, kPatchDefault, "eec", false);
+    if (!strPath) return;
+    COrvelDoc& doc = *Document();
+    ::ReadPatchFile(doc, QFile::encodeName(*strPath).toStdString(), doc.Prompts());
+}
+
+// --- Registration ----------------------------------------------------------------------------
+
+CViewKind KestromViewKind() {
+    CViewKind kind;
+    kind.nId = ViewKindId::kKestrom;
+    kind.strCaption = "Kestrom";
+    kind.nOpenCommand = Cmd::kKestrom;
+    kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CKestromView(doc); };
+    kind.menu = {
+        CMenuItem::Popup("&File", {{"&Write *.eec File...", Cmd::kWriteEec, {}},
+                                   {"&Read *.eec File...", Cmd::kReadEec, {}},
+                                   CMenuItem::Separator(),
+                                   {"E&xit", Cmd::kAppExit, {}}}),
+        CMenuItem::Popup("&View", {{"&Toolbar", Cmd::kViewToolbar, {}}, {"&Status Bar", Cmd::kViewStatusBar, {}}}),
+        CMenuItem::Popup("&Advanced", {{"&Verify Writes", KestromCmd::kVerifyWrites, {}},
+                                       CMenuItem::Separator(),
+                                       {"&Reset", KestromCmd::kReset, {}},
+                                       {"&Test", KestromCmd::kTest, {}},
+                                       {"&Snapshot", KestromCmd::kSnapshot, {}}}),
+        CMenuItem::Popup("&Window", {{"&Cascade", Cmd::kWindowCascade, {}},
+                                     {"&Tile", Cmd::kWindowTile, {}},
+                                     {"&Arrange Icons", Cmd::kWindowArrange, {}}}),
+        CMenuItem::Popup("&Help", {{"&About Tarvelo...", Cmd::kAppAbout, {}},
+                                   {"About Kes&trom...", KestromCmd::kAboutKestrom, {}}}),
+    };
+    return kind;
+}
