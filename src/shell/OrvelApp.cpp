@@ -56,7 +56,7 @@ CFontRecord FontOr(const CSettingsStore& s, const char* pszName, int nPoints) {
     return CFontRecord::MakeDefault(nPoints, ScreenDpiY());
 }
 QString PortName(int n) {
-    return QString("PortCOM%1").arg(n + 1);
+    return QString("ComPortDevice%1").arg(n + 1); // the name the emulator link reads too
 }
 } // namespace
 

@@ -208,9 +208,9 @@ void KestromViewTest::WriteWithVerifyShowsEveryPass() {
     QVERIFY2(verify.size() >= 2 && Rising(verify), qPrintable(texts.join(", ")));
     QVERIFY(verify.back() > 50);
     // Every "Writing" comes before every "Verify".
-    const int nLastWriting = texts.lastIndexOf(QRegularExpression("^Writing"));
-    const int nFirstVerify = texts.indexOf(QRegularExpression("^Verify"));
-    QVERIFY(nLastWriting < nFirstVerify);
+    const int nLastWriting = texts.lastIndexOf(QRegularExpression("Writing.*"));
+    const int nFirstVerify = texts.indexOf(QRegularExpression("Verify.*"));
+    QVERIFY2(nLastWriting < nFirstVerify, qPrintable(texts.join(", ")));
     for (const QString& str : texts)
         QVERIFY2(QRegularExpression("^(Initializing|Writing \\d{1,3}%|Verify \\d{1,3}%|Complete)$").match(str).hasMatch(),
                  qPrintable(str));
