@@ -28,7 +28,8 @@ std::unique_ptr<COrvelDoc> MakeProject(int nParams, int nImages) {
     auto pDoc = std::make_unique<COrvelDoc>();
     for (int i = 0; i < nImages; ++i) {
         uint8_t* p = pDoc->AddImage(57344);
-        for (int b = 0; b < 57344; ++b) p[b] = static_cast<uint8_t>(b * 7 + i * 13);
+        for (int b = 0; b < 57344; ++b)
+            p[b] = static_cast<uint8_t>(b * 7 + i * 13);
     }
     static const char* const kFormats[] = {"%3.2f", "%04X", "%i", "%6.1f", "%02X"};
     static const int kTypes[] = {0x01, 0x02, 0x11, 0x12, 0x22};
@@ -62,10 +63,14 @@ void PaintList(benchmark::State& state, int nHeight) {
     state.counters["rows"] = static_cast<double>(view.Model().m_nEndRow - view.Model().m_nTopRow);
 }
 
-void BM_ParamViewRepaint1040x1024(benchmark::State& state) { PaintList(state, 1024); }
+void BM_ParamViewRepaint1040x1024(benchmark::State& state) {
+    PaintList(state, 1024);
+}
 BENCHMARK(BM_ParamViewRepaint1040x1024)->Unit(benchmark::kMillisecond);
 
-void BM_ParamViewRepaintAll500Rows(benchmark::State& state) { PaintList(state, 500 * 16); }
+void BM_ParamViewRepaintAll500Rows(benchmark::State& state) {
+    PaintList(state, 500 * 16);
+}
 BENCHMARK(BM_ParamViewRepaintAll500Rows)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -54,8 +54,9 @@ int CliUsage(const std::string& command, const std::string& problem) {
     const char* sources = "[--project FILE.tvp] [--image FILE.bin]... [--rdt FILE.rdt] [--level N]";
     auto it = Registry().find(command);
     if (it != Registry().end()) {
-        std::fprintf(stderr, "usage: tarvelo-cli %s %s %s\n", it->second.name.c_str(),
-                     it->second.usage.c_str(), sources);
+        const std::string args = it->second.usage.empty() ? "" : it->second.usage + " ";
+        std::fprintf(stderr, "usage: tarvelo-cli %s %s%s\n", it->second.name.c_str(), args.c_str(),
+                     sources);
     } else {
         std::fprintf(stderr, "usage: tarvelo-cli COMMAND [ARGS] %s\ncommands:", sources);
         for (const auto& entry : Registry()) std::fprintf(stderr, " %s", entry.first.c_str());
@@ -92,8 +93,20 @@ bool ParseCliArguments(int argc, char** argv, CliInvocation& out) {
             CliUsage(out.command, "unknown option '" + w + "'");
             return false;
         }
-        if (i + opt->nValues >= words.size()) {
-            CliUsage(out.command, "option '" + w + "' needs a value");
+        // Only --image may be repeated: a second --rdt or -o would otherwise silently
+        // replace the first, and a script would never learn which one counted.
+        if (out.options.count(w) != 0 && w != "--image") {
+            CliUsage(out.command, "option '" + w + "' given more than once");
+            return false;
+        }
+        // An option's values never are options themselves ("--range 0x10 -o x" lacks END).
+        bool bComplete = i + opt->nValues < words.size();
+        for (int k = 1; bComplete && k <= opt->nValues; ++k)
+            bComplete = !IsOptionWord(words[i + k]);
+        if (!bComplete) {
+            CliUsage(out.command, "option '" + w + "' needs " +
+                                      (opt->nValues == 1 ? std::string("a value")
+                                                         : std::to_string(opt->nValues) + " values"));
             return false;
         }
         std::vector<std::string>& values = out.options[w];

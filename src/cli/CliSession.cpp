@@ -1,9 +1,24 @@
 #include "cli/CliSession.h"
 
-#include <cstdint>
+#include "cli/DesktopSettings.h"
+#include "core/AtomicFile.h"
+#include "core/ProjectFile.h"
+
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <vector>
+
+namespace {
+
+// True unless the file reads and starts with something other than the project header
+// (a damaged or unreadable file was already reported by LoadProject).
+bool IsProjectFile(const std::string& strPath) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(strPath, bytes, 64u * 1024 * 1024, nullptr)) return true;
+    ProjectFile::Content content;
+    return ProjectFile::Parse(bytes, content) != ProjectFile::ParseResult::WrongFormat;
+}
+
+} // namespace
 
 void CCliPrompts::ShowMessage(const std::string& strText) {
     ++m_nMessages;
@@ -14,33 +29,6 @@ void CCliPrompts::ShowMessage(const std::string& strText) {
 bool CCliPrompts::AskOkCancel(const std::string&) { return true; }
 bool CCliPrompts::AskYesNo(const std::string&) { return true; }
 
-void LoadDesktopSettings(CMemorySettings& settings) {
-    std::string dir;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        dir = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        dir = std::string(home) + "/.config";
-    else
-        return;
-    std::ifstream in(dir + "/ZOLK/Tarvelo.conf");
-    std::string line;
-    bool inSettings = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '[') {
-            inSettings = line == "[Settings]";
-            continue;
-        }
-        size_t eq = line.find('=');
-        if (!inSettings || eq == std::string::npos) continue;
-        std::string value = line.substr(eq + 1);
-        char* end = nullptr;
-        long n = std::strtol(value.c_str(), &end, 10);
-        if (end != value.c_str() && *end == '\0' && n >= INT32_MIN && n <= INT32_MAX)
-            settings.SetNumber(line.substr(0, eq), static_cast<int32_t>(n));
-    }
-}
-
 bool RequireOutput(const CliInvocation& invocation, std::string& strPath) {
     strPath = invocation.Value("-o");
     if (!strPath.empty()) return true;
@@ -49,6 +37,14 @@ bool RequireOutput(const CliInvocation& invocation, std::string& strPath) {
 }
 
 int OpenCliProject(const CliInvocation& invocation, CliSession& session) {
+    // A usage error is reported before any file is read.
+    int nLevel = -1;
+    if (invocation.Has("--level")) {
+        const std::string text = invocation.Value("--level");
+        if (text.size() != 1 || text[0] < '0' || text[0] > '3')
+            return CliUsage(invocation.command, "--level takes 0, 1, 2 or 3");
+        nLevel = text[0] - '0';
+    }
     LoadDesktopSettings(session.settings);
     session.doc = std::make_unique<COrvelDoc>(&session.prompts, &session.settings);
     COrvelDoc& doc = *session.doc;
@@ -60,6 +56,10 @@ int OpenCliProject(const CliInvocation& invocation, CliSession& session) {
             return CliInputError(doc.m_strLastError.empty() ? path + ": cannot be read"
                                                             : doc.m_strLastError);
         if (rc == -2) return kExitInput; // the damage was reported through the prompts
+        // A file that is no project at all opens as an empty project in the desktop
+        // program; a script that named it must learn that nothing was loaded.
+        if (doc.m_nCount == 0 && doc.m_strResDefPath.empty() && !IsProjectFile(path))
+            return CliInputError(path + ": not a Tarvelo project file");
     }
     for (const std::string& path : invocation.Values("--image")) {
         int rc = doc.LoadMemory(path);
@@ -76,11 +76,6 @@ int OpenCliProject(const CliInvocation& invocation, CliSession& session) {
             return CliInputError(doc.m_strLastError.empty() ? path + ": cannot be read"
                                                             : doc.m_strLastError);
     }
-    if (invocation.Has("--level")) {
-        const std::string text = invocation.Value("--level");
-        if (text.size() != 1 || text[0] < '0' || text[0] > '3')
-            return CliUsage(invocation.command, "--level takes 0, 1, 2 or 3");
-        doc.m_nLevel = text[0] - '0';
-    }
+    if (nLevel >= 0) doc.m_nLevel = nLevel; // for this run only: the setting is not written
     return 0;
 }

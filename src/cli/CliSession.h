@@ -26,12 +26,10 @@ struct CliSession {
     std::unique_ptr<COrvelDoc> doc;
 };
 
-// Loads --project, then every --image, then --rdt, then applies --level. Returns 0, or the
-// exit code after printing the reason.
+// Checks --level, then loads --project, every --image and --rdt, then applies the level.
+// Returns 0, or the exit code after printing the reason: 1 for a bad level, 2 for a source
+// that cannot be read (a file that is no project at all included).
 int OpenCliProject(const CliInvocation& invocation, CliSession& session);
 
 // The -o value of a command that requires it; prints the usage and returns false without it.
 bool RequireOutput(const CliInvocation& invocation, std::string& strPath);
-
-// Reads the "Settings" group of the desktop program's settings file (numbers only).
-void LoadDesktopSettings(CMemorySettings& settings);

@@ -8,7 +8,10 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -20,14 +23,32 @@ bool ParseNumber(const std::string& text, double& value) {
     return end != nullptr && *end == '\0' && errno == 0 && std::isfinite(value);
 }
 
+// Decimal digits only: " 1" or "+1" is no index.
 bool ParseIndex(const std::string& text, int& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long n = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || errno != 0 || n < 0 || n > 0x7FFFFFFF) return false;
-    value = static_cast<int>(n);
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = std::stoi(text);
     return true;
+}
+
+// The options that address a value inside the item must match its kind.
+bool OnlyOptions(const CliInvocation& invocation, std::initializer_list<const char*> allowed) {
+    for (const char* name : {"--cell", "--point", "--axis"}) {
+        bool bAllowed = false;
+        for (const char* a : allowed) bAllowed = bAllowed || std::string(a) == name;
+        if (!bAllowed && invocation.Has(name)) return false;
+    }
+    return true;
+}
+
+// A write outside the working image is ignored by the memory, so a value whose bytes do
+// not all lie inside it is refused instead of reported as written.
+int CheckInside(const COrvelDoc& doc, const CResource& item, int nAddress, int nType) {
+    if (nAddress >= 0 && nAddress <= doc.m_nSize - DataTypeCodes::AccessWidth(nType)) return kExitOk;
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(nAddress));
+    return CliInputError("'" + item.m_strId + "' at " + text + " lies outside the image (" +
+                         std::to_string(doc.m_nSize) + " bytes): nothing written");
 }
 
 int RunSet(const CliInvocation& invocation) {
@@ -48,13 +69,18 @@ int RunSet(const CliInvocation& invocation) {
     CScriptedValueDialogs dialogs;
     dialogs.m_Values.push_back(value);
     switch (item.kind) {
-    case ResourceKind::Param:
-        if (invocation.Has("--cell") || invocation.Has("--point"))
-            return CliUsage("set", "a parameter takes no --cell or --point");
-        static_cast<CParamRes*>(item.pItem)->EnterValue(dialogs);
+    case ResourceKind::Param: {
+        if (!OnlyOptions(invocation, {}))
+            return CliUsage("set", "a parameter takes no --cell, --point or --axis");
+        auto* param = static_cast<CParamRes*>(item.pItem);
+        if (int rc = CheckInside(doc, *param, param->m_nAddress, param->m_nType)) return rc;
+        param->EnterValue(dialogs);
         break;
+    }
     case ResourceKind::Map: {
         auto* map = static_cast<CMapRes*>(item.pItem);
+        if (!OnlyOptions(invocation, {"--cell"}))
+            return CliUsage("set", "a map takes --cell C,R, no --point or --axis");
         const std::string cell = invocation.Value("--cell");
         const size_t comma = cell.find(',');
         int col = 0, row = 0;
@@ -63,11 +89,14 @@ int RunSet(const CliInvocation& invocation) {
             return CliUsage("set", "a map needs --cell C,R");
         if (col >= map->ShownCols() || row >= map->ShownRows())
             return CliInputError("cell " + cell + " is outside the map '" + map->m_strId + "'");
+        if (int rc = CheckInside(doc, *map, map->CellAddress(col, row), map->m_nType)) return rc;
         map->EnterValue(col, row, dialogs);
         break;
     }
     case ResourceKind::Func: {
         auto* func = static_cast<CFuncRes*>(item.pItem);
+        if (!OnlyOptions(invocation, {"--point", "--axis"}))
+            return CliUsage("set", "a function takes --point I --axis x|y, no --cell");
         int point = 0;
         const std::string axis = invocation.Value("--axis");
         if (!ParseIndex(invocation.Value("--point"), point) || (axis != "x" && axis != "y"))
@@ -75,7 +104,11 @@ int RunSet(const CliInvocation& invocation) {
         if (point >= func->PointCount())
             return CliInputError("point " + std::to_string(point) + " is outside the function '" +
                                  func->m_strId + "'");
-        func->SetEng(point, axis == "x" ? CFuncRes::kAxisX : CFuncRes::kAxisY, value);
+        const int nAxis = axis == "x" ? CFuncRes::kAxisX : CFuncRes::kAxisY;
+        if (int rc = CheckInside(doc, *func, func->PointAddress(point, nAxis),
+                                 func->AxisOf(nAxis).m_nType))
+            return rc;
+        func->SetEng(point, nAxis, value);
         break;
     }
     case ResourceKind::Checksum:

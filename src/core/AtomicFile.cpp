@@ -128,7 +128,9 @@ template <typename Buffer>
 bool ReadInto(const std::string& strPath, Buffer& data, size_t nMaxBytes, std::string* pError,
               bool bTruncate) {
     data.clear();
-    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO must not wait for a writer (it is refused below); reads
+    // of a regular file are not affected.
+    int fd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (pError) *pError = Reason(strPath, errno);
         return false;

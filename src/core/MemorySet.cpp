@@ -123,10 +123,13 @@ uint8_t* CMemorySet::AddImage(int nFileSize) {
 int CMemorySet::LoadMemory(const std::string& strPath) {
     if (m_nCount >= kMaxImages) return -1;
     if (strPath.empty()) return -2;
-    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO must not block the open; only regular files are read.
+    int fd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        m_strLastError = strPath + ": " + std::strerror(fd < 0 ? errno : EISDIR);
+        m_strLastError = strPath + ": " +
+                         (fd < 0 ? std::strerror(errno)
+                          : S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
         if (fd >= 0) ::close(fd);
         return -3;
     }
@@ -176,7 +179,9 @@ int CMemorySet::RemoveMemory(int nIndex) {
     removed.m_pData.clear();
     removed.m_pData.shrink_to_fit();
     for (int i = nIndex; i < m_nCount - 1; ++i) m_Image[i] = std::move(m_Image[i + 1]);
-    // The freed record keeps its path: a project saved now names that file in this slot.
+    // The freed record keeps its colour, number and pen for the next image loaded, but not
+    // its path: a project saved after the removal must not bring the image back on opening.
+    removed.m_strPath.clear();
     m_Image[m_nCount - 1] = std::move(removed);
     --m_nCount;
     int index = nIndex;

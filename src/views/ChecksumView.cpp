@@ -4,6 +4,7 @@
 #include "resources/ChecksumRes.h"
 #include "views/CommandIds.h"
 #include "views/DisplaySettings.h"
+#include "views/StatePictures.h"
 #include "views/ViewEvents.h"
 #include "views/ViewFrameFit.h"
 #include "views/ViewServices.h"
@@ -56,9 +57,6 @@ namespace {
 constexpr int kMargin = 2;
 constexpr int kTableChars = 98; // the Actual column ends eight characters after its edge
 
-QString FromBytes(const std::string& str) {
-    return QString::fromLatin1(str.data(), static_cast<qsizetype>(str.size()));
-}
 } // namespace
 
 CChecksumView::CChecksumView(COrvelDoc& doc, QWidget* pParent) : CViewBase(&doc, pParent) {
@@ -96,8 +94,11 @@ void CChecksumView::OnUpdate(CDocView*, int nHint, void*) {
     case HINT_CHECKSUM_ADDED:
     case HINT_CHECKSUM_CHANGED:
     case HINT_CHECKSUM_GOING:
-    case HINT_CHECKSUMS_COMPUTED: update(); break;
-    default: break;
+    case HINT_CHECKSUMS_COMPUTED:
+        update();
+        break;
+    default:
+        break;
     }
 }
 
@@ -127,7 +128,8 @@ void CChecksumView::PaintTable(QPainter& painter, const QRect& rcArea, const QFo
         for (int c = 0; c < ChecksumColumns::kCount; ++c) {
             const QString text = textAt(c);
             if (!text.isEmpty())
-                painter.drawText(ChecksumColumns::kLeftChars[c] * m_nCharWidth + kMargin, y + m_nAscent, text);
+                painter.drawText(ChecksumColumns::kLeftChars[c] * m_nCharWidth + kMargin,
+                                 y + m_nAscent, text);
         }
     };
     drawLine(kMargin, [](int c) { return QString::fromLatin1(ChecksumColumns::kHeaders[c]); });
@@ -135,7 +137,7 @@ void CChecksumView::PaintTable(QPainter& painter, const QRect& rcArea, const QFo
     int y = m_nLineHeight + 4;
     for (const auto& pChecksum : doc.m_Checksums) {
         const auto texts = ChecksumColumns::RowTexts(*pChecksum, doc.m_nCount > 0);
-        drawLine(y, [&](int c) { return FromBytes(texts[static_cast<size_t>(c)]); });
+        drawLine(y, [&](int c) { return DisplayText(texts[static_cast<size_t>(c)]); });
         y += m_nLineHeight;
     }
 }
@@ -167,7 +169,8 @@ void CChecksumView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
     if (pEvent->button() != Qt::RightButton) return;
     const int nLine = LineAt(pEvent->position().toPoint().y());
     if (nLine < 0) return;
-    Document()->m_Checksums[static_cast<size_t>(nLine)]->EditDefinition(ViewServices().DefinitionDialogsFor());
+    Document()->m_Checksums[static_cast<size_t>(nLine)]->EditDefinition(
+        ViewServices().DefinitionDialogsFor());
 }
 
 CViewKind ChecksumViewKind() {
@@ -179,6 +182,7 @@ CViewKind ChecksumViewKind() {
     CMenuItem view = MenuParts::ViewPopup();
     view.children.push_back(CMenuItem::Separator());
     view.children.push_back({"Update Checksums", Cmd::kUpdateChecksums, {}});
-    kind.menu = {MenuParts::ProjectFilePopup(), view, MenuParts::WindowPopup(), MenuParts::HelpPopup()};
+    kind.menu = {MenuParts::ProjectFilePopup(), view, MenuParts::WindowPopup(),
+                 MenuParts::HelpPopup()};
     return kind;
 }

@@ -11,7 +11,9 @@ CDataAquView::CDataAquView(COrvelDoc& doc, QWidget* pParent) : CViewBase(&doc, p
     setPalette(pal);
 }
 
-void CDataAquView::OnUpdate(CDocView*, int, void*) { update(); }
+void CDataAquView::OnUpdate(CDocView*, int, void*) {
+    update();
+}
 
 CViewKind DataAquViewKind() {
     CViewKind kind;

@@ -83,7 +83,9 @@ void CEmulatorView::PaintView(QPainter& painter, const QRect&) {
     const bool bScreen = painter.device() == this;
     const int lh = bScreen ? m_nLineHeight : fm.lineSpacing();
     const int xData = kDataColumnChars * (bScreen ? m_nCharWidth : fm.averageCharWidth());
-    auto text = [&](int x, int nLine, const QString& str) { painter.drawText(x, nLine * lh + fm.ascent(), str); };
+    auto text = [&](int x, int nLine, const QString& str) {
+        painter.drawText(x, nLine * lh + fm.ascent(), str);
+    };
     text(0, 0, "Emulator Status: Offline");
     text(0, 2, "Address");
     text(xData, 2, "Data");

@@ -10,11 +10,14 @@
 #include "views/ViewFrameFit.h"
 #include "views/ViewServices.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -49,11 +52,39 @@ struct DialogUnits {
 
 DialogUnits UnitsOf(const QFont& font) {
     const QFontMetrics fm(font);
-    const int nAverage = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    const int nAverage =
+        (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
     return {nAverage / 4.0, fm.height() / 8.0};
 }
 
-QString ToQString(const std::string& str) { return QString::fromLocal8Bit(str.data(), static_cast<qsizetype>(str.size())); }
+// The "Com Port" list, dropped: each choice with the device it opens beside it.
+class CPortItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(pPainter, option, index);
+        const QString strDevice = index.data(Qt::ToolTipRole).toString();
+        if (strDevice.isEmpty()) return;
+        pPainter->save();
+        pPainter->setPen(option.palette.color(option.state & QStyle::State_Selected
+                                                  ? QPalette::HighlightedText
+                                                  : QPalette::PlaceholderText));
+        pPainter->drawText(option.rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter,
+                           strDevice);
+        pPainter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const int nDevice =
+            option.fontMetrics.horizontalAdvance(index.data(Qt::ToolTipRole).toString());
+        return QSize(size.width() + nDevice + 24, size.height());
+    }
+};
+
+QString ToQString(const std::string& str) {
+    return QString::fromLocal8Bit(str.data(), static_cast<qsizetype>(str.size()));
+}
 
 } // namespace
 
@@ -64,7 +95,9 @@ CKestromView::CKestromView(COrvelDoc& doc, QWidget* pParent) : CViewBase(&doc, p
     connect(&m_Timer, &QTimer::timeout, this, &CKestromView::RefreshStatus);
 }
 
-CEmulatorLink& CKestromView::Link() const { return Document()->m_Emulator; }
+CEmulatorLink& CKestromView::Link() const {
+    return Document()->m_Emulator;
+}
 
 void CKestromView::BuildForm() {
     setAutoFillBackground(true);
@@ -97,17 +130,26 @@ void CKestromView::BuildForm() {
         pCombo->setObjectName(pszName);
         pCombo->setEditable(false);
         pCombo->addItems(items);
-        connect(pCombo, &QComboBox::currentIndexChanged, this, [this, pCombo] { OnListChanged(pCombo); });
+        connect(pCombo, &QComboBox::currentIndexChanged, this,
+                [this, pCombo] { OnListChanged(pCombo); });
         return pCombo;
     };
     m_pReference = combo("referenceMemory", {"Memory 2", "Memory 3", "Memory 4"});
     m_pSize = combo("memorySize", {"16K", "32K", "56K", "112K", "56K (2nd)"});
     m_pPort = combo("comPort", {"COM 1", "COM 2", "COM 3", "COM 4"});
+    m_pPort->setItemDelegate(new CPortItemDelegate(m_pPort));
     PlaceControls();
 }
 
+// 192 x 115 dialog units, grown where a text of this font needs more room than its field.
 QSize CKestromView::FormSize() const {
-    return UnitsOf(font()).Map(0, 0, kFormWidth, kFormHeight).size();
+    const DialogUnits du = UnitsOf(font());
+    QSize size = du.Map(0, 0, kFormWidth, kFormHeight).size();
+    const QRect rcMargin = du.Map(0, 0, 7, 7);
+    for (const QWidget* pChild : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        size = size.expandedTo(QSize(pChild->geometry().right() + 1 + rcMargin.width(),
+                                     pChild->geometry().bottom() + 1 + rcMargin.height()));
+    return size;
 }
 
 void CKestromView::PlaceControls() {
@@ -116,7 +158,7 @@ void CKestromView::PlaceControls() {
         m_Buttons[i].pButton->setGeometry(du.Map(7, kButtonDefs[i].y, 96, 14));
     for (auto& [pLabel, rc] : m_Labels) {
         QRect rcPixels = du.Map(rc.x(), rc.y(), rc.width(), rc.height());
-        rcPixels.setHeight(std::max(rcPixels.height(), pLabel->sizeHint().height()));
+        rcPixels.setSize(rcPixels.size().expandedTo(pLabel->sizeHint()));
         pLabel->setGeometry(rcPixels);
     }
     auto placeCombo = [&](QComboBox* pCombo, int y) {
@@ -175,17 +217,26 @@ void CKestromView::OnListChanged(QComboBox* pChanged) {
 }
 
 void CKestromView::RefreshPortDevices() {
-    for (int i = 0; i < m_pPort->count(); ++i)
-        m_pPort->setItemData(i, ViewServices().PortPath(i), Qt::ToolTipRole);
-    const QString strDevice = ViewServices().PortPath(m_pPort->currentIndex());
-    const QString strElided =
-        QFontMetrics(m_pPortDevice->font()).elidedText(strDevice, Qt::ElideMiddle, m_pPortDevice->width());
+    bool bChanged = false;
+    for (int i = 0; i < m_pPort->count(); ++i) {
+        const QString strPath = ViewServices().PortPath(i);
+        if (m_pPort->itemData(i, Qt::ToolTipRole).toString() == strPath) continue;
+        m_pPort->setItemData(i, strPath, Qt::ToolTipRole);
+        bChanged = true;
+    }
+    const QString strDevice = m_pPort->currentData(Qt::ToolTipRole).toString();
+    const QString strElided = QFontMetrics(m_pPortDevice->font())
+                                  .elidedText(strDevice, Qt::ElideMiddle, m_pPortDevice->width());
     if (m_pPortDevice->text() != strElided) m_pPortDevice->setText(strElided);
+    if (!bChanged && m_pPortDevice->toolTip() == strDevice) return;
     m_pPortDevice->setToolTip(strDevice);
     m_pPort->setToolTip(strDevice);
+    m_pPort->view()->setMinimumWidth(m_pPort->view()->sizeHintForColumn(0));
 }
 
-QString CKestromView::StatusText() const { return m_wndStatus->text(); }
+QString CKestromView::StatusText() const {
+    return m_wndStatus->text();
+}
 
 void CKestromView::RefreshStatus() {
     CEmulatorLink& link = Link();
@@ -211,12 +262,16 @@ bool CKestromView::HandlesCommand(int nId) const {
     case KestromCmd::kReadCalibration:
     case KestromCmd::kVerifyCalibration:
     case KestromCmd::kClearCalibration:
-    case KestromCmd::kReadKestromRam: return true;
-    default: return false;
+    case KestromCmd::kReadKestromRam:
+        return true;
+    default:
+        return false;
     }
 }
 
-bool CKestromView::IsCommandEnabled(int nId) const { return nId != KestromCmd::kAboutKestrom; }
+bool CKestromView::IsCommandEnabled(int nId) const {
+    return nId != KestromCmd::kAboutKestrom;
+}
 
 bool CKestromView::IsCommandChecked(int nId) const {
     return nId == KestromCmd::kVerifyWrites && Link().m_bVerifyWrites;
@@ -225,20 +280,44 @@ bool CKestromView::IsCommandChecked(int nId) const {
 void CKestromView::ExecuteCommand(int nId) {
     CEmulatorLink& link = Link();
     // The link opens the device the panel shows for the chosen port.
-    link.m_strPortDevice = QFile::encodeName(ViewServices().PortPath(link.m_nComPort)).toStdString();
+    link.m_strPortDevice =
+        QFile::encodeName(ViewServices().PortPath(link.m_nComPort)).toStdString();
     switch (nId) {
-    case Cmd::kWriteEec: WritePatchFile(); return;
-    case Cmd::kReadEec: ReadPatchFile(); return;
-    case KestromCmd::kVerifyWrites: link.ToggleVerifyWrites(); return;
-    case KestromCmd::kReset: link.ResetEmulator(); break;
-    case KestromCmd::kTest: link.TestEmulator(); break;
-    case KestromCmd::kSnapshot: link.SnapshotEmulator(); break;
-    case KestromCmd::kWriteCalibration: link.WriteCalibration(); break;
-    case KestromCmd::kReadCalibration: link.ReadCalibration(); break;
-    case KestromCmd::kVerifyCalibration: link.VerifyCalibration(); break;
-    case KestromCmd::kClearCalibration: link.ClearCalibration(); break;
-    case KestromCmd::kReadKestromRam: link.ReadEmulatorRam(); break;
-    default: return;
+    case Cmd::kWriteEec:
+        WritePatchFile();
+        return;
+    case Cmd::kReadEec:
+        ReadPatchFile();
+        return;
+    case KestromCmd::kVerifyWrites:
+        link.ToggleVerifyWrites();
+        return;
+    case KestromCmd::kReset:
+        link.ResetEmulator();
+        break;
+    case KestromCmd::kTest:
+        link.TestEmulator();
+        break;
+    case KestromCmd::kSnapshot:
+        link.SnapshotEmulator();
+        break;
+    case KestromCmd::kWriteCalibration:
+        link.WriteCalibration();
+        break;
+    case KestromCmd::kReadCalibration:
+        link.ReadCalibration();
+        break;
+    case KestromCmd::kVerifyCalibration:
+        link.VerifyCalibration();
+        break;
+    case KestromCmd::kClearCalibration:
+        link.ClearCalibration();
+        break;
+    case KestromCmd::kReadKestromRam:
+        link.ReadEmulatorRam();
+        break;
+    default:
+        return;
     }
     // A started transfer shows "Initializing" at once rather than at the next tick.
     RefreshStatus();
@@ -277,7 +356,8 @@ CViewKind KestromViewKind() {
                                    {"&Read *.eec File...", Cmd::kReadEec, {}},
                                    CMenuItem::Separator(),
                                    {"E&xit", Cmd::kAppExit, {}}}),
-        CMenuItem::Popup("&View", {{"&Toolbar", Cmd::kViewToolbar, {}}, {"&Status Bar", Cmd::kViewStatusBar, {}}}),
+        CMenuItem::Popup("&View", {{"&Toolbar", Cmd::kViewToolbar, {}},
+                                   {"&Status Bar", Cmd::kViewStatusBar, {}}}),
         CMenuItem::Popup("&Advanced", {{"&Verify Writes", KestromCmd::kVerifyWrites, {}},
                                        CMenuItem::Separator(),
                                        {"&Reset", KestromCmd::kReset, {}},

@@ -79,7 +79,8 @@ private:
         QPushButton* pButton;
     };
     std::vector<Button> m_Buttons;
-    std::vector<std::pair<QLabel*, QRect>> m_Labels; // fixed labels and their places in dialog units
+    std::vector<std::pair<QLabel*, QRect>>
+        m_Labels; // fixed labels and their places in dialog units
 };
 
 CViewKind KestromViewKind();

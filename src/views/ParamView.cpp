@@ -11,12 +11,9 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -26,12 +23,9 @@
 
 namespace {
 
-constexpr int kPageRows = 16;  // scroll bar page up / page down
-constexpr int kWheelRows = 3;  // rows per wheel notch
-constexpr int kMinUnitsWidth = 6;
+constexpr int kPageRows = 16; // scroll bar page up / page down
+constexpr int kWheelRows = 3; // rows per wheel notch
 constexpr int kFrameLeft = 250;
-
-QColor ToColor(const CRgb& c) { return QColor(c.r, c.g, c.b); }
 
 } // namespace
 
@@ -49,7 +43,9 @@ CParamView::~CParamView() {
     if (m_bDragAdjust) EndDragAdjust();
 }
 
-int CParamView::Count() const { return static_cast<int>(Document()->m_Params.size()); }
+int CParamView::Count() const {
+    return static_cast<int>(Document()->m_Params.size());
+}
 
 CParamRes* CParamView::ParamAt(int nIndex) const {
     if (nIndex < 0 || nIndex >= Count()) return nullptr;
@@ -69,7 +65,9 @@ QRect CParamView::ClientRect() const {
     return QRect(0, 0, std::max(0, width() - m_pScrollBar->sizeHint().width()), height());
 }
 
-int CParamView::ShownRows() const { return std::max(1, ClientRect().height() / m_nLineHeight); }
+int CParamView::ShownRows() const {
+    return std::max(1, ClientRect().height() / m_nLineHeight);
+}
 
 int CParamView::LastVisibleRow() const {
     const int nRows = (ClientRect().height() + m_nLineHeight - 1) / m_nLineHeight;
@@ -89,7 +87,8 @@ QRect CParamView::ValueCellRect(int nIndex, int k) const {
 
 QString CParamView::CellText(int nIndex, int k) const {
     const CParamRes* p = ParamAt(nIndex);
-    return p && k >= 0 && k < Document()->m_nCount ? QString::fromLatin1(p->DisplayText(k)) : QString();
+    return p && k >= 0 && k < Document()->m_nCount ? QString::fromLatin1(p->DisplayText(k))
+                                                   : QString();
 }
 
 void CParamView::UpdateLayout() {
@@ -163,7 +162,8 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
         if (i >= m_Model.m_nTopRow && i < LastVisibleRow()) update();
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -183,8 +183,10 @@ bool CParamView::HandlesCommand(int nId) const {
     case ParamCmd::kIncData:
     case ParamCmd::kDecData:
     case ParamCmd::kAltIncData:
-    case ParamCmd::kAltDecData: return true;
-    default: return false;
+    case ParamCmd::kAltDecData:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -196,17 +198,27 @@ bool CParamView::IsCommandEnabled(int nId) const {
 void CParamView::ExecuteCommand(int nId) {
     switch (nId) {
     case Cmd::kData:
-        if (CParamRes* p = ParamAt(m_Model.m_nCurrent)) p->EnterValue(ViewServices().ValueDialogsFor());
+        if (CParamRes* p = ParamAt(m_Model.m_nCurrent))
+            p->EnterValue(ViewServices().ValueDialogsFor());
         break;
     case Cmd::kDefinition:
         if (CParamRes* p = ParamAt(m_Model.m_nCurrent))
             p->EditDefinition(ViewServices().DefinitionDialogsFor());
         break;
-    case ParamCmd::kIncData: AdjustSelection(1, false); break;
-    case ParamCmd::kDecData: AdjustSelection(-1, false); break;
-    case ParamCmd::kAltIncData: AdjustSelection(1, true); break;
-    case ParamCmd::kAltDecData: AdjustSelection(-1, true); break;
-    default: break;
+    case ParamCmd::kIncData:
+        AdjustSelection(1, false);
+        break;
+    case ParamCmd::kDecData:
+        AdjustSelection(-1, false);
+        break;
+    case ParamCmd::kAltIncData:
+        AdjustSelection(1, true);
+        break;
+    case ParamCmd::kAltDecData:
+        AdjustSelection(-1, true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -223,7 +235,8 @@ void CParamView::UpdateRow(int nIndex) {
 void CParamView::ApplyChange(const CParamViewModel::Change& change) {
     if (!change.bChanged) return;
     if (change.nNewTop >= 0) ScrollTo(change.nNewTop);
-    for (int i : change.rows) UpdateRow(i);
+    for (int i : change.rows)
+        UpdateRow(i);
     ShowCursorInfo();
 }
 
@@ -232,9 +245,9 @@ void CParamView::ShowCursorInfo() {
     const CParamRes* p = ParamAt(m_Model.m_nCurrent);
     if (!p || !hasFocus()) return;
     const int nType = DataTypeCodes::IndexOf(p->m_nType);
-    ViewServices().SetCursorInfo(
-        QString::asprintf("%s  0x%04X  %s", p->m_strId.c_str(), static_cast<unsigned>(p->m_nAddress),
-                          nType >= 0 ? DataTypeCodes::kTexts[static_cast<size_t>(nType)] : ""));
+    ViewServices().SetCursorInfo(QString::asprintf(
+        "%s  0x%04X  %s", p->m_strId.c_str(), static_cast<unsigned>(p->m_nAddress),
+        nType >= 0 ? DataTypeCodes::kTexts[static_cast<size_t>(nType)] : ""));
 }
 
 void CParamView::ScrollTo(int nRow) {
@@ -253,124 +266,27 @@ void CParamView::ScrollTo(int nRow) {
 void CParamView::OnScrollAction(int nAction) {
     int nTop = m_Model.m_nTopRow;
     switch (nAction) {
-    case QAbstractSlider::SliderSingleStepSub: nTop -= 1; break;
-    case QAbstractSlider::SliderSingleStepAdd: nTop += 1; break;
-    case QAbstractSlider::SliderPageStepSub: nTop -= kPageRows; break;
-    case QAbstractSlider::SliderPageStepAdd: nTop += kPageRows; break;
-    case QAbstractSlider::SliderMove: nTop = m_pScrollBar->sliderPosition(); break;
-    default: m_pScrollBar->setSliderPosition(nTop); return;
+    case QAbstractSlider::SliderSingleStepSub:
+        nTop -= 1;
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        nTop += 1;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        nTop -= kPageRows;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        nTop += kPageRows;
+        break;
+    case QAbstractSlider::SliderMove:
+        nTop = m_pScrollBar->sliderPosition();
+        break;
+    default:
+        m_pScrollBar->setSliderPosition(nTop);
+        return;
     }
     ScrollTo(nTop);
     m_pScrollBar->setSliderPosition(m_Model.m_nTopRow);
-}
-
-// --- Painting -------------------------------------------------------------------------------
-
-CParamView::PaintContext CParamView::ScreenContext() const {
-    return {m_Text, m_nCharWidth, m_nLineHeight, m_nAscent};
-}
-
-void CParamView::paintEvent(QPaintEvent* pEvent) {
-    QPainter painter(this);
-    PaintView(painter, pEvent->rect().intersected(ClientRect()));
-}
-
-void CParamView::PaintView(QPainter& painter, const QRect& rcArea) {
-    const QRect rc = ClientRect();
-    m_Model.m_nEndRow = PaintRows(painter, ScreenContext(), rcArea, m_Model.m_nTopRow, rc.bottom() + 1);
-}
-
-// Draws rows from nFirstRow at y = 0 downward until the list or nBottom ends and fills the
-// rest of rcArea with the background. Returns one past the last row drawn.
-int CParamView::PaintRows(QPainter& painter, const PaintContext& ctx, const QRect& rcArea,
-                          int nFirstRow, int nBottom) const {
-    painter.setFont(ctx.text.Font());
-    const int nCount = Count();
-    int y = 0;
-    int nRow = std::max(0, nFirstRow);
-    for (; nRow < nCount && y < nBottom; ++nRow, y += ctx.nLineHeight)
-        if (y + ctx.nLineHeight > rcArea.top() && y <= rcArea.bottom()) PaintRow(painter, ctx, rcArea, nRow, y);
-    if (y <= rcArea.bottom())
-        painter.fillRect(QRect(rcArea.left(), y, rcArea.width(), rcArea.bottom() + 1 - y),
-                         DisplaySettings().m_crCell);
-    return nRow;
-}
-
-void CParamView::PaintRow(QPainter& painter, const PaintContext& ctx, const QRect& rcArea,
-                          int nIndex, int y) const {
-    const CDisplaySettings& ds = DisplaySettings();
-    const COrvelDoc& doc = *Document();
-    const CParamRes& p = *doc.m_Params[static_cast<size_t>(nIndex)];
-    const CParamColumns cols{ctx.nCharWidth, doc.m_nCount};
-    const int nBaseline = y + ctx.nAscent;
-
-    // Every cell is opaque: the row's background in one fill, the selected memory-1 cell on
-    // top of it, then each text, clipped to its cell only when it would overflow it.
-    painter.fillRect(QRect(rcArea.left(), y, rcArea.width(), ctx.nLineHeight), ds.m_crCell);
-    const bool bSelected = m_Model.IsSelected(nIndex);
-    if (bSelected && doc.m_nCount > 0)
-        painter.fillRect(QRect(cols.ValueLeft(0), y, cols.ValueRight(0) - cols.ValueLeft(0), ctx.nLineHeight),
-                         ds.m_crSelection);
-    auto cell = [&](int x0, int x1, std::string_view text, const QColor& crText, bool bRight) {
-        if (text.empty() || x1 <= rcArea.left() || x0 > rcArea.right()) return;
-        const int nWidth = ctx.text.Width(text);
-        painter.setPen(crText);
-        const int x = bRight ? x1 - nWidth : x0;
-        if (nWidth > x1 - x0) {
-            painter.save();
-            painter.setClipRect(QRect(x0, y, x1 - x0, ctx.nLineHeight), Qt::IntersectClip);
-            ctx.text.Draw(painter, x, nBaseline, text);
-            painter.restore();
-        } else {
-            ctx.text.Draw(painter, x, nBaseline, text);
-        }
-    };
-    cell(0, cols.NameRight(), p.m_strName, ds.m_crText, false);
-    for (int k = 0; k < doc.m_nCount; ++k)
-        cell(cols.ValueLeft(k), cols.ValueRight(k), p.DisplayText(k),
-             ToColor(doc.m_Image[static_cast<size_t>(k)].m_crColor), true);
-    // The units cell reaches to the right edge; narrower than 6 pixels it stays empty.
-    const int nUnitsRight = rcArea.right() + 1;
-    if (nUnitsRight - cols.UnitsLeft() >= kMinUnitsWidth)
-        cell(cols.UnitsLeft() + CParamColumns::kUnitsIndent, nUnitsRight, p.m_strUnits, ds.m_crText, false);
-}
-
-// A printed page shows the list from its first row: the screen layout scaled to the page
-// width (at least 640 logical units wide), as many whole rows per page as fit.
-namespace {
-struct PrintScale {
-    double dScale;
-    int nRowsPerPage;
-};
-PrintScale MeasurePrint(int nLogicalWidth, int nLineHeight, const QRect& rcPage) {
-    const double dScale = static_cast<double>(rcPage.width()) / std::max(640, nLogicalWidth);
-    const int nRows = std::max(1, static_cast<int>(rcPage.height() / (dScale * nLineHeight)));
-    return {dScale, nRows};
-}
-} // namespace
-
-int CParamView::PrintPageCount(QPainter&, const QRect& rcPage) {
-    const CParamColumns cols{m_nCharWidth, Document()->m_nCount};
-    const PrintScale ps = MeasurePrint(cols.OpeningWidth(), m_nLineHeight, rcPage);
-    return std::max(1, (Count() + ps.nRowsPerPage - 1) / ps.nRowsPerPage);
-}
-
-void CParamView::PrintPage(QPainter& painter, const QRect& rcPage, int nPage) {
-    const CParamColumns cols{m_nCharWidth, Document()->m_nCount};
-    const int nLogicalWidth = std::max(640, cols.OpeningWidth());
-    const PrintScale ps = MeasurePrint(cols.OpeningWidth(), m_nLineHeight, rcPage);
-    // A pixel-sized font keeps the screen metrics under the page transform.
-    QFont font = m_Font;
-    font.setPixelSize(std::max(1, QFontInfo(m_Font).pixelSize()));
-    CParamViewText text;
-    text.SetFont(font);
-    const PaintContext ctx{text, m_nCharWidth, m_nLineHeight, m_nAscent};
-    painter.save();
-    painter.translate(rcPage.topLeft());
-    painter.scale(ps.dScale, ps.dScale);
-    const int nBottom = ps.nRowsPerPage * m_nLineHeight;
-    PaintRows(painter, ctx, QRect(0, 0, nLogicalWidth, nBottom), nPage * ps.nRowsPerPage, nBottom);
-    painter.restore();
 }
 
 void CParamView::resizeEvent(QResizeEvent* pEvent) {
@@ -385,21 +301,29 @@ void CParamView::keyPressEvent(QKeyEvent* pEvent) {
     const int nCount = Count();
     switch (pEvent->key()) {
     case Qt::Key_Up:
-        ApplyChange(bShift ? m_Model.ExtendBy(-1, nCount) : m_Model.SelectPrevious(nCount, ShownRows()));
+        ApplyChange(bShift ? m_Model.ExtendBy(-1, nCount)
+                           : m_Model.SelectPrevious(nCount, ShownRows()));
         break;
     case Qt::Key_Down:
         ApplyChange(bShift ? m_Model.ExtendBy(1, nCount) : m_Model.SelectNext(nCount, ShownRows()));
         break;
     case Qt::Key_PageUp:
-        ApplyChange(m_Model.SelectRow(std::max(0, m_Model.m_nCurrent - ShownRows()), nCount, ShownRows()));
+        ApplyChange(
+            m_Model.SelectRow(std::max(0, m_Model.m_nCurrent - ShownRows()), nCount, ShownRows()));
         break;
     case Qt::Key_PageDown:
-        ApplyChange(m_Model.SelectRow(std::min(nCount - 1, m_Model.m_nCurrent + ShownRows()), nCount,
-                                      ShownRows()));
+        ApplyChange(m_Model.SelectRow(std::min(nCount - 1, m_Model.m_nCurrent + ShownRows()),
+                                      nCount, ShownRows()));
         break;
-    case Qt::Key_Home: ApplyChange(m_Model.SelectRow(0, nCount, ShownRows())); break;
-    case Qt::Key_End: ApplyChange(m_Model.SelectRow(nCount - 1, nCount, ShownRows())); break;
-    default: CViewBase::keyPressEvent(pEvent); return;
+    case Qt::Key_Home:
+        ApplyChange(m_Model.SelectRow(0, nCount, ShownRows()));
+        break;
+    case Qt::Key_End:
+        ApplyChange(m_Model.SelectRow(nCount - 1, nCount, ShownRows()));
+        break;
+    default:
+        CViewBase::keyPressEvent(pEvent);
+        return;
     }
     pEvent->accept();
 }
@@ -425,20 +349,25 @@ void CParamView::mouseMoveEvent(QMouseEvent* pEvent) {
         const QPoint pt = pEvent->globalPosition().toPoint();
         const CDragStep step = MeasureDragStep(m_ptCentre.x(), m_ptCentre.y(), pt.x(), pt.y());
         if (!step.bAny) return;
-        if (step.nSteps != 0) AdjustSelection(step.nSteps, pEvent->modifiers() & Qt::ControlModifier);
+        if (step.nSteps != 0)
+            AdjustSelection(step.nSteps, pEvent->modifiers() & Qt::ControlModifier);
         // Back to the centre, keeping the part of the movement that did not make a step.
-        QCursor::setPos(m_ptCentre.x() + step.nRestX, m_ptCentre.y() - step.nRestY);
+        const QPoint ptBack(m_ptCentre.x() + step.nRestX, m_ptCentre.y() - step.nRestY);
+        QCursor::setPos(ptBack);
+        // Where the pointer cannot be moved, the next step is measured from here instead.
+        if (QCursor::pos() != ptBack)
+            m_ptCentre = QPoint(pt.x() - step.nRestX, pt.y() + step.nRestY);
         return;
     }
     if (m_bDragSelect && (pEvent->buttons() & Qt::LeftButton))
-        ApplyChange(m_Model.ExtendSelection(m_Model.RowAt(pEvent->position().toPoint().y(), m_nLineHeight, Count()),
-                                            Count()));
+        ApplyChange(m_Model.ExtendSelection(
+            m_Model.RowAt(pEvent->position().toPoint().y(), m_nLineHeight, Count()), Count()));
 }
 
 void CParamView::mouseReleaseEvent(QMouseEvent* pEvent) {
     if (pEvent->button() == Qt::LeftButton && m_bDragSelect) {
-        ApplyChange(m_Model.ExtendSelection(m_Model.RowAt(pEvent->position().toPoint().y(), m_nLineHeight, Count()),
-                                            Count()));
+        ApplyChange(m_Model.ExtendSelection(
+            m_Model.RowAt(pEvent->position().toPoint().y(), m_nLineHeight, Count()), Count()));
         m_bDragSelect = false;
     } else if (pEvent->button() == Qt::RightButton && m_bDragAdjust) {
         EndDragAdjust();
@@ -484,6 +413,8 @@ void CParamView::BeginDragAdjust(const QPoint& ptGlobal) {
     const QRect rcScreen = pScreen ? pScreen->geometry() : QRect(0, 0, 1024, 768);
     m_ptCentre = QPoint(rcScreen.width() / 2, rcScreen.height() / 2);
     QCursor::setPos(m_ptCentre);
+    // A window system that does not let programs move the pointer: measure from the press.
+    if (QCursor::pos() != m_ptCentre) m_ptCentre = ptGlobal;
 }
 
 void CParamView::EndDragAdjust() {
@@ -491,41 +422,4 @@ void CParamView::EndDragAdjust() {
     releaseMouse();
     unsetCursor();
     QCursor::setPos(m_ptDragStart);
-}
-
-// --- Registration ----------------------------------------------------------------------------
-
-CViewKind ParamViewKind() {
-    CViewKind kind;
-    kind.nId = ViewKindId::kParam;
-    kind.strCaption = "Parameters";
-    kind.nOpenCommand = Cmd::kNewParam;
-    kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CParamView(doc); };
-    kind.menu = {MenuParts::ProjectFilePopup(),
-                 CMenuItem::Popup("&Edit", {{"&Data...\tEnter", Cmd::kData, {}},
-                                            {"Inc Data\t+", ParamCmd::kIncData, {}},
-                                            {"Dec Data\t-", ParamCmd::kDecData, {}},
-                                            {"Alt Inc Data\tCtrl +", ParamCmd::kAltIncData, {}},
-                                            {"Alt Dec Data\tCtrl -", ParamCmd::kAltDecData, {}},
-                                            {"De&finition...\tAlt+Enter", Cmd::kDefinition, {}}}),
-                 MenuParts::ViewPopup(), MenuParts::WindowPopup(), MenuParts::HelpPopup()};
-    kind.keys = {
-        {QKeySequence(Qt::Key_Plus), ParamCmd::kIncData},
-        {QKeySequence(Qt::Key_Equal), ParamCmd::kIncData},
-        {QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), ParamCmd::kIncData},
-        {QKeySequence(Qt::Key_Minus), ParamCmd::kDecData},
-        {QKeySequence(Qt::Key_Underscore), ParamCmd::kDecData},
-        {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), ParamCmd::kDecData},
-        {QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus), ParamCmd::kAltIncData},
-        {QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus), ParamCmd::kAltDecData},
-        // The same on the main keys, for keyboards without a numeric pad.
-        {QKeySequence(Qt::ControlModifier | Qt::Key_Plus), ParamCmd::kAltIncData},
-        {QKeySequence(Qt::ControlModifier | Qt::Key_Equal), ParamCmd::kAltIncData},
-        {QKeySequence(Qt::ControlModifier | Qt::Key_Minus), ParamCmd::kAltDecData},
-        {QKeySequence(Qt::Key_Return), Cmd::kData},
-        {QKeySequence(Qt::Key_Enter), Cmd::kData},
-        {QKeySequence(Qt::AltModifier | Qt::Key_Return), Cmd::kDefinition},
-        {QKeySequence(Qt::AltModifier | Qt::Key_Enter), Cmd::kDefinition},
-    };
-    return kind;
 }

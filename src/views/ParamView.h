@@ -108,7 +108,7 @@ private:
     bool m_bDragAdjust = false;
     bool m_bLayoutPending = false;
     QPoint m_ptDragStart; // where the pointer was when the right-button drag began
-    QPoint m_ptCentre;    // the screen centre the drag measures against
+    QPoint m_ptCentre;    // where the drag measures from: the screen centre while it can warp
 };
 
 CViewKind ParamViewKind();

@@ -39,7 +39,8 @@ CParamViewModel::Change CParamViewModel::ExtendSelection(int nRow, int nCount) {
 }
 
 CParamViewModel::Change CParamViewModel::ExtendBy(int nDelta, int nCount) {
-    const int nOther = (m_nSelFirst == m_nSelLast || m_nCurrent == m_nSelFirst) ? m_nSelLast : m_nSelFirst;
+    const int nOther =
+        (m_nSelFirst == m_nSelLast || m_nCurrent == m_nSelFirst) ? m_nSelLast : m_nSelFirst;
     return ExtendSelection(nOther + nDelta, nCount);
 }
 

@@ -43,7 +43,9 @@ public:
     Change SelectRow(int nRow, int nCount, int nShown);
     Change ExtendSelection(int nRow, int nCount);
     // Up / Down arrows: the row above or below the current one.
-    Change SelectPrevious(int nCount, int nShown) { return SelectRow(m_nCurrent - 1, nCount, nShown); }
+    Change SelectPrevious(int nCount, int nShown) {
+        return SelectRow(m_nCurrent - 1, nCount, nShown);
+    }
     Change SelectNext(int nCount, int nShown) { return SelectRow(m_nCurrent + 1, nCount, nShown); }
     // Shift+Up / Shift+Down: moves the end of the selection that is not the current row.
     Change ExtendBy(int nDelta, int nCount);
@@ -70,9 +72,9 @@ void AdjustSelection(const std::vector<std::unique_ptr<CParamRes>>& params, int 
 // The pointer step of the right-button drag: 8 pixels per step, truncating toward zero.
 struct CDragStep {
     static constexpr int kPixels = 8;
-    int nSteps = 0;   // dy / 8, positive upward
-    int nRestX = 0;   // dx % 8
-    int nRestY = 0;   // dy % 8
+    int nSteps = 0;    // dy / 8, positive upward
+    int nRestX = 0;    // dx % 8
+    int nRestY = 0;    // dy % 8
     bool bAny = false; // dx or dy reached a whole step
 };
 CDragStep MeasureDragStep(int nCentreX, int nCentreY, int nX, int nY);

@@ -218,7 +218,9 @@ TEST(ProjectFile, SaveCloseReopenReproducesTheProject) {
               }())));
 }
 
-TEST(ProjectFile, RemovedSlotKeepsItsPathInTheFile) {
+// A removed image stays removed: the freed record names no file, so the saved project does
+// not load it again when it is opened.
+TEST(ProjectFile, RemovedSlotIsNotNamedInTheFile) {
     ProjectFixture f;
     f.doc.LoadMemory(f.image1);
     f.doc.LoadMemory(f.image2);
@@ -228,7 +230,7 @@ TEST(ProjectFile, RemovedSlotKeepsItsPathInTheFile) {
     ProjectFile::Content c;
     ASSERT_EQ(ProjectFile::Parse(ReadBytes(tvp), c), ProjectFile::ParseResult::Ok);
     EXPECT_EQ(c.strImagePaths[0], f.image1);
-    EXPECT_EQ(c.strImagePaths[1], f.image2); // the freed record still names it
+    EXPECT_EQ(c.strImagePaths[1], "");
 }
 
 TEST(ProjectFile, StoreThatCannotWriteKeepsTheOldFile) {

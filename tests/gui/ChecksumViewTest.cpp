@@ -12,8 +12,9 @@
 
 namespace {
 
-CChecksumRes* AddChecksum(COrvelDoc& doc, const char* pszName, int nAddress, int nChkType, int nBegin,
-                          int nEnd, int nElemType, int nOperation = 0, int nComplement = 0) {
+CChecksumRes* AddChecksum(COrvelDoc& doc, const char* pszName, int nAddress, int nChkType,
+                          int nBegin, int nEnd, int nElemType, int nOperation = 0,
+                          int nComplement = 0) {
     CChecksumRes* c = doc.AddChecksum();
     c->m_strName = pszName;
     c->m_nAddress = nAddress;
@@ -69,8 +70,8 @@ void ChecksumViewTest::UpdateChecksumsFillsCalcAndRepaints() {
     doc.WriteValue(2, 0x01, 0x11);
     QCOMPARE(ChecksumColumns::RowTexts(*doc.m_Checksums[0], true)[8], std::string("0006"));
 
-    for (int nHint : {HINT_IMAGE_ADDED, HINT_IMAGE_REMOVED, HINT_CHECKSUM_ADDED, HINT_CHECKSUM_CHANGED,
-                      HINT_CHECKSUM_GOING}) {
+    for (int nHint : {HINT_IMAGE_ADDED, HINT_IMAGE_REMOVED, HINT_CHECKSUM_ADDED,
+                      HINT_CHECKSUM_CHANGED, HINT_CHECKSUM_GOING}) {
         paints.Clear();
         doc.Notify(nullptr, nHint, nullptr);
         QTRY_VERIFY2(paints.m_nPaints > 0, qPrintable(QString::number(nHint)));
@@ -119,8 +120,8 @@ void ChecksumViewTest::RightDoubleClickOpensOnlyALine() {
                       Qt::RightButton, Qt::RightButton, Qt::NoModifier);
         QApplication::sendEvent(&view, &e);
     };
-    rightDoubleClick(lh / 2 + 2); // header
-    rightDoubleClick(lh + 3);     // the gap below it
+    rightDoubleClick(lh / 2 + 2);          // header
+    rightDoubleClick(lh + 3);              // the gap below it
     rightDoubleClick(lh + 4 + 2 * lh + 1); // below the last line
     QCOMPARE(nCalls, 0);
     rightDoubleClick(lh + 4 + lh + 1);

@@ -31,7 +31,8 @@ void EmulatorViewTest::SeventyBytesListTheFirst64AndMore() {
     CEmulatorView view(project.doc);
     view.InitialUpdate();
     // Incrementing 70 bytes as the hex view does: one burst, no paint in between.
-    for (int i = 0; i < 70; ++i) project.doc.AdjustValue(0x100 + i, 0x01, 3);
+    for (int i = 0; i < 70; ++i)
+        project.doc.AdjustValue(0x100 + i, 0x01, 3);
     QCOMPARE(view.Entries(), 64);
     QVERIFY(view.HasMore());
     QCOMPARE(view.AddressAt(0), 0x100);
@@ -83,7 +84,8 @@ void EmulatorViewTest::DataAquisitionIsAnEmptyWindowThatRepaintsOnEveryHint() {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QCOMPARE(view.CaptionSuffix(), QString("Data Aquisition"));
     CPaintRecorder paints(&view);
-    for (int nHint : {HINT_IMAGE_ADDED, HINT_RESDEF_LOADED, HINT_PARAM_ADDED, HINT_EMULATOR_SETTINGS}) {
+    for (int nHint :
+         {HINT_IMAGE_ADDED, HINT_RESDEF_LOADED, HINT_PARAM_ADDED, HINT_EMULATOR_SETTINGS}) {
         paints.Clear();
         project.doc.Notify(nullptr, nHint, nullptr);
         QTRY_VERIFY(paints.m_nPaints > 0);

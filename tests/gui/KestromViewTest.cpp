@@ -48,8 +48,12 @@ private:
     cpu_set_t m_saved;
 };
 
-QPushButton* Button(CKestromView& view, const char* pszName) { return view.findChild<QPushButton*>(pszName); }
-QComboBox* Combo(CKestromView& view, const char* pszName) { return view.findChild<QComboBox*>(pszName); }
+QPushButton* Button(CKestromView& view, const char* pszName) {
+    return view.findChild<QPushButton*>(pszName);
+}
+QComboBox* Combo(CKestromView& view, const char* pszName) {
+    return view.findChild<QComboBox*>(pszName);
+}
 
 // Every text the status line shows until it settles on a final one.
 QStringList WatchStatus(CKestromView& view, QStringList texts = {}) {
@@ -58,7 +62,8 @@ QStringList WatchStatus(CKestromView& view, QStringList texts = {}) {
     for (;;) {
         const QString str = view.StatusText();
         if (texts.isEmpty() || texts.back() != str) texts << str;
-        if (!kRunning.match(str).hasMatch() || std::chrono::steady_clock::now() > tEnd) return texts;
+        if (!kRunning.match(str).hasMatch() || std::chrono::steady_clock::now() > tEnd)
+            return texts;
         QTest::qWait(1);
     }
 }
@@ -99,6 +104,8 @@ private slots:
     void TwoPanelsStayInStep();
     void WriteWithVerifyShowsEveryPass();
     void VerifyErrorAndTimeout();
+    void ReadCalibrationOutcomes();
+    void ReadKestromRamMakesMemory1();
     void PatchFileCommands();
 };
 
@@ -124,8 +131,10 @@ void KestromViewTest::FormListsMenuAndFirstTick() {
     QCOMPARE(Combo(view, "memorySize")->currentText(), QString("56K"));
     QCOMPARE(Combo(view, "memorySize")->count(), 5);
     QCOMPARE(Combo(view, "comPort")->itemText(3), QString("COM 4"));
-    QCOMPARE(Combo(view, "comPort")->itemData(2, Qt::ToolTipRole).toString(), QString("/dev/ttyS7"));
-    QCOMPARE(Combo(view, "comPort")->itemData(0, Qt::ToolTipRole).toString(), QString("/dev/ttyUSB0"));
+    QCOMPARE(Combo(view, "comPort")->itemData(2, Qt::ToolTipRole).toString(),
+             QString("/dev/ttyS7"));
+    QCOMPARE(Combo(view, "comPort")->itemData(0, Qt::ToolTipRole).toString(),
+             QString("/dev/ttyUSB0"));
 
     // "&Verify Writes" carries the check mark while the flag is set.
     QVERIFY(view.HandlesCommand(KestromCmd::kVerifyWrites));
@@ -141,7 +150,8 @@ void KestromViewTest::FormListsMenuAndFirstTick() {
     for (const CMenuItem& popup : kind.menu) {
         popups << popup.strText;
         if (popup.strText == "&Advanced")
-            for (const CMenuItem& item : popup.children) advanced << item.strText;
+            for (const CMenuItem& item : popup.children)
+                advanced << item.strText;
     }
     QCOMPARE(popups, QStringList({"&File", "&View", "&Advanced", "&Window", "&Help"}));
     QCOMPARE(advanced, QStringList({"&Verify Writes", "", "&Reset", "&Test", "&Snapshot"}));
@@ -212,7 +222,9 @@ void KestromViewTest::WriteWithVerifyShowsEveryPass() {
     const int nFirstVerify = texts.indexOf(QRegularExpression("Verify.*"));
     QVERIFY2(nLastWriting < nFirstVerify, qPrintable(texts.join(", ")));
     for (const QString& str : texts)
-        QVERIFY2(QRegularExpression("^(Initializing|Writing \\d{1,3}%|Verify \\d{1,3}%|Complete)$").match(str).hasMatch(),
+        QVERIFY2(QRegularExpression("^(Initializing|Writing \\d{1,3}%|Verify \\d{1,3}%|Complete)$")
+                     .match(str)
+                     .hasMatch(),
                  qPrintable(str));
     // The emulator holds the packet of the 933 differences.
     const std::vector<uint8_t> head = project.sim.Bytes(0, 0x0200, 6);
@@ -241,6 +253,63 @@ void KestromViewTest::VerifyErrorAndTimeout() {
     QTest::mouseClick(Button(view, "verifyCalibration"), Qt::LeftButton);
     QCOMPARE(project.prompts.m_strLastMessage, std::string("Communication in progress"));
     QCOMPARE(WatchStatus(view).back(), QString("Verify Error (2 bytes)"));
+}
+
+// A calibration read back from the emulator: a damaged packet ends in its status and leaves
+// memory 1 alone, a sound one is applied by the panel's timer on the interface thread.
+void KestromViewTest::ReadCalibrationOutcomes() {
+    PanelProject project;
+    COrvelDoc& doc = project.doc;
+    CKestromView view(doc);
+    view.InitialUpdate();
+    view.StatusTimer().setInterval(5);
+    const std::vector<uint8_t> before = doc.m_Image[0].m_pData;
+    struct Case {
+        std::vector<uint8_t> packet;
+        QString strFinal;
+    };
+    const Case cases[] = {
+        // 4095 entries in section 1: more than a packet can hold.
+        {{0x34, 0x12, 0x00, 0x00, 0xFF, 0x0F}, "Corrupt Calibration"},
+        // One entry 0x0010 = 0xAB whose checksum should be 0x00BB.
+        {{0x34, 0x12, 0xBC, 0x00, 0x01, 0x00, 0x10, 0x00, 0xAB, 0, 0, 0, 0}, "Bad Checksum"},
+    };
+    for (const Case& test : cases) {
+        project.sim.SetBytes(0, 0x0200, test.packet);
+        QTest::mouseClick(Button(view, "readCalibration"), Qt::LeftButton);
+        QCOMPARE(WatchStatus(view).back(), test.strFinal);
+        QVERIFY(doc.m_Image[0].m_pData == before);
+    }
+    project.sim.SetBytes(0, 0x0200,
+                         {0x34, 0x12, 0xBB, 0x00, 0x01, 0x00, 0x10, 0x00, 0xAB, 0, 0, 0, 0});
+    QTest::mouseClick(Button(view, "readCalibration"), Qt::LeftButton);
+    QCOMPARE(WatchStatus(view).back(), QString("Complete"));
+    QCOMPARE(doc.m_Image[0].m_pData[0x10], uint8_t(0xAB));
+}
+
+// "Read Kestrom RAM" into a project without images: the chosen size becomes memory 1.
+void KestromViewTest::ReadKestromRamMakesMemory1() {
+    CTestServices services;
+    CSimulatedEmulator sim;
+    services.m_strPorts[0] = QString::fromStdString(sim.Device());
+    std::vector<uint8_t> bytes(0x4000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 7);
+    sim.SetBytes(0, 0x2000, bytes);
+    CTestProject project;
+    CKestromView view(project.doc);
+    view.InitialUpdate();
+    view.StatusTimer().setInterval(5);
+    QComboBox* pSize = Combo(view, "memorySize");
+    pSize->setFocus();
+    QTest::keyClick(pSize, Qt::Key_Home); // "16K"
+    QCOMPARE(project.doc.m_Emulator.m_nRamSize, 0);
+    QTest::mouseClick(Button(view, "readKestromRam"), Qt::LeftButton);
+    QCOMPARE(project.prompts.m_strLastQuestion.rfind("Calibration must be cleared", 0), size_t(0));
+    QCOMPARE(project.doc.m_nCount, 1);
+    QCOMPARE(WatchStatus(view).back(), QString("Complete"));
+    QCOMPARE(project.doc.m_nSize, 16384);
+    QVERIFY(project.doc.m_Image[0].m_pData == bytes);
 }
 
 void KestromViewTest::PatchFileCommands() {

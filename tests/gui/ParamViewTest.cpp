@@ -4,6 +4,8 @@
 // that repaints more (or less) than the one memory-1 cell showing it.
 #include "ViewsTestKit.h"
 
+#include "../support/TempDir.h"
+
 #include "resources/ParamRes.h"
 #include "views/CommandIds.h"
 #include "views/ParamView.h"
@@ -13,16 +15,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
-#include <QPainter>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QtTest>
 
 namespace {
 
-CParamRes* AddParam(COrvelDoc& doc, const char* pszName, int nAddress, int nType, const char* pszFormat,
-                    double dScale = 1.0, int nAdjust = 1, int nAltAdjust = 1) {
+CParamRes* AddParam(COrvelDoc& doc, const char* pszName, int nAddress, int nType,
+                    const char* pszFormat, double dScale = 1.0, int nAdjust = 1,
+                    int nAltAdjust = 1) {
     CParamRes* p = doc.AddParam();
     p->m_strName = pszName;
     p->m_nAddress = nAddress;
@@ -37,11 +41,13 @@ CParamRes* AddParam(COrvelDoc& doc, const char* pszName, int nAddress, int nType
 
 // n unsigned byte parameters at offsets 0x10, 0x11, ...
 void AddByteParams(COrvelDoc& doc, int n) {
-    for (int i = 0; i < n; ++i) AddParam(doc, "P", 0x10 + i, 0x01, "%i");
+    for (int i = 0; i < n; ++i)
+        AddParam(doc, "P", 0x10 + i, 0x01, "%i");
 }
 
 void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
-               const QPoint& local, const QPoint& global, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+               const QPoint& local, const QPoint& global,
+               Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QMouseEvent e(type, QPointF(local), QPointF(global), button, buttons, mods);
     QApplication::sendEvent(w, &e);
 }
@@ -57,6 +63,8 @@ private slots:
     void DisplayRuleFollowsTheLastFormatCharacter();
     void OpensOnTheNamedParameterWithOneColumnPerImage();
     void SelectedRowHasTheYellowMemory1CellInTheImageColour();
+    void WithoutImagesTheUnitsFollowTheName();
+    void NamesDecodeAsTheOverviewDoes();
     void DataCommandEntersTheValueThroughTheDialog();
     void EnterKeyValueThroughTheRealDialog();
     void IncDecUseTheStepsAndWrapWithoutClamping();
@@ -78,10 +86,14 @@ void ParamViewTest::DisplayRuleFollowsTheLastFormatCharacter_data() {
     QTest::addColumn<QString>("memory1");
     QTest::addColumn<QString>("memory2");
     // Memory 1 holds 0x80 0x00 at the address, memory 2 holds 0x12 0x34.
-    QTest::newRow("hex raw word") << 0x02 << "%04X" << 2.0 << "8000" << "1234";
-    QTest::newRow("raw %i ignores scale") << 0x01 << "%i" << 4.0 << "128" << "18";
-    QTest::newRow("engineering f") << 0x12 << "%3.1f" << 0.5 << "-16384.0" << "2330.0";
-    QTest::newRow("unsafe format falls back") << 0x01 << "%s%n" << 1.0 << "128.00" << "18.00";
+    QTest::newRow("hex raw word") << 0x02 << "%04X" << 2.0 << "8000"
+                                  << "1234";
+    QTest::newRow("raw %i ignores scale") << 0x01 << "%i" << 4.0 << "128"
+                                          << "18";
+    QTest::newRow("engineering f") << 0x12 << "%3.1f" << 0.5 << "-16384.0"
+                                   << "2330.0";
+    QTest::newRow("unsafe format falls back") << 0x01 << "%s%n" << 1.0 << "128.00"
+                                              << "18.00";
 }
 
 void ParamViewTest::DisplayRuleFollowsTheLastFormatCharacter() {
@@ -141,15 +153,65 @@ void ParamViewTest::SelectedRowHasTheYellowMemory1CellInTheImageColour() {
     const QRect rcSel = view.ValueCellRect(0, 0);
     // The left edge of a right-aligned cell holds only background.
     QCOMPARE(QColor(image.pixel(rcSel.left() + 1, rcSel.top() + 1)), QColor(255, 255, 0));
-    QCOMPARE(QColor(image.pixel(view.ValueCellRect(1, 0).left() + 1, lh + 1)), QColor(255, 255, 255));
+    QCOMPARE(QColor(image.pixel(view.ValueCellRect(1, 0).left() + 1, lh + 1)),
+             QColor(255, 255, 255));
     QCOMPARE(QColor(image.pixel(view.ValueCellRect(0, 1).left() + 1, 1)), QColor(255, 255, 255));
     // The memory-2 value of row 1 is drawn in memory 2's colour.
     bool bRed = false;
     const QRect rc = view.ValueCellRect(1, 1);
     for (int y = rc.top(); y <= rc.bottom(); ++y)
         for (int x = rc.left(); x <= rc.right(); ++x)
-            if (QColor(image.pixel(x, y)).red() > 150 && QColor(image.pixel(x, y)).green() < 100) bRed = true;
+            if (QColor(image.pixel(x, y)).red() > 150 && QColor(image.pixel(x, y)).green() < 100)
+                bRed = true;
     QVERIFY(bRed);
+}
+
+void ParamViewTest::WithoutImagesTheUnitsFollowTheName() {
+    CTestProject project(0);
+    AddByteParams(project.doc, 2);
+    CParamView view(project.doc);
+    view.resize(600, 4 * view.LineHeight());
+    view.InitialUpdate();
+    QCOMPARE(view.CellText(0, 0), QString());
+    QImage image(view.size(), QImage::Format_RGB32);
+    view.render(&image);
+    // Dark pixels: the name from x = 0 and "rpm" from 42 characters + 4 pixels, nothing between.
+    auto darkIn = [&](int x0, int x1) {
+        for (int y = 0; y < view.LineHeight(); ++y)
+            for (int x = x0; x < x1; ++x)
+                if (qGray(image.pixel(x, y)) < 128) return true;
+        return false;
+    };
+    const int cw = view.CharWidth();
+    QVERIFY(darkIn(0, 2 * cw));
+    QVERIFY(!darkIn(2 * cw, 42 * cw + 4));
+    QVERIFY(darkIn(42 * cw + 4, 45 * cw + 4));
+    QVERIFY(!darkIn(46 * cw + 4, view.ClientRect().width()));
+}
+
+// A UTF-8 name is one character per letter, a Latin-1 byte its own character, ASCII as is.
+void ParamViewTest::NamesDecodeAsTheOverviewDoes() {
+    CParamViewText text;
+    text.SetFont(DisplaySettings().m_TextFont);
+    const QFontMetrics fm(DisplaySettings().m_TextFont);
+    QCOMPARE(text.Width("Z\xC3\xBCndung"),
+             fm.horizontalAdvance(QString::fromUtf8("Z\xC3\xBCndung")));
+    QCOMPARE(text.Width("caf\xE9"), fm.horizontalAdvance(QString::fromLatin1("caf\xE9")));
+    QCOMPARE(text.Width("Idle rpm"), fm.horizontalAdvance("Idle rpm"));
+    // Drawing either kind paints ink.
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    text.Draw(painter, 2, 15, "Z\xC3\xBCndung");
+    text.Queue(painter, 2, 35, "Idle", Qt::black);
+    text.Flush(painter);
+    painter.end();
+    int nInk = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+            nInk += qGray(image.pixel(x, y)) < 128;
+    QVERIFY(nInk > 20);
 }
 
 void ParamViewTest::DataCommandEntersTheValueThroughTheDialog() {
@@ -288,7 +350,8 @@ void ParamViewTest::ShiftArrowsExtendAndArrowsSelectOneRow() {
     QTest::keyClick(&view, Qt::Key_Down);
     QTest::keyClick(&view, Qt::Key_Down);
     QCOMPARE(view.Model().m_nCurrent, 2);
-    for (int i = 0; i < 3; ++i) QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(view.Model().m_nSelFirst, 2);
     QCOMPARE(view.Model().m_nSelLast, 5);
     QTest::keyClick(&view, Qt::Key_Up, Qt::ShiftModifier);
@@ -329,7 +392,8 @@ void ParamViewTest::SelectingARowBelowTheWindowScrollsItToTheBottom() {
     view.resize(700, 10 * view.LineHeight());
     view.InitialUpdate();
     QCOMPARE(view.ShownRows(), 10);
-    for (int i = 0; i < 12; ++i) QTest::keyClick(&view, Qt::Key_Down);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(&view, Qt::Key_Down);
     QCOMPARE(view.Model().m_nCurrent, 12);
     QCOMPARE(view.Model().m_nTopRow, 3); // row 12 is the last row shown
     view.ScrollTo(30);
@@ -357,24 +421,31 @@ void ParamViewTest::RightDragUpwardAddsWholeSteps() {
     const QRect rcScreen = view.screen()->geometry();
     const QPoint centre(rcScreen.width() / 2, rcScreen.height() / 2);
     const QPoint local(20, 5);
-    SendMouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, local, view.mapToGlobal(local));
+    SendMouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, local,
+              view.mapToGlobal(local));
     QCOMPARE(view.cursor().shape(), Qt::BlankCursor);
     // 20 pixels up: two whole steps of Adjust 2.
-    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local, centre - QPoint(0, 20));
+    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
+              centre - QPoint(0, 20));
     QCOMPARE(doc.m_Params[0]->ReadRaw(0), 4);
     QCOMPARE(doc.m_Params[1]->ReadRaw(0), 4);
-    // Horizontal movement and less than a step change nothing; Ctrl takes AltAdjust; down subtracts.
-    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local, centre + QPoint(30, -7));
+    // Horizontal movement and less than a step change nothing; Ctrl takes AltAdjust; down
+    // subtracts.
+    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
+              centre + QPoint(30, -7));
     QCOMPARE(doc.m_Params[0]->ReadRaw(0), 4);
     SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local, centre - QPoint(0, 8),
               Qt::ControlModifier);
     QCOMPARE(doc.m_Params[0]->ReadRaw(0), 9);
-    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local, centre + QPoint(0, 17));
+    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
+              centre + QPoint(0, 17));
     QCOMPARE(doc.m_Params[0]->ReadRaw(0), 5);
-    SendMouse(&view, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, local, view.mapToGlobal(local));
+    SendMouse(&view, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, local,
+              view.mapToGlobal(local));
     QVERIFY(view.cursor().shape() != Qt::BlankCursor);
     // Without the button the drag is over.
-    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local, centre - QPoint(0, 40));
+    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
+              centre - QPoint(0, 40));
     QCOMPARE(doc.m_Params[0]->ReadRaw(0), 5);
 }
 
@@ -396,8 +467,8 @@ void ParamViewTest::DoubleClicksOpenValueAndDefinition() {
         p.m_strName = "Renamed";
         return true;
     };
-    SendMouse(&view, QEvent::MouseButtonDblClick, Qt::RightButton, Qt::RightButton, QPoint(10, 1 * lh + 1),
-              view.mapToGlobal(QPoint(10, 1 * lh + 1)));
+    SendMouse(&view, QEvent::MouseButtonDblClick, Qt::RightButton, Qt::RightButton,
+              QPoint(10, 1 * lh + 1), view.mapToGlobal(QPoint(10, 1 * lh + 1)));
     QCOMPARE(view.Model().m_nCurrent, 1);
     QCOMPARE(project.doc.m_Params[1]->m_strName, std::string("Renamed"));
 }
@@ -454,9 +525,11 @@ void ParamViewTest::KeyTableAndMenuCarryTheCommands() {
     QStringList edit;
     for (const CMenuItem& popup : kind.menu)
         if (popup.strText == "&Edit")
-            for (const CMenuItem& item : popup.children) edit << item.strText;
-    QCOMPARE(edit, QStringList({"&Data...\tEnter", "Inc Data\t+", "Dec Data\t-", "Alt Inc Data\tCtrl +",
-                                "Alt Dec Data\tCtrl -", "De&finition...\tAlt+Enter"}));
+            for (const CMenuItem& item : popup.children)
+                edit << item.strText;
+    QCOMPARE(edit,
+             QStringList({"&Data...\tEnter", "Inc Data\t+", "Dec Data\t-", "Alt Inc Data\tCtrl +",
+                          "Alt Dec Data\tCtrl -", "De&finition...\tAlt+Enter"}));
 }
 
 // Printing pages the whole list, not only the rows the window shows.
@@ -484,6 +557,22 @@ void ParamViewTest::PrintsEveryRowOnPages() {
             if (qGray(page.pixel(x, y)) < 100) bText = true;
     QVERIFY(bText);
     QCOMPARE(view.Model().m_nTopRow, 0); // printing does not scroll the window
+
+    // The same pages on a real printer device (a PDF file).
+    TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.Path("list.pdf")));
+    QPainter pdf(&printer);
+    const QRect rcPrinted = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int nPrinted = view.PrintPageCount(pdf, rcPrinted);
+    QVERIFY(nPrinted > 1);
+    for (int i = 0; i < nPrinted; ++i) {
+        if (i > 0) printer.newPage();
+        view.PrintPage(pdf, rcPrinted, i);
+    }
+    pdf.end();
+    QVERIFY(TempDir::Read(dir.Path("list.pdf")).size() > 1000);
 }
 
 QTEST_MAIN(ParamViewTest)

@@ -41,7 +41,8 @@ void SaveShot(QWidget* pWindow, const char* pszName) {
 
 QStringList MenuTitles(QMenuBar* pBar) {
     QStringList out;
-    for (QAction* pAction : pBar->actions()) out << pAction->text();
+    for (QAction* pAction : pBar->actions())
+        out << pAction->text();
     return out;
 }
 
@@ -56,7 +57,8 @@ class ViewsInAppTest : public QObject {
     COrvelDoc& Doc() { return m_pProject->Doc(); }
     CChildFrame* Open(int nCommand) {
         const size_t nBefore = m_pProject->Frames().size();
-        if (!m_pApp->Execute(nCommand) || m_pProject->Frames().size() != nBefore + 1) return nullptr;
+        if (!m_pApp->Execute(nCommand) || m_pProject->Frames().size() != nBefore + 1)
+            return nullptr;
         CChildFrame* pFrame = m_pProject->Frames().back();
         pFrame->raise();
         m_pApp->MainFrame()->Workspace()->setActiveSubWindow(pFrame);
@@ -102,7 +104,8 @@ private slots:
         m_pApp->MainFrame()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_pApp->MainFrame()));
         pView->setFocus();
-        for (int i = 0; i < 2; ++i) QTest::keyClick(pView, Qt::Key_Down);
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(pView, Qt::Key_Down);
         CParamRes* p = Doc().m_Params[2].get();
         const int nBefore = p->ReadRaw(0);
         QTest::keyClick(pView, Qt::Key_Plus);
@@ -117,6 +120,20 @@ private slots:
         QTest::keyClick(pView, Qt::Key_Down, Qt::ShiftModifier);
         SaveShot(m_pApp->MainFrame(), "param-view.png");
         pFrame->close();
+        DrainEvents();
+    }
+
+    // Opening a parameter from the overview: the new list starts on it.
+    void OpeningAParameterStartsTheListOnIt() {
+        const size_t nBefore = m_pProject->Frames().size();
+        QCOMPARE(Doc().OpenParamView(Doc().m_Params[5].get()), 0);
+        QCOMPARE(m_pProject->Frames().size(), nBefore + 1);
+        auto* pView = qobject_cast<CParamView*>(m_pProject->Frames().back()->View());
+        QVERIFY(pView);
+        QCOMPARE(pView->Model().m_nCurrent, 5);
+        QCOMPARE(pView->Model().m_nTopRow, 5);
+        QCOMPARE(Doc().m_pViewParam, nullptr);
+        m_pProject->Frames().back()->close();
         DrainEvents();
     }
 

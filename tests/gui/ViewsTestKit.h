@@ -2,11 +2,11 @@
 
 // Small pieces shared by the tests of the parameter, checksum and emulator views.
 
+#include "GuiTestSupport.h"
 #include "core/OrvelDoc.h"
 #include "core/SettingsStore.h"
 #include "core/UserPrompts.h"
 #include "resources/ResourceDialogs.h"
-#include "GuiTestSupport.h"
 #include "views/DisplaySettings.h"
 #include "views/ViewServices.h"
 
@@ -28,7 +28,9 @@ public:
     DefinitionDialogs& DefinitionDialogsFor() override { return m_definitions; }
     CFileDialogs& FileDialogsFor() override { return m_files; }
     bool OpenView(COrvelDoc&, int) override { return false; }
-    QString PortPath(int nPort) override { return nPort >= 0 && nPort < 4 ? m_strPorts[nPort] : QString(); }
+    QString PortPath(int nPort) override {
+        return nPort >= 0 && nPort < 4 ? m_strPorts[nPort] : QString();
+    }
     void SetCursorInfo(const QString&) override {}
     void SetRotationText(const QString&) override {}
     void BeginBusy() override {}
@@ -44,7 +46,9 @@ public:
 // Collects the regions of the paint events a widget receives.
 class CPaintRecorder : public QObject {
 public:
-    explicit CPaintRecorder(QWidget* pWidget) : m_pWidget(pWidget) { pWidget->installEventFilter(this); }
+    explicit CPaintRecorder(QWidget* pWidget) : m_pWidget(pWidget) {
+        pWidget->installEventFilter(this);
+    }
     bool eventFilter(QObject* pObject, QEvent* pEvent) override {
         if (pObject == m_pWidget && pEvent->type() == QEvent::Paint) {
             m_region += static_cast<QPaintEvent*>(pEvent)->region();
@@ -73,7 +77,8 @@ inline void UseTestFont() {
 // A document with nImages zero-filled images of nSize bytes.
 struct CTestProject {
     explicit CTestProject(int nImages = 0, int nSize = 0x100) {
-        for (int i = 0; i < nImages; ++i) doc.AddImage(nSize);
+        for (int i = 0; i < nImages; ++i)
+            doc.AddImage(nSize);
     }
     CScriptedPrompts prompts{true};
     CMemorySettings settings;

@@ -41,4 +41,5 @@ open("third.bin", "wb").write(image(2))
 open("small.tvp", "wb").write(project("small.rdt", ["small.bin", "ref.bin"]))
 open("damaged.tvp", "wb").write(project("small.rdt", ["small.bin", "ref.bin"])[:-3])
 open("missing.tvp", "wb").write(project("small.rdt", ["gone.bin", "ref.bin"]))
-open("expected/removed.tvp", "wb").write(project("small.rdt", ["small.bin", "third.bin", "ref.bin"]))
+# The removed image (ref.bin) is named nowhere: reopening the project leaves it out.
+open("expected/removed.tvp", "wb").write(project("small.rdt", ["small.bin", "third.bin"]))
