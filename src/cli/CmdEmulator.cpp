@@ -99,6 +99,8 @@ int RunEmulator(const CliInvocation& invocation) {
     }
     if (rc != LINK_STARTED) return kExitInput; // the operation's own message was printed
     if (FollowTransfer(link, session.prompts) != STATUS_COMPLETE) return kExitEmulator;
+    // A complete snapshot that could not be saved: its message names the file.
+    if (!link.CompletionError().empty()) return kExitInput;
     // Only a complete read is saved: a timed-out one would pass off a partial image.
     if (pOp->bSavesMemory && session.doc->SaveMemory(strOut) != 0)
         return CliInputError(session.doc->m_strLastError);

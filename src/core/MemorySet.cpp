@@ -145,6 +145,7 @@ int CMemorySet::LoadMemory(const std::string& strPath) {
     if (pData == nullptr) {
         m_Image[slot].m_strPath = strOldPath;
         ::close(fd);
+        m_strLastError = strPath + ": " + std::strerror(ENOMEM);
         return -4;
     }
     size_t want = std::min<size_t>(static_cast<size_t>(st.st_size), static_cast<size_t>(m_nSize));

@@ -64,6 +64,7 @@ void CEmulatorLink::CloseComPort() {
 void CEmulatorLink::StartTransfer() {
     CTransferJob& job = *m_pJob;
     job.m_strSnapshotPath = m_strSnapshotPath;
+    m_strCompletionError.clear();
     m_state.m_nTransferTotal.store(job.m_nBlockCount[0] + job.m_nBlockCount[1]);
     m_state.m_nEmulatorStatus.store(STATUS_INITIALIZING);
     m_state.m_nTransferProgress.store(0);
@@ -110,8 +111,9 @@ void CEmulatorLink::FinishTransfer() {
         }
         break;
     case COMPLETION_SNAPSHOT:
-        if (!pJob->m_strCompletionError.empty() && m_pPrompts)
-            m_pPrompts->ShowMessage("Unable to write snapshot file: " + pJob->m_strCompletionError);
+        m_strCompletionError = pJob->m_strCompletionError;
+        if (!m_strCompletionError.empty() && m_pPrompts)
+            m_pPrompts->ShowMessage("Unable to write snapshot file: " + m_strCompletionError);
         break;
     default:
         break;

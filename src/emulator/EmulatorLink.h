@@ -78,6 +78,9 @@ public:
     // The device of the last OpenComPort and the system's reason when it failed.
     const std::string& PortDevice() const { return m_strDevice; }
     const std::string& PortError() const { return m_strPortError; }
+    // Why the last transfer's result could not be kept (the snapshot file not written);
+    // empty when it was, and from the start of the next transfer.
+    const std::string& CompletionError() const { return m_strCompletionError; }
 
     // Settings, living as long as the document; not stored in the project file.
     int m_nComPort = 0;         // 0..3: "COM1".."COM4", mapped to a device by ComPortDevice
@@ -110,5 +113,6 @@ private:
     std::string m_strDevice;
     std::string m_strPortError;
     std::string m_strPortNotice;
+    std::string m_strCompletionError;
     std::set<std::string> m_noticedDevices;
 };

@@ -5,6 +5,7 @@
 #include "core/UserPrompts.h"
 #include "emulator/ChangePacket.h"
 #include "io/ScanText.h"
+#include "io/UnitAddress.h"
 
 #include <cstdio>
 
@@ -115,7 +116,7 @@ std::vector<PatchWrite> ParsePatchText(std::string_view text, int nImageSize) {
         CScanText scan(line);
         long long address = 0, value = 0;
         if (!scan.ReadInt(address) || !scan.ReadInt(value)) continue;
-        const long long offset = address >= 0x10000 ? address - 0x4000 : address - 0x2000;
+        const long long offset = OffsetOfUnitAddress(address);
         if (offset < 0 || offset >= nImageSize) continue;
         writes.push_back({static_cast<int>(offset), static_cast<uint8_t>(value & 0xFF)});
     }

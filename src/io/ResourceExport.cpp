@@ -1,6 +1,7 @@
 #include "io/ResourceExport.h"
 
 #include "core/MemorySet.h"
+#include "io/UnitAddress.h"
 #include "io/ValueTextCache.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr const char* kEol = "\r\n";
-constexpr unsigned kLabelBase = 0x2000; // labels carry the byte offset plus 0x2000
 
 // Appends one of this file's own fixed formats (never a definition's FORMAT).
 __attribute__((format(printf, 2, 3))) void AppendF(std::string& out, const char* pFormat, ...) {
@@ -54,8 +54,9 @@ void AppendValue(std::string& out, const std::string& strFormat, double dValue,
         out += FormatValue(strFormat, dValue);
 }
 
+// Labels name the control unit's address of the item's first byte.
 void AppendLabel(std::string& out, char cPrefix, int nAddress) {
-    AppendF(out, "%c%04X:", cPrefix, static_cast<unsigned>(nAddress) + kLabelBase);
+    AppendF(out, "%c%04X:", cPrefix, static_cast<unsigned>(UnitAddressOfOffset(nAddress)));
 }
 
 } // namespace

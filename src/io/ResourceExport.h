@@ -11,7 +11,8 @@ class CValueTextCache;
 enum ExportFormat : int { EXPORT_ASSEMBLY = 0, EXPORT_C = 1, EXPORT_CSV = 2 };
 
 // Each item kind's lines of the text exports, appended to out with CR LF line ends; all
-// values come from memory 1. bLabels puts an address label before the assembly lines.
+// values come from memory 1. bLabels puts a label with the control unit's address
+// (io/UnitAddress.h) before the assembly lines.
 // Checksums take no part in the exports.
 //
 // Map and function listings (assembly and C) show the bytes one after another from the

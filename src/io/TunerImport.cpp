@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/OrvelDoc.h"
 #include "core/UserPrompts.h"
+#include "io/UnitAddress.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
@@ -15,17 +16,17 @@
 namespace {
 
 constexpr size_t kMaxConfigFileBytes = 16u * 1024 * 1024;
-// A binary point beyond this gives no representable scale; the file's value is cut to it.
-constexpr int kMaxBinaryPoint = 31;
+// The largest binary point whose scale 2^|s| is a finite double; a file's value beyond it
+// is cut to it (every smaller one, 2^40 say, is kept as the file gives it).
+constexpr int kMaxBinaryPoint = 1023;
 
 int ClampToInt(long long n) {
     return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
 }
 
-// The image offset of a control-unit address (Part of the address mapping of the images).
+// The image offset of a control-unit address.
 int OffsetOf(int nAddress) {
-    const long long a = nAddress;
-    return ClampToInt(a >= 0x10000 ? a - 0x4000 : a - 0x2000);
+    return ClampToInt(OffsetOfUnitAddress(nAddress));
 }
 
 // How a record's element size, signed flag and binary point convert.

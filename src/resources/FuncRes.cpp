@@ -221,7 +221,9 @@ int CFuncRes::PointFromAddress(int nAddr, int& nIndex, int& nAxis) const {
             bOffElement = i < m_nSize - 1;
             return -1;
         }
-        return axis.m_nStep < 0 ? m_nSize - i - 1 : i;
+        const long long index = axis.m_nStep < 0 ? m_nSize - i - 1 : i;
+        // Points past the shown ones (a capped Size) are not found.
+        return index < PointCount() ? index : -1;
     };
     bool bOff = false;
     long long i = find(m_X, bOff);

@@ -54,7 +54,8 @@ public:
 
     int PointAddress(int nIndex, int nAxis) const;
     // 0 found, 1 below both tables, 3 beyond the Y table (past its last element, or between
-    // the tables), 4 inside the Y table but between its elements. X is tried first.
+    // the tables), 4 inside the Y table but between its elements. X is tried first. A
+    // found index is below PointCount().
     int PointFromAddress(int nAddr, int& nIndex, int& nAxis) const;
     int ReadRaw(int nIndex, int nAxis, int nSlot) const;
     void WriteRaw(int nIndex, int nAxis, int nRaw);

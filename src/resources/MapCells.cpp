@@ -77,8 +77,11 @@ int CMapRes::CellFromAddress(int nAddr, int& nCol, int& nRow) const {
     if (nAddr < m_nAddress) return 1;
     const long long d = static_cast<long long>(nAddr) - m_nAddress;
     long long outer = 0, inner = 0;
+    // The outer index is range-checked against the shown cells as well: a capped axis never
+    // yields an index past the ones a caller's cache holds.
     if (Geometry::Abs(m_nColStep) > Geometry::Abs(m_nRowStep)) {
         if (!SplitOffset(d, m_nColStep, m_nCols, m_nRowStep, m_nRows, outer, inner)) return 3;
+        if (outer >= ShownCols()) return 3;
         nCol = static_cast<int>(outer);
         nRow = Geometry::ClampInt(inner);
         return 0;
@@ -89,6 +92,7 @@ int CMapRes::CellFromAddress(int nAddr, int& nCol, int& nRow) const {
         return 0;
     }
     if (!SplitOffset(d, m_nRowStep, m_nRows, m_nColStep, m_nCols, outer, inner)) return 2;
+    if (outer >= ShownRows()) return 2;
     nRow = static_cast<int>(outer);
     nCol = Geometry::ClampInt(inner);
     return 0;

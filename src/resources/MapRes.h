@@ -42,7 +42,8 @@ public:
 
     int CellAddress(int nCol, int nRow) const;
     // 0 found, 1 below m_nAddress, 2 row out of range, 3 column out of range (also for a
-    // step of 0 or a count below 1).
+    // step of 0 or a count below 1). The outer index (along the larger stride) is within
+    // ShownCols() / ShownRows(); the inner one is not range-checked.
     int CellFromAddress(int nAddr, int& nCol, int& nRow) const;
     int ReadRaw(int nAddr, int nSlot) const;
     void WriteRaw(int nAddr, int nRaw);

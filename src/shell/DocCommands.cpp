@@ -150,9 +150,23 @@ void CDocCommands::ReportFailure(const char* pszWhat, const std::string& strPath
     m_app.Prompts().ShowMessage(strText.toStdString());
 }
 
+// A file that cannot be read is reported with the system's reason: silently loading
+// nothing would leave the tuner believing the image or definition is in.
+void CDocCommands::ReportLoadFailure(const char* pszWhat, const std::string& strPath,
+                                     const std::string& strWhy) {
+    QString strText =
+        QString("Unable to load %1 from %2.").arg(pszWhat, QDir::toNativeSeparators(Q(strPath)));
+    if (!strWhy.empty()) strText += "\n" + Q(strWhy);
+    m_app.Prompts().ShowMessage(strText.toStdString());
+}
+
 void CDocCommands::LoadMemory() {
-    if (const auto path = m_app.FileDialogs().AskOpenFile(kBinaryFilter))
-        m_project.Doc().LoadMemory(path->toStdString()); // the result is not reported
+    const auto path = m_app.FileDialogs().AskOpenFile(kBinaryFilter);
+    if (!path) return;
+    COrvelDoc& doc = m_project.Doc();
+    doc.m_strLastError.clear();
+    if (doc.LoadMemory(path->toStdString()) != 0)
+        ReportLoadFailure("the memory image", path->toStdString(), doc.m_strLastError);
 }
 
 void CDocCommands::SaveMemory() {
@@ -165,8 +179,12 @@ void CDocCommands::SaveMemory() {
 }
 
 void CDocCommands::LoadResDef() {
-    if (const auto path = m_app.FileDialogs().AskOpenFile(kResDefFilter))
-        m_project.Doc().LoadResDef(path->toStdString()); // the result is not reported
+    const auto path = m_app.FileDialogs().AskOpenFile(kResDefFilter);
+    if (!path) return;
+    COrvelDoc& doc = m_project.Doc();
+    doc.m_strLastError.clear();
+    if (doc.LoadResDef(path->toStdString()) != 0)
+        ReportLoadFailure("the resource definition", path->toStdString(), doc.m_strLastError);
 }
 
 void CDocCommands::SaveResDef() {

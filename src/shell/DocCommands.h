@@ -29,6 +29,8 @@ private:
     void Export(int nId);
     void ImportTuner();
     void ReportFailure(const char* pszWhat, const std::string& strPath, const std::string& strWhy);
+    void ReportLoadFailure(const char* pszWhat, const std::string& strPath,
+                           const std::string& strWhy);
 
     COrvelApp& m_app;
     CProject& m_project;

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -40,7 +41,11 @@ CMainFrame::CMainFrame(COrvelApp& app) : m_app(app), m_pWorkspace(new QMdiArea(t
     BuildToolBar();
     BuildStatusBar();
     SetBackgroundIndex(1);
-    resize(1100, 760);
+    // A comfortable size that still leaves room for the frame on a small screen.
+    QSize size(1100, 760);
+    if (const QScreen* pScreen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(pScreen->availableGeometry().size() * 9 / 10);
+    resize(size);
     RebuildMenus();
 }
 

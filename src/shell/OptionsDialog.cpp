@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -149,21 +150,30 @@ void COptionsDialog::RefreshLabels() {
 bool COptionsDialog::ChooseFont(CFontRecord& record, QWidget* pParent) {
     const int nDpi = ScreenDpiY();
     QFont current = record.ToFont();
+    // The chooser lists installed families only: open it on the family that really draws
+    // the font (a face such as "Courier New" resolves to a metric-compatible one), so OK
+    // without a change gives the same font back instead of the chooser's first entry.
+    const QString strInUse = QFontInfo(current).family();
+    current.setFamily(strInUse);
     current.setPointSize(std::clamp(record.PointSize(nDpi), kMinPoints, kMaxPoints));
     for (;;) {
         QFontDialog dialog(current, pParent);
         dialog.setOption(QFontDialog::DontUseNativeDialog);
         dialog.setOption(QFontDialog::ScalableFonts);
-        // No effects: colour, underline and strike-out are not part of a view font.
+        // No effects: underline and strike-out are not part of a view font. The sample
+        // stays.
         for (QGroupBox* pBox : dialog.findChildren<QGroupBox*>())
-            pBox->hide();
+            if (!pBox->findChildren<QCheckBox*>().isEmpty()) pBox->hide();
         if (dialog.exec() != QDialog::Accepted) return false;
         QFont chosen = dialog.selectedFont();
         const int nPoints = chosen.pointSize();
         if (nPoints >= kMinPoints && nPoints <= kMaxPoints) {
             chosen.setUnderline(false);
             chosen.setStrikeOut(false);
-            record = CFontRecord::FromFont(chosen, nDpi);
+            CFontRecord chosenRecord = CFontRecord::FromFont(chosen, nDpi);
+            // The family the record's face resolved to keeps the record's own face name.
+            if (chosen.family() == strInUse) chosenRecord.m_strFace = record.m_strFace;
+            record = chosenRecord;
             return true;
         }
         QMessageBox::warning(

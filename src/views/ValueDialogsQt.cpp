@@ -66,8 +66,8 @@ CPointDialog::CPointDialog(double dX, double dY, QWidget* pParent)
     m_pY = NumberEdit(dY, 1089, this);
     m_pX = NumberEdit(dX, 1088, this);
     auto* pFields = new QGridLayout;
-    auto* pYLabel = new QLabel("&Y", this);
-    auto* pXLabel = new QLabel("&X", this);
+    auto* pYLabel = new QLabel("Y", this);
+    auto* pXLabel = new QLabel("X", this);
     pYLabel->setBuddy(m_pY);
     pXLabel->setBuddy(m_pX);
     pFields->addWidget(pYLabel, 0, 0);
@@ -79,6 +79,8 @@ CPointDialog::CPointDialog(double dX, double dY, QWidget* pParent)
     pLayout->addLayout(pFields, 1);
     pLayout->addWidget(OkCancel(this));
     setTabOrder(m_pY, m_pX);
+    // Typing replaces the first value at once, as in the other value dialogs.
+    m_pY->selectAll();
 }
 
 void CPointDialog::accept() {
@@ -146,13 +148,16 @@ CBlendDialog::CBlendDialog(const BlendRequest& request, QWidget* pParent)
         m_pSlider[k]->setPageStep(10);
         m_pSlider[k]->setValue(k == 0 ? 100 : 0);
         m_pSlider[k]->setMinimumWidth(160);
-        // Memory k+1 takes part only when it is loaded.
-        m_pSlider[k]->setEnabled(request.nImages >= k + 1);
+        // Memory k+1 takes part only when it is loaded; its label and share say so too.
+        const bool bLoaded = request.nImages >= k + 1;
+        m_pSlider[k]->setEnabled(bLoaded);
+        pLabel->setEnabled(bLoaded);
         pLabel->setBuddy(m_pSlider[k]);
         m_pShare[k] = new QLabel("100.0", this);
         m_pShare[k]->setObjectName(QString("ctl%1").arg(1104 + k));
         m_pShare[k]->setMinimumWidth(m_pShare[k]->fontMetrics().horizontalAdvance("100 %") + 6);
         m_pShare[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_pShare[k]->setEnabled(bLoaded);
         pGrid->addWidget(pLabel, k, 0);
         pGrid->addWidget(m_pSlider[k], k, 1);
         pGrid->addWidget(m_pShare[k], k, 2);

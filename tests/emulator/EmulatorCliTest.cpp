@@ -93,6 +93,16 @@ TEST_F(CliFixture, FirmwareAndSnapshotFilesLiveInTheCurrentDirectory) {
     EXPECT_EQ(std::filesystem::file_size(dir.Path("shapshot.bin")), 131072u);
 }
 
+// A snapshot that was read completely but could not be saved is no success: the script
+// must not go on believing the file is there.
+TEST_F(CliFixture, SnapshotThatCannotBeWrittenIsAnInputError) {
+    std::filesystem::create_directory(dir.Path("shapshot.bin")); // the rename onto it fails
+    CliRun r = Run("emulator snapshot --port " + sim.Device());
+    EXPECT_EQ(r.nExit, 2) << r.strErr;
+    EXPECT_NE(r.strErr.find("Unable to write snapshot file"), std::string::npos) << r.strErr;
+    EXPECT_EQ(sim.Requests(), 131072);
+}
+
 TEST_F(CliFixture, TimeoutEndsWithExit3AndSavesNothing) {
     sim.SetAnswerLimit(1, 2);
     CliRun r = Run("emulator read-ram --size 56K2 --port " + sim.Device() + " -o ram.bin");

@@ -217,6 +217,35 @@ TEST_F(LinkFixture, ReadRamSecondHalfReadsOnlyBank1) {
     EXPECT_EQ(Bytes(Work().begin(), Work().begin() + 4), (Bytes{1, 2, 3, 0}));
 }
 
+// Each "Memory Size" choice: the image added, the bytes asked for and the banks read. The
+// device falls silent after two answers per block so that every case ends quickly.
+TEST_F(LinkFixture, ReadRamSizesChooseTheBanks) {
+    using H = CSimulatedEmulator::Header;
+    struct Case { int nRamSize; int nSize; std::vector<H> headers; } cases[] = {
+        {0, 16384, {{0, 0x2000, false}}},
+        {1, 32768, {{0, 0x2000, false}}},
+        {2, 57344, {{0, 0x2000, false}}},
+        {3, 114688, {{0, 0x2000, false}, {1, 0x2000, false}}},
+        {4, 57344, {{1, 0x2000, false}}},
+    };
+    sim.SetAnswerLimit(0, 2);
+    sim.SetAnswerLimit(1, 2);
+    for (const Case& c : cases) {
+        CRecordingMemory fresh;
+        CEmulatorLink reader(fresh, &prompts, &settings);
+        reader.m_strPortDevice = sim.Device();
+        reader.m_nRamSize = c.nRamSize;
+        sim.ClearRecord();
+        ASSERT_EQ(reader.ReadEmulatorRam(), LINK_STARTED) << c.nRamSize;
+        EXPECT_EQ(fresh.m_nSize, c.nSize) << c.nRamSize;
+        EXPECT_EQ(reader.Total(), unsigned(c.nSize)) << c.nRamSize;
+        while (reader.PollTransfer()) std::this_thread::sleep_for(1ms);
+        EXPECT_EQ(reader.Status(), STATUS_TIMEOUT) << c.nRamSize;
+        EXPECT_EQ(sim.Headers(), c.headers) << c.nRamSize;
+        EXPECT_EQ(sim.Requests(), 3 * int(c.headers.size())) << c.nRamSize;
+    }
+}
+
 TEST_F(LinkFixture, ReadRamRefusalsAndTheCancelledQuestionClosesThePort) {
     CScriptedPrompts cancel(false);
     CEmulatorLink asking(memory, &cancel, &settings);

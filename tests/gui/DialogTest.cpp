@@ -276,6 +276,34 @@ private slots:
         QCOMPARE(dValue, 3.99);
     }
 
+    // Dialog 168: "Y" over the first field, "X" over the second, Tab from Y to X, and the
+    // Y value selected so that typing replaces it; Enter is OK, Escape is Cancel.
+    void pointDialogTakesYFirst() {
+        for (const bool bEnter : {true, false}) {
+            double dX = 1.5, dY = 2.5;
+            WhenModal([bEnter](QDialog* d) {
+                QCOMPARE(d->objectName(), QString("dialog168"));
+                d->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(d));
+                QStringList labels;
+                for (QLabel* pLabel : d->findChildren<QLabel*>())
+                    labels << pLabel->text();
+                QCOMPARE(labels, QStringList({"Y", "X"}));
+                auto* pY = Ctl<QLineEdit>(d, 1089);
+                QCOMPARE(QApplication::focusWidget(), pY);
+                QCOMPARE(pY->selectedText(), QString("2.5"));
+                QTest::keyClicks(pY, "7");
+                QTest::keyClick(pY, Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), Ctl<QLineEdit>(d, 1088));
+                QTest::keyClicks(QApplication::focusWidget(), "9"); // Tab selected the X value
+                QTest::keyClick(QApplication::focusWidget(), bEnter ? Qt::Key_Return : Qt::Key_Escape);
+            });
+            QCOMPARE(m_services.m_values.EnterPoint(dX, dY), bEnter);
+            QCOMPARE(dY, bEnter ? 7.0 : 2.5);
+            QCOMPARE(dX, bEnter ? 9.0 : 1.5);
+        }
+    }
+
     void blendSharesFollowTheSliders() {
         BlendRequest request;
         request.nImages = 2;
@@ -284,6 +312,14 @@ private slots:
         QVERIFY(dialog.Slider(1)->isEnabled());
         QVERIFY(!dialog.Slider(2)->isEnabled());
         QVERIFY(!dialog.Slider(3)->isEnabled());
+        // The label and the share of a memory that is not loaded look as dead as its slider.
+        for (int k = 0; k < 4; ++k) {
+            const bool bLoaded = k < 2;
+            for (QLabel* pLabel : dialog.findChildren<QLabel*>())
+                if (pLabel->buddy() == dialog.Slider(k) ||
+                    pLabel->objectName() == QString("ctl%1").arg(1104 + k))
+                    QCOMPARE(pLabel->isEnabled(), bLoaded);
+        }
         QCOMPARE(dialog.ShareText(0), QString("100 %"));
         dialog.Slider(1)->setValue(50);
         QCOMPARE(dialog.ShareText(0), QString("66 %"));

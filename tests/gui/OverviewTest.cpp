@@ -118,6 +118,54 @@ private slots:
         QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"Spark Advance"});
     }
 
+    // "Save Memory..." renames the first memory entry (hint 12) only when the file was
+    // written; a failed save says why and leaves the entry, the path and the old file.
+    void savingMemoryRenamesTheFirstEntryOnlyOnSuccess() {
+        TempDir dir;
+        CScriptedFileDialogs files;
+        m_pApp->SetFileDialogs(&files);
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        const std::string failed = dir.Path("missing-folder/work.bin");
+        files.m_answers.push_back(QString::fromStdString(failed));
+        QVERIFY(m_pApp->Execute(Cmd::kSaveMemory));
+        QCOMPARE(files.m_defaults.value(0), QString::fromStdString(kImage));
+        QVERIFY(m_prompts.m_strLastMessage.find("Unable to save the memory image") !=
+                std::string::npos);
+        QCOMPARE(Children(Cat(COverviewView::kMemoryFiles)),
+                 QStringList{QString("1 - ") + QString::fromStdString(kImage)});
+        QCOMPARE(Doc().m_Image[0].m_strPath, kImage);
+        const std::string saved = dir.Path("work.bin");
+        files.m_answers.push_back(QString::fromStdString(saved));
+        QVERIFY(m_pApp->Execute(Cmd::kSaveMemory));
+        QCOMPARE(Children(Cat(COverviewView::kMemoryFiles)),
+                 QStringList{QString("1 - ") + QString::fromStdString(saved)});
+        QCOMPARE(TempDir::Read(saved).size(), size_t(57344));
+        m_pApp->SetFileDialogs(nullptr);
+    }
+
+    // A load that fails must say so: silence would leave the tuner believing the file is in.
+    void failedLoadsAreReportedAndChangeNothing() {
+        TempDir dir;
+        CScriptedFileDialogs files;
+        m_pApp->SetFileDialogs(&files);
+        const std::string missing = dir.Path("missing.bin");
+        files.m_answers.push_back(QString::fromStdString(missing));
+        QVERIFY(m_pApp->Execute(Cmd::kLoadMemory));
+        QVERIFY(m_prompts.m_strLastMessage.find("Unable to load the memory image") !=
+                std::string::npos);
+        QVERIFY(m_prompts.m_strLastMessage.find("No such file") != std::string::npos);
+        QCOMPARE(Doc().m_nCount, 0);
+        QCOMPARE(Children(Cat(COverviewView::kMemoryFiles)), QStringList{});
+
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        files.m_answers.push_back(QString::fromStdString(dir.Path("missing.rdt")));
+        QVERIFY(m_pApp->Execute(Cmd::kLoadResDef));
+        QVERIFY(m_prompts.m_strLastMessage.find("Unable to load the resource definition") !=
+                std::string::npos);
+        QVERIFY(Doc().m_strResDefPath.empty());
+        m_pApp->SetFileDialogs(nullptr);
+    }
+
     void removingSlotTwoOfThreeRenumbersAndKeepsTheSwatches() {
         TempDir dir;
         const std::string a = dir.WriteBytes("a.bin", std::vector<uint8_t>(64, 1));

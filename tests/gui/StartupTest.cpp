@@ -15,9 +15,15 @@
 #include "views/ViewEvents.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QGroupBox>
 #include <QMdiArea>
+#include <QScreen>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -168,6 +174,58 @@ private slots:
         QCOMPARE(DisplaySettings().m_nHexViewType, 2);
         QCOMPARE(app.PortPath(0), QString("/dev/ttyUSB0"));
         QCOMPARE(app.PortPath(3), QString("/dev/ttyUSB3"));
+    }
+
+    // The main window starts inside the screen's free area, however small the screen.
+    void mainWindowFitsTheScreen() {
+        COrvelApp app;
+        QVERIFY(app.InitInstance({}));
+        const QRect rcFree = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(app.MainFrame()->width() <= rcFree.width() &&
+                     app.MainFrame()->height() <= rcFree.height(),
+                 qPrintable(QString("%1x%2 on %3x%4")
+                                .arg(app.MainFrame()->width())
+                                .arg(app.MainFrame()->height())
+                                .arg(rcFree.width())
+                                .arg(rcFree.height())));
+        QVERIFY(app.MainFrame()->width() >= std::min(1100, rcFree.width() * 9 / 10 - 1));
+    }
+
+    // The chooser opens on the family that really draws the record's face: OK without a
+    // change gives the very same record back (no font-change message follows), a new size
+    // keeps the face name, and the sample stays while the effects are gone.
+    void fontChooserGivesTheSameFontBackOnOk() {
+        const CFontRecord original = CFontRecord::MakeDefault(10, ScreenDpiY());
+        struct Case {
+            int nPoints; // 0: press OK at once
+            int nExpectPoints;
+        };
+        for (const Case c : {Case{0, 10}, Case{14, 14}}) {
+            bool bSampleShown = false, bEffectsShown = true;
+            QTimer::singleShot(0, [&] {
+                auto* pDialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+                QVERIFY(pDialog);
+                for (QGroupBox* pBox : pDialog->findChildren<QGroupBox*>()) {
+                    if (pBox->findChildren<QCheckBox*>().isEmpty())
+                        bSampleShown = pBox->isVisible();
+                    else
+                        bEffectsShown = pBox->isVisible();
+                }
+                if (c.nPoints) {
+                    QFont font = pDialog->currentFont();
+                    font.setPointSize(c.nPoints);
+                    pDialog->setCurrentFont(font);
+                }
+                pDialog->accept();
+            });
+            CFontRecord record = original;
+            QVERIFY(COptionsDialog::ChooseFont(record, nullptr));
+            QVERIFY(bSampleShown);
+            QVERIFY(!bEffectsShown);
+            QCOMPARE(record.m_strFace, std::string("Courier New"));
+            QCOMPARE(record.PointSize(ScreenDpiY()), c.nExpectPoints);
+            if (!c.nPoints) QVERIFY(record == original);
+        }
     }
 
     void fontRecordKeepsItsSixtyBytes() {

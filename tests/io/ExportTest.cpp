@@ -179,11 +179,22 @@ TEST_F(ExportTest, MapListingsTakeConsecutiveBytes) {
     EXPECT_EQ(Text(EXPORT_C), "BYTE W[2][2]={\r\n\t{ 0x01,0x02 },\r\n\t{ 0x03,0x04 },\r\n}\r\n");
 }
 
-TEST_F(ExportTest, LabelsOfAnyAddressAreWritten) {
+// Labels are the control unit's addresses: offset + 0x2000 in bank 8 (below 0xE000),
+// offset + 0x4000 in bank 1, for any address a definition gives.
+TEST_F(ExportTest, LabelsAreControlUnitAddresses) {
+    Param("Bank8", 0xDFFF, 0x01);
+    Param("Bank1", 0xE005, 0x01);
+    Map("M", 0xE000, 1, 1);
+    Func("F", 0x1BFFE, 1, 0x01);
     Param("Far", 0x7FFFFFFF, 0x01);
     Param("Low", -1, 0x01);
     EXPECT_EQ(Text(EXPORT_ASSEMBLY, Labels()),
-              "V80001FFF:\tDB\t000h\t;Far\r\nV1FFF:\tDB\t000h\t;Low\r\n");
+              "VFFFF:\tDB\t000h\t;Bank8\r\n"
+              "V12005:\tDB\t000h\t;Bank1\r\n"
+              "V80003FFF:\tDB\t000h\t;Far\r\n"
+              "V1FFF:\tDB\t000h\t;Low\r\n"
+              "\t;Map: M\r\n\t; 1 x 1\r\nT12000:\tDB\t000h\r\n\r\n"
+              "\t;Func: F\r\nT1FFFE:\tDB\t000h,000h\r\n\r\n");
 }
 
 TEST_F(ExportTest, AssemblyParameterLabelAndTypes) {

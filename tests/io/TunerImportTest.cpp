@@ -113,10 +113,12 @@ TEST_F(TunerImportTest, MapRecord) {
 
 TEST_F(TunerImportTest, ParameterScalingFromTheBinaryPoint) {
     ASSERT_EQ(ImportItems(Item(0x2100, "P8", 0, 0, 2, 0, 8) + Item(0x2102, "PM2", 0, 0, 1, 0, -2) +
-                              Item(0x12000, "HIGH", 0, 0, 3, 1, 0),
-                          3),
+                              Item(0x12000, "HIGH", 0, 0, 3, 1, 0) +
+                              Item(0x2104, "P40", 0, 0, 1, 0, 40) +
+                              Item(0x2105, "PM40", 0, 0, 2, 0, -40),
+                          5),
               TUNER_IMPORTED);
-    ASSERT_EQ(doc.m_Params.size(), 3u);
+    ASSERT_EQ(doc.m_Params.size(), 5u);
     const CParamRes& p = *doc.m_Params[0];
     EXPECT_EQ(p.m_nType, 0x22);
     EXPECT_EQ(p.m_nFormula, 1);
@@ -130,6 +132,11 @@ TEST_F(TunerImportTest, ParameterScalingFromTheBinaryPoint) {
     EXPECT_EQ(doc.m_Params[1]->m_nType, 0x01);
     EXPECT_EQ(doc.m_Params[2]->m_nAddress, 0xE000);
     EXPECT_EQ(doc.m_Params[2]->m_nType, 0x32); // signed, element size above 1
+    // A binary point past 31 still scales by 2^|s| exactly.
+    EXPECT_EQ(doc.m_Params[3]->m_nFormula, 1);
+    EXPECT_EQ(doc.m_Params[3]->m_dScale, std::ldexp(1.0, 40));
+    EXPECT_EQ(doc.m_Params[4]->m_nFormula, 0);
+    EXPECT_EQ(doc.m_Params[4]->m_dScale, std::ldexp(1.0, 40));
 }
 
 TEST_F(TunerImportTest, FunctionRecord) {

@@ -85,6 +85,29 @@ TEST(FuncRes, PointFromAddress) {
     EXPECT_EQ(index, 4);
 }
 
+// A Size beyond the point cap shows the first kMaxPoints points; an address of a point past
+// them is not found, whichever way the table is numbered.
+TEST(FuncRes, PointFromAddressFindsOnlyShownPoints) {
+    DocFixture f;
+    CFuncRes& fn = *f.doc.AddFunc();
+    fn.m_nSize = 5000;
+    fn.m_X.m_nStep = fn.m_Y.m_nStep = 2; // bytes, x at 0, 2, 4 ... and y at 1, 3, 5 ...
+    for (int step : {2, -2}) {
+        fn.m_X.m_nStep = fn.m_Y.m_nStep = step;
+        for (int a = 0; a < 10000; ++a) {
+            int index = -1, axis = -1;
+            if (fn.PointFromAddress(a, index, axis) != 0) continue;
+            ASSERT_LT(index, fn.PointCount()) << step << " @" << a;
+            ASSERT_EQ(fn.PointAddress(index, axis), a) << step;
+        }
+        int index = -1, axis = -1;
+        EXPECT_EQ(fn.PointFromAddress(step > 0 ? 9001 : 1, index, axis), 3) << step; // y 4500
+        EXPECT_EQ(fn.PointFromAddress(step > 0 ? 8191 : 9999 - 8190, index, axis), 0) << step;
+        EXPECT_EQ(index, 4095);
+        EXPECT_EQ(axis, 1);
+    }
+}
+
 struct PointFixture : DocFixture {
     // Unsigned words, interleaved x y from offset 0.
     PointFixture(std::initializer_list<int> x, std::initializer_list<int> y) {
