@@ -91,7 +91,7 @@ TEST(FuncRes, PointFromAddressFindsOnlyShownPoints) {
     DocFixture f;
     CFuncRes& fn = *f.doc.AddFunc();
     fn.m_nSize = 5000;
-    fn.m_X.m_nStep = fn.m_Y.m_nStep = 2; // bytes, x at 0, 2, 4 ... and y at 1, 3, 5 ...
+    // Bytes, x at 0, 2, 4 ... and y at 1, 3, 5 ...; numbered upward, then downward.
     for (int step : {2, -2}) {
         fn.m_X.m_nStep = fn.m_Y.m_nStep = step;
         for (int a = 0; a < 10000; ++a) {

@@ -110,11 +110,11 @@ TEST(MapRes, CellFromAddressStaysWithinTheShownCells) {
         int rc, col, row;
     };
     const Case cases[] = {
-        {1, 5000, 1, 1, 4095, 0, 0, 4095},     // the last shown row
-        {1, 5000, 1, 1, 4500, 2, -1, -1},      // rows capped at 4096
-        {1, 5000, 1, -1, 0, 2, -1, -1},        // row 4999 lies at the lowest address
+        {1, 5000, 1, 1, 4095, 0, 0, 4095}, // the last shown row
+        {1, 5000, 1, 1, 4500, 2, -1, -1},  // rows capped at 4096
+        {1, 5000, 1, -1, 0, 2, -1, -1},    // row 4999 lies at the lowest address
         {1, 5000, 1, -1, 4999, 0, 0, 0},
-        {5000, 1, 2, 1, 9000, 3, -1, -1},      // columns as the outer stride
+        {5000, 1, 2, 1, 9000, 3, -1, -1},             // columns as the outer stride
         {2048, 1024, 1, 2048, 600 * 2048, 2, -1, -1}, // 1 Mi cells: 512 rows shown
         {2048, 1024, 1, 2048, 511 * 2048 + 7, 0, 7, 511},
     };
@@ -125,7 +125,8 @@ TEST(MapRes, CellFromAddressStaysWithinTheShownCells) {
         m.m_nColStep = c.cs;
         m.m_nRowStep = c.rs;
         int col = -1, row = -1;
-        EXPECT_EQ(m.CellFromAddress(c.offset, col, row), c.rc) << c.cols << "x" << c.rows << " @" << c.offset;
+        EXPECT_EQ(m.CellFromAddress(c.offset, col, row), c.rc)
+            << c.cols << "x" << c.rows << " @" << c.offset;
         if (c.rc != 0) continue;
         EXPECT_EQ(col, c.col) << c.offset;
         EXPECT_EQ(row, c.row) << c.offset;
