@@ -2,6 +2,7 @@
 
 #include "resources/ChecksumRes.h"
 #include "views/NumberField.h"
+#include "views/StatePictures.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -19,7 +20,7 @@ QStringList TypeTexts() {
 
 CChecksumDefDialog::CChecksumDefDialog(CChecksumRes& item, QWidget* pParent)
     : CDefDialogBase("Checksum Definition", 141, pParent), m_item(item) {
-    m_pName = Edit(1000, QString::fromStdString(item.m_strName));
+    m_pName = Edit(1000, DisplayText(item.m_strName));
     m_pAddress = AddressEdit(1001, item.m_nAddress);
     m_pChkType = Combo(1068, TypeTexts(), item.m_nChkType);
     m_pOperation = Combo(1065, {"Sum"}, item.m_nOperation);
@@ -55,7 +56,7 @@ bool CChecksumDefDialog::TakeFields() {
     if (!begin) return false;
     const auto end = TakeIntI(m_pEnd);
     if (!end) return false;
-    m_item.m_strName = m_pName->text().toStdString();
+    m_item.m_strName = DefinitionBytes(m_pName->text(), m_item.m_strName);
     m_item.m_nAddress = *address;
     m_item.m_nChkType = IndexOf(m_pChkType, m_item.m_nChkType);
     m_item.m_nOperation = IndexOf(m_pOperation, m_item.m_nOperation);

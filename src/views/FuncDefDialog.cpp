@@ -2,6 +2,7 @@
 
 #include "resources/FuncRes.h"
 #include "views/NumberField.h"
+#include "views/StatePictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,12 +15,6 @@
 using namespace NumberField;
 
 namespace {
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string S(const QLineEdit* p) {
-    return p->text().toStdString();
-}
 // Label, Address, Step, Data Type, Units, Format, Adjust, Alt Adjust, Formula, Scale,
 // Offset, Min, Max.
 constexpr int kXIds[13] = {1033, 1034, 1055, 1036, 1037, 1038, 1060,
@@ -32,12 +27,12 @@ QWidget* CFuncDefDialog::MakeAxis(const QString& strTitle, Axis& a, const FuncAx
                                   const int nIds[13]) {
     auto* pBox = new QGroupBox(strTitle, this);
     auto* pGrid = new QGridLayout(pBox);
-    a.pLabel = Edit(nIds[0], Q(v.m_strLabel));
+    a.pLabel = Edit(nIds[0], DisplayText(v.m_strLabel));
     a.pAddress = AddressEdit(nIds[1], v.m_nAddress);
     a.pStep = IntEdit(nIds[2], v.m_nStep);
     a.pType = TypeCombo(nIds[3], v.m_nType);
-    a.pUnits = Edit(nIds[4], Q(v.m_strUnits));
-    a.pFormat = Edit(nIds[5], Q(v.m_strFormat));
+    a.pUnits = Edit(nIds[4], DisplayText(v.m_strUnits));
+    a.pFormat = Edit(nIds[5], DisplayText(v.m_strFormat));
     a.pAdjust = IntEdit(nIds[6], v.m_nAdjust);
     a.pAltAdjust = IntEdit(nIds[7], v.m_nAltAdjust);
     a.pFormula = FormulaCombo(nIds[8], v.m_nFormula);
@@ -64,9 +59,9 @@ QWidget* CFuncDefDialog::MakeAxis(const QString& strTitle, Axis& a, const FuncAx
 
 CFuncDefDialog::CFuncDefDialog(CFuncRes& item, QWidget* pParent)
     : CDefDialogBase("Fuction Definition", 135, pParent), m_item(item) {
-    m_pName = Edit(1000, Q(item.m_strName));
+    m_pName = Edit(1000, DisplayText(item.m_strName));
     m_pSize = IntEdit(1032, item.m_nSize);
-    m_pId = Edit(1073, Q(item.m_strId));
+    m_pId = Edit(1073, DisplayText(item.m_strId));
     m_pLevel = LevelCombo(1085, item.m_nLevel);
     m_pKestrom = Check(1086, "Kestrom", item.m_bKestrom);
     m_pKestrom->hide();
@@ -102,12 +97,12 @@ bool CFuncDefDialog::TakeAxis(Axis& a, FuncAxis& out) {
     if (!dMin) return false;
     const auto dMax = TakeReal(a.pMax);
     if (!dMax) return false;
-    out.m_strLabel = S(a.pLabel);
+    out.m_strLabel = DefinitionBytes(a.pLabel->text(), out.m_strLabel);
     out.m_nAddress = *address;
     out.m_nStep = *step;
     out.m_nType = TypeOf(a.pType, out.m_nType);
-    out.m_strUnits = S(a.pUnits);
-    out.m_strFormat = S(a.pFormat);
+    out.m_strUnits = DefinitionBytes(a.pUnits->text(), out.m_strUnits);
+    out.m_strFormat = DefinitionBytes(a.pFormat->text(), out.m_strFormat);
     out.m_nAdjust = *adjust;
     out.m_nAltAdjust = *altAdjust;
     out.m_nFormula = IndexOf(a.pFormula, out.m_nFormula);
@@ -124,11 +119,11 @@ bool CFuncDefDialog::TakeFields() {
     // Both axes are read into copies first, so a refused Y field leaves X untouched too.
     FuncAxis x = m_item.m_X, y = m_item.m_Y;
     if (!TakeAxis(m_x, x) || !TakeAxis(m_y, y)) return false;
-    m_item.m_strName = S(m_pName);
+    m_item.m_strName = DefinitionBytes(m_pName->text(), m_item.m_strName);
     m_item.m_nSize = *size;
     m_item.m_X = x;
     m_item.m_Y = y;
-    m_item.m_strId = S(m_pId);
+    m_item.m_strId = DefinitionBytes(m_pId->text(), m_item.m_strId);
     m_item.m_nLevel = IndexOf(m_pLevel, m_item.m_nLevel);
     m_item.m_bKestrom = m_pKestrom->isChecked();
     return true;

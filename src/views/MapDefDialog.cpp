@@ -2,6 +2,7 @@
 
 #include "resources/MapRes.h"
 #include "views/NumberField.h"
+#include "views/StatePictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,12 +15,6 @@
 using namespace NumberField;
 
 namespace {
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string S(const QLineEdit* p) {
-    return p->text().toStdString();
-}
 constexpr int kColumnIds[7] = {1002, 1028, 1017, 1023, 1016, 1069, 1070};
 constexpr int kRowIds[7] = {1003, 1029, 1019, 1022, 1018, 1071, 1072};
 } // namespace
@@ -32,10 +27,10 @@ QWidget* CMapDefDialog::MakeAxis(const QString& strTitle, Axis& axis, const int 
     auto* pGrid = new QGridLayout(pBox);
     axis.pCount = IntEdit(nIds[0], nCount);
     axis.pStep = IntEdit(nIds[1], nStep);
-    axis.pUnits = Edit(nIds[2], Q(strUnits));
-    axis.pName = Edit(nIds[3], Q(strName));
-    axis.pLabels = Edit(nIds[4], Q(strLabels));
-    axis.pLink = Edit(nIds[5], Q(strLink));
+    axis.pUnits = Edit(nIds[2], DisplayText(strUnits));
+    axis.pName = Edit(nIds[3], DisplayText(strName));
+    axis.pLabels = Edit(nIds[4], DisplayText(strLabels));
+    axis.pLink = Edit(nIds[5], DisplayText(strLink));
     axis.pSpacing = Check(nIds[6], "Label Spacing", (nOptions & CMapRes::kOptionLabelSpacing) != 0);
     AddRow(pGrid, 0, 0, "Count", axis.pCount);
     AddRow(pGrid, 0, 2, "Step", axis.pStep);
@@ -53,12 +48,12 @@ QWidget* CMapDefDialog::MakeAxis(const QString& strTitle, Axis& axis, const int 
 
 CMapDefDialog::CMapDefDialog(CMapRes& item, QWidget* pParent)
     : CDefDialogBase("Map Definition", 130, pParent), m_item(item) {
-    m_pName = Edit(1000, Q(item.m_strName));
-    m_pId = Edit(1073, Q(item.m_strId));
+    m_pName = Edit(1000, DisplayText(item.m_strName));
+    m_pId = Edit(1073, DisplayText(item.m_strId));
     m_pAddress = AddressEdit(1001, item.m_nAddress);
     m_pType = TypeCombo(1026, item.m_nType);
-    m_pUnits = Edit(1024, Q(item.m_strUnits));
-    m_pFormat = Edit(1030, Q(item.m_strFormat));
+    m_pUnits = Edit(1024, DisplayText(item.m_strUnits));
+    m_pFormat = Edit(1030, DisplayText(item.m_strFormat));
     m_pAdjust = IntEdit(1060, item.m_nAdjust);
     m_pAltAdjust = IntEdit(1061, item.m_nAltAdjust);
     m_pFormula = FormulaCombo(1027, item.m_nFormula);
@@ -153,12 +148,12 @@ bool CMapDefDialog::TakeFields() {
     if (!rotate) return false;
 
     CMapRes& m = m_item;
-    m.m_strName = S(m_pName);
-    m.m_strId = S(m_pId);
+    m.m_strName = DefinitionBytes(m_pName->text(), m.m_strName);
+    m.m_strId = DefinitionBytes(m_pId->text(), m.m_strId);
     m.m_nAddress = *address;
     m.m_nType = TypeOf(m_pType, m.m_nType);
-    m.m_strUnits = S(m_pUnits);
-    m.m_strFormat = S(m_pFormat);
+    m.m_strUnits = DefinitionBytes(m_pUnits->text(), m.m_strUnits);
+    m.m_strFormat = DefinitionBytes(m_pFormat->text(), m.m_strFormat);
     m.m_nAdjust = *adjust;
     m.m_nAltAdjust = *altAdjust;
     m.m_nFormula = IndexOf(m_pFormula, m.m_nFormula);
@@ -168,19 +163,19 @@ bool CMapDefDialog::TakeFields() {
     m.m_dMax = *dMax;
     m.m_nCols = *cols;
     m.m_nColStep = *colStep;
-    m.m_strColUnits = S(m_cols.pUnits);
-    m.m_strColName = S(m_cols.pName);
-    m.m_strColLabels = S(m_cols.pLabels);
-    m.m_strColLink = S(m_cols.pLink);
+    m.m_strColUnits = DefinitionBytes(m_cols.pUnits->text(), m.m_strColUnits);
+    m.m_strColName = DefinitionBytes(m_cols.pName->text(), m.m_strColName);
+    m.m_strColLabels = DefinitionBytes(m_cols.pLabels->text(), m.m_strColLabels);
+    m.m_strColLink = DefinitionBytes(m_cols.pLink->text(), m.m_strColLink);
     // Only bit 0 is the dialog's; the other option bits are kept as they were.
     m.m_nColOptions = (m.m_nColOptions & ~CMapRes::kOptionLabelSpacing) |
                       (m_cols.pSpacing->isChecked() ? CMapRes::kOptionLabelSpacing : 0);
     m.m_nRows = *rows;
     m.m_nRowStep = *rowStep;
-    m.m_strRowUnits = S(m_rows.pUnits);
-    m.m_strRowName = S(m_rows.pName);
-    m.m_strRowLabels = S(m_rows.pLabels);
-    m.m_strRowLink = S(m_rows.pLink);
+    m.m_strRowUnits = DefinitionBytes(m_rows.pUnits->text(), m.m_strRowUnits);
+    m.m_strRowName = DefinitionBytes(m_rows.pName->text(), m.m_strRowName);
+    m.m_strRowLabels = DefinitionBytes(m_rows.pLabels->text(), m.m_strRowLabels);
+    m.m_strRowLink = DefinitionBytes(m_rows.pLink->text(), m.m_strRowLink);
     m.m_nRowOptions = (m.m_nRowOptions & ~CMapRes::kOptionLabelSpacing) |
                       (m_rows.pSpacing->isChecked() ? CMapRes::kOptionLabelSpacing : 0);
     m.m_bBrowse = m_pBrowse->isChecked();

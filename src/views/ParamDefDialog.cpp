@@ -2,6 +2,7 @@
 
 #include "resources/ParamRes.h"
 #include "views/NumberField.h"
+#include "views/StatePictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,17 +15,11 @@
 
 using namespace NumberField;
 
-namespace {
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-} // namespace
-
 CParamDefDialog::CParamDefDialog(CParamRes& item, QWidget* pParent)
     : CDefDialogBase("Parameter Definition", 137, pParent), m_item(item) {
-    m_pName = Edit(1000, Q(item.m_strName));
+    m_pName = Edit(1000, DisplayText(item.m_strName));
     m_pAddress = AddressEdit(1001, item.m_nAddress);
-    m_pUnits = Edit(1024, Q(item.m_strUnits));
+    m_pUnits = Edit(1024, DisplayText(item.m_strUnits));
     m_pAdjust = IntEdit(1060, item.m_nAdjust);
     m_pAltAdjust = IntEdit(1061, item.m_nAltAdjust);
     m_pType = TypeCombo(1026, item.m_nType);
@@ -32,14 +27,14 @@ CParamDefDialog::CParamDefDialog(CParamRes& item, QWidget* pParent)
     QLineEdit* pEndBit = IntEdit(1059, 0);
     pStartBit->setEnabled(false);
     pEndBit->setEnabled(false);
-    m_pFormat = Edit(1030, Q(item.m_strFormat));
+    m_pFormat = Edit(1030, DisplayText(item.m_strFormat));
     m_pFormula = FormulaCombo(1027, item.m_nFormula);
     m_pScale = RealEdit(1014, item.m_dScale);
     m_pOffset = RealEdit(1015, item.m_dOffset);
     auto* pEnumeration = new QPushButton("&Enumeration...", this);
     pEnumeration->setObjectName("ctl1056");
     pEnumeration->setEnabled(false);
-    m_pId = Edit(1073, Q(item.m_strId));
+    m_pId = Edit(1073, DisplayText(item.m_strId));
     m_pLevel = LevelCombo(1085, item.m_nLevel);
     m_pKestrom = Check(1086, "Kestrom", item.m_bKestrom);
     m_pKestrom->hide();
@@ -87,17 +82,17 @@ bool CParamDefDialog::TakeFields() {
     if (!scale) return false;
     const auto offset = TakeReal(m_pOffset);
     if (!offset) return false;
-    m_item.m_strName = m_pName->text().toStdString();
+    m_item.m_strName = DefinitionBytes(m_pName->text(), m_item.m_strName);
     m_item.m_nAddress = *address;
-    m_item.m_strUnits = m_pUnits->text().toStdString();
+    m_item.m_strUnits = DefinitionBytes(m_pUnits->text(), m_item.m_strUnits);
     m_item.m_nAdjust = *adjust;
     m_item.m_nAltAdjust = *altAdjust;
     m_item.m_nType = TypeOf(m_pType, m_item.m_nType);
-    m_item.m_strFormat = m_pFormat->text().toStdString();
+    m_item.m_strFormat = DefinitionBytes(m_pFormat->text(), m_item.m_strFormat);
     m_item.m_nFormula = IndexOf(m_pFormula, m_item.m_nFormula);
     m_item.m_dScale = *scale;
     m_item.m_dOffset = *offset;
-    m_item.m_strId = m_pId->text().toStdString();
+    m_item.m_strId = DefinitionBytes(m_pId->text(), m_item.m_strId);
     m_item.m_nLevel = IndexOf(m_pLevel, m_item.m_nLevel);
     m_item.m_bKestrom = m_pKestrom->isChecked();
     return true;

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace StatePictures {
 
 QColor SwatchColour(int nNumber) {
@@ -43,4 +45,14 @@ QString DisplayText(const std::string& strText) {
     const QString strUtf8 = decoder(QByteArray::fromStdString(strText));
     if (!decoder.hasError()) return strUtf8;
     return QString::fromLatin1(strText.data(), static_cast<qsizetype>(strText.size()));
+}
+
+std::string DefinitionBytes(const QString& strText, const std::string& strOriginal) {
+    if (strText == DisplayText(strOriginal)) return strOriginal;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString strDecoded = decoder(QByteArray::fromStdString(strOriginal)); // decodes now
+    const bool bLatin1 = decoder.hasError();
+    const bool bFits = std::all_of(strText.begin(), strText.end(),
+                                   [](QChar c) { return c.unicode() <= 0xFF; });
+    return bLatin1 && bFits ? strText.toLatin1().toStdString() : strText.toStdString();
 }

@@ -134,6 +134,38 @@ private slots:
         doc.DetachView(&hints);
     }
 
+    // An older definition file holds Latin-1 texts: OK in a dialog must not rewrite the
+    // bytes of a field the user did not touch (that would corrupt the file on the next save).
+    void definitionTextsKeepTheirBytes() {
+        COrvelDoc doc(&m_docPrompts, &m_settings);
+        CParamRes* p = doc.AddParam();
+        p->m_strName = "Coolant temp";
+        p->m_strUnits = "\xB0" "C"; // Latin-1 degree sign
+        WhenModal([](QDialog* d) {
+            QCOMPARE(Ctl<QLineEdit>(d, 1024)->text(), QString::fromUtf8("\u00B0C"));
+            SetText(d, 1000, "Coolant temperature");
+            ClickOk(d);
+        });
+        QCOMPARE(p->EditDefinition(m_services.m_definitions), int(kDialogOk));
+        QCOMPARE(p->m_strName, std::string("Coolant temperature"));
+        QCOMPARE(p->m_strUnits, std::string("\xB0" "C"));
+
+        WhenModal([](QDialog* d) {
+            SetText(d, 1024, QString::fromUtf8("\u00B0F"));
+            ClickOk(d);
+        });
+        QCOMPARE(p->EditDefinition(m_services.m_definitions), int(kDialogOk));
+        QCOMPARE(p->m_strUnits, std::string("\xB0" "F")); // a Latin-1 text stays Latin-1
+
+        p->m_strUnits = "\xC2\xB0" "C"; // the same text in UTF-8
+        WhenModal([](QDialog* d) {
+            SetText(d, 1024, QString::fromUtf8("\u00B0F"));
+            ClickOk(d);
+        });
+        QCOMPARE(p->EditDefinition(m_services.m_definitions), int(kDialogOk));
+        QCOMPARE(p->m_strUnits, std::string("\xC2\xB0" "F"));
+    }
+
     void mapDefinitionRefusesAFieldThatDoesNotParse() {
         COrvelDoc doc(&m_docPrompts, &m_settings);
         CMapRes* m = doc.AddMap();
