@@ -4,6 +4,7 @@
 #include "core/UserPrompts.h"
 #include "emulator/ChangePacket.h"
 #include "emulator/EmulatorLink.h"
+#include "emulator/EmulatorStatus.h"
 #include "io/PatchFile.h"
 #include "views/CommandIds.h"
 #include "views/FileDialogs.h"
@@ -282,6 +283,7 @@ void CKestromView::ExecuteCommand(int nId) {
     // The link opens the device the panel shows for the chosen port.
     link.m_strPortDevice =
         QFile::encodeName(ViewServices().PortPath(link.m_nComPort)).toStdString();
+    const bool bWasBusy = link.IsCommBusy();
     switch (nId) {
     case Cmd::kWriteEec:
         WritePatchFile();
@@ -319,7 +321,14 @@ void CKestromView::ExecuteCommand(int nId) {
     default:
         return;
     }
-    // A started transfer shows "Initializing" at once rather than at the next tick.
+    // A transfer this command started shows "Initializing" at once, whatever pass the worker
+    // has reached meanwhile; the next tick shows where it is.
+    if (!bWasBusy && link.IsCommBusy()) {
+        RefreshPortDevices();
+        const std::string strText = FormatEmulatorStatus(STATUS_INITIALIZING, 0, 0);
+        m_wndStatus->setText(QString::fromStdString(strText));
+        return;
+    }
     RefreshStatus();
 }
 
