@@ -83,9 +83,11 @@ QFont CFontRecord::ToFont() const {
     font.setStyleHint(QFont::TypeWriter);
     // A negative height is the character height in pixels; a positive one the cell height,
     // which is close enough to take as the same.
-    int nPixels = m_nHeight < 0 ? -m_nHeight : m_nHeight;
+    // (Widened first: a record read from the settings may hold the most negative number.)
+    const long long nHeight = m_nHeight;
+    long long nPixels = nHeight < 0 ? -nHeight : nHeight;
     if (nPixels < 1 || nPixels > 500) nPixels = 13;
-    font.setPixelSize(nPixels);
+    font.setPixelSize(static_cast<int>(nPixels));
     if (m_nWeight > 0) font.setWeight(static_cast<QFont::Weight>(std::clamp(m_nWeight, 1, 1000)));
     font.setItalic(m_nItalic != 0);
     return font;

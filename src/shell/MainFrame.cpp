@@ -185,8 +185,11 @@ void CMainFrame::FillWindowList(QMenu* pMenu) {
     pSeparator->setProperty("windowList", true);
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* pWindow = windows[i];
-        QAction* pAction = pMenu->addAction(
-            QString(i < 9 ? "&%1 %2" : "%1 %2").arg(i + 1).arg(pWindow->windowTitle()));
+        // A "&" in a project's name is shown, not taken as the entry's mnemonic.
+        QString strTitle = pWindow->windowTitle();
+        strTitle.replace('&', "&&");
+        QAction* pAction =
+            pMenu->addAction(QString(i < 9 ? "&%1 %2" : "%1 %2").arg(i + 1).arg(strTitle));
         pAction->setProperty("windowList", true);
         pAction->setCheckable(true);
         pAction->setChecked(pWindow == m_pWorkspace->currentSubWindow());

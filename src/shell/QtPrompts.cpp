@@ -1,7 +1,10 @@
 #include "shell/QtPrompts.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
+
+#include <vector>
 
 namespace {
 QWidget* Owner() {
@@ -10,6 +13,27 @@ QWidget* Owner() {
 QString Caption() {
     return QStringLiteral("Tarvelo");
 }
+
+// Takes every override cursor (the busy cursor of a running command) off for its lifetime
+// and puts them back, in their order, afterwards.
+class CCursorSuspension {
+public:
+    CCursorSuspension() {
+        while (const QCursor* pCursor = QApplication::overrideCursor()) {
+            m_cursors.push_back(*pCursor);
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    ~CCursorSuspension() {
+        for (auto it = m_cursors.rbegin(); it != m_cursors.rend(); ++it)
+            QApplication::setOverrideCursor(*it);
+    }
+    CCursorSuspension(const CCursorSuspension&) = delete;
+    CCursorSuspension& operator=(const CCursorSuspension&) = delete;
+
+private:
+    std::vector<QCursor> m_cursors;
+};
 } // namespace
 
 void CQtPrompts::ShowMessage(const std::string& strText) {
@@ -26,4 +50,19 @@ bool CQtPrompts::AskYesNo(const std::string& strText) {
     return QMessageBox::question(Owner(), Caption(), QString::fromStdString(strText),
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
+}
+
+void CPromptRouter::ShowMessage(const std::string& strText) {
+    CCursorSuspension suspension;
+    Target().ShowMessage(strText);
+}
+
+bool CPromptRouter::AskOkCancel(const std::string& strText) {
+    CCursorSuspension suspension;
+    return Target().AskOkCancel(strText);
+}
+
+bool CPromptRouter::AskYesNo(const std::string& strText) {
+    CCursorSuspension suspension;
+    return Target().AskYesNo(strText);
 }

@@ -15,13 +15,14 @@ public:
 };
 
 // The prompts every project and view of the program uses. It forwards to the message
-// boxes, or to another implementation that tests put in its place.
+// boxes, or to another implementation that tests put in its place. A busy cursor is
+// lifted while a prompt is up: the user is asked something and the program waits for them.
 class CPromptRouter : public CUserPrompts {
 public:
     void SetTarget(CUserPrompts* pTarget) { m_pTarget = pTarget; }
-    void ShowMessage(const std::string& strText) override { Target().ShowMessage(strText); }
-    bool AskOkCancel(const std::string& strText) override { return Target().AskOkCancel(strText); }
-    bool AskYesNo(const std::string& strText) override { return Target().AskYesNo(strText); }
+    void ShowMessage(const std::string& strText) override;
+    bool AskOkCancel(const std::string& strText) override;
+    bool AskYesNo(const std::string& strText) override;
 
 private:
     CUserPrompts& Target() { return m_pTarget ? *m_pTarget : m_boxes; }

@@ -52,6 +52,40 @@ QStringList Texts(QMenu* pMenu) {
         out << (pAction->isSeparator() ? QString("-") : pAction->text());
     return out;
 }
+
+// Every entry as "text=command", pop-ups as "text>" followed by their entries and "<".
+QStringList Entries(QMenu* pMenu) {
+    QStringList out;
+    for (QAction* pAction : pMenu->actions()) {
+        if (pAction->isSeparator())
+            out << "-";
+        else if (pAction->menu())
+            out << pAction->text() + ">" << Entries(pAction->menu()) << "<";
+        else
+            out << QString("%1=%2").arg(pAction->text()).arg(pAction->data().toInt());
+    }
+    return out;
+}
+
+// Answers OK and notes whether a busy cursor was showing while the user was asked.
+class CCursorWatchingPrompts : public CScriptedPrompts {
+public:
+    CCursorWatchingPrompts() : CScriptedPrompts(true) {}
+    void ShowMessage(const std::string& strText) override {
+        Note();
+        CScriptedPrompts::ShowMessage(strText);
+    }
+    bool AskOkCancel(const std::string& strText) override {
+        Note();
+        return CScriptedPrompts::AskOkCancel(strText);
+    }
+    void Note() {
+        ++m_nPrompts;
+        if (QApplication::overrideCursor()) ++m_nUnderBusyCursor;
+    }
+    int m_nPrompts = 0;
+    int m_nUnderBusyCursor = 0;
+};
 } // namespace
 
 class MenuTest : public QObject {
@@ -108,6 +142,72 @@ private slots:
                  QKeySequence(Qt::CTRL | Qt::Key_S));
         QCOMPARE(m_pApp->MainFrame()->Action(Cmd::kDelete)->shortcut(),
                  QKeySequence(Qt::Key_Delete));
+    }
+
+    void menusListEveryEntryWithItsCommand() {
+        QMenuBar* pBar = m_pApp->MainFrame()->menuBar();
+        QCOMPARE(Entries(TopMenu(pBar, "&File")),
+                 QStringList({"&New Project\tCtrl+N=57600", "&Open Project...\tCtrl+O=57601",
+                              "&Close Project=57602", "&Save Project\tCtrl+S=57603",
+                              "Save Project &As...=57604", "-", "Load Memory...=32790",
+                              "Save Memory...=32791", "Save Memory As...=32915", "-",
+                              "Load ResDef...=32789", "Save ResDef...=32788",
+                              "Save ResDef As...=32916", "-", "&Export>", "CSV =32805",
+                              "Assembly=32803", "C=32804", "<", "&Import>",
+                              "GUI Kestrom *.dat=32923", "<", "-", "&Print...\tCtrl+P=57607",
+                              "Print Pre&view=57609", "P&rint Setup...=57606", "-",
+                              "Recent Project=57616", "-", "E&xit=57665"}));
+        QCOMPARE(Entries(TopMenu(pBar, "&Edit")).mid(4, 1), QStringList({"&Delete\tDel=32900"}));
+        QCOMPARE(Entries(TopMenu(pBar, "E&mulator")), QStringList({"&Kestrom=32876"}));
+        QCOMPARE(Entries(TopMenu(pBar, "&Level")),
+                 QStringList({"&Basic=32886", "&Advanced=32887", "&Expert=32888",
+                              "&Genius=32889"}));
+        // Menu 128, once no project is open.
+        QVERIFY(m_pApp->Execute(Cmd::kFileClose));
+        DrainEvents();
+        QStringList tops;
+        for (QAction* pAction : pBar->actions())
+            tops << pAction->text();
+        QCOMPARE(tops, QStringList({"&File", "&View", "&Help"}));
+        QCOMPARE(Entries(TopMenu(pBar, "&File")),
+                 QStringList({"&New Project\tCtrl+N=57600", "&Open Project...\tCtrl+O=57601",
+                              "-", "P&rint Setup...=57606", "-", "Recent Project=57616", "-",
+                              "E&xit=57665"}));
+        QCOMPARE(Entries(TopMenu(pBar, "&View")),
+                 QStringList({"&Toolbar=59392", "&Status Bar=59393", "-", "&Options...=32905"}));
+        QCOMPARE(Entries(TopMenu(pBar, "&Help")), QStringList({"&About Tarvelo...=57664"}));
+    }
+
+    void noBusyCursorWhileTheUserIsAsked() {
+        // The question comes before the work: the busy cursor only shows while it runs.
+        CCursorWatchingPrompts prompts;
+        m_pApp->SetPromptTarget(&prompts);
+        for (int nCommand : {Cmd::kSortByAddress, Cmd::kDeleteDuplicates, Cmd::kNormalizeAll})
+            QVERIFY(m_pApp->Execute(nCommand));
+        // A failure reported from inside a busy command is read with the normal cursor too.
+        CScriptedFileDialogs files;
+        m_pApp->SetFileDialogs(&files);
+        files.m_answers.push_back(QString("/nonexistent-folder/x/export.csv"));
+        QVERIFY(m_pApp->Execute(Cmd::kExportCsv));
+        m_pApp->SetFileDialogs(nullptr);
+        m_pApp->SetPromptTarget(&m_prompts);
+        QCOMPARE(prompts.m_nPrompts, 4);
+        QCOMPARE(prompts.m_nUnderBusyCursor, 0);
+        QVERIFY(!QApplication::overrideCursor()); // and nothing is left behind
+    }
+
+    void windowListShowsAmpersandsOfProjectNames() {
+        TempDir dir;
+        CScriptedFileDialogs files;
+        m_pApp->SetFileDialogs(&files);
+        files.m_answers.push_back(QString::fromStdString(dir.Path("R&D.tvp")));
+        QVERIFY(m_pApp->Execute(Cmd::kFileSaveAs));
+        m_pApp->SetFileDialogs(nullptr);
+        QMenu* pWindow = TopMenu(m_pApp->MainFrame()->menuBar(), "&Window");
+        QVERIFY(pWindow);
+        pWindow->popup(QPoint(0, 0)); // the list is filled as the menu opens
+        QVERIFY(Texts(pWindow).contains("&1 R&&D.tvp - Overview"));
+        pWindow->close();
     }
 
     void enableRulesFollowImagesAndDefinition() {

@@ -17,14 +17,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QScreen>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+
+#include <limits>
 
 namespace {
 // Counts message 1025 by its parameter at one widget.
@@ -110,8 +115,15 @@ private slots:
         PutSetting("TextFont", bytes);                         // 59 bytes: not a font record
         PutSetting("Doublebuffer", QByteArray("\0\0\0\0", 4)); // a record, not a number
         PutSetting("MapViewType", 2);
+        // The right size but nonsense inside: the most negative height still makes a font.
+        CFontRecord odd = CFontRecord::MakeDefault(8, ScreenDpiY());
+        odd.m_nHeight = std::numeric_limits<int32_t>::min();
+        const std::vector<uint8_t> oddBytes = odd.ToBytes();
+        PutSetting("GraphicFont", QByteArray(reinterpret_cast<const char*>(oddBytes.data()), 60));
         COrvelApp app;
         QVERIFY(app.InitInstance({}));
+        QCOMPARE(app.GraphicFontRecord().m_nHeight, odd.m_nHeight); // kept as it was read
+        QVERIFY(DisplaySettings().m_GraphicFont.pixelSize() > 0);
         QCOMPARE(app.TextFontRecord().m_strFace, std::string("Courier New"));
         QCOMPARE(app.TextFontRecord().PointSize(ScreenDpiY()), 10);
         QVERIFY(DisplaySettings().m_bDoubleBuffer);
@@ -174,6 +186,89 @@ private slots:
         QCOMPARE(DisplaySettings().m_nHexViewType, 2);
         QCOMPARE(app.PortPath(0), QString("/dev/ttyUSB0"));
         QCOMPARE(app.PortPath(3), QString("/dev/ttyUSB3"));
+    }
+
+    // The Options dialog through its command: every control in place and filled from the
+    // globals, OK stores what was clicked, Cancel nothing; the About box after it.
+    void optionsDialogChangesTheGlobalsOnlyOnOk() {
+        COrvelApp app;
+        QVERIFY(app.InitInstance({}));
+        struct Control {
+            int nId;
+            const char* pszText;
+        };
+        const Control controls[] = {
+            {1108, "&Text Font..."}, {1120, "&Graphic Font..."},
+            {1109, "&Double Buffer Graphics"}, {1118, "&New Project"}, {1110, "Numeric"},
+            {1111, "Graphic Mesh"}, {1112, "Graphic Solid"}, {1113, "Numeric"}, {1114, "Graphic"},
+            {1115, "Byte"}, {1116, "Intel Word"}, {1117, "Motorola Word"}};
+        for (bool bOk : {false, true}) {
+            QStringList problems;
+            QTimer::singleShot(0, [&] {
+                auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!pDialog) return problems << "no dialog";
+                if (pDialog->windowTitle() != "Options") problems << pDialog->windowTitle();
+                for (const Control& c : controls) {
+                    auto* pButton = pDialog->findChild<QAbstractButton*>(QString("ctl%1").arg(c.nId));
+                    if (!pButton || pButton->text() != c.pszText)
+                        problems << QString("control %1").arg(c.nId);
+                }
+                if (pDialog->findChild<QLabel*>("ctl1119")->text() != "10 pt  Courier New" ||
+                    pDialog->findChild<QLabel*>("ctl1121")->text() != "8 pt  Courier New")
+                    problems << "font labels";
+                auto button = [&](int nId) {
+                    return pDialog->findChild<QAbstractButton*>(QString("ctl%1").arg(nId));
+                };
+                if (!button(1109)->isChecked() || !button(1118)->isChecked() ||
+                    !button(1110)->isChecked() || !button(1113)->isChecked() ||
+                    !button(1115)->isChecked())
+                    problems << "not filled from the globals";
+                for (int nId : {1109, 1118, 1112, 1114, 1117}) // on the box or circle
+                    QTest::mouseClick(button(nId), Qt::LeftButton, {},
+                                      QPoint(8, button(nId)->height() / 2));
+                auto* pBox = pDialog->findChild<QDialogButtonBox*>();
+                QTest::mouseClick(pBox->button(bOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                                  Qt::LeftButton);
+                if (pDialog->isVisible()) pDialog->reject();
+                return problems;
+            });
+            QVERIFY(app.Execute(Cmd::kOptions));
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
+            const CDisplaySettings& d = DisplaySettings();
+            QCOMPARE(d.m_bDoubleBuffer, !bOk);
+            QCOMPARE(d.m_bNewProject, !bOk);
+            QCOMPARE(d.m_nMapViewType, bOk ? 2 : 0);
+            QCOMPARE(d.m_nFuncViewType, bOk ? 1 : 0);
+            QCOMPARE(d.m_nHexViewType, bOk ? 2 : 0);
+        }
+        app.ExitInstance(); // the values reach the settings at exit
+        QSettings settings("ZOLK", "Tarvelo");
+        settings.beginGroup("Settings");
+        QCOMPARE(settings.value("Doublebuffer").toInt(), 0);
+        QCOMPARE(settings.value("NewProject").toInt(), 0);
+        QCOMPARE(settings.value("MapViewType").toInt(), 2);
+        QCOMPARE(settings.value("FuncViewType").toInt(), 1);
+        QCOMPARE(settings.value("HexViewType").toInt(), 2);
+        QVERIFY(!settings.contains("Level")); // written only when the level changes
+    }
+
+    void aboutBoxShowsTheVersion() {
+        COrvelApp app;
+        QVERIFY(app.InitInstance({}));
+        QString strCaption, strText;
+        QTimer::singleShot(0, [&] {
+            auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!pDialog) return;
+            strCaption = pDialog->windowTitle();
+            for (QLabel* pLabel : pDialog->findChildren<QLabel*>())
+                if (!pLabel->text().isEmpty()) strText = pLabel->text();
+            QTest::mouseClick(pDialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+            if (pDialog->isVisible()) pDialog->reject();
+        });
+        QVERIFY(app.Execute(Cmd::kAppAbout));
+        QCOMPARE(strCaption, QString("About Tarvelo"));
+        QVERIFY2(strText.startsWith("Tarvelo Version ") && strText.size() > 16, qPrintable(strText));
     }
 
     // The main window starts inside the screen's free area, however small the screen.
