@@ -283,7 +283,7 @@ void CKestromView::ExecuteCommand(int nId) {
     // The link opens the device the panel shows for the chosen port.
     link.m_strPortDevice =
         QFile::encodeName(ViewServices().PortPath(link.m_nComPort)).toStdString();
-    const bool bWasBusy = link.IsCommBusy();
+    int nResult = LINK_REFUSED;
     switch (nId) {
     case Cmd::kWriteEec:
         WritePatchFile();
@@ -295,35 +295,37 @@ void CKestromView::ExecuteCommand(int nId) {
         link.ToggleVerifyWrites();
         return;
     case KestromCmd::kReset:
-        link.ResetEmulator();
+        nResult = link.ResetEmulator();
         break;
     case KestromCmd::kTest:
-        link.TestEmulator();
+        nResult = link.TestEmulator();
         break;
     case KestromCmd::kSnapshot:
-        link.SnapshotEmulator();
+        nResult = link.SnapshotEmulator();
         break;
     case KestromCmd::kWriteCalibration:
-        link.WriteCalibration();
+        nResult = link.WriteCalibration();
         break;
     case KestromCmd::kReadCalibration:
-        link.ReadCalibration();
+        nResult = link.ReadCalibration();
         break;
     case KestromCmd::kVerifyCalibration:
-        link.VerifyCalibration();
+        nResult = link.VerifyCalibration();
         break;
     case KestromCmd::kClearCalibration:
-        link.ClearCalibration();
+        nResult = link.ClearCalibration();
         break;
     case KestromCmd::kReadKestromRam:
-        link.ReadEmulatorRam();
+        nResult = link.ReadEmulatorRam();
         break;
     default:
         return;
     }
     // A transfer this command started shows "Initializing" at once, whatever pass the worker
-    // has reached meanwhile; the next tick shows where it is.
-    if (!bWasBusy && link.IsCommBusy()) {
+    // has reached meanwhile; the next tick shows where it is. (The operation's own result
+    // says whether it started: asking the link whether it is busy would show "Communication
+    // in progress".)
+    if (nResult == LINK_STARTED && link.IsTransferRunning()) {
         RefreshPortDevices();
         const std::string strText = FormatEmulatorStatus(STATUS_INITIALIZING, 0, 0);
         m_wndStatus->setText(QString::fromStdString(strText));

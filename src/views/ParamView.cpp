@@ -144,7 +144,8 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
         // A word parameter shows both of its bytes: a change of either repaints it.
         for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); i < n; ++i) {
             const CParamRes* p = ParamAt(i);
-            if (p && nOffset >= p->m_nAddress && nOffset - p->m_nAddress < p->ElementSize())
+            if (p && nOffset >= p->m_nAddress &&
+                static_cast<long long>(nOffset) - p->m_nAddress < p->ElementSize())
                 update(ValueCellRect(i, 0));
         }
         break;
@@ -351,12 +352,15 @@ void CParamView::mouseMoveEvent(QMouseEvent* pEvent) {
         if (!step.bAny) return;
         if (step.nSteps != 0)
             AdjustSelection(step.nSteps, pEvent->modifiers() & Qt::ControlModifier);
-        // Back to the centre, keeping the part of the movement that did not make a step.
-        const QPoint ptBack(m_ptCentre.x() + step.nRestX, m_ptCentre.y() - step.nRestY);
+        // Back to the centre of the screen, keeping the part of the movement that did not
+        // make a step.
+        const QPoint ptCentre = m_bDragWarped ? m_ptCentre : ScreenCentre();
+        const QPoint ptBack(ptCentre.x() + step.nRestX, ptCentre.y() - step.nRestY);
         QCursor::setPos(ptBack);
+        m_bDragWarped = true;
         // Where the pointer cannot be moved, the next step is measured from here instead.
-        if (QCursor::pos() != ptBack)
-            m_ptCentre = QPoint(pt.x() - step.nRestX, pt.y() + step.nRestY);
+        m_ptCentre = QCursor::pos() == ptBack ? ptCentre
+                                              : QPoint(pt.x() - step.nRestX, pt.y() + step.nRestY);
         return;
     }
     if (m_bDragSelect && (pEvent->buttons() & Qt::LeftButton))
@@ -377,6 +381,8 @@ void CParamView::mouseReleaseEvent(QMouseEvent* pEvent) {
 void CParamView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
     const int nRow = m_Model.RowAt(pEvent->position().toPoint().y(), m_nLineHeight, Count());
     if (pEvent->button() == Qt::LeftButton) {
+        // Only a double-click on a row enters a value: one below the list opens nothing.
+        if (nRow < 0) return;
         ApplyChange(m_Model.SelectRow(nRow, Count(), ShownRows()));
         ExecuteCommand(Cmd::kData);
     } else if (pEvent->button() == Qt::RightButton) {
@@ -404,22 +410,27 @@ void CParamView::focusOutEvent(QFocusEvent* pEvent) {
     CViewBase::focusOutEvent(pEvent);
 }
 
+QPoint CParamView::ScreenCentre() const {
+    const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect rcScreen = pScreen ? pScreen->geometry() : QRect(0, 0, 1024, 768);
+    return QPoint(rcScreen.width() / 2, rcScreen.height() / 2);
+}
+
+// The pointer goes to the screen centre only once the drag makes its first step: moved at
+// the press, it would end every right double-click (the window system counts a pointer that
+// moved away between the clicks as two single clicks), and the definition would never open.
 void CParamView::BeginDragAdjust(const QPoint& ptGlobal) {
     m_bDragAdjust = true;
+    m_bDragWarped = false;
     grabMouse();
     setCursor(Qt::BlankCursor);
     m_ptDragStart = ptGlobal;
-    const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect rcScreen = pScreen ? pScreen->geometry() : QRect(0, 0, 1024, 768);
-    m_ptCentre = QPoint(rcScreen.width() / 2, rcScreen.height() / 2);
-    QCursor::setPos(m_ptCentre);
-    // A window system that does not let programs move the pointer: measure from the press.
-    if (QCursor::pos() != m_ptCentre) m_ptCentre = ptGlobal;
+    m_ptCentre = ptGlobal;
 }
 
 void CParamView::EndDragAdjust() {
     m_bDragAdjust = false;
     releaseMouse();
     unsetCursor();
-    QCursor::setPos(m_ptDragStart);
+    if (m_bDragWarped) QCursor::setPos(m_ptDragStart);
 }

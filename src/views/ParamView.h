@@ -90,6 +90,7 @@ private:
     void OnScrollAction(int nAction);
     void BeginDragAdjust(const QPoint& ptGlobal);
     void EndDragAdjust();
+    QPoint ScreenCentre() const;
     void FitFrame();
     int PaintRows(QPainter& painter, const PaintContext& ctx, const QRect& rcArea, int nFirstRow,
                   int nBottom) const;
@@ -107,8 +108,9 @@ private:
     bool m_bDragSelect = false;
     bool m_bDragAdjust = false;
     bool m_bLayoutPending = false;
-    QPoint m_ptDragStart; // where the pointer was when the right-button drag began
-    QPoint m_ptCentre;    // where the drag measures from: the screen centre while it can warp
+    QPoint m_ptDragStart;       // where the pointer was when the right-button drag began
+    QPoint m_ptCentre;          // where the drag measures from: the press, then the screen centre
+    bool m_bDragWarped = false; // the drag has moved the pointer since it began
 };
 
 CViewKind ParamViewKind();

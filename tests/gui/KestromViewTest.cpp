@@ -55,14 +55,17 @@ QComboBox* Combo(CKestromView& view, const char* pszName) {
     return view.findChild<QComboBox*>(pszName);
 }
 
-// Every text the status line shows until it settles on a final one.
+// Every text the status line shows until it settles on a final one. The worker shows its
+// final status a moment before it finishes: the watch also waits until the link is idle, so
+// that the transfer's result has been applied and the next operation will not be refused.
 QStringList WatchStatus(CKestromView& view, QStringList texts = {}) {
     const auto tEnd = std::chrono::steady_clock::now() + 60s;
     static const QRegularExpression kRunning("^(Initializing|(Reading|Writing|Verify) \\d+%)$");
     for (;;) {
         const QString str = view.StatusText();
         if (texts.isEmpty() || texts.back() != str) texts << str;
-        if (!kRunning.match(str).hasMatch() || std::chrono::steady_clock::now() > tEnd)
+        if (std::chrono::steady_clock::now() > tEnd) return texts;
+        if (!kRunning.match(str).hasMatch() && !view.Document()->m_Emulator.PollTransfer())
             return texts;
         QTest::qWait(1);
     }
@@ -201,14 +204,14 @@ void KestromViewTest::WriteWithVerifyShowsEveryPass() {
     view.StatusTimer().setInterval(1); // sample the status far more often than a person would
 
     QStringList texts;
-    const auto tClick = std::chrono::steady_clock::now();
+    const int nMessages = project.prompts.m_nMessages;
     {
         COneProcessor pin;
         QTest::mouseClick(Button(view, "writeCalibration"), Qt::LeftButton);
         texts << view.StatusText();
     }
-    // The click returned at once: the transfer runs on the link's worker.
-    QVERIFY(std::chrono::steady_clock::now() - tClick < 100ms);
+    // A transfer that starts says nothing: no message box comes up behind the click.
+    QCOMPARE(project.prompts.m_nMessages, nMessages);
     texts = WatchStatus(view, texts);
     QCOMPARE(texts.front(), QString("Initializing"));
     QCOMPARE(texts.back(), QString("Complete"));
@@ -249,9 +252,12 @@ void KestromViewTest::VerifyErrorAndTimeout() {
     // A second transfer while one runs is refused with the link's message.
     project.sim.SetAnswerLimit(0, -1);
     project.sim.SetAnswerDelay(300us);
+    const int nMessages = project.prompts.m_nMessages;
     QTest::mouseClick(Button(view, "verifyCalibration"), Qt::LeftButton);
+    QCOMPARE(project.prompts.m_nMessages, nMessages);
     QTest::mouseClick(Button(view, "verifyCalibration"), Qt::LeftButton);
     QCOMPARE(project.prompts.m_strLastMessage, std::string("Communication in progress"));
+    QCOMPARE(project.prompts.m_nMessages, nMessages + 1); // once, from the link
     QCOMPARE(WatchStatus(view).back(), QString("Verify Error (2 bytes)"));
 }
 

@@ -13,6 +13,7 @@
 #include "views/ViewEvents.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -334,11 +335,13 @@ void ParamViewTest::ByteHintRepaintsExactlyTheMemory1Cell() {
     QTRY_VERIFY(paints.m_nPaints > 0);
     QCOMPARE(paints.m_region, QRegion(view.ValueCellRect(6, 0)));
 
-    // A byte no row shows repaints nothing.
+    // A byte no row shows repaints nothing: the paint that a later change of row 0 brings
+    // holds only row 0's cell.
     paints.Clear();
     doc.WriteValue(0x80, 0x01, 1);
-    QTest::qWait(50);
-    QCOMPARE(paints.m_nPaints, 0);
+    doc.WriteValue(0x10, 0x01, 2);
+    QTRY_VERIFY(paints.m_nPaints > 0);
+    QCOMPARE(paints.m_region, QRegion(view.ValueCellRect(0, 0)));
 }
 
 void ParamViewTest::ShiftArrowsExtendAndArrowsSelectOneRow() {
@@ -421,14 +424,16 @@ void ParamViewTest::RightDragUpwardAddsWholeSteps() {
     const QRect rcScreen = view.screen()->geometry();
     const QPoint centre(rcScreen.width() / 2, rcScreen.height() / 2);
     const QPoint local(20, 5);
-    SendMouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, local,
-              view.mapToGlobal(local));
+    const QPoint ptPress = view.mapToGlobal(local);
+    SendMouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, local, ptPress);
     QCOMPARE(view.cursor().shape(), Qt::BlankCursor);
-    // 20 pixels up: two whole steps of Adjust 2.
+    // 20 pixels up from the press: two whole steps of Adjust 2. The pointer then waits at the
+    // centre of the screen with the 4 pixels that made no step.
     SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
-              centre - QPoint(0, 20));
+              ptPress - QPoint(0, 20));
     QCOMPARE(doc.m_Params[0]->ReadRaw(0), 4);
     QCOMPARE(doc.m_Params[1]->ReadRaw(0), 4);
+    QCOMPARE(QCursor::pos(), centre - QPoint(0, 4));
     // Horizontal movement and less than a step change nothing; Ctrl takes AltAdjust; down
     // subtracts.
     SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
@@ -443,6 +448,7 @@ void ParamViewTest::RightDragUpwardAddsWholeSteps() {
     SendMouse(&view, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, local,
               view.mapToGlobal(local));
     QVERIFY(view.cursor().shape() != Qt::BlankCursor);
+    QCOMPARE(QCursor::pos(), ptPress); // back where the drag began
     // Without the button the drag is over.
     SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
               centre - QPoint(0, 40));
@@ -456,21 +462,46 @@ void ParamViewTest::DoubleClicksOpenValueAndDefinition() {
     CParamView view(project.doc);
     view.resize(700, 10 * view.LineHeight());
     view.InitialUpdate();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
     const int lh = view.LineHeight();
     services.m_values.m_Values.push_back(42);
     QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 3 * lh + 1));
     QCOMPARE(view.Model().m_nCurrent, 3);
     QCOMPARE(project.doc.m_Params[3]->ReadRaw(0), 42);
+    // Below the last row there is no row: no value dialog opens for the current one.
+    const int nCalls = services.m_values.m_nCalls;
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 7 * lh + 1));
+    QCOMPARE(services.m_values.m_nCalls, nCalls);
+    QCOMPARE(view.Model().m_nCurrent, 3);
 
-    std::string strEdited;
+    // A right double-click as the window system delivers it, the event loop running between
+    // the presses: whatever the drag adjust of the first press does with the pointer reaches
+    // the program before the second press, and must not turn the double-click into two
+    // single clicks.
+    int nEdits = 0;
     services.m_definitions.m_EditParam = [&](CParamRes& p) {
+        ++nEdits;
         p.m_strName = "Renamed";
         return true;
     };
-    SendMouse(&view, QEvent::MouseButtonDblClick, Qt::RightButton, Qt::RightButton,
-              QPoint(10, 1 * lh + 1), view.mapToGlobal(QPoint(10, 1 * lh + 1)));
+    const QPoint pt(10, 1 * lh + 1);
+    const QPoint ptGlobal = view.mapToGlobal(pt);
+    int t = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        qt_handleMouseEvent(view.windowHandle(), pt, ptGlobal, buttons, Qt::RightButton, type,
+                            Qt::NoModifier, t += 20);
+        QCoreApplication::processEvents();
+    };
+    send(QEvent::MouseButtonPress, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    QTest::lastMouseTimestamp = t + QTest::mouseDoubleClickInterval;
+    QCOMPARE(nEdits, 1);
     QCOMPARE(view.Model().m_nCurrent, 1);
     QCOMPARE(project.doc.m_Params[1]->m_strName, std::string("Renamed"));
+    QCOMPARE(project.doc.m_Params[1]->ReadRaw(0), 0); // the clicks adjusted nothing
 }
 
 void ParamViewTest::ListHintsRebuildTheScrollRange() {

@@ -170,6 +170,9 @@ private slots:
         QVERIFY(m_pApp->MainFrame()->Action(KestromCmd::kVerifyWrites)->isChecked());
         QVERIFY(!m_pApp->MainFrame()->Action(KestromCmd::kAboutKestrom)->isEnabled());
 
+        // Sampled far more often than four times a second, so that a busy machine cannot make
+        // the whole verify pass fall between two ticks.
+        pView->StatusTimer().setInterval(5);
         QTest::mouseClick(pView->findChild<QPushButton*>("writeCalibration"), Qt::LeftButton);
         const QRegularExpression kVerify("^Verify (\\d+)%$");
         QTRY_VERIFY_WITH_TIMEOUT(kVerify.match(pView->StatusText()).hasMatch() &&
