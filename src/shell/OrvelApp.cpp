@@ -1,6 +1,7 @@
 #include "shell/OrvelApp.h"
 
 #include "core/OrvelDoc.h"
+#include "emulator/SerialPort.h"
 #include "shell/AboutDialog.h"
 #include "shell/ChildFrame.h"
 #include "shell/DocCommands.h"
@@ -56,7 +57,7 @@ CFontRecord FontOr(const CSettingsStore& s, const char* pszName, int nPoints) {
     return CFontRecord::MakeDefault(nPoints, ScreenDpiY());
 }
 QString PortName(int n) {
-    return QString("ComPortDevice%1").arg(n + 1); // the name the emulator link reads too
+    return QString("ComPortDevice%1").arg(n + 1); // the name ComPortDevice reads
 }
 } // namespace
 
@@ -144,11 +145,8 @@ void COrvelApp::ReadSettings() {
     m_graphicFont = FontOr(s, "GraphicFont", kGraphicFontPoints);
     d.m_TextFont = m_textFont.ToFont();
     d.m_GraphicFont = m_graphicFont.ToFont();
-    for (int i = 0; i < 4; ++i) {
-        const auto text = s.GetText(PortName(i).toStdString());
-        m_strPort[i] = text && !text->empty() ? QString::fromStdString(*text)
-                                              : QString("/dev/ttyUSB%1").arg(i);
-    }
+    for (int i = 0; i < 4; ++i)
+        m_strPort[i] = QString::fromStdString(ComPortDevice(&s, i));
 }
 
 void COrvelApp::WriteSettings() {
