@@ -1,6 +1,6 @@
 // Memory loading, typed reads with scaling, and tokenising definition files.
-#include "core/OrvelDoc.h"
-#include "core/TokenFile.h"
+#include "document/OrvelDoc.h"
+#include "base/TokenFile.h"
 #include "resources/Scaling.h"
 
 #include <benchmark/benchmark.h>

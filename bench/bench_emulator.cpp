@@ -2,9 +2,9 @@
 // pseudo-terminal, where the wire itself costs nothing: what is measured is the program's
 // own overhead (and the simulated device's turnaround). At 57600 baud one request and answer
 // takes about 347 us on the wire; the overhead must stay under 35 us per exchange.
-#include "core/MemorySet.h"
-#include "core/SettingsStore.h"
-#include "core/UserPrompts.h"
+#include "base/MemorySet.h"
+#include "base/SettingsStore.h"
+#include "base/UserPrompts.h"
 #include "emulator/ChangePacket.h"
 #include "emulator/EmulatorLink.h"
 #include "emulator/EmulatorTransfer.h"

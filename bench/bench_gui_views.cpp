@@ -1,6 +1,6 @@
 // Painting the parameter list: 500 parameters beside eight images into an off-screen image,
 // once for a window of a usual size and once for a window tall enough to show every row.
-#include "core/OrvelDoc.h"
+#include "document/OrvelDoc.h"
 #include "resources/ParamRes.h"
 #include "views/DisplaySettings.h"
 #include "views/ParamView.h"

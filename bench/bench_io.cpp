@@ -1,5 +1,5 @@
 // The text exports over a large project, and the patch file of a full change packet.
-#include "core/OrvelDoc.h"
+#include "document/OrvelDoc.h"
 #include "emulator/ChangePacket.h"
 #include "io/PatchFile.h"
 #include "io/TextExport.h"

@@ -1,6 +1,6 @@
 // Definition-file input and output, the list-wide commands and "Update Checksums" at the
 // sizes of a large project.
-#include "core/OrvelDoc.h"
+#include "document/OrvelDoc.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"

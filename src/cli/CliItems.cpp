@@ -1,6 +1,6 @@
 #include "cli/CliItems.h"
 
-#include "core/OrvelDoc.h"
+#include "document/OrvelDoc.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"

@@ -1,8 +1,8 @@
 #include "cli/CliSession.h"
 
 #include "cli/DesktopSettings.h"
-#include "core/AtomicFile.h"
-#include "core/ProjectFile.h"
+#include "base/AtomicFile.h"
+#include "document/ProjectFile.h"
 
 #include <cstdio>
 #include <vector>

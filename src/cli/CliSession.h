@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cli/CliCommand.h"
-#include "core/OrvelDoc.h"
-#include "core/SettingsStore.h"
-#include "core/UserPrompts.h"
+#include "document/OrvelDoc.h"
+#include "base/SettingsStore.h"
+#include "base/UserPrompts.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "cli/DesktopSettings.h"
 
-#include "core/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "emulator/ChangePacket.h"
 
-#include "core/MemorySet.h"
-#include "core/UserPrompts.h"
+#include "base/MemorySet.h"
+#include "base/UserPrompts.h"
 
 #include <algorithm>
 

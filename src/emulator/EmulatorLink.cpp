@@ -1,8 +1,8 @@
 #include "emulator/EmulatorLink.h"
 
-#include "core/AtomicFile.h"
-#include "core/MemorySet.h"
-#include "core/UserPrompts.h"
+#include "base/AtomicFile.h"
+#include "base/MemorySet.h"
+#include "base/UserPrompts.h"
 #include "emulator/ChangePacket.h"
 
 #include <algorithm>

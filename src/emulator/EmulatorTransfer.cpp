@@ -1,6 +1,6 @@
 #include "emulator/EmulatorTransfer.h"
 
-#include "core/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "emulator/ChangePacket.h"
 
 namespace {

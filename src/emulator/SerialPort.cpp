@@ -1,6 +1,6 @@
 #include "emulator/SerialPort.h"
 
-#include "core/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "io/ResourceExport.h"
 
-#include "core/MemorySet.h"
+#include "base/MemorySet.h"
 #include "io/UnitAddress.h"
 #include "io/ValueTextCache.h"
 #include "resources/FuncRes.h"

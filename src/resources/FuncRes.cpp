@@ -1,8 +1,8 @@
 // CFuncRes: definition, definition-file section and point operations.
 #include "resources/FuncRes.h"
 
-#include "core/MemorySet.h"
-#include "core/TokenFile.h"
+#include "base/MemorySet.h"
+#include "base/TokenFile.h"
 #include "resources/Geometry.h"
 #include "resources/ResourceDialogs.h"
 #include "resources/Scaling.h"

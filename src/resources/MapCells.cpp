@@ -1,5 +1,5 @@
 // CMapRes: cell arithmetic, typed access and the block operations of the map view.
-#include "core/MemorySet.h"
+#include "base/MemorySet.h"
 #include "resources/Geometry.h"
 #include "resources/MapRes.h"
 #include "resources/ResourceDialogs.h"

@@ -1,8 +1,8 @@
 // CMapRes: definition, definition-file section, axis operations and label links.
 #include "resources/MapRes.h"
 
-#include "core/MemorySet.h"
-#include "core/TokenFile.h"
+#include "base/MemorySet.h"
+#include "base/TokenFile.h"
 #include "resources/FuncRes.h"
 #include "resources/Geometry.h"
 #include "resources/ResourceDialogs.h"

@@ -1,7 +1,7 @@
 #include "resources/ParamRes.h"
 
-#include "core/MemorySet.h"
-#include "core/TokenFile.h"
+#include "base/MemorySet.h"
+#include "base/TokenFile.h"
 #include "resources/ResourceDialogs.h"
 #include "resources/Scaling.h"
 #include "resources/SectionReader.h"

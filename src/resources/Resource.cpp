@@ -1,6 +1,6 @@
 #include "resources/Resource.h"
 
-#include "core/MemorySet.h"
+#include "base/MemorySet.h"
 #include "resources/SectionReader.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TokenFile.h"
+#include "base/TokenFile.h"
 
 #include <functional>
 #include <span>

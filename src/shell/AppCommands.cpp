@@ -1,7 +1,7 @@
 // The application's own commands and the routing of every command id.
 #include "shell/OrvelApp.h"
 
-#include "core/OrvelDoc.h"
+#include "document/OrvelDoc.h"
 #include "shell/AboutDialog.h"
 #include "shell/ChildFrame.h"
 #include "shell/DocCommands.h"

@@ -1,6 +1,6 @@
 #include "shell/DocCommands.h"
 
-#include "core/OrvelDoc.h"
+#include "document/OrvelDoc.h"
 #include "io/TextExport.h"
 #include "io/TunerImport.h"
 #include "shell/AsmExportDialog.h"

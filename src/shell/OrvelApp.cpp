@@ -1,6 +1,6 @@
 #include "shell/OrvelApp.h"
 
-#include "core/OrvelDoc.h"
+#include "document/OrvelDoc.h"
 #include "emulator/SerialPort.h"
 #include "shell/AboutDialog.h"
 #include "shell/ChildFrame.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ViewOpener.h"
+#include "base/ViewOpener.h"
 #include "shell/FontRecord.h"
 #include "shell/QtPrompts.h"
 #include "views/CommandTarget.h"

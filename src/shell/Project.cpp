@@ -1,6 +1,6 @@
 #include "shell/Project.h"
 
-#include "core/OrvelDoc.h"
+#include "document/OrvelDoc.h"
 #include "shell/ChildFrame.h"
 #include "shell/DocCommands.h"
 #include "shell/OrvelApp.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 class QWidget;
 

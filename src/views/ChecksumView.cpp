@@ -1,6 +1,6 @@
 #include "views/ChecksumView.h"
 
-#include "core/OrvelDoc.h"
+#include "document/OrvelDoc.h"
 #include "resources/ChecksumRes.h"
 #include "views/CommandIds.h"
 #include "views/DisplaySettings.h"

@@ -1,6 +1,6 @@
 #include "views/EmulatorView.h"
 
-#include "core/OrvelDoc.h"
+#include "document/OrvelDoc.h"
 #include "views/CommandIds.h"
 #include "views/DisplaySettings.h"
 

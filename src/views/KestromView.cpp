@@ -1,7 +1,7 @@
 #include "views/KestromView.h"
 
-#include "core/OrvelDoc.h"
-#include "core/UserPrompts.h"
+#include "document/OrvelDoc.h"
+#include "base/UserPrompts.h"
 #include "emulator/ChangePacket.h"
 #include "emulator/EmulatorLink.h"
 #include "emulator/EmulatorStatus.h"

@@ -1,6 +1,6 @@
 #include "views/NumberField.h"
 
-#include "core/UserPrompts.h"
+#include "base/UserPrompts.h"
 #include "views/ViewServices.h"
 
 #include <QLineEdit>

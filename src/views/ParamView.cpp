@@ -1,6 +1,6 @@
 #include "views/ParamView.h"
 
-#include "core/OrvelDoc.h"
+#include "document/OrvelDoc.h"
 #include "resources/ParamRes.h"
 #include "resources/Scaling.h"
 #include "views/CommandIds.h"

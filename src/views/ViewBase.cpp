@@ -1,6 +1,6 @@
 #include "views/ViewBase.h"
 
-#include "core/OrvelDoc.h"
+#include "document/OrvelDoc.h"
 #include "views/ViewEvents.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DocView.h"
+#include "base/DocView.h"
 #include "views/CommandTarget.h"
 
 #include <QString>

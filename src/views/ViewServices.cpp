@@ -1,6 +1,6 @@
 #include "views/ViewServices.h"
 
-#include "core/UserPrompts.h"
+#include "base/UserPrompts.h"
 #include "resources/ResourceDialogs.h"
 #include "views/FileDialogs.h"
 

@@ -2,9 +2,9 @@
 // byte reaches memory 1.
 #include "emulator/ChangePacket.h"
 
-#include "core/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "RecordingMemory.h"
-#include "core/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "../support/TempDir.h"
 #include "RecordingMemory.h"
 #include "SimulatedEmulator.h"
-#include "core/OrvelDoc.h"
-#include "core/SettingsStore.h"
-#include "core/UserPrompts.h"
+#include "document/OrvelDoc.h"
+#include "base/SettingsStore.h"
+#include "base/UserPrompts.h"
 #include "emulator/ChangePacket.h"
 
 #include <gtest/gtest.h>

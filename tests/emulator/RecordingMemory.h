@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MemorySet.h"
+#include "base/MemorySet.h"
 
 #include <utility>
 #include <vector>

@@ -5,9 +5,9 @@
 #include "GuiTestSupport.h"
 
 #include "../support/HintRecorder.h"
-#include "core/OrvelDoc.h"
-#include "core/SettingsStore.h"
-#include "core/UserPrompts.h"
+#include "document/OrvelDoc.h"
+#include "base/SettingsStore.h"
+#include "base/UserPrompts.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"

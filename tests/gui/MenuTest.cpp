@@ -5,8 +5,8 @@
 #include "GuiTestSupport.h"
 
 #include "../support/TempDir.h"
-#include "core/OrvelDoc.h"
-#include "core/UserPrompts.h"
+#include "document/OrvelDoc.h"
+#include "base/UserPrompts.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvelApp.h"

@@ -4,7 +4,7 @@
 // that did not change.
 #include "GuiTestSupport.h"
 
-#include "core/UserPrompts.h"
+#include "base/UserPrompts.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/OptionsDialog.h"

@@ -1,8 +1,8 @@
 // The text exports: each kind's lines byte for byte, the list order, the assembly range walk
 // over the usage map, and the file-level results.
 #include "../support/TempDir.h"
-#include "core/OrvelDoc.h"
-#include "core/UserPrompts.h"
+#include "document/OrvelDoc.h"
+#include "base/UserPrompts.h"
 #include "io/TextExport.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"

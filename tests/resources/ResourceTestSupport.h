@@ -2,10 +2,10 @@
 
 #include "../support/HintRecorder.h"
 #include "../support/TempDir.h"
-#include "core/OrvelDoc.h"
-#include "core/SettingsStore.h"
-#include "core/TokenFile.h"
-#include "core/UserPrompts.h"
+#include "document/OrvelDoc.h"
+#include "base/SettingsStore.h"
+#include "base/TokenFile.h"
+#include "base/UserPrompts.h"
 #include "resources/Resource.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DocView.h"
-#include "core/MemorySet.h"
+#include "base/DocView.h"
+#include "base/MemorySet.h"
 
 #include <utility>
 #include <vector>

@@ -1,5 +1,5 @@
 // Outputs go through a temporary file: an abandoned write leaves the old file and no litter.
-#include "core/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "../support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Memory images: typed reads and writes, the byte hints, the slot rules and the size rule.
-#include "core/OrvelDoc.h"
+#include "document/OrvelDoc.h"
 #include "../support/HintRecorder.h"
 #include "../support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include "core/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <csignal>
 #include <sys/resource.h>

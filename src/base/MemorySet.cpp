@@ -1,6 +1,6 @@
-#include "core/MemorySet.h"
+#include "base/MemorySet.h"
 
-#include "core/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "core/ProjectFile.h"
+#include "document/ProjectFile.h"
 
-#include "core/AtomicFile.h"
-#include "core/OrvelDoc.h"
-#include "core/UserPrompts.h"
+#include "base/AtomicFile.h"
+#include "document/OrvelDoc.h"
+#include "base/UserPrompts.h"
 
 namespace ProjectFile {
 

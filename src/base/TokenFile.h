@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <cstdint>
 #include <span>

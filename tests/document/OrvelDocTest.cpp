@@ -1,6 +1,6 @@
 // The project document: lists, hint sequences, level, sorting and de-duplication.
 #include "../resources/ResourceTestSupport.h"
-#include "core/ViewOpener.h"
+#include "base/ViewOpener.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"

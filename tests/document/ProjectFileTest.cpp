@@ -1,5 +1,5 @@
 // The .tvp project file: exact bytes, long-string prefixes, 16-bit strings, damage.
-#include "core/ProjectFile.h"
+#include "document/ProjectFile.h"
 #include "../resources/ResourceTestSupport.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"

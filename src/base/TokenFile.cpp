@@ -1,4 +1,4 @@
-#include "core/TokenFile.h"
+#include "base/TokenFile.h"
 
 #include <algorithm>
 #include <cctype>

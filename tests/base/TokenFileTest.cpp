@@ -1,5 +1,5 @@
 // The keyword text format: token separators, value lines, number rules and writer formats.
-#include "core/TokenFile.h"
+#include "base/TokenFile.h"
 #include "../support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MemoryImage.h"
+#include "base/MemoryImage.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // or a read outside a buffer (run under the sanitizers).
 #include "../resources/ResourceTestSupport.h"
 #include "cli/CliCommand.h"
-#include "core/ProjectFile.h"
+#include "document/ProjectFile.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"

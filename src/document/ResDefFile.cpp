@@ -1,8 +1,8 @@
 // COrvelDoc: reading and writing the resource definition file.
-#include "core/OrvelDoc.h"
+#include "document/OrvelDoc.h"
 
-#include "core/TokenFile.h"
-#include "core/UserPrompts.h"
+#include "base/TokenFile.h"
+#include "base/UserPrompts.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
