@@ -49,15 +49,18 @@ void RunJob(benchmark::State& state, TransferMode mode, unsigned nBytes, unsigne
         job.m_nTransferMode = mode;
         CTransferState status;
         RunTransfer(job, status);
-        if (status.m_nEmulatorStatus.load() != STATUS_COMPLETE) state.SkipWithError("transfer failed");
+        if (status.m_nEmulatorStatus.load() != STATUS_COMPLETE)
+            state.SkipWithError("transfer failed");
     }
     // Seconds per exchanged byte (a request and its answer, or a data byte and its mark).
-    state.counters["per_byte"] = benchmark::Counter(nExchanges, benchmark::Counter::kIsIterationInvariantRate |
-                                                                    benchmark::Counter::kInvert);
+    state.counters["per_byte"] = benchmark::Counter(
+        nExchanges, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // A 16 KiB read: 16384 request / answer exchanges.
-void BM_Read16K(benchmark::State& state) { RunJob(state, MODE_READ, 16384, 16384); }
+void BM_Read16K(benchmark::State& state) {
+    RunJob(state, MODE_READ, 16384, 16384);
+}
 BENCHMARK(BM_Read16K)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the same request / answer exchange written as the plainest loop of system
@@ -84,13 +87,15 @@ void BM_BareRoundTrip16K(benchmark::State& state) {
         (void)!::write(fd, trailer, sizeof trailer);
     }
     ::close(fd);
-    state.counters["per_byte"] = benchmark::Counter(16384, benchmark::Counter::kIsIterationInvariantRate |
-                                                                benchmark::Counter::kInvert);
+    state.counters["per_byte"] = benchmark::Counter(
+        16384, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BareRoundTrip16K)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The largest calibration, 2556 entries (7678 bytes), written without and with verify.
-void BM_WriteCalibration2556(benchmark::State& state) { RunJob(state, MODE_WRITE, 7678, 7678); }
+void BM_WriteCalibration2556(benchmark::State& state) {
+    RunJob(state, MODE_WRITE, 7678, 7678);
+}
 BENCHMARK(BM_WriteCalibration2556)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteVerifyCalibration2556(benchmark::State& state) {
@@ -105,18 +110,20 @@ void BM_LinkWriteCalibration2556(benchmark::State& state) {
     CMemorySet memory;
     memory.AddImage(0x1C000);
     memory.AddImage(0x1C000);
-    for (int i = 0; i < 2556; ++i) memory.m_Image[0].m_pData[i * 40] = 1;
+    for (int i = 0; i < 2556; ++i)
+        memory.m_Image[0].m_pData[i * 40] = 1;
     CScriptedPrompts prompts;
     CMemorySettings settings;
     CEmulatorLink link(memory, &prompts, &settings);
     link.m_strPortDevice = sim.Device();
     for (auto _ : state) {
         if (link.WriteCalibration() != LINK_STARTED) state.SkipWithError("not started");
-        while (link.PollTransfer()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        while (link.PollTransfer())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         if (link.Status() != STATUS_COMPLETE) state.SkipWithError(link.StatusText().c_str());
     }
-    state.counters["per_byte"] = benchmark::Counter(2 * 7678, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    state.counters["per_byte"] = benchmark::Counter(
+        2 * 7678, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LinkWriteCalibration2556)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -125,7 +132,8 @@ void BM_BuildChangePacket2556(benchmark::State& state) {
     CMemorySet memory;
     memory.AddImage(0x1C000);
     memory.AddImage(0x1C000);
-    for (int i = 0; i < 2556; ++i) memory.m_Image[0].m_pData[i * 40] = 1;
+    for (int i = 0; i < 2556; ++i)
+        memory.m_Image[0].m_pData[i * 40] = 1;
     CChangePacket packet;
     for (auto _ : state) {
         BuildChangePacket(memory, 0, nullptr, packet);

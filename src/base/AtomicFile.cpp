@@ -26,7 +26,9 @@ std::string Reason(const std::string& strPath, int nErr) {
 
 } // namespace
 
-CAtomicFile::~CAtomicFile() { Abort(); }
+CAtomicFile::~CAtomicFile() {
+    Abort();
+}
 
 bool CAtomicFile::Fail(const std::string& strWhat) {
     if (!m_bFailed) m_strError = Reason(strWhat, errno);

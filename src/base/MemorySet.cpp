@@ -28,7 +28,9 @@ constexpr SlotStyle kInitialStyles[CMemorySet::kMaxImages] = {
     {{255, 0, 255}, 1, 4}, {{0, 255, 255}, 1, 0}, {{0, 0, 0}, 1, 0},   {{0, 0, 0}, 1, 0},
 };
 
-int TypeWidth(int nType) { return (nType & 0x0F) == 2 ? 2 : 1; }
+int TypeWidth(int nType) {
+    return (nType & 0x0F) == 2 ? 2 : 1;
+}
 
 } // namespace
 
@@ -128,8 +130,9 @@ int CMemorySet::LoadMemory(const std::string& strPath) {
     struct stat st {};
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         m_strLastError = strPath + ": " +
-                         (fd < 0 ? std::strerror(errno)
-                          : S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+                         (fd < 0                ? std::strerror(errno)
+                          : S_ISDIR(st.st_mode) ? std::strerror(EISDIR)
+                                                : "not a regular file");
         if (fd >= 0) ::close(fd);
         return -3;
     }
@@ -179,7 +182,8 @@ int CMemorySet::RemoveMemory(int nIndex) {
     CMemoryImage removed = std::move(m_Image[nIndex]);
     removed.m_pData.clear();
     removed.m_pData.shrink_to_fit();
-    for (int i = nIndex; i < m_nCount - 1; ++i) m_Image[i] = std::move(m_Image[i + 1]);
+    for (int i = nIndex; i < m_nCount - 1; ++i)
+        m_Image[i] = std::move(m_Image[i + 1]);
     // The freed record keeps its colour, number and pen for the next image loaded, but not
     // its path: a project saved after the removal must not bring the image back on opening.
     removed.m_strPath.clear();
@@ -191,8 +195,9 @@ int CMemorySet::RemoveMemory(int nIndex) {
 }
 
 void CMemorySet::AdjustValue(int nOffset, int nType, int nDelta) {
-    WriteValue(nOffset, nType, static_cast<int>(static_cast<unsigned>(ReadValue(nOffset, nType, 0)) +
-                                                static_cast<unsigned>(nDelta)));
+    WriteValue(nOffset, nType,
+               static_cast<int>(static_cast<unsigned>(ReadValue(nOffset, nType, 0)) +
+                                static_cast<unsigned>(nDelta)));
 }
 
 void CMemorySet::BuildUsageMap() {

@@ -33,7 +33,9 @@ public:
         return it == m_records.end() ? std::nullopt
                                      : std::optional<std::vector<uint8_t>>(it->second);
     }
-    void SetRecord(const std::string& n, const std::vector<uint8_t>& d) override { m_records[n] = d; }
+    void SetRecord(const std::string& n, const std::vector<uint8_t>& d) override {
+        m_records[n] = d;
+    }
     std::optional<std::string> GetText(const std::string& n) const override {
         auto it = m_texts.find(n);
         return it == m_texts.end() ? std::nullopt : std::optional<std::string>(it->second);

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool IsSeparator(unsigned char c) { return c <= 32 || c >= 128; }
+bool IsSeparator(unsigned char c) {
+    return c <= 32 || c >= 128;
+}
 
 void NormaliseLineEnds(std::string& text) {
     size_t out = 0;
@@ -90,7 +92,8 @@ void CTokenFile::ReadText(std::string& strText) {
 
 bool CTokenFile::ParseInt(std::string_view text, int& nValue) {
     size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     int base = 10;
@@ -105,9 +108,12 @@ bool CTokenFile::ParseInt(std::string_view text, int& nValue) {
     }
     auto digit = [base](char c) -> int {
         int d = -1;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
         return d < base ? d : -1;
     };
     if (i >= text.size() || digit(text[i]) < 0) return false;
@@ -123,7 +129,9 @@ bool CTokenFile::ParseInt(std::string_view text, int& nValue) {
     return true;
 }
 
-void CTokenFile::ReadInt(int& nValue) { ParseInt(ReadValueLine(), nValue); }
+void CTokenFile::ReadInt(int& nValue) {
+    ParseInt(ReadValueLine(), nValue);
+}
 
 void CTokenFile::ReadFlag(int& nFlag) {
     int v = nFlag;
@@ -144,7 +152,8 @@ void CTokenFile::ReadShort(int& nValue) {
 void CTokenFile::ReadReal(double& dValue) {
     std::string line(ReadValueLine());
     const char* p = line.c_str();
-    while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
     char* end = nullptr;
     float f = std::strtof(p, &end);
     // A line without a number leaves the value as it was.
@@ -156,7 +165,9 @@ void CTokenFile::WriteLine(std::string_view line) {
     m_out.append("\r\n");
 }
 
-void CTokenFile::WriteEmptyLine() { m_out.append("\r\n"); }
+void CTokenFile::WriteEmptyLine() {
+    m_out.append("\r\n");
+}
 
 void CTokenFile::WriteText(std::string_view key, std::string_view text) {
     m_out.append(key);
@@ -186,4 +197,6 @@ void CTokenFile::WriteHex(std::string_view key, int nValue) {
     m_out.append(buf);
 }
 
-void CTokenFile::WriteSectionEnd() { m_out.append("END \r\n\r\n"); }
+void CTokenFile::WriteSectionEnd() {
+    m_out.append("END \r\n\r\n");
+}

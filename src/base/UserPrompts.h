@@ -20,9 +20,18 @@ public:
 class CScriptedPrompts : public CUserPrompts {
 public:
     explicit CScriptedPrompts(bool bAnswer = true) : m_bAnswer(bAnswer) {}
-    void ShowMessage(const std::string& strText) override { m_strLastMessage = strText; ++m_nMessages; }
-    bool AskOkCancel(const std::string& strText) override { m_strLastQuestion = strText; return m_bAnswer; }
-    bool AskYesNo(const std::string& strText) override { m_strLastQuestion = strText; return m_bAnswer; }
+    void ShowMessage(const std::string& strText) override {
+        m_strLastMessage = strText;
+        ++m_nMessages;
+    }
+    bool AskOkCancel(const std::string& strText) override {
+        m_strLastQuestion = strText;
+        return m_bAnswer;
+    }
+    bool AskYesNo(const std::string& strText) override {
+        m_strLastQuestion = strText;
+        return m_bAnswer;
+    }
 
     bool m_bAnswer;
     int m_nMessages = 0;

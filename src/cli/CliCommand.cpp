@@ -47,7 +47,9 @@ bool RegisterCliCommand(CliCommand command) {
     return true;
 }
 
-const std::map<std::string, CliCommand>& CliCommands() { return Registry(); }
+const std::map<std::string, CliCommand>& CliCommands() {
+    return Registry();
+}
 
 int CliUsage(const std::string& command, const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "tarvelo-cli: %s\n", problem.c_str());
@@ -59,7 +61,8 @@ int CliUsage(const std::string& command, const std::string& problem) {
                      sources);
     } else {
         std::fprintf(stderr, "usage: tarvelo-cli COMMAND [ARGS] %s\ncommands:", sources);
-        for (const auto& entry : Registry()) std::fprintf(stderr, " %s", entry.first.c_str());
+        for (const auto& entry : Registry())
+            std::fprintf(stderr, " %s", entry.first.c_str());
         std::fprintf(stderr, "\n");
     }
     return kExitUsage;
@@ -104,14 +107,16 @@ bool ParseCliArguments(int argc, char** argv, CliInvocation& out) {
         for (int k = 1; bComplete && k <= opt->nValues; ++k)
             bComplete = !IsOptionWord(words[i + k]);
         if (!bComplete) {
-            CliUsage(out.command, "option '" + w + "' needs " +
-                                      (opt->nValues == 1 ? std::string("a value")
-                                                         : std::to_string(opt->nValues) + " values"));
+            CliUsage(out.command,
+                     "option '" + w + "' needs " +
+                         (opt->nValues == 1 ? std::string("a value")
+                                            : std::to_string(opt->nValues) + " values"));
             return false;
         }
         std::vector<std::string>& values = out.options[w];
         if (opt->nValues == 0) values.push_back("");
-        for (int k = 0; k < opt->nValues; ++k) values.push_back(words[++i]);
+        for (int k = 0; k < opt->nValues; ++k)
+            values.push_back(words[++i]);
     }
     if (out.command.empty()) {
         CliUsage("", "no command given");

@@ -1,7 +1,7 @@
 #include "cli/CliSession.h"
 
-#include "cli/DesktopSettings.h"
 #include "base/AtomicFile.h"
+#include "cli/DesktopSettings.h"
 #include "document/ProjectFile.h"
 
 #include <cstdio>
@@ -26,8 +26,12 @@ void CCliPrompts::ShowMessage(const std::string& strText) {
     std::fprintf(stderr, "%s\n", strText.c_str());
 }
 
-bool CCliPrompts::AskOkCancel(const std::string&) { return true; }
-bool CCliPrompts::AskYesNo(const std::string&) { return true; }
+bool CCliPrompts::AskOkCancel(const std::string&) {
+    return true;
+}
+bool CCliPrompts::AskYesNo(const std::string&) {
+    return true;
+}
 
 bool RequireOutput(const CliInvocation& invocation, std::string& strPath) {
     strPath = invocation.Value("-o");

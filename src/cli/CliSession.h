@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/CliCommand.h"
-#include "document/OrvelDoc.h"
 #include "base/SettingsStore.h"
 #include "base/UserPrompts.h"
+#include "cli/CliCommand.h"
+#include "document/OrvelDoc.h"
 
 #include <memory>
 #include <string>

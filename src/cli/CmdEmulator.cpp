@@ -30,7 +30,9 @@ constexpr EmulatorOp kOps[] = {
 
 constexpr const char* kSizeWords[5] = {"16K", "32K", "56K", "112K", "56K2"};
 
-void PrintLine(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+void PrintLine(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 // Runs the started transfer to its end, printing the status text whenever it changes (at
 // most every 250 ms) and the final status last.
@@ -109,7 +111,8 @@ int RunEmulator(const CliInvocation& invocation) {
 
 const bool s_registered = RegisterCliCommand(
     {"emulator",
-     "OP --port DEVICE [--reference 2|3|4] [--size 16K|32K|56K|112K|56K2] [--no-verify] [-o OUT.bin]",
+     "OP --port DEVICE [--reference 2|3|4] [--size 16K|32K|56K|112K|56K2] [--no-verify] [-o "
+     "OUT.bin]",
      {{"--port", 1}, {"--reference", 1}, {"--size", 1}, {"--no-verify", 0}, {"-o", 1}},
      RunEmulator});
 

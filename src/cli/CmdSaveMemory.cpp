@@ -15,6 +15,7 @@ int RunSaveMemory(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered = RegisterCliCommand({"save-memory", "-o OUT.bin", {{"-o", 1}}, RunSaveMemory});
+const bool s_registered =
+    RegisterCliCommand({"save-memory", "-o OUT.bin", {{"-o", 1}}, RunSaveMemory});
 
 } // namespace

@@ -25,7 +25,8 @@ bool ParseNumber(const std::string& text, double& value) {
 
 // Decimal digits only: " 1" or "+1" is no index.
 bool ParseIndex(const std::string& text, int& value) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     value = std::stoi(text);
     return true;
@@ -35,7 +36,8 @@ bool ParseIndex(const std::string& text, int& value) {
 bool OnlyOptions(const CliInvocation& invocation, std::initializer_list<const char*> allowed) {
     for (const char* name : {"--cell", "--point", "--axis"}) {
         bool bAllowed = false;
-        for (const char* a : allowed) bAllowed = bAllowed || std::string(a) == name;
+        for (const char* a : allowed)
+            bAllowed = bAllowed || std::string(a) == name;
         if (!bAllowed && invocation.Has(name)) return false;
     }
     return true;
@@ -44,7 +46,8 @@ bool OnlyOptions(const CliInvocation& invocation, std::initializer_list<const ch
 // A write outside the working image is ignored by the memory, so a value whose bytes do
 // not all lie inside it is refused instead of reported as written.
 int CheckInside(const COrvelDoc& doc, const CResource& item, int nAddress, int nType) {
-    if (nAddress >= 0 && nAddress <= doc.m_nSize - DataTypeCodes::AccessWidth(nType)) return kExitOk;
+    if (nAddress >= 0 && nAddress <= doc.m_nSize - DataTypeCodes::AccessWidth(nType))
+        return kExitOk;
     char text[32];
     std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(nAddress));
     return CliInputError("'" + item.m_strId + "' at " + text + " lies outside the image (" +

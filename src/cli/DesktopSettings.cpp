@@ -50,8 +50,10 @@ std::vector<IniLine> SplitIniLines(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\n' || c == '\r') {
-            if (!bQuoted || bComment) finish();
-            else line.strText += c;
+            if (!bQuoted || bComment)
+                finish();
+            else
+                line.strText += c;
             continue;
         }
         if (bComment) continue;
@@ -122,7 +124,8 @@ bool UnescapeValue(const std::string& v, std::string& out) {
             bQuoted = !bQuoted;
             bWasQuoted = true;
             if (!bQuoted)
-                while (i < v.size() && (v[i] == ' ' || v[i] == '\t')) ++i;
+                while (i < v.size() && (v[i] == ' ' || v[i] == '\t'))
+                    ++i;
         } else if (c == ',' && !bQuoted) {
             bList = true;
             break;
@@ -155,7 +158,8 @@ bool UnescapeValue(const std::string& v, std::string& out) {
         }
     }
     if (!bWasQuoted)
-        while (out.size() > nKeep && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+        while (out.size() > nKeep && (out.back() == ' ' || out.back() == '\t'))
+            out.pop_back();
     return !bList;
 }
 
@@ -177,23 +181,48 @@ std::optional<int32_t> ParseNumber(const std::string& text) {
 std::optional<int32_t> DecodeVariantNumber(const std::string& data) {
     if (data.size() < 4) return std::nullopt;
     auto byte = [&](size_t k) { return static_cast<uint8_t>(data[k]); };
-    const uint32_t type = static_cast<uint32_t>(byte(0)) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    const uint32_t type =
+        static_cast<uint32_t>(byte(0)) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
     size_t nBytes = 0;
     bool bSigned = true;
     switch (type) {
-    case 2: nBytes = 4; break;                   // int
-    case 3: nBytes = 4; bSigned = false; break;  // uint
-    case 4: case 129: nBytes = 8; break;         // qlonglong, long
-    case 5: case 132: nBytes = 8; bSigned = false; break; // qulonglong, ulong
-    case 130: nBytes = 2; break;                 // short
-    case 133: nBytes = 2; bSigned = false; break; // ushort
-    case 131: nBytes = 1; break;                 // char
-    case 134: nBytes = 1; bSigned = false; break; // uchar
-    default: return std::nullopt;
+    case 2:
+        nBytes = 4;
+        break; // int
+    case 3:
+        nBytes = 4;
+        bSigned = false;
+        break; // uint
+    case 4:
+    case 129:
+        nBytes = 8;
+        break; // qlonglong, long
+    case 5:
+    case 132:
+        nBytes = 8;
+        bSigned = false;
+        break; // qulonglong, ulong
+    case 130:
+        nBytes = 2;
+        break; // short
+    case 133:
+        nBytes = 2;
+        bSigned = false;
+        break; // ushort
+    case 131:
+        nBytes = 1;
+        break; // char
+    case 134:
+        nBytes = 1;
+        bSigned = false;
+        break; // uchar
+    default:
+        return std::nullopt;
     }
     if (data.size() != 4 + nBytes) return std::nullopt;
     uint64_t u = 0;
-    for (size_t k = 0; k < nBytes; ++k) u = u << 8 | byte(4 + k);
+    for (size_t k = 0; k < nBytes; ++k)
+        u = u << 8 | byte(4 + k);
     const int nBits = static_cast<int>(nBytes * 8);
     if (bSigned && nBits < 64 && (u >> (nBits - 1)) != 0) u |= ~uint64_t{0} << nBits;
     if (bSigned ? (static_cast<int64_t>(u) < INT32_MIN || static_cast<int64_t>(u) > INT32_MAX)
@@ -202,7 +231,9 @@ std::optional<int32_t> DecodeVariantNumber(const std::string& data) {
     return static_cast<int32_t>(static_cast<int64_t>(u));
 }
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 void StoreValue(const std::string& name, const std::string& raw, CMemorySettings& settings) {
     std::string value;

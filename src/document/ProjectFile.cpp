@@ -1,8 +1,8 @@
 #include "document/ProjectFile.h"
 
 #include "base/AtomicFile.h"
-#include "document/OrvelDoc.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 
 namespace ProjectFile {
 

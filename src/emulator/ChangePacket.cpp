@@ -12,11 +12,14 @@ void PutWord(std::vector<uint8_t>& out, size_t nAt, unsigned nValue) {
     out[nAt + 1] = static_cast<uint8_t>((nValue >> 8) & 0xFF);
 }
 
-unsigned GetWord(const uint8_t* p) { return p[0] | static_cast<unsigned>(p[1]) << 8; }
+unsigned GetWord(const uint8_t* p) {
+    return p[0] | static_cast<unsigned>(p[1]) << 8;
+}
 
 uint16_t SumBytes(const uint8_t* p, size_t n) {
     unsigned sum = 0;
-    for (size_t i = 0; i < n; ++i) sum += p[i];
+    for (size_t i = 0; i < n; ++i)
+        sum += p[i];
     return static_cast<uint16_t>(sum);
 }
 
@@ -47,9 +50,9 @@ int BuildChangePacket(const CMemorySet& memory, int nReferenceMemory, CUserPromp
     const std::vector<uint8_t>& work = memory.m_Image[0].m_pData;
     const std::vector<uint8_t>& ref = memory.m_Image[nRefSlot - 1].m_pData;
     // Every slot holds m_nSize bytes; the size check only guards a slot that does not.
-    const int nEnd = static_cast<int>(std::min<size_t>(
-        {static_cast<size_t>(std::max(memory.m_nSize, 0)), static_cast<size_t>(packet::kImageLimit),
-         work.size(), ref.size()}));
+    const int nEnd = static_cast<int>(
+        std::min<size_t>({static_cast<size_t>(std::max(memory.m_nSize, 0)),
+                          static_cast<size_t>(packet::kImageLimit), work.size(), ref.size()}));
 
     int nTotal = 0;
     for (int nSection = 0; nSection < 2; ++nSection) {
@@ -101,7 +104,8 @@ int CheckChangePacket(const uint8_t* pData, size_t nReceived) {
     if (n1 + n2 > static_cast<size_t>(packet::kMaxEntries)) return PACKET_CORRUPT;
     if (nHeader2 + 4 + 3 * n2 > nReceived) return PACKET_TRUNCATED;
     if (SumBytes(pData + 6, 3 * n1) != GetWord(pData + 2)) return PACKET_BAD_CHECKSUM;
-    if (SumBytes(pData + nHeader2 + 4, 3 * n2) != GetWord(pData + nHeader2)) return PACKET_BAD_CHECKSUM;
+    if (SumBytes(pData + nHeader2 + 4, 3 * n2) != GetWord(pData + nHeader2))
+        return PACKET_BAD_CHECKSUM;
     return PACKET_VALID;
 }
 
@@ -114,7 +118,8 @@ int ApplyChangePacket(CMemorySet& memory, const uint8_t* pData, size_t nReceived
         const size_t n = GetWord(pData + at);
         at += 2;
         for (size_t k = 0; k < n; ++k, at += 3) {
-            const int nOffset = static_cast<int>(GetWord(pData + at)) + nSection * packet::kSectionSpan;
+            const int nOffset =
+                static_cast<int>(GetWord(pData + at)) + nSection * packet::kSectionSpan;
             if (nOffset < memory.m_nSize) memory.WriteValue(nOffset, 0x01, pData[at + 2]);
         }
         at += 2; // the next section's checksum

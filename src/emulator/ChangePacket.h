@@ -17,10 +17,10 @@ class CUserPrompts;
 // sum modulo 65536 of all bytes of its entries.
 namespace packet {
 constexpr int kMaxEntries = 2556;
-constexpr int kAreaBytes = 7680;      // the emulator's packet area
-constexpr int kSectionSpan = 0xE000;  // image bytes covered by one section
-constexpr int kImageLimit = 0x1C000;  // offsets from here on are never compared
-constexpr int kHeaderBytes = 10;      // marker and both section headers
+constexpr int kAreaBytes = 7680;     // the emulator's packet area
+constexpr int kSectionSpan = 0xE000; // image bytes covered by one section
+constexpr int kImageLimit = 0x1C000; // offsets from here on are never compared
+constexpr int kHeaderBytes = 10;     // marker and both section headers
 constexpr uint8_t kMarker[2] = {0x34, 0x12};
 } // namespace packet
 
@@ -41,7 +41,7 @@ struct CPacketSection {
 struct CChangePacket {
     std::vector<uint8_t> m_pPacket; // the wire bytes, exactly m_nPacketLength of them
     int m_nPacketLength = 0;
-    CPacketSection m_Section[2];    // section 1 (offsets below 0xE000), section 2
+    CPacketSection m_Section[2]; // section 1 (offsets below 0xE000), section 2
 
     int EntryCount() const {
         return static_cast<int>(m_Section[0].m_Entries.size() + m_Section[1].m_Entries.size());

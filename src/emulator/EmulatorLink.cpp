@@ -16,15 +16,17 @@ constexpr uint16_t kPacketAddress = 0x0200;
 constexpr uint16_t kImageAddress = 0x2000;
 constexpr unsigned kBankBytes = 65536;
 constexpr unsigned kBankImageBytes = 57344;
-constexpr const char* kRamQuestion =
-    "Calibration must be cleared using the 'Clear Calibration' button to accuratly read the EEC ROM";
+constexpr const char* kRamQuestion = "Calibration must be cleared using the 'Clear Calibration' "
+                                     "button to accuratly read the EEC ROM";
 
 } // namespace
 
 CEmulatorLink::CEmulatorLink(CMemorySet& memory, CUserPrompts* pPrompts, CSettingsStore* pSettings)
     : m_memory(memory), m_pPrompts(pPrompts), m_pSettings(pSettings) {}
 
-CEmulatorLink::~CEmulatorLink() { StopTransfer(); }
+CEmulatorLink::~CEmulatorLink() {
+    StopTransfer();
+}
 
 void CEmulatorLink::Message(const char* pText) {
     if (m_pPrompts) m_pPrompts->ShowMessage(pText);
@@ -39,7 +41,8 @@ bool CEmulatorLink::IsCommBusy() {
 
 bool CEmulatorLink::OpenComPort() {
     if (m_pJob) return false; // one port, one transfer: the open one belongs to it
-    m_strDevice = m_strPortDevice.empty() ? ComPortDevice(m_pSettings, m_nComPort) : m_strPortDevice;
+    m_strDevice =
+        m_strPortDevice.empty() ? ComPortDevice(m_pSettings, m_nComPort) : m_strPortDevice;
     auto pPort = std::make_unique<CPosixSerialPort>();
     if (!pPort->Open(m_strDevice)) {
         m_strPortError = pPort->Error();
@@ -49,7 +52,8 @@ bool CEmulatorLink::OpenComPort() {
     m_strPortError.clear();
     m_strPortNotice.clear();
     if (!pPort->IsLowLatency() && m_noticedDevices.insert(m_strDevice).second)
-        m_strPortNotice = m_strDevice + ": the driver refused low-latency mode; transfers may be slow";
+        m_strPortNotice =
+            m_strDevice + ": the driver refused low-latency mode; transfers may be slow";
     m_pJob = std::make_unique<CTransferJob>();
     m_pJob->m_hComPort = std::move(pPort);
     return true;
@@ -104,7 +108,8 @@ void CEmulatorLink::FinishTransfer() {
     case COMPLETION_RAM_IMAGE:
         // Memory 1 was added, zero-filled, when the transfer started and cannot be removed
         // meanwhile; the bytes that arrived replace it and every view shows them anew.
-        if (m_memory.m_nCount >= 1 && m_memory.m_Image[0].m_pData.size() == pJob->m_pTransferData.size()) {
+        if (m_memory.m_nCount >= 1 &&
+            m_memory.m_Image[0].m_pData.size() == pJob->m_pTransferData.size()) {
             std::copy(pJob->m_pTransferData.begin(), pJob->m_pTransferData.end(),
                       m_memory.m_Image[0].m_pData.begin());
             m_memory.Notify(nullptr, HINT_INITIAL, nullptr);
@@ -144,7 +149,9 @@ int CEmulatorLink::WriteCalibration() {
     return StartPacketTransfer(m_bVerifyWrites ? MODE_WRITE_VERIFY : MODE_WRITE);
 }
 
-int CEmulatorLink::VerifyCalibration() { return StartPacketTransfer(MODE_VERIFY); }
+int CEmulatorLink::VerifyCalibration() {
+    return StartPacketTransfer(MODE_VERIFY);
+}
 
 int CEmulatorLink::ReadCalibration() {
     if (IsCommBusy()) return LINK_BUSY;
@@ -224,9 +231,13 @@ int CEmulatorLink::StartFirmwareTransfer(TransferMode mode) {
     return LINK_STARTED;
 }
 
-int CEmulatorLink::ResetEmulator() { return StartFirmwareTransfer(MODE_WRITE_VERIFY); }
+int CEmulatorLink::ResetEmulator() {
+    return StartFirmwareTransfer(MODE_WRITE_VERIFY);
+}
 
-int CEmulatorLink::TestEmulator() { return StartFirmwareTransfer(MODE_VERIFY); }
+int CEmulatorLink::TestEmulator() {
+    return StartFirmwareTransfer(MODE_VERIFY);
+}
 
 int CEmulatorLink::SnapshotEmulator() {
     if (IsCommBusy()) return LINK_BUSY;

@@ -87,7 +87,7 @@ public:
     int m_nReferenceMemory = 0; // 0..2: memory 2..4
     int m_nRamSize = 2;         // 0..4: index into kRamSizes
     bool m_bVerifyWrites = true;
-    std::string m_strPortDevice;      // when set, used instead of m_nComPort (batch front end)
+    std::string m_strPortDevice; // when set, used instead of m_nComPort (batch front end)
     std::string m_strFirmwarePath = "kestromfw.bin";
     std::string m_strSnapshotPath = "shapshot.bin";
 

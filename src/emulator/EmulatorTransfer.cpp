@@ -63,8 +63,12 @@ public:
 private:
     void SendHeader(int nBank, uint8_t nMark) {
         const uint16_t nAddress = m_job.m_nBlockAddress[nBank];
-        const uint8_t header[7] = {0x41, 0x41, 0x40, static_cast<uint8_t>(nAddress & 0xFF),
-                                   kBankCommands[nBank].nWrite, static_cast<uint8_t>(nAddress >> 8),
+        const uint8_t header[7] = {0x41,
+                                   0x41,
+                                   0x40,
+                                   static_cast<uint8_t>(nAddress & 0xFF),
+                                   kBankCommands[nBank].nWrite,
+                                   static_cast<uint8_t>(nAddress >> 8),
                                    nMark};
         m_job.m_hComPort->Write(header, sizeof header);
     }
@@ -82,7 +86,8 @@ void WriteSnapshotFile(CTransferJob& job) {
 
 bool DataFitsBlocks(const CTransferJob& job) {
     return job.m_hComPort && job.m_hComPort->IsOpen() &&
-           job.m_pTransferData.size() >= static_cast<size_t>(job.m_nBlockCount[0]) + job.m_nBlockCount[1];
+           job.m_pTransferData.size() >=
+               static_cast<size_t>(job.m_nBlockCount[0]) + job.m_nBlockCount[1];
 }
 
 } // namespace

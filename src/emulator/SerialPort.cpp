@@ -23,14 +23,16 @@ using Clock = std::chrono::steady_clock;
 
 // Milliseconds left until tDeadline, at least 0, for poll().
 int MsLeft(Clock::time_point tDeadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(tDeadline - Clock::now()).count();
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(tDeadline - Clock::now()).count();
     // Round up so that a wait of a fraction of a millisecond is not taken as "expired".
     return static_cast<int>(std::max<long long>(left + 1, 0));
 }
 
 // The time limit of an exchange of nBytes bytes: 100 ms each.
 Clock::time_point ByteDeadline(Clock::time_point tFrom, size_t nBytes) {
-    return tFrom + std::chrono::milliseconds(CSerialPort::kByteTimeoutMs * static_cast<long long>(nBytes));
+    return tFrom +
+           std::chrono::milliseconds(CSerialPort::kByteTimeoutMs * static_cast<long long>(nBytes));
 }
 
 bool WaitFor(int nFd, short nEvents, Clock::time_point tDeadline) {
@@ -47,10 +49,13 @@ bool WaitFor(int nFd, short nEvents, Clock::time_point tDeadline) {
 
 } // namespace
 
-CPosixSerialPort::~CPosixSerialPort() { Close(); }
+CPosixSerialPort::~CPosixSerialPort() {
+    Close();
+}
 
 bool CPosixSerialPort::Fail(const std::string& strWhat, int nErrno) {
-    m_strError = m_strDevice + ": " + strWhat + (nErrno ? std::string(": ") + std::strerror(nErrno) : "");
+    m_strError =
+        m_strDevice + ": " + strWhat + (nErrno ? std::string(": ") + std::strerror(nErrno) : "");
     if (m_nFd >= 0) ::close(m_nFd);
     m_nFd = -1;
     return false;
@@ -74,7 +79,8 @@ bool CPosixSerialPort::Open(const std::string& strDevice) {
     termios tio{};
     if (::tcgetattr(m_nFd, &tio) != 0) return Fail("cannot read settings", errno);
     ::cfmakeraw(&tio);
-    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | ISTRIP | IGNPAR | PARMRK | IGNBRK | BRKINT);
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | ISTRIP | IGNPAR | PARMRK |
+                                          IGNBRK | BRKINT);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
     // HUPCL: should the program die with the port open, the last close still drops DTR/RTS.
     tio.c_cflag |= CS8 | CLOCAL | CREAD | HUPCL;
@@ -148,7 +154,8 @@ void CPosixSerialPort::DrainOutput() {
     // baud a byte takes well under a millisecond; allow 100 ms per byte still queued.
     int nQueued = 0;
     if (::ioctl(m_nFd, TIOCOUTQ, &nQueued) != 0) return;
-    const auto tDeadline = ByteDeadline(Clock::now(), static_cast<size_t>(std::clamp(nQueued, 1, 20)));
+    const auto tDeadline =
+        ByteDeadline(Clock::now(), static_cast<size_t>(std::clamp(nQueued, 1, 20)));
     while (nQueued > 0 && Clock::now() < tDeadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (::ioctl(m_nFd, TIOCOUTQ, &nQueued) != 0) return;

@@ -1,8 +1,8 @@
 #include "io/PatchFile.h"
 
 #include "base/AtomicFile.h"
-#include "document/OrvelDoc.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 #include "emulator/ChangePacket.h"
 #include "io/ScanText.h"
 #include "io/UnitAddress.h"

@@ -1,8 +1,8 @@
 #include "io/TextExport.h"
 
 #include "base/AtomicFile.h"
-#include "document/OrvelDoc.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 #include "io/ScanText.h"
 #include "io/ValueTextCache.h"
 #include "resources/FuncRes.h"

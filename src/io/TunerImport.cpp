@@ -1,8 +1,8 @@
 #include "io/TunerImport.h"
 
 #include "base/AtomicFile.h"
-#include "document/OrvelDoc.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 #include "io/UnitAddress.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"

@@ -7,8 +7,8 @@
 #include <limits>
 
 const std::array<const char*, DataTypeCodes::kCount> DataTypeCodes::kTexts = {
-    "Unsigned BYTE",          "Signed BYTE",          "Unsigned Motorola WORD",
-    "Unsigned Intel WORD",    "Signed Motorola WORD", "Signed Intel WORD",
+    "Unsigned BYTE",       "Signed BYTE",          "Unsigned Motorola WORD",
+    "Unsigned Intel WORD", "Signed Motorola WORD", "Signed Intel WORD",
 };
 
 const std::array<const char*, kFormulaCount> kFormulaTexts = {
@@ -16,8 +16,7 @@ const std::array<const char*, kFormulaCount> kFormulaTexts = {
     "Offset - ( X * Scale )", "Offset - ( X / Scale )", "Reserved", "Offset - ( Scale / X )",
 };
 
-const std::array<const char*, kLevelCount> kLevelNames = {"Basic", "Advanced", "Expert",
-                                                          "Genius"};
+const std::array<const char*, kLevelCount> kLevelNames = {"Basic", "Advanced", "Expert", "Genius"};
 
 int DataTypeCodes::IndexOf(int nCode) {
     for (int i = 0; i < kCount; ++i)
@@ -33,20 +32,29 @@ int EngToRaw(double dEng, int nFormula, double dScale, double dOffset) {
     double raw;
     switch (nFormula) {
     case 0:
-    case 2: raw = (dEng - dOffset) / dScale; break;
-    case 1: raw = (dEng - dOffset) * dScale; break;
+    case 2:
+        raw = (dEng - dOffset) / dScale;
+        break;
+    case 1:
+        raw = (dEng - dOffset) * dScale;
+        break;
     case 3:
         if (dEng == dOffset) return 0;
         raw = dScale / (dEng - dOffset);
         break;
     case 4:
-    case 6: raw = (dOffset - dEng) / dScale; break;
-    case 5: raw = (dOffset - dEng) * dScale; break;
+    case 6:
+        raw = (dOffset - dEng) / dScale;
+        break;
+    case 5:
+        raw = (dOffset - dEng) * dScale;
+        break;
     case 7:
         if (dEng == dOffset) return 0;
         raw = dScale / (dOffset - dEng);
         break;
-    default: return 0;
+    default:
+        return 0;
     }
     // Converting a double outside the int range is undefined in C++; take what the
     // original hardware conversion yields instead.

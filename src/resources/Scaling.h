@@ -15,9 +15,13 @@ int IndexOf(int nCode);
 // Code of a combo index, -1 for an index outside the table.
 int CodeAt(int nIndex);
 // Width in bytes used for strides, usage marks and export widths: the low four bits.
-inline int Size(int nCode) { return nCode & 0x0F; }
+inline int Size(int nCode) {
+    return nCode & 0x0F;
+}
 // Width a memory access takes: 2 for the word codes, 1 for everything else.
-inline int AccessWidth(int nCode) { return (nCode & 0x0F) == 2 ? 2 : 1; }
+inline int AccessWidth(int nCode) {
+    return (nCode & 0x0F) == 2 ? 2 : 1;
+}
 } // namespace DataTypeCodes
 
 constexpr int kFormulaCount = 8;
@@ -29,14 +33,21 @@ inline double RawToEng(int nRaw, int nFormula, double dScale, double dOffset) {
     const double xNonZero = nRaw == 0 ? 1.0 : x;
     switch (nFormula) {
     case 0:
-    case 2: return x * dScale + dOffset;
-    case 1: return x / dScale + dOffset;
-    case 3: return dScale / xNonZero + dOffset;
+    case 2:
+        return x * dScale + dOffset;
+    case 1:
+        return x / dScale + dOffset;
+    case 3:
+        return dScale / xNonZero + dOffset;
     case 4:
-    case 6: return dOffset - x * dScale;
-    case 5: return dOffset - x / dScale;
-    case 7: return dOffset - dScale / xNonZero;
-    default: return 0.0;
+    case 6:
+        return dOffset - x * dScale;
+    case 5:
+        return dOffset - x / dScale;
+    case 7:
+        return dOffset - dScale / xNonZero;
+    default:
+        return 0.0;
     }
 }
 // Inverse formula, truncated toward zero; never clamped to the type's range. A result

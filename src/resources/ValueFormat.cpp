@@ -53,7 +53,8 @@ ParsedFormat Parse(const std::string& s) {
         if (out.kind != ConvKind::None) return out; // a second conversion
         size_t j = i + 1;
         std::string conv = "%";
-        while (j < s.size() && std::strchr("-+ #0", s[j]) != nullptr) conv.push_back(s[j++]);
+        while (j < s.size() && std::strchr("-+ #0", s[j]) != nullptr)
+            conv.push_back(s[j++]);
         int width = 0, precision = 0;
         size_t start = j;
         if (!ReadNumber(s, j, kMaxWidth, width)) return out;
@@ -65,7 +66,8 @@ ParsedFormat Parse(const std::string& s) {
             conv.push_back('.');
             conv.append(s, start, j - start);
         }
-        while (j < s.size() && (s[j] == 'h' || s[j] == 'l' || s[j] == 'L')) ++j;
+        while (j < s.size() && (s[j] == 'h' || s[j] == 'l' || s[j] == 'L'))
+            ++j;
         if (j >= s.size()) return out;
         char type = s[j];
         if (std::strchr("fFeEgGaA", type) != nullptr)
@@ -131,7 +133,9 @@ const ParsedFormat& Accepted(const std::string& strFormat) {
 
 } // namespace
 
-bool IsSafeValueFormat(const std::string& strFormat) { return Parse(strFormat).bValid; }
+bool IsSafeValueFormat(const std::string& strFormat) {
+    return Parse(strFormat).bValid;
+}
 
 std::string FormatValue(const std::string& strFormat, double dValue) {
     return Render(Accepted(strFormat), dValue, 0, true);

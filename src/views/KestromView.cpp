@@ -1,7 +1,7 @@
 #include "views/KestromView.h"
 
-#include "document/OrvelDoc.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 #include "emulator/ChangePacket.h"
 #include "emulator/EmulatorLink.h"
 #include "emulator/EmulatorStatus.h"

@@ -2,8 +2,8 @@
 
 #include "views/OverviewTree.h"
 
-#include "document/OrvelDoc.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"

@@ -52,7 +52,7 @@ std::string DefinitionBytes(const QString& strText, const std::string& strOrigin
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString strDecoded = decoder(QByteArray::fromStdString(strOriginal)); // decodes now
     const bool bLatin1 = decoder.hasError();
-    const bool bFits = std::all_of(strText.begin(), strText.end(),
-                                   [](QChar c) { return c.unicode() <= 0xFF; });
+    const bool bFits =
+        std::all_of(strText.begin(), strText.end(), [](QChar c) { return c.unicode() <= 0xFF; });
     return bLatin1 && bFits ? strText.toLatin1().toStdString() : strText.toStdString();
 }

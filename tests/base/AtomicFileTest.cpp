@@ -11,7 +11,8 @@ namespace {
 
 size_t FileCount(const TempDir& dir) {
     size_t n = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.Root())) (void)e, ++n;
+    for (auto& e : std::filesystem::directory_iterator(dir.Root()))
+        (void)e, ++n;
     return n;
 }
 

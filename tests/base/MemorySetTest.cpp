@@ -1,7 +1,7 @@
 // Memory images: typed reads and writes, the byte hints, the slot rules and the size rule.
-#include "document/OrvelDoc.h"
 #include "../support/HintRecorder.h"
 #include "../support/TempDir.h"
+#include "document/OrvelDoc.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@ struct MemoryFixture : ::testing::Test {
         return dir.WriteBytes(name, std::vector<uint8_t>(size, fill));
     }
     void SetBytes(int offset, std::vector<uint8_t> bytes) {
-        for (size_t i = 0; i < bytes.size(); ++i) doc.m_Image[0].m_pData[offset + i] = bytes[i];
+        for (size_t i = 0; i < bytes.size(); ++i)
+            doc.m_Image[0].m_pData[offset + i] = bytes[i];
     }
 
     TempDir dir;
@@ -34,10 +35,12 @@ TEST_F(MemoryFixture, TypedReadsFollowTheTypeTable) {
     SetBytes(0, {0xFF, 0xFE});
     SetBytes(4, {0xFE, 0xFF});
     SetBytes(8, {0x80});
-    struct Case { int offset, type, expected; } cases[] = {
-        {0, 0x12, -2},   {0, 0x32, -257},   {0, 0x02, 65534}, {0, 0x22, 65279},
-        {4, 0x32, -2},   {4, 0x02, 65279},  {8, 0x01, 128},   {8, 0x11, -128},
-        {8, 0x05, 128},  {0, 0x42, 65534},  {0, 0x00, 255},
+    struct Case {
+        int offset, type, expected;
+    } cases[] = {
+        {0, 0x12, -2},  {0, 0x32, -257},  {0, 0x02, 65534}, {0, 0x22, 65279},
+        {4, 0x32, -2},  {4, 0x02, 65279}, {8, 0x01, 128},   {8, 0x11, -128},
+        {8, 0x05, 128}, {0, 0x42, 65534}, {0, 0x00, 255},
     };
     for (const Case& c : cases)
         EXPECT_EQ(doc.ReadValue(c.offset, c.type, 0), c.expected)
@@ -50,7 +53,7 @@ TEST_F(MemoryFixture, ReadsOutsideTheImageOrOfEmptySlotsYieldZero) {
     EXPECT_EQ(doc.ReadValue(16, 0x01, 0), 0);
     EXPECT_EQ(doc.ReadValue(15, 0x02, 0), 0xAA00); // the byte past the end reads 0
     EXPECT_EQ(doc.ReadValue(0x7FFFFFFF, 0x02, 0), 0);
-    EXPECT_EQ(doc.ReadValue(0, 0x01, 1), 0);  // slot 2 is not loaded
+    EXPECT_EQ(doc.ReadValue(0, 0x01, 1), 0); // slot 2 is not loaded
     EXPECT_EQ(doc.ReadValue(0, 0x01, -1), 0);
     EXPECT_EQ(doc.ReadValue(0, 0x01, 99), 0);
 }
@@ -61,8 +64,8 @@ TEST_F(MemoryFixture, WordWriteSendsBothBeforeHintsThenBothAfterHints) {
     doc.WriteValue(10, 0x22, 0x1234);
     EXPECT_EQ(doc.m_Image[0].m_pData[10], 0x34);
     EXPECT_EQ(doc.m_Image[0].m_pData[11], 0x12);
-    std::vector<HintRecorder::Entry> expected = {{1, 10, nullptr}, {1, 11, nullptr},
-                                                 {2, 10, nullptr}, {2, 11, nullptr}};
+    std::vector<HintRecorder::Entry> expected = {
+        {1, 10, nullptr}, {1, 11, nullptr}, {2, 10, nullptr}, {2, 11, nullptr}};
     EXPECT_EQ(recorder.entries, expected);
 
     doc.WriteValue(20, 0x02, 0x1234);
@@ -99,7 +102,8 @@ TEST_F(MemoryFixture, AdjustValueStepsByTheDelta) {
 
 TEST_F(MemoryFixture, FirstImageFixesTheSizeOfEveryLaterImage) {
     std::vector<uint8_t> big(65536, 0x11), small(32768, 0x22);
-    std::string bigPath = dir.WriteBytes("big.bin", big), smallPath = dir.WriteBytes("small.bin", small);
+    std::string bigPath = dir.WriteBytes("big.bin", big),
+                smallPath = dir.WriteBytes("small.bin", small);
 
     ASSERT_EQ(doc.LoadMemory(bigPath), 0);
     ASSERT_EQ(doc.LoadMemory(smallPath), 0);
@@ -122,7 +126,8 @@ TEST_F(MemoryFixture, LoadMemoryReturnCodes) {
     EXPECT_EQ(doc.LoadMemory(dir.Path("missing.bin")), -3);
     EXPECT_EQ(doc.LoadMemory(dir.Root().string()), -3) << "a folder is not an image";
     EXPECT_TRUE(recorder.entries.empty());
-    for (int i = 0; i < 8; ++i) ASSERT_EQ(doc.LoadMemory(path), 0);
+    for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(doc.LoadMemory(path), 0);
     EXPECT_EQ(recorder.Hints(), std::vector<int>(8, HINT_IMAGE_ADDED));
     EXPECT_EQ(doc.LoadMemory(path), -1);
     EXPECT_EQ(doc.m_nCount, 8);
@@ -175,7 +180,8 @@ TEST_F(MemoryFixture, InitialSlotRecords) {
 
 TEST_F(MemoryFixture, SaveMemoryWritesTheWorkingImageAndSendsHint12) {
     std::vector<uint8_t> bytes(100);
-    for (int i = 0; i < 100; ++i) bytes[i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 100; ++i)
+        bytes[i] = static_cast<uint8_t>(i);
     ASSERT_EQ(doc.LoadMemory(dir.WriteBytes("in.bin", bytes)), 0);
     doc.WriteValue(0, 0x01, 0x55);
     recorder.entries.clear();
@@ -206,7 +212,8 @@ TEST_F(MemoryFixture, FailedSaveKeepsTheOldFileThePathAndTheViews) {
     EXPECT_TRUE(recorder.entries.empty());
     EXPECT_NE(doc.m_strLastError.find("old.bin"), std::string::npos) << doc.m_strLastError;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()),
-                            std::filesystem::directory_iterator()), 2)
+                            std::filesystem::directory_iterator()),
+              2)
         << "no temporary file is left behind";
 }
 
@@ -227,12 +234,14 @@ TEST(RealImages, SizeRuleOnControlUnitImages) {
     EXPECT_EQ(doc.m_nSize, 57344);
     EXPECT_EQ(doc.m_Image[1].m_nFileSize, 32768);
     EXPECT_EQ(doc.m_Image[2].m_nFileSize, 262144);
-    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(doc.m_Image[slot].m_pData.size(), 57344u);
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(doc.m_Image[slot].m_pData.size(), 57344u);
     EXPECT_EQ(doc.ReadValue(40000, 0x01, 1), 0) << "past the 32 KiB file reads zero";
 
     std::vector<uint8_t> la3;
     ASSERT_TRUE(ReadWholeFile(root + "LA3.bin", la3, 1 << 20));
-    for (int o : {0, 100, 32767}) EXPECT_EQ(doc.ReadValue(o, 0x01, 1), la3[o]);
+    for (int o : {0, 100, 32767})
+        EXPECT_EQ(doc.ReadValue(o, 0x01, 1), la3[o]);
 }
 
 struct UsageDoc : CMemorySet {

@@ -12,21 +12,26 @@ std::vector<int> Keywords(std::string_view text) {
     CTokenFile f;
     f.OpenBuffer(text);
     std::vector<int> out;
-    for (int k; (k = f.ReadKeyword(kTable)) != CTokenFile::kEndOfFile;) out.push_back(k);
+    for (int k; (k = f.ReadKeyword(kTable)) != CTokenFile::kEndOfFile;)
+        out.push_back(k);
     return out;
 }
 
 TEST(TokenReader, SeparatorsAndKeywordIndexes) {
-    struct Case { std::string_view text; std::vector<int> expected; } cases[] = {
+    struct Case {
+        std::string_view text;
+        std::vector<int> expected;
+    } cases[] = {
         {"BEGIN PARAM\n", {0, 2}},
-        {"BEGIN\tPARAM  MAP\n", {0, 2, -1, 3}},          // two blanks give an empty token
-        {"map MAP Map\n", {-1, 3, -1}},                   // exact, case-sensitive
-        {"BEGIN\x01MAP\xE9UNITS\n", {0, 3, 4}},           // control and non-ASCII bytes separate
-        {"BEGIN END", {0}},                               // a partial last token is discarded
-        {"BEGIN\r\nEND\r\n", {0, 1}},                     // CR LF reads as LF
+        {"BEGIN\tPARAM  MAP\n", {0, 2, -1, 3}}, // two blanks give an empty token
+        {"map MAP Map\n", {-1, 3, -1}},         // exact, case-sensitive
+        {"BEGIN\x01MAP\xE9UNITS\n", {0, 3, 4}}, // control and non-ASCII bytes separate
+        {"BEGIN END", {0}},                     // a partial last token is discarded
+        {"BEGIN\r\nEND\r\n", {0, 1}},           // CR LF reads as LF
         {"", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Keywords(c.text), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Keywords(c.text), c.expected) << c.text;
 }
 
 TEST(TokenReader, OverlongTokenMatchesNothingAndDoesNotOverrun) {
@@ -61,8 +66,11 @@ TEST(TokenReader, KeyAloneOnItsLineTakesTheNextLineAsValue) {
 }
 
 TEST(TokenReader, TextRules) {
-    struct Case { std::string_view line; std::string expected; } cases[] = {
-        {" \"rpm\"\n", "rpm"}, {" rpm\n", ""}, {" \"\"\n", ""}, {" \"open\n", ""},
+    struct Case {
+        std::string_view line;
+        std::string expected;
+    } cases[] = {
+        {" \"rpm\"\n", "rpm"},        {" rpm\n", ""}, {" \"\"\n", ""}, {" \"open\n", ""},
         {" x\"a b\"c\"d\"\n", "a b"},
     };
     for (const auto& c : cases) {
@@ -84,7 +92,8 @@ TEST(TokenReader, LongLineValueStopsAt126Characters) {
     f.ReadText(text);
     EXPECT_EQ(text, "");
     std::vector<int> rest;
-    for (int k; (k = f.ReadKeyword(kTable)) != CTokenFile::kEndOfFile;) rest.push_back(k);
+    for (int k; (k = f.ReadKeyword(kTable)) != CTokenFile::kEndOfFile;)
+        rest.push_back(k);
     EXPECT_EQ(rest, (std::vector<int>{-1, 3}));
 
     std::string fits = " \"" + std::string(122, 'b') + "\"\n"; // 126 characters with the line end
@@ -94,11 +103,14 @@ TEST(TokenReader, LongLineValueStopsAt126Characters) {
 }
 
 TEST(TokenReader, IntegerRules) {
-    struct Case { std::string_view line; int expected; } cases[] = {
-        {" 10\n", 10},    {" 010\n", 8},     {" 0x10\n", 16},   {" 0X1f\n", 31},
-        {" -12\n", -12},  {" +7\n", 7},      {"\t  42 rest\n", 42}, {" 0\n", 0},
-        {" 09\n", 0},     {" 0x\n", 0},      {" 4294967295\n", -1}, {" -0x10\n", -16},
-        {" abc\n", 99},   {"\n", 99},        {" - 5\n", 99},
+    struct Case {
+        std::string_view line;
+        int expected;
+    } cases[] = {
+        {" 10\n", 10},   {" 010\n", 8}, {" 0x10\n", 16},       {" 0X1f\n", 31},
+        {" -12\n", -12}, {" +7\n", 7},  {"\t  42 rest\n", 42}, {" 0\n", 0},
+        {" 09\n", 0},    {" 0x\n", 0},  {" 4294967295\n", -1}, {" -0x10\n", -16},
+        {" abc\n", 99},  {"\n", 99},    {" - 5\n", 99},
     };
     for (const auto& c : cases) {
         CTokenFile f;

@@ -64,29 +64,30 @@ TEST(DesktopSettings, LevelInEveryFormQSettingsReads) {
         const char* text;
         std::optional<int32_t> level;
     } cases[] = {
-        {"[Settings]\r\nLevel=3\r\n", 3},                             // CR LF lines
-        {"\xEF\xBB\xBF[Settings]\nLevel=0\n", 0},                     // a UTF-8 mark first
-        {"[Settings]\n  Level = 2  \n", 2},                            // blanks around
-        {"[Settings]\nLevel=\"1\"\n", 1},                              // quoted text
-        {"[ Settings ]\nLevel=2 ; the user level\n", 2},               // comment after it
-        {"[General]\nSettings\\Level=3\n", std::nullopt},               // not its section
+        {"[Settings]\r\nLevel=3\r\n", 3},                 // CR LF lines
+        {"\xEF\xBB\xBF[Settings]\nLevel=0\n", 0},         // a UTF-8 mark first
+        {"[Settings]\n  Level = 2  \n", 2},               // blanks around
+        {"[Settings]\nLevel=\"1\"\n", 1},                 // quoted text
+        {"[ Settings ]\nLevel=2 ; the user level\n", 2},  // comment after it
+        {"[General]\nSettings\\Level=3\n", std::nullopt}, // not its section
         {"Settings\\Level=3\n", std::nullopt},
         {"[Settings]\nLevel=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x2)\n", 2}, // a QVariant int
         {"[Settings]\nLevel=@Variant(\\0\\0\\0\\x85\\0\\x1)\n", 1},      // a QVariant ushort
-        {"[Settings]\nLevel=@ByteArray(\\x2)\n", std::nullopt},        // a record, no number
-        {"[Settings]\nLevel=@@2\n", std::nullopt},                     // the text "@2"
-        {"[Settings]\nLevel=2,3\n", std::nullopt},                     // a list
+        {"[Settings]\nLevel=@ByteArray(\\x2)\n", std::nullopt},          // a record, no number
+        {"[Settings]\nLevel=@@2\n", std::nullopt},                       // the text "@2"
+        {"[Settings]\nLevel=2,3\n", std::nullopt},                       // a list
         {"[Settings]\nLevel=2.0\n", std::nullopt},
         {"[Settings]\nLevel=0x2\n", std::nullopt},
-        {"[Settings]\nLevel=4294967298\n", std::nullopt},              // beyond 32 bits
-        {"[Settings]\n;Level=3\n", std::nullopt},                      // a comment line
+        {"[Settings]\nLevel=4294967298\n", std::nullopt}, // beyond 32 bits
+        {"[Settings]\n;Level=3\n", std::nullopt},         // a comment line
         {"[Other]\nLevel=3\n", std::nullopt},
-        {"[Settings]\nlevel=3\n", std::nullopt},                       // keys keep their case
-        {"[Settings]\nLevel=1\nLevel=3\n", 3},                         // the later one wins
-        {"[Settings]\nSub\\Level=3\n", std::nullopt},                  // a subgroup's key
-        {"[Settings]\nLevel=\"2\n", 2},                                // an unclosed quote
+        {"[Settings]\nlevel=3\n", std::nullopt},      // keys keep their case
+        {"[Settings]\nLevel=1\nLevel=3\n", 3},        // the later one wins
+        {"[Settings]\nSub\\Level=3\n", std::nullopt}, // a subgroup's key
+        {"[Settings]\nLevel=\"2\n", 2},               // an unclosed quote
     };
-    for (const auto& c : cases) EXPECT_EQ(LevelOf(c.text), c.level) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelOf(c.text), c.level) << c.text;
 }
 
 // The user's own file wins over the organisation-wide and the system-wide files.
@@ -107,8 +108,10 @@ TEST(DesktopSettings, UserFileWinsOverTheFallbacks) {
     EXPECT_EQ(s.GetNumber("NewProject"), 5);
     EXPECT_EQ(s.GetNumber("MapMode"), 2);
     unsetenv("XDG_CONFIG_DIRS");
-    if (oldHome) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (oldHome)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // byte reaches memory 1.
 #include "emulator/ChangePacket.h"
 
-#include "base/AtomicFile.h"
 #include "RecordingMemory.h"
+#include "base/AtomicFile.h"
 #include "base/UserPrompts.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,8 @@ using Bytes = std::vector<uint8_t>;
 struct PacketFixture : ::testing::Test {
     // Memory 1 and a reference of nSize bytes, both zero.
     void MakePair(int nSize, int nImages = 2) {
-        for (int i = 0; i < nImages; ++i) ASSERT_NE(mem.AddImage(nSize), nullptr);
+        for (int i = 0; i < nImages; ++i)
+            ASSERT_NE(mem.AddImage(nSize), nullptr);
     }
     Bytes& Work() { return mem.m_Image[0].m_pData; }
     Bytes& Ref() { return mem.m_Image[1].m_pData; }
@@ -77,8 +78,10 @@ TEST_F(PacketFixture, OffsetsFrom0x1C000OnAreNeverCompared) {
 TEST_F(PacketFixture, EntryLimitIs2556AndNoPartialPacketIsKept) {
     MakePair(0x1C000);
     // Spread over both sections so that the limit counts the whole packet.
-    for (int i = 0; i < 2000; ++i) Work()[i * 3] = 1;
-    for (int i = 0; i < 556; ++i) Work()[0xE000 + i] = 2;
+    for (int i = 0; i < 2000; ++i)
+        Work()[i * 3] = 1;
+    for (int i = 0; i < 556; ++i)
+        Work()[0xE000 + i] = 2;
     ASSERT_EQ(Build(), PACKET_BUILT);
     EXPECT_EQ(packet.m_nPacketLength, 7678);
     EXPECT_LE(packet.m_nPacketLength, packet::kAreaBytes);
@@ -93,17 +96,22 @@ TEST_F(PacketFixture, EntryLimitIs2556AndNoPartialPacketIsKept) {
 }
 
 TEST_F(PacketFixture, MissingReferenceIsRefused) {
-    struct Case { int nImages, nReference; int expected; } cases[] = {
-        {0, 0, PACKET_NO_REFERENCE}, {1, 0, PACKET_NO_REFERENCE}, {2, 1, PACKET_NO_REFERENCE},
-        {3, 2, PACKET_NO_REFERENCE}, {4, 2, PACKET_BUILT},        {2, 3, PACKET_NO_REFERENCE},
+    struct Case {
+        int nImages, nReference;
+        int expected;
+    } cases[] = {
+        {0, 0, PACKET_NO_REFERENCE},  {1, 0, PACKET_NO_REFERENCE}, {2, 1, PACKET_NO_REFERENCE},
+        {3, 2, PACKET_NO_REFERENCE},  {4, 2, PACKET_BUILT},        {2, 3, PACKET_NO_REFERENCE},
         {2, -1, PACKET_NO_REFERENCE},
     };
     for (const Case& c : cases) {
         CRecordingMemory m;
         CScriptedPrompts p;
-        for (int i = 0; i < c.nImages; ++i) m.AddImage(64);
+        for (int i = 0; i < c.nImages; ++i)
+            m.AddImage(64);
         CChangePacket out;
-        EXPECT_EQ(BuildChangePacket(m, c.nReference, &p, out), c.expected) << c.nImages << " " << c.nReference;
+        EXPECT_EQ(BuildChangePacket(m, c.nReference, &p, out), c.expected)
+            << c.nImages << " " << c.nReference;
         if (c.expected != PACKET_BUILT) {
             EXPECT_EQ(p.m_strLastMessage, "Reference memory does not exist");
         }
@@ -119,7 +127,8 @@ TEST_F(PacketFixture, RealImagePairHoldsExactlyItsDifferingBytes) {
     const Bytes& work = doc.m_Image[0].m_pData;
     const Bytes& ref = doc.m_Image[1].m_pData;
     int nDiffering = 0;
-    for (int i = 0; i < std::min(doc.m_nSize, packet::kImageLimit); ++i) nDiffering += work[i] != ref[i];
+    for (int i = 0; i < std::min(doc.m_nSize, packet::kImageLimit); ++i)
+        nDiffering += work[i] != ref[i];
     EXPECT_EQ(nDiffering, 933);
     int nLast = -1;
     for (const CPacketSection& s : packet.m_Section)
@@ -134,7 +143,8 @@ TEST_F(PacketFixture, RealImagePairHoldsExactlyItsDifferingBytes) {
     // Applied to a copy of the reference, the packet reproduces the working image.
     CRecordingMemory copy;
     ASSERT_EQ(copy.LoadMemory(TARVELO_FIXTURES "/images/KID2.bin"), 0);
-    ASSERT_EQ(ApplyChangePacket(copy, packet.m_pPacket.data(), packet.m_pPacket.size()), PACKET_VALID);
+    ASSERT_EQ(ApplyChangePacket(copy, packet.m_pPacket.data(), packet.m_pPacket.size()),
+              PACKET_VALID);
     EXPECT_EQ(copy.m_Image[0].m_pData, work);
 }
 
@@ -161,11 +171,16 @@ struct ReceivedPacketFixture : PacketFixture {
 TEST_F(ReceivedPacketFixture, BrokenPacketsLeaveMemory1Unchanged) {
     auto with = [this](std::initializer_list<std::pair<size_t, uint8_t>> edits) {
         Bytes b = good;
-        for (auto [at, v] : edits) b[at] = v;
+        for (auto [at, v] : edits)
+            b[at] = v;
         return b;
     };
     // good: 34 12 | sum1 sum1 01 00 | 20 00 AB | sum2 sum2 01 00 | 01 00 CD
-    struct Case { const char* what; Bytes bytes; int expected; } cases[] = {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int expected;
+    } cases[] = {
         {"section 1 count 2557", with({{4, 0xFD}, {5, 0x09}}), PACKET_CORRUPT},
         {"section 1 count 0xFFFF", with({{4, 0xFF}, {5, 0xFF}}), PACKET_CORRUPT},
         {"counts together 2557", with({{11, 0xFC}, {12, 0x09}}), PACKET_CORRUPT},

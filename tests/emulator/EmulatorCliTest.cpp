@@ -15,7 +15,8 @@ struct CliRun {
     std::string strErr;
     std::string LastLine() const {
         std::string s = strErr;
-        while (!s.empty() && s.back() == '\n') s.pop_back();
+        while (!s.empty() && s.back() == '\n')
+            s.pop_back();
         return s.substr(s.rfind('\n') == std::string::npos ? 0 : s.rfind('\n') + 1);
     }
 };
@@ -23,11 +24,14 @@ struct CliRun {
 struct CliFixture : ::testing::Test {
     CliRun Run(const std::string& strArgs) {
         const std::string err = dir.Path("stderr.txt");
-        const std::string cmd = "cd '" + dir.Root().string() + "' && '" TARVELO_CLI "' " + strArgs + " 2>'" + err + "'";
+        const std::string cmd =
+            "cd '" + dir.Root().string() + "' && '" TARVELO_CLI "' " + strArgs + " 2>'" + err + "'";
         int status = std::system(cmd.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempDir::Read(err)};
     }
-    std::string Image(const std::string& name, std::vector<uint8_t> bytes) { return dir.WriteBytes(name, bytes); }
+    std::string Image(const std::string& name, std::vector<uint8_t> bytes) {
+        return dir.WriteBytes(name, bytes);
+    }
 
     TempDir dir;
     CSimulatedEmulator sim;
@@ -36,7 +40,8 @@ struct CliFixture : ::testing::Test {
 TEST_F(CliFixture, WriteThenReadThroughTheBatchFrontEnd) {
     std::vector<uint8_t> ref(0x100, 0), work(0x100, 0);
     work[0x10] = 0x42;
-    const std::string sources = "--image '" + Image("work.bin", work) + "' --image '" + Image("ref.bin", ref) + "'";
+    const std::string sources =
+        "--image '" + Image("work.bin", work) + "' --image '" + Image("ref.bin", ref) + "'";
     CliRun write = Run("emulator write --port " + sim.Device() + " " + sources);
     EXPECT_EQ(write.nExit, 0) << write.strErr;
     EXPECT_EQ(write.LastLine(), "Complete");
@@ -50,7 +55,11 @@ TEST_F(CliFixture, WriteThenReadThroughTheBatchFrontEnd) {
 }
 
 TEST_F(CliFixture, ExitCodesOfTheContract) {
-    struct Case { std::string args; int nExit; std::string last; } cases[] = {
+    struct Case {
+        std::string args;
+        int nExit;
+        std::string last;
+    } cases[] = {
         {"emulator clear --no-verify --port " + sim.Device(), 0, "Complete"},
         {"emulator clear --port /nonexistent/tty", 3, ""},
         {"emulator read --port " + sim.Device() + " -o out.bin", 2, "No memory loaded"},

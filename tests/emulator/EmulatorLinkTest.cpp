@@ -6,9 +6,9 @@
 #include "../support/TempDir.h"
 #include "RecordingMemory.h"
 #include "SimulatedEmulator.h"
-#include "document/OrvelDoc.h"
 #include "base/SettingsStore.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 #include "emulator/ChangePacket.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +29,13 @@ Bytes Header(uint16_t nAddress, uint8_t nW, uint8_t nMark) {
 const Bytes kTrailer = {0, 0, 0, 0};
 Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
-Bytes Repeat(uint8_t b, size_t n) { return Bytes(n, b); }
+Bytes Repeat(uint8_t b, size_t n) {
+    return Bytes(n, b);
+}
 
 struct LinkFixture : ::testing::Test {
     LinkFixture() { link.m_strPortDevice = sim.Device(); }
@@ -75,8 +78,8 @@ TEST_F(LinkFixture, WireBytesOfTheTwoByteWriteAndTheBank1ReadHeader) {
     write.m_nBlockCount[0] = 2;
     write.m_pTransferData = {0xAA, 0xBB};
     run(write);
-    EXPECT_EQ(sim.Received(), (Bytes{0x41, 0x41, 0x40, 0x00, 0x80, 0x02, 0x80, 0xAA, 0x80, 0xBB, 0x80,
-                                     0x00, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(sim.Received(), (Bytes{0x41, 0x41, 0x40, 0x00, 0x80, 0x02, 0x80, 0xAA, 0x80, 0xBB,
+                                     0x80, 0x00, 0x00, 0x00, 0x00}));
     EXPECT_EQ(sim.Bytes(0, 0x0200, 2), (Bytes{0xAA, 0xBB}));
 
     sim.ClearRecord();
@@ -87,7 +90,8 @@ TEST_F(LinkFixture, WireBytesOfTheTwoByteWriteAndTheBank1ReadHeader) {
     read.m_pTransferData.assign(3, 0);
     read.m_nTransferMode = MODE_READ;
     run(read);
-    EXPECT_EQ(sim.Received(), Cat({{0x41, 0x41, 0x40, 0x00, 0x82, 0x20, 0x83}, {0xC3, 0xC3, 0xC3}, kTrailer}));
+    EXPECT_EQ(sim.Received(),
+              Cat({{0x41, 0x41, 0x40, 0x00, 0x82, 0x20, 0x83}, {0xC3, 0xC3, 0xC3}, kTrailer}));
     EXPECT_EQ(read.m_pTransferData, (Bytes{1, 2, 3}));
     EXPECT_EQ(read.m_nReceived[1], 3u);
 }
@@ -99,7 +103,8 @@ TEST_F(LinkFixture, ClearSendsTheEmptyPacketAndVerifyOffReadsNothing) {
     EXPECT_EQ(link.Total(), 10u);
     EXPECT_EQ(Finish(), STATUS_COMPLETE);
     Bytes data;
-    for (uint8_t b : Bytes{0x34, 0x12, 0, 0, 0, 0, 0, 0, 0, 0}) data.insert(data.end(), {b, 0x80});
+    for (uint8_t b : Bytes{0x34, 0x12, 0, 0, 0, 0, 0, 0, 0, 0})
+        data.insert(data.end(), {b, 0x80});
     EXPECT_EQ(sim.Received(), Cat({Header(0x0200, 0x80, 0x80), data, kTrailer}));
     EXPECT_EQ(sim.Requests(), 0);
     EXPECT_EQ(link.StatusText(), "Complete");
@@ -109,7 +114,8 @@ TEST_F(LinkFixture, ClearSendsTheEmptyPacketAndVerifyOffReadsNothing) {
 // for the verify pass, never more than the total.
 TEST_F(LinkFixture, StatusRunsThroughThePassesInOrder) {
     MakePair(0x1000);
-    for (int i = 0; i < 30; ++i) Work()[i * 7] = 1;
+    for (int i = 0; i < 30; ++i)
+        Work()[i * 7] = 1;
     sim.SetAnswerDelay(1ms); // the verify pass takes a while; writes are not slowed
     ASSERT_EQ(link.WriteCalibration(), LINK_STARTED);
     std::vector<int> seen;
@@ -124,10 +130,12 @@ TEST_F(LinkFixture, StatusRunsThroughThePassesInOrder) {
         std::this_thread::sleep_for(100us);
     }
     seen.push_back(link.Status());
-    const std::vector<int> order = {STATUS_INITIALIZING, STATUS_WRITING, STATUS_VERIFY, STATUS_COMPLETE};
+    const std::vector<int> order = {STATUS_INITIALIZING, STATUS_WRITING, STATUS_VERIFY,
+                                    STATUS_COMPLETE};
     size_t k = 0;
     for (int s : seen) {
-        while (k < order.size() && order[k] != s) ++k;
+        while (k < order.size() && order[k] != s)
+            ++k;
         ASSERT_LT(k, order.size()) << "status " << s << " out of order";
     }
     EXPECT_EQ(seen.back(), STATUS_COMPLETE);
@@ -143,7 +151,8 @@ TEST_F(LinkFixture, WriteThenReadReproducesMemory1) {
     ASSERT_EQ(link.WriteCalibration(), LINK_STARTED);
     EXPECT_EQ(Finish(), STATUS_COMPLETE);
     // Written, then verified with one request per packet byte.
-    EXPECT_EQ(sim.Headers(), (std::vector<CSimulatedEmulator::Header>{{0, 0x0200, true}, {0, 0x0200, false}}));
+    EXPECT_EQ(sim.Headers(),
+              (std::vector<CSimulatedEmulator::Header>{{0, 0x0200, true}, {0, 0x0200, false}}));
     EXPECT_EQ(sim.Requests(), 19);
     EXPECT_EQ(sim.Bytes(0, 0x0200, 4), (Bytes{0x34, 0x12, 0x10 + 0x5A + 0x80 + 0x01, 0}));
 
@@ -154,11 +163,14 @@ TEST_F(LinkFixture, WriteThenReadReproducesMemory1) {
     reader.m_strPortDevice = sim.Device();
     ASSERT_EQ(reader.ReadCalibration(), LINK_STARTED);
     EXPECT_EQ(reader.Total(), 7680u);
-    while (reader.PollTransfer()) std::this_thread::sleep_for(1ms);
+    while (reader.PollTransfer())
+        std::this_thread::sleep_for(1ms);
     EXPECT_EQ(reader.Status(), STATUS_COMPLETE);
     EXPECT_EQ(other.m_Image[0].m_pData, Work());
     // The views hear of each applied byte.
-    EXPECT_EQ(std::count(other.hints.begin(), other.hints.end(), std::pair{int(HINT_BYTE_CHANGED), 0xE005}), 1);
+    EXPECT_EQ(std::count(other.hints.begin(), other.hints.end(),
+                         std::pair{int(HINT_BYTE_CHANGED), 0xE005}),
+              1);
 }
 
 TEST_F(LinkFixture, VerifyMismatchesAreCountedAndATimeoutDuringVerifyStaysTimeout) {
@@ -189,19 +201,22 @@ TEST_F(LinkFixture, ReadRamTimeoutInBank0StillExchangesBank1) {
     sim.SetAnswerLimit(0, 4);
     sim.SetAnswerLimit(1, 6);
     ASSERT_EQ(link.ReadEmulatorRam(), LINK_STARTED);
-    EXPECT_EQ(prompts.m_strLastQuestion,
-              "Calibration must be cleared using the 'Clear Calibration' button to accuratly read the EEC ROM");
+    EXPECT_EQ(prompts.m_strLastQuestion, "Calibration must be cleared using the 'Clear "
+                                         "Calibration' button to accuratly read the EEC ROM");
     ASSERT_EQ(memory.m_nCount, 1);
     EXPECT_EQ(memory.m_nSize, 114688);
     EXPECT_EQ(memory.m_Image[0].m_strPath, "Kestrom.bin");
     EXPECT_EQ(link.Total(), 114688u);
     EXPECT_EQ(Finish(), STATUS_TIMEOUT);
-    EXPECT_EQ(sim.Headers(), (std::vector<CSimulatedEmulator::Header>{{0, 0x2000, false}, {1, 0x2000, false}}));
+    EXPECT_EQ(sim.Headers(),
+              (std::vector<CSimulatedEmulator::Header>{{0, 0x2000, false}, {1, 0x2000, false}}));
     EXPECT_EQ(sim.Trailers(), 2);
     EXPECT_EQ(Bytes(Work().begin(), Work().begin() + 5), (Bytes{10, 11, 12, 13, 0}));
-    EXPECT_EQ(Bytes(Work().begin() + 57344, Work().begin() + 57344 + 7), (Bytes{20, 21, 22, 23, 24, 25, 0}));
+    EXPECT_EQ(Bytes(Work().begin() + 57344, Work().begin() + 57344 + 7),
+              (Bytes{20, 21, 22, 23, 24, 25, 0}));
     // Added with hint 10, shown anew with hint 0 once the bytes are in.
-    EXPECT_EQ(memory.hints, (std::vector<std::pair<int, int>>{{HINT_IMAGE_ADDED, -1}, {HINT_INITIAL, -1}}));
+    EXPECT_EQ(memory.hints,
+              (std::vector<std::pair<int, int>>{{HINT_IMAGE_ADDED, -1}, {HINT_INITIAL, -1}}));
 }
 
 TEST_F(LinkFixture, ReadRamSecondHalfReadsOnlyBank1) {
@@ -221,11 +236,13 @@ TEST_F(LinkFixture, ReadRamSecondHalfReadsOnlyBank1) {
 // device falls silent after two answers per block so that every case ends quickly.
 TEST_F(LinkFixture, ReadRamSizesChooseTheBanks) {
     using H = CSimulatedEmulator::Header;
-    struct Case { int nRamSize; int nSize; std::vector<H> headers; } cases[] = {
-        {0, 16384, {{0, 0x2000, false}}},
-        {1, 32768, {{0, 0x2000, false}}},
-        {2, 57344, {{0, 0x2000, false}}},
-        {3, 114688, {{0, 0x2000, false}, {1, 0x2000, false}}},
+    struct Case {
+        int nRamSize;
+        int nSize;
+        std::vector<H> headers;
+    } cases[] = {
+        {0, 16384, {{0, 0x2000, false}}}, {1, 32768, {{0, 0x2000, false}}},
+        {2, 57344, {{0, 0x2000, false}}}, {3, 114688, {{0, 0x2000, false}, {1, 0x2000, false}}},
         {4, 57344, {{1, 0x2000, false}}},
     };
     sim.SetAnswerLimit(0, 2);
@@ -239,7 +256,8 @@ TEST_F(LinkFixture, ReadRamSizesChooseTheBanks) {
         ASSERT_EQ(reader.ReadEmulatorRam(), LINK_STARTED) << c.nRamSize;
         EXPECT_EQ(fresh.m_nSize, c.nSize) << c.nRamSize;
         EXPECT_EQ(reader.Total(), unsigned(c.nSize)) << c.nRamSize;
-        while (reader.PollTransfer()) std::this_thread::sleep_for(1ms);
+        while (reader.PollTransfer())
+            std::this_thread::sleep_for(1ms);
         EXPECT_EQ(reader.Status(), STATUS_TIMEOUT) << c.nRamSize;
         EXPECT_EQ(sim.Headers(), c.headers) << c.nRamSize;
         EXPECT_EQ(sim.Requests(), 3 * int(c.headers.size())) << c.nRamSize;
@@ -269,14 +287,28 @@ TEST_F(LinkFixture, DamagedReadBackPacketLeavesMemory1Unchanged) {
     MakePair(0x100);
     const Bytes before = Work();
     // 34 12 | sum | N1 | entries... | sum | N2
-    struct Case { const char* what; Bytes area; int nAnswers; int expected; } cases[] = {
-        {"bad section 1 checksum", {0x34, 0x12, 0x99, 0x00, 1, 0, 0x10, 0x00, 0x55, 0, 0, 0, 0}, -1,
+    struct Case {
+        const char* what;
+        Bytes area;
+        int nAnswers;
+        int expected;
+    } cases[] = {
+        {"bad section 1 checksum",
+         {0x34, 0x12, 0x99, 0x00, 1, 0, 0x10, 0x00, 0x55, 0, 0, 0, 0},
+         -1,
          STATUS_BAD_CHECKSUM},
-        {"bad section 2 checksum", {0x34, 0x12, 0x65, 0x00, 1, 0, 0x10, 0x00, 0x55, 1, 0, 0, 0}, -1,
+        {"bad section 2 checksum",
+         {0x34, 0x12, 0x65, 0x00, 1, 0, 0x10, 0x00, 0x55, 1, 0, 0, 0},
+         -1,
          STATUS_BAD_CHECKSUM},
         {"section 1 count 2557", {0x34, 0x12, 0, 0, 0xFD, 0x09}, -1, STATUS_CORRUPT_CALIBRATION},
-        {"both counts 2557", {0x34, 0x12, 0, 0, 0, 0, 0, 0, 0xFD, 0x09}, -1, STATUS_CORRUPT_CALIBRATION},
-        {"cut short by a timeout", {0x34, 0x12, 0x65, 0x00, 1, 0, 0x10, 0x00, 0x55, 0, 0, 0, 0}, 8,
+        {"both counts 2557",
+         {0x34, 0x12, 0, 0, 0, 0, 0, 0, 0xFD, 0x09},
+         -1,
+         STATUS_CORRUPT_CALIBRATION},
+        {"cut short by a timeout",
+         {0x34, 0x12, 0x65, 0x00, 1, 0, 0x10, 0x00, 0x55, 0, 0, 0, 0},
+         8,
          STATUS_TIMEOUT},
     };
     for (const Case& c : cases) {
@@ -300,7 +332,8 @@ TEST_F(LinkFixture, DamagedReadBackPacketLeavesMemory1Unchanged) {
 TEST_F(LinkFixture, FirmwareBlockOfAShortFileIsPaddedWithFF) {
     TempDir dir;
     Bytes firmware(100);
-    for (size_t i = 0; i < firmware.size(); ++i) firmware[i] = uint8_t(i + 1);
+    for (size_t i = 0; i < firmware.size(); ++i)
+        firmware[i] = uint8_t(i + 1);
     link.m_strFirmwarePath = dir.WriteBytes("kestromfw.bin", firmware);
     link.ToggleVerifyWrites(); // reset verifies all the same
     ASSERT_EQ(link.ResetEmulator(), LINK_STARTED);
@@ -338,7 +371,8 @@ TEST_F(LinkFixture, SnapshotWritesBothBanksWhateverTheStatus) {
     ASSERT_EQ(file.size(), 131072u);
     EXPECT_EQ(file.substr(0, 4), std::string("\1\2\3\0", 4));
     EXPECT_EQ(file.substr(65536, 3), std::string("\4\5\0", 3));
-    EXPECT_EQ(sim.Headers(), (std::vector<CSimulatedEmulator::Header>{{0, 0x0000, false}, {1, 0x0000, false}}));
+    EXPECT_EQ(sim.Headers(),
+              (std::vector<CSimulatedEmulator::Header>{{0, 0x0000, false}, {1, 0x0000, false}}));
 
     link.m_strSnapshotPath = dir.Path("no-such-folder/shapshot.bin");
     ASSERT_EQ(link.SnapshotEmulator(), LINK_STARTED);
@@ -437,7 +471,8 @@ TEST(RealEmulatorTest, ClearAndVerifyOnTheNamedPort) {
     CEmulatorLink link(memory, &prompts, nullptr);
     link.m_strPortDevice = pDevice;
     ASSERT_EQ(link.ClearCalibration(), LINK_STARTED) << link.PortError();
-    while (link.PollTransfer()) std::this_thread::sleep_for(10ms);
+    while (link.PollTransfer())
+        std::this_thread::sleep_for(10ms);
     EXPECT_EQ(link.StatusText(), "Complete");
 }
 

@@ -47,7 +47,8 @@ TEST_F(PtyFixture, OpensRaw57600EightNoneOneWithoutFlowControl) {
 
     // Every byte value passes unchanged both ways (no CR/LF or XON/XOFF processing).
     uint8_t all[256];
-    for (int i = 0; i < 256; ++i) all[i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 256; ++i)
+        all[i] = static_cast<uint8_t>(i);
     EXPECT_EQ(port.Write(all, sizeof all), sizeof all);
     uint8_t got[256] = {};
     size_t n = 0;

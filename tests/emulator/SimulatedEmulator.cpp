@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,7 +45,8 @@ void CSimulatedEmulator::Serve() {
         // Read under the lock, so that Settle() sees every byte either queued or handled.
         std::lock_guard<std::mutex> lock(m_mutex);
         ssize_t n = read(m_nMaster, buf, sizeof buf);
-        for (ssize_t i = 0; i < n; ++i) Take(buf[i]);
+        for (ssize_t i = 0; i < n; ++i)
+            Take(buf[i]);
     }
 }
 
@@ -62,21 +63,37 @@ void CSimulatedEmulator::Answer() {
 void CSimulatedEmulator::Take(uint8_t b) {
     m_received.push_back(b);
     switch (m_state) {
-    case IDLE: m_state = b == 0x41 ? SYNC1 : IDLE; break;
-    case SYNC1: m_state = b == 0x41 ? SYNC2 : IDLE; break;
-    case SYNC2: m_state = b == 0x40 ? ADDR_LO : IDLE; break;
-    case ADDR_LO: m_nAddress = b; m_state = ADDR_W; break;
+    case IDLE:
+        m_state = b == 0x41 ? SYNC1 : IDLE;
+        break;
+    case SYNC1:
+        m_state = b == 0x41 ? SYNC2 : IDLE;
+        break;
+    case SYNC2:
+        m_state = b == 0x40 ? ADDR_LO : IDLE;
+        break;
+    case ADDR_LO:
+        m_nAddress = b;
+        m_state = ADDR_W;
+        break;
     case ADDR_W:
         m_nBank = b == kW[1] ? 1 : 0;
         m_state = (b == kW[0] || b == kW[1]) ? ADDR_HI : IDLE;
         break;
-    case ADDR_HI: m_nAddress = static_cast<uint16_t>(m_nAddress | b << 8); m_state = MARK; break;
+    case ADDR_HI:
+        m_nAddress = static_cast<uint16_t>(m_nAddress | b << 8);
+        m_state = MARK;
+        break;
     case MARK:
         m_nAnswered = 0;
-        if (b == kW[m_nBank] || b == kR[m_nBank]) m_headers.push_back({m_nBank, m_nAddress, b == kW[m_nBank]});
+        if (b == kW[m_nBank] || b == kR[m_nBank])
+            m_headers.push_back({m_nBank, m_nAddress, b == kW[m_nBank]});
         m_state = b == kW[m_nBank] ? WRITE_DATA : b == kR[m_nBank] ? READ : IDLE;
         break;
-    case WRITE_DATA: m_nData = b; m_state = WRITE_MARK; break;
+    case WRITE_DATA:
+        m_nData = b;
+        m_state = WRITE_MARK;
+        break;
     case WRITE_MARK:
         if (b == kW[m_nBank]) {
             auto it = m_stuck.find({m_nBank, m_nAddress});
@@ -113,14 +130,16 @@ void CSimulatedEmulator::Take(uint8_t b) {
 
 void CSimulatedEmulator::SetBytes(int nBank, uint16_t nAddress, const std::vector<uint8_t>& bytes) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (uint8_t b : bytes) m_banks[nBank][nAddress++] = b;
+    for (uint8_t b : bytes)
+        m_banks[nBank][nAddress++] = b;
 }
 
 std::vector<uint8_t> CSimulatedEmulator::Bytes(int nBank, uint16_t nAddress, size_t nCount) {
     Settle();
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<uint8_t> out;
-    for (size_t i = 0; i < nCount; ++i) out.push_back(m_banks[nBank][nAddress++]);
+    for (size_t i = 0; i < nCount; ++i)
+        out.push_back(m_banks[nBank][nAddress++]);
     return out;
 }
 

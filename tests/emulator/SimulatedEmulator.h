@@ -54,7 +54,19 @@ private:
     void Take(uint8_t b);
     void Answer();
 
-    enum State { IDLE, SYNC1, SYNC2, ADDR_LO, ADDR_W, ADDR_HI, MARK, WRITE_DATA, WRITE_MARK, READ, TRAILER };
+    enum State {
+        IDLE,
+        SYNC1,
+        SYNC2,
+        ADDR_LO,
+        ADDR_W,
+        ADDR_HI,
+        MARK,
+        WRITE_DATA,
+        WRITE_MARK,
+        READ,
+        TRAILER
+    };
 
     int m_nMaster = -1;
     int m_nSlave = -1;

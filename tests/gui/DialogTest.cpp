@@ -5,9 +5,9 @@
 #include "GuiTestSupport.h"
 
 #include "../support/HintRecorder.h"
-#include "document/OrvelDoc.h"
 #include "base/SettingsStore.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
@@ -140,7 +140,8 @@ private slots:
         COrvelDoc doc(&m_docPrompts, &m_settings);
         CParamRes* p = doc.AddParam();
         p->m_strName = "Coolant temp";
-        p->m_strUnits = "\xB0" "C"; // Latin-1 degree sign
+        p->m_strUnits = "\xB0"
+                        "C"; // Latin-1 degree sign
         WhenModal([](QDialog* d) {
             QCOMPARE(Ctl<QLineEdit>(d, 1024)->text(), QString::fromUtf8("\u00B0C"));
             SetText(d, 1000, "Coolant temperature");
@@ -148,22 +149,26 @@ private slots:
         });
         QCOMPARE(p->EditDefinition(m_services.m_definitions), int(kDialogOk));
         QCOMPARE(p->m_strName, std::string("Coolant temperature"));
-        QCOMPARE(p->m_strUnits, std::string("\xB0" "C"));
+        QCOMPARE(p->m_strUnits, std::string("\xB0"
+                                            "C"));
 
         WhenModal([](QDialog* d) {
             SetText(d, 1024, QString::fromUtf8("\u00B0F"));
             ClickOk(d);
         });
         QCOMPARE(p->EditDefinition(m_services.m_definitions), int(kDialogOk));
-        QCOMPARE(p->m_strUnits, std::string("\xB0" "F")); // a Latin-1 text stays Latin-1
+        QCOMPARE(p->m_strUnits, std::string("\xB0"
+                                            "F")); // a Latin-1 text stays Latin-1
 
-        p->m_strUnits = "\xC2\xB0" "C"; // the same text in UTF-8
+        p->m_strUnits = "\xC2\xB0"
+                        "C"; // the same text in UTF-8
         WhenModal([](QDialog* d) {
             SetText(d, 1024, QString::fromUtf8("\u00B0F"));
             ClickOk(d);
         });
         QCOMPARE(p->EditDefinition(m_services.m_definitions), int(kDialogOk));
-        QCOMPARE(p->m_strUnits, std::string("\xC2\xB0" "F"));
+        QCOMPARE(p->m_strUnits, std::string("\xC2\xB0"
+                                            "F"));
     }
 
     void mapDefinitionRefusesAFieldThatDoesNotParse() {
@@ -328,7 +333,8 @@ private slots:
                 QTest::keyClick(pY, Qt::Key_Tab);
                 QCOMPARE(QApplication::focusWidget(), Ctl<QLineEdit>(d, 1088));
                 QTest::keyClicks(QApplication::focusWidget(), "9"); // Tab selected the X value
-                QTest::keyClick(QApplication::focusWidget(), bEnter ? Qt::Key_Return : Qt::Key_Escape);
+                QTest::keyClick(QApplication::focusWidget(),
+                                bEnter ? Qt::Key_Return : Qt::Key_Escape);
             });
             QCOMPARE(m_services.m_values.EnterPoint(dX, dY), bEnter);
             QCOMPARE(dY, bEnter ? 7.0 : 2.5);

@@ -4,8 +4,8 @@
 #include "GuiTestSupport.h"
 
 #include "../support/TempDir.h"
-#include "document/OrvelDoc.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvelApp.h"

@@ -5,8 +5,8 @@
 #include "GuiTestSupport.h"
 
 #include "../support/TempDir.h"
-#include "document/OrvelDoc.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvelApp.h"
@@ -146,22 +146,40 @@ private slots:
 
     void menusListEveryEntryWithItsCommand() {
         QMenuBar* pBar = m_pApp->MainFrame()->menuBar();
-        QCOMPARE(Entries(TopMenu(pBar, "&File")),
-                 QStringList({"&New Project\tCtrl+N=57600", "&Open Project...\tCtrl+O=57601",
-                              "&Close Project=57602", "&Save Project\tCtrl+S=57603",
-                              "Save Project &As...=57604", "-", "Load Memory...=32790",
-                              "Save Memory...=32791", "Save Memory As...=32915", "-",
-                              "Load ResDef...=32789", "Save ResDef...=32788",
-                              "Save ResDef As...=32916", "-", "&Export>", "CSV =32805",
-                              "Assembly=32803", "C=32804", "<", "&Import>",
-                              "GUI Kestrom *.dat=32923", "<", "-", "&Print...\tCtrl+P=57607",
-                              "Print Pre&view=57609", "P&rint Setup...=57606", "-",
-                              "Recent Project=57616", "-", "E&xit=57665"}));
+        QCOMPARE(Entries(TopMenu(pBar, "&File")), QStringList({"&New Project\tCtrl+N=57600",
+                                                               "&Open Project...\tCtrl+O=57601",
+                                                               "&Close Project=57602",
+                                                               "&Save Project\tCtrl+S=57603",
+                                                               "Save Project &As...=57604",
+                                                               "-",
+                                                               "Load Memory...=32790",
+                                                               "Save Memory...=32791",
+                                                               "Save Memory As...=32915",
+                                                               "-",
+                                                               "Load ResDef...=32789",
+                                                               "Save ResDef...=32788",
+                                                               "Save ResDef As...=32916",
+                                                               "-",
+                                                               "&Export>",
+                                                               "CSV =32805",
+                                                               "Assembly=32803",
+                                                               "C=32804",
+                                                               "<",
+                                                               "&Import>",
+                                                               "GUI Kestrom *.dat=32923",
+                                                               "<",
+                                                               "-",
+                                                               "&Print...\tCtrl+P=57607",
+                                                               "Print Pre&view=57609",
+                                                               "P&rint Setup...=57606",
+                                                               "-",
+                                                               "Recent Project=57616",
+                                                               "-",
+                                                               "E&xit=57665"}));
         QCOMPARE(Entries(TopMenu(pBar, "&Edit")).mid(4, 1), QStringList({"&Delete\tDel=32900"}));
         QCOMPARE(Entries(TopMenu(pBar, "E&mulator")), QStringList({"&Kestrom=32876"}));
-        QCOMPARE(Entries(TopMenu(pBar, "&Level")),
-                 QStringList({"&Basic=32886", "&Advanced=32887", "&Expert=32888",
-                              "&Genius=32889"}));
+        QCOMPARE(Entries(TopMenu(pBar, "&Level")), QStringList({"&Basic=32886", "&Advanced=32887",
+                                                                "&Expert=32888", "&Genius=32889"}));
         // Menu 128, once no project is open.
         QVERIFY(m_pApp->Execute(Cmd::kFileClose));
         DrainEvents();
@@ -170,8 +188,8 @@ private slots:
             tops << pAction->text();
         QCOMPARE(tops, QStringList({"&File", "&View", "&Help"}));
         QCOMPARE(Entries(TopMenu(pBar, "&File")),
-                 QStringList({"&New Project\tCtrl+N=57600", "&Open Project...\tCtrl+O=57601",
-                              "-", "P&rint Setup...=57606", "-", "Recent Project=57616", "-",
+                 QStringList({"&New Project\tCtrl+N=57600", "&Open Project...\tCtrl+O=57601", "-",
+                              "P&rint Setup...=57606", "-", "Recent Project=57616", "-",
                               "E&xit=57665"}));
         QCOMPARE(Entries(TopMenu(pBar, "&View")),
                  QStringList({"&Toolbar=59392", "&Status Bar=59393", "-", "&Options...=32905"}));

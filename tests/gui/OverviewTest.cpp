@@ -5,8 +5,8 @@
 #include "GuiTestSupport.h"
 
 #include "../support/TempDir.h"
-#include "document/OrvelDoc.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 #include "shell/ChildFrame.h"

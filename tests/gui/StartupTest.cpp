@@ -18,13 +18,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMdiArea>
-#include <QScreen>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -198,10 +198,10 @@ private slots:
             const char* pszText;
         };
         const Control controls[] = {
-            {1108, "&Text Font..."}, {1120, "&Graphic Font..."},
-            {1109, "&Double Buffer Graphics"}, {1118, "&New Project"}, {1110, "Numeric"},
-            {1111, "Graphic Mesh"}, {1112, "Graphic Solid"}, {1113, "Numeric"}, {1114, "Graphic"},
-            {1115, "Byte"}, {1116, "Intel Word"}, {1117, "Motorola Word"}};
+            {1108, "&Text Font..."}, {1120, "&Graphic Font..."}, {1109, "&Double Buffer Graphics"},
+            {1118, "&New Project"},  {1110, "Numeric"},          {1111, "Graphic Mesh"},
+            {1112, "Graphic Solid"}, {1113, "Numeric"},          {1114, "Graphic"},
+            {1115, "Byte"},          {1116, "Intel Word"},       {1117, "Motorola Word"}};
         for (bool bOk : {false, true}) {
             QStringList problems;
             QTimer::singleShot(0, [&] {
@@ -209,7 +209,8 @@ private slots:
                 if (!pDialog) return problems << "no dialog";
                 if (pDialog->windowTitle() != "Options") problems << pDialog->windowTitle();
                 for (const Control& c : controls) {
-                    auto* pButton = pDialog->findChild<QAbstractButton*>(QString("ctl%1").arg(c.nId));
+                    auto* pButton =
+                        pDialog->findChild<QAbstractButton*>(QString("ctl%1").arg(c.nId));
                     if (!pButton || pButton->text() != c.pszText)
                         problems << QString("control %1").arg(c.nId);
                 }
@@ -227,8 +228,9 @@ private slots:
                     QTest::mouseClick(button(nId), Qt::LeftButton, {},
                                       QPoint(8, button(nId)->height() / 2));
                 auto* pBox = pDialog->findChild<QDialogButtonBox*>();
-                QTest::mouseClick(pBox->button(bOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
-                                  Qt::LeftButton);
+                QTest::mouseClick(
+                    pBox->button(bOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                    Qt::LeftButton);
                 if (pDialog->isVisible()) pDialog->reject();
                 return problems;
             });
@@ -268,7 +270,8 @@ private slots:
         });
         QVERIFY(app.Execute(Cmd::kAppAbout));
         QCOMPARE(strCaption, QString("About Tarvelo"));
-        QVERIFY2(strText.startsWith("Tarvelo Version ") && strText.size() > 16, qPrintable(strText));
+        QVERIFY2(strText.startsWith("Tarvelo Version ") && strText.size() > 16,
+                 qPrintable(strText));
     }
 
     // The main window starts inside the screen's free area, however small the screen.

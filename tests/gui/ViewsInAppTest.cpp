@@ -6,8 +6,8 @@
 #include "GuiTestSupport.h"
 
 #include "../emulator/SimulatedEmulator.h"
-#include "document/OrvelDoc.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 #include "resources/ParamRes.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"

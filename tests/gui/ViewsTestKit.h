@@ -3,9 +3,9 @@
 // Small pieces shared by the tests of the parameter, checksum and emulator views.
 
 #include "GuiTestSupport.h"
-#include "document/OrvelDoc.h"
 #include "base/SettingsStore.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 #include "resources/ResourceDialogs.h"
 #include "views/DisplaySettings.h"
 #include "views/ViewServices.h"

@@ -1,8 +1,8 @@
 // The text exports: each kind's lines byte for byte, the list order, the assembly range walk
 // over the usage map, and the file-level results.
 #include "../support/TempDir.h"
-#include "document/OrvelDoc.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 #include "io/TextExport.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
@@ -188,13 +188,12 @@ TEST_F(ExportTest, LabelsAreControlUnitAddresses) {
     Func("F", 0x1BFFE, 1, 0x01);
     Param("Far", 0x7FFFFFFF, 0x01);
     Param("Low", -1, 0x01);
-    EXPECT_EQ(Text(EXPORT_ASSEMBLY, Labels()),
-              "VFFFF:\tDB\t000h\t;Bank8\r\n"
-              "V12005:\tDB\t000h\t;Bank1\r\n"
-              "V80003FFF:\tDB\t000h\t;Far\r\n"
-              "V1FFF:\tDB\t000h\t;Low\r\n"
-              "\t;Map: M\r\n\t; 1 x 1\r\nT12000:\tDB\t000h\r\n\r\n"
-              "\t;Func: F\r\nT1FFFE:\tDB\t000h,000h\r\n\r\n");
+    EXPECT_EQ(Text(EXPORT_ASSEMBLY, Labels()), "VFFFF:\tDB\t000h\t;Bank8\r\n"
+                                               "V12005:\tDB\t000h\t;Bank1\r\n"
+                                               "V80003FFF:\tDB\t000h\t;Far\r\n"
+                                               "V1FFF:\tDB\t000h\t;Low\r\n"
+                                               "\t;Map: M\r\n\t; 1 x 1\r\nT12000:\tDB\t000h\r\n\r\n"
+                                               "\t;Func: F\r\nT1FFFE:\tDB\t000h,000h\r\n\r\n");
 }
 
 TEST_F(ExportTest, AssemblyParameterLabelAndTypes) {

@@ -3,8 +3,8 @@
 #include "io/PatchFile.h"
 #include "../support/HintRecorder.h"
 #include "../support/TempDir.h"
-#include "document/OrvelDoc.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 
 #include <gtest/gtest.h>
 

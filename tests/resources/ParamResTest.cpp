@@ -22,7 +22,8 @@ TEST(ParamRes, SectionWithOnlyAddressGetsTheDefaults) {
 TEST(ParamRes, LevelIsKeptWithinTheFourUserLevels) {
     DocFixture f;
     for (auto [text, level] : {std::pair{"9", 3}, std::pair{"-1", 0}, std::pair{"2", 2}}) {
-        CParamRes& p = ReadSectionText(*f.doc.AddParam(), std::string(" \"L\"\nLEVEL ") + text + "\nEND\n");
+        CParamRes& p =
+            ReadSectionText(*f.doc.AddParam(), std::string(" \"L\"\nLEVEL ") + text + "\nEND\n");
         EXPECT_EQ(p.m_nLevel, level) << text;
     }
     f.doc.m_Params[0]->SetLevel(7);

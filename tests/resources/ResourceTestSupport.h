@@ -2,10 +2,10 @@
 
 #include "../support/HintRecorder.h"
 #include "../support/TempDir.h"
-#include "document/OrvelDoc.h"
 #include "base/SettingsStore.h"
 #include "base/TokenFile.h"
 #include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
 #include "resources/Resource.h"
 
 #include <cstdint>

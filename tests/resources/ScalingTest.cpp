@@ -8,7 +8,10 @@
 namespace {
 
 TEST(Formula, ForwardTable) {
-    struct Case { int raw, formula; double scale, offset, expected; } cases[] = {
+    struct Case {
+        int raw, formula;
+        double scale, offset, expected;
+    } cases[] = {
         {10, 0, 2.0, 1.0, 21.0},   {10, 1, 2.0, 1.0, 6.0},    {10, 2, 2.0, 1.0, 21.0},
         {10, 3, 20.0, 1.0, 3.0},   {0, 3, 10.0, 1.0, 11.0},   {10, 4, 2.0, 100.0, 80.0},
         {10, 5, 2.0, 100.0, 95.0}, {10, 6, 2.0, 100.0, 80.0}, {10, 7, 20.0, 5.0, 3.0},
@@ -21,13 +24,20 @@ TEST(Formula, ForwardTable) {
 }
 
 TEST(Formula, InverseTableTruncatesTowardZero) {
-    struct Case { double eng; int formula; double scale, offset; int expected; } cases[] = {
-        {2.9, 0, 1.0, 0.0, 2},    {-2.9, 0, 1.0, 0.0, -2},  {21.0, 0, 2.0, 1.0, 10},
-        {6.0, 1, 2.0, 1.0, 10},   {21.0, 2, 2.0, 1.0, 10},  {4.0, 3, 10.0, 0.0, 2},
-        {1.0, 3, 10.0, 1.0, 0},   {80.0, 4, 2.0, 100.0, 10}, {95.0, 5, 2.0, 100.0, 10},
-        {80.0, 6, 2.0, 100.0, 10}, {5.0, 7, 20.0, 5.0, 0},  {1.0, 7, 20.0, 5.0, 5},
-        {300.0, 0, 1.0, 0.0, 300}, {2.0, 8, 1.0, 0.0, 0},   {2.0, -1, 1.0, 0.0, 0},
-        {2.0, 0, static_cast<double>(0.1f), 0.0, 19},
+    struct Case {
+        double eng;
+        int formula;
+        double scale, offset;
+        int expected;
+    } cases[] = {
+        {2.9, 0, 1.0, 0.0, 2},     {-2.9, 0, 1.0, 0.0, -2},
+        {21.0, 0, 2.0, 1.0, 10},   {6.0, 1, 2.0, 1.0, 10},
+        {21.0, 2, 2.0, 1.0, 10},   {4.0, 3, 10.0, 0.0, 2},
+        {1.0, 3, 10.0, 1.0, 0},    {80.0, 4, 2.0, 100.0, 10},
+        {95.0, 5, 2.0, 100.0, 10}, {80.0, 6, 2.0, 100.0, 10},
+        {5.0, 7, 20.0, 5.0, 0},    {1.0, 7, 20.0, 5.0, 5},
+        {300.0, 0, 1.0, 0.0, 300}, {2.0, 8, 1.0, 0.0, 0},
+        {2.0, -1, 1.0, 0.0, 0},    {2.0, 0, static_cast<double>(0.1f), 0.0, 19},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EngToRaw(c.eng, c.formula, c.scale, c.offset), c.expected)
@@ -35,7 +45,7 @@ TEST(Formula, InverseTableTruncatesTowardZero) {
 }
 
 TEST(Formula, UnrepresentableInverseIsDefined) {
-    EXPECT_EQ(EngToRaw(1.0, 0, 0.0, 0.0), INT_MIN);   // division by a zero scale
+    EXPECT_EQ(EngToRaw(1.0, 0, 0.0, 0.0), INT_MIN); // division by a zero scale
     EXPECT_EQ(EngToRaw(1e300, 0, 1.0, 0.0), INT_MIN);
     EXPECT_EQ(EngToRaw(-1e300, 1, 1.0, 0.0), INT_MIN);
 }
@@ -49,11 +59,15 @@ TEST(MapClamp, HalfARangeBeyondMinAndMax) {
 }
 
 TEST(MakeFormat, FromBinaryScaling) {
-    struct Case { int w, b, s; const char* expected; } cases[] = {
-        {2, 0, 8, "%3.3f"}, {1, 0, 0, "%3.0f"}, {2, 0, 0, "%5.0f"},
+    struct Case {
+        int w, b, s;
+        const char* expected;
+    } cases[] = {
+        {2, 0, 8, "%3.3f"},  {1, 0, 0, "%3.0f"},    {2, 0, 0, "%5.0f"},
         {1, 1, -2, "%3.0f"}, {2, 16, 40, "%1.13f"}, {1, 0, 2000000000, "%1.30f"},
     };
-    for (const auto& c : cases) EXPECT_EQ(MakeFormat(c.w, c.b, c.s), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(MakeFormat(c.w, c.b, c.s), c.expected);
 }
 
 TEST(Tables, TypeCodesFormulasLevelsAndIds) {

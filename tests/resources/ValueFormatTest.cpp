@@ -7,12 +7,27 @@ namespace {
 
 TEST(ValueFormat, AcceptedFormats) {
     // Consecutive rows switch formats, so a stale parsed format would show here.
-    struct Case { const char* format; double value; const char* expected; } cases[] = {
-        {"", 1.0, ""},                {"%3.2f", 3.14159, "3.14"},   {"%8.1f", -2.25, "    -2.2"}, {"%-6.0f|", 7.0, "7     |"},
-        {"%lf", 1.5, "1.500000"},     {"%e", 1000.0, "1.000000e+03"}, {"%d", 42.9, "42"},
-        {"%04X", 255.0, "00FF"},      {"%x", -1.0, "ffffffff"},   {"%5.1f rpm", 850.0, "850.0 rpm"},
-        {"100%% %1.0f", 5.0, "100% 5"}, {"rpm", 1.0, "rpm"},      {"%+.3g", 0.5, "+0.5"},
-        {"", 2.0, ""},                {"%s", 2.0, "2.00"},        {"%s", 3.0, "3.00"},
+    struct Case {
+        const char* format;
+        double value;
+        const char* expected;
+    } cases[] = {
+        {"", 1.0, ""},
+        {"%3.2f", 3.14159, "3.14"},
+        {"%8.1f", -2.25, "    -2.2"},
+        {"%-6.0f|", 7.0, "7     |"},
+        {"%lf", 1.5, "1.500000"},
+        {"%e", 1000.0, "1.000000e+03"},
+        {"%d", 42.9, "42"},
+        {"%04X", 255.0, "00FF"},
+        {"%x", -1.0, "ffffffff"},
+        {"%5.1f rpm", 850.0, "850.0 rpm"},
+        {"100%% %1.0f", 5.0, "100% 5"},
+        {"rpm", 1.0, "rpm"},
+        {"%+.3g", 0.5, "+0.5"},
+        {"", 2.0, ""},
+        {"%s", 2.0, "2.00"},
+        {"%s", 3.0, "3.00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatValue(c.format, c.value), c.expected) << c.format;

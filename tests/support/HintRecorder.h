@@ -24,7 +24,8 @@ struct HintRecorder : CDocView {
     }
     std::vector<int> Hints() const {
         std::vector<int> out;
-        for (const Entry& e : entries) out.push_back(e.nHint);
+        for (const Entry& e : entries)
+            out.push_back(e.nHint);
         return out;
     }
     std::vector<Entry> entries;
