@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G "Unix Makefiles"
 
-.PHONY: setup build run test bench clean
+.PHONY: setup build run test bench clean format check-format
 
 setup:
 	@bash scripts/setup.sh
@@ -28,6 +28,12 @@ bench: setup
 	@cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTARVELO_TESTS=OFF -DTARVELO_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target benchmarks
 	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
+format: setup
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+check-format: setup
+	@bash scripts/check-format.sh
 
 clean:
 	rm -rf build build-test build-tsan build-bench
