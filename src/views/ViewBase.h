@@ -47,6 +47,11 @@ public:
     virtual void PrintPage(QPainter& painter, const QRect& rcPage, int nPage);
     virtual void PaintView(QPainter& painter, const QRect& rcArea);
 
+    // The face a picture of the view shows (`--render ... --mode MODE`): "grid", "mesh",
+    // "table", "byte", ... A view with several faces switches to the named one and returns
+    // true; an empty name keeps the current face. Unknown names return false.
+    virtual bool SetRenderFace(const QString& strMode) { return strMode.isEmpty(); }
+
     // CCommandTarget: a view handles no command unless it says so.
     bool HandlesCommand(int) const override { return false; }
     void ExecuteCommand(int) override {}
