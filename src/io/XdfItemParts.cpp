@@ -34,10 +34,6 @@ std::optional<long long> ImageOffset(long long nAddress, const XdfHeader& header
 bool ResolveElement(const XdfEmbedded& data, const XdfHeader& header, XdfElement& element,
                     std::string& strWhy) {
     const long long bits = data.nSizeBits.value_or(header.nDefaultSizeBits.value_or(8));
-    if (bits != 8 && bits != 16) {
-        strWhy = "elements of " + std::to_string(bits) + " bits";
-        return false;
-    }
     bool bSigned = header.bDefaultSigned.value_or(false);
     bool bLsbFirst = header.bDefaultLsbFirst.value_or(false);
     bool bFloat = header.bDefaultFloat.value_or(false);
@@ -51,6 +47,10 @@ bool ResolveElement(const XdfEmbedded& data, const XdfHeader& header, XdfElement
     }
     if (bFloat) {
         strWhy = "floating-point values";
+        return false;
+    }
+    if (bits != 8 && bits != 16) {
+        strWhy = "elements of " + std::to_string(bits) + " bits";
         return false;
     }
     element.nBytes = static_cast<int>(bits / 8);

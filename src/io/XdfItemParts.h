@@ -17,6 +17,7 @@ class CMemorySet;
 constexpr size_t kMaxDefinitionText = 124;
 // More rows or columns than this is no table of any image (a 2^31-cell table among them).
 constexpr long long kMaxAxisCount = 65536;
+constexpr long long kMaxCells = 1 << 24;
 
 // An XDF address as an image offset (the header's base offset added or subtracted); none
 // when the arithmetic leaves 64 bits.

@@ -291,7 +291,7 @@ private:
             return;
         }
         const long long r = std::max(rows, 1LL), c = std::max(cols, 1LL);
-        if (r > kMaxAxisCount || c > kMaxAxisCount) {
+        if (r > kMaxAxisCount || c > kMaxAxisCount || r * c > kMaxCells) {
             Skip("a table of " + std::to_string(r) + " x " + std::to_string(c) +
                  " cells is larger than any image");
             return;

@@ -206,6 +206,12 @@ bool ReadItem(const pugi::xml_node& node, XdfItem& item) {
     return true;
 }
 
+// A failure at the very end of the text, with elements left open: a truncated file.
+bool EndsEarly(const std::string& text, const pugi::xml_parse_result& parsed) {
+    return parsed.status == pugi::status_end_element_mismatch ||
+           static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0)) + 2 >= text.size();
+}
+
 size_t LineOf(const std::string& text, ptrdiff_t nOffset) {
     const size_t end = std::min(text.size(), static_cast<size_t>(std::max<ptrdiff_t>(nOffset, 0)));
     return 1 + static_cast<size_t>(
@@ -241,12 +247,9 @@ bool ReadXdfDefinition(std::string& strText, XdfDefinition& def, std::string& st
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
         strText.data(), strText.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
-        strError =
-            std::string("not well-formed XML at line ") +
-            std::to_string(LineOf(strText, parsed.offset)) + " (" + parsed.description() +
-            (parsed.status == pugi::status_end_element_mismatch ? "; the file may be truncated"
-                                                                : "") +
-            ")";
+        strError = std::string("not well-formed XML at line ") +
+                   std::to_string(LineOf(strText, parsed.offset)) + " (" + parsed.description() +
+                   (EndsEarly(strText, parsed) ? "; the file is truncated" : "") + ")";
         return false;
     }
     if (MaxDepth(doc) > kMaxDepth) {
