@@ -56,10 +56,10 @@ int OpenCliProject(const CliInvocation& invocation, CliSession& session) {
     if (invocation.Has("--project")) {
         const std::string path = invocation.Value("--project");
         int rc = doc.LoadProject(path);
-        if (rc == -1)
+        if (rc == PROJECT_CANNOT_OPEN)
             return CliInputError(doc.m_strLastError.empty() ? path + ": cannot be read"
                                                             : doc.m_strLastError);
-        if (rc == -2) return kExitInput; // the damage was reported through the prompts
+        if (rc == PROJECT_DAMAGED) return kExitInput; // the damage was reported through the prompts
         // A file that is no project at all opens as an empty project in the desktop
         // program; a script that named it must learn that nothing was loaded.
         if (doc.m_nCount == 0 && doc.m_strResDefPath.empty() && !IsProjectFile(path))
@@ -67,16 +67,17 @@ int OpenCliProject(const CliInvocation& invocation, CliSession& session) {
     }
     for (const std::string& path : invocation.Values("--image")) {
         int rc = doc.LoadMemory(path);
-        if (rc == -1) return CliInputError(path + ": all 8 memory slots are in use");
-        if (rc != 0)
+        if (rc == LOAD_MEMORY_SLOTS_FULL)
+            return CliInputError(path + ": all 8 memory slots are in use");
+        if (rc != LOAD_MEMORY_DONE)
             return CliInputError(doc.m_strLastError.empty() ? path + ": cannot be read"
                                                             : doc.m_strLastError);
     }
     if (invocation.Has("--rdt")) {
         const std::string path = invocation.Value("--rdt");
         int rc = doc.LoadResDef(path);
-        if (rc == -2) return CliInputError("No memory loaded");
-        if (rc != 0)
+        if (rc == RESDEF_NO_IMAGE) return CliInputError("No memory loaded");
+        if (rc != RESDEF_DONE)
             return CliInputError(doc.m_strLastError.empty() ? path + ": cannot be read"
                                                             : doc.m_strLastError);
     }
