@@ -30,14 +30,14 @@ template <typename T>
 int DeleteItem(COrvelDoc& doc, std::vector<std::unique_ptr<T>>& list, T* pItem, int nHint,
                T*& pViewItem) {
     const int i = FindItem(list, pItem);
-    if (i < 0) return 1;
+    if (i < 0) return ITEM_NOT_IN_LIST;
     doc.Notify(nullptr, nHint, pItem); // while the item is still alive
     // The hint may have changed the list (a view deleting something): find it again.
     const int j = FindItem(list, pItem);
-    if (j < 0) return 0;
+    if (j < 0) return ITEM_DONE;
     if (pViewItem == pItem) pViewItem = nullptr;
     list.erase(list.begin() + j);
-    return 0;
+    return ITEM_DONE;
 }
 
 template <typename T>
@@ -92,7 +92,7 @@ void DeleteSameAddress(std::vector<std::unique_ptr<T>>& list, Delete del) {
     size_t i = 1;
     while (i < list.size()) {
         if (list[i]->SortAddress() == list[i - 1]->SortAddress()) {
-            if (del(list[i].get()) != 0) ++i; // cannot happen; never loop on it
+            if (del(list[i].get()) != ITEM_DONE) ++i; // cannot happen; never loop on it
         } else {
             ++i;
         }
@@ -189,10 +189,10 @@ namespace {
 template <typename T>
 int OpenItemView(COrvelDoc& doc, const std::vector<std::unique_ptr<T>>& list, T* pItem, T*& pMember,
                  ViewKind kind) {
-    if (FindItem(list, pItem) < 0) return 1;
+    if (FindItem(list, pItem) < 0) return ITEM_NOT_IN_LIST;
     pMember = pItem;
     if (doc.ViewOpener()) doc.ViewOpener()->OpenView(doc, kind);
-    return 0;
+    return ITEM_DONE;
 }
 
 } // namespace
@@ -277,21 +277,21 @@ bool Confirm(CUserPrompts* pPrompts, const char* pText) {
 } // namespace
 
 int COrvelDoc::CommandSortByAddress() {
-    if (!Confirm(m_pPrompts, "Sort Resources by Address ?")) return 1;
+    if (!Confirm(m_pPrompts, "Sort Resources by Address ?")) return COMMAND_CANCELLED;
     SortByAddress();
-    return 0;
+    return COMMAND_DONE;
 }
 
 int COrvelDoc::CommandDeleteDuplicates() {
-    if (!Confirm(m_pPrompts, "Delete Duplicates ?")) return 1;
+    if (!Confirm(m_pPrompts, "Delete Duplicates ?")) return COMMAND_CANCELLED;
     DeleteDuplicates();
-    return 0;
+    return COMMAND_DONE;
 }
 
 int COrvelDoc::CommandNormalizeAll() {
-    if (!Confirm(m_pPrompts, "Normalize All ?")) return 1;
+    if (!Confirm(m_pPrompts, "Normalize All ?")) return COMMAND_CANCELLED;
     NormalizeAll();
-    return 0;
+    return COMMAND_DONE;
 }
 
 void COrvelDoc::MarkItemsUsage() {

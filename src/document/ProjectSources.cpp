@@ -43,8 +43,9 @@ int Load(const CProjectSources& sources, COrvelDoc& doc, std::string& strError) 
     if (sources.project) {
         const std::string& path = *sources.project;
         const int rc = doc.LoadProject(path);
-        if (rc == -1) return Fail(strError, doc, path + ": cannot be read");
-        if (rc == -2) return kInputError; // the damage was reported through the prompts
+        if (rc == PROJECT_CANNOT_OPEN) return Fail(strError, doc, path + ": cannot be read");
+        if (rc == PROJECT_DAMAGED)
+            return kInputError; // the damage was reported through the prompts
         if (doc.m_nCount == 0 && doc.m_strResDefPath.empty() && !IsProjectFile(path)) {
             strError = path + ": not a Tarvelo project file";
             return kInputError;
@@ -52,20 +53,20 @@ int Load(const CProjectSources& sources, COrvelDoc& doc, std::string& strError) 
     }
     for (const std::string& path : sources.images) {
         const int rc = doc.LoadMemory(path);
-        if (rc == -1) {
+        if (rc == LOAD_MEMORY_SLOTS_FULL) {
             strError = path + ": all 8 memory slots are in use";
             return kInputError;
         }
-        if (rc != 0) return Fail(strError, doc, path + ": cannot be read");
+        if (rc != LOAD_MEMORY_DONE) return Fail(strError, doc, path + ": cannot be read");
     }
     if (sources.resDef) {
         const std::string& path = *sources.resDef;
         const int rc = doc.LoadResDef(path);
-        if (rc == -2) {
+        if (rc == RESDEF_NO_IMAGE) {
             strError = "No memory loaded";
             return kInputError;
         }
-        if (rc != 0) return Fail(strError, doc, path + ": cannot be read");
+        if (rc != RESDEF_DONE) return Fail(strError, doc, path + ": cannot be read");
     }
     if (nLevel >= 0) doc.m_nLevel = nLevel;
     return kLoaded;
