@@ -92,6 +92,15 @@ CFileDialogs& COrvelApp::FileDialogs() {
     return m_pFileDialogs ? *m_pFileDialogs : *m_pQtFileDialogs;
 }
 
+void COrvelApp::InitWithoutWindow() {
+    QCoreApplication::setOrganizationName("ZOLK");
+    QCoreApplication::setApplicationName("Tarvelo");
+    m_pSettings = std::make_unique<CQtSettingsStore>();
+    m_bReadOnlySettings = true;
+    ReadSettings();
+    RegisterViewKinds(m_registry);
+}
+
 bool COrvelApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setOrganizationName("ZOLK");
     QCoreApplication::setApplicationName("Tarvelo");
@@ -126,6 +135,7 @@ void COrvelApp::ExitInstance() {
         for (QMdiSubWindow* pWindow : m_pMainFrame->Workspace()->subWindowList())
             delete pWindow;
     m_projects.clear();
+    if (m_bReadOnlySettings) return;
     WriteSettings();
     WriteRecentList();
     m_pSettings->Sync();
