@@ -2,6 +2,7 @@
 
 #include "base/MemorySet.h"
 #include "emulator/EmulatorLink.h"
+#include "resources/ResourceKind.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ class CParamRes;
 class CMapRes;
 class CFuncRes;
 class CChecksumRes;
+class CResource;
 
 // Results of the list and view operations on one item.
 enum ItemResult : int {
@@ -77,6 +79,27 @@ public:
     CSettingsStore* Settings() const { return m_pSettings; }
     void SetViewOpener(CViewOpener* pOpener) { m_pViewOpener = pOpener; }
     CViewOpener* ViewOpener() const { return m_pViewOpener; }
+
+    // --- Items of any kind ----------------------------------------------------------------
+    // The kind-generic forms of the per-kind operations below: the item's own kind picks
+    // the list, the hint and the view. Hints carry the item as its own kind (CMapRes* and
+    // so on), as the per-kind operations send them.
+    size_t ItemCount(ResourceKind kind) const;
+    // The item at nIndex of the kind's list, none beyond its end.
+    CResource* ItemAt(ResourceKind kind, size_t nIndex) const;
+    // A new item with its kind's defaults, appended; no hint.
+    CResource* AddItem(ResourceKind kind);
+    // A new item with its kind's defaults and the name strName, appended and announced
+    // with its kind's added hint (100 / 110 / 120 / 130).
+    CResource* AddNamedItem(ResourceKind kind, const std::string& strName);
+    // ITEM_DONE deleted (its kind's about-to-go hint first), ITEM_NOT_IN_LIST (also for
+    // no item).
+    int DeleteItem(CResource* pItem);
+    // ITEM_DONE: the item recorded as its kind's view item and a view of its kind asked
+    // for; ITEM_NOT_IN_LIST (also for no item).
+    int OpenItemView(CResource* pItem);
+    // Index in its kind's list, -1 when not there (or for no item).
+    int IndexOf(const CResource* pItem) const;
 
     // --- Lists ---------------------------------------------------------------------------
     // A new item with its kind's defaults, appended; no hint (the caller fills the item and
