@@ -20,7 +20,7 @@ int RunRemoveMemory(const CliInvocation& invocation) {
     const int rc = doc.RemoveMemory(slot - 1);
     if (rc == -1) return CliInputError("slot 1 holds the working image and cannot be removed");
     if (rc != 0) return CliInputError("slot " + text + " holds no image");
-    if (doc.StoreProject(out) != 0) return CliInputError(doc.m_strLastError);
+    if (doc.StoreProject(out) != 0) return CliWriteError(doc.m_strLastError);
     return kExitOk;
 }
 
