@@ -13,8 +13,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -97,7 +97,8 @@ void CHexView::RecalcLayout(int cx, int cy) {
     else
         m_nCellWidth = m_nCellBytes == 1 ? 7 * cw / 2 : 6 * cw;
     m_nAsciiLeft = 8 * cw + m_nColumns * m_nCellWidth;
-    m_nGraphLeft = m_bAscii ? m_nAsciiLeft + 2 * cw * BytesPerRow() : 7 * cw + m_nColumns * m_nCellWidth;
+    m_nGraphLeft =
+        m_bAscii ? m_nAsciiLeft + 2 * cw * BytesPerRow() : 7 * cw + m_nColumns * m_nCellWidth;
     const int nBar = m_pScrollBar->sizeHint().width();
     m_pScrollBar->setGeometry(std::max(0, cx - nBar), 0, nBar, std::max(0, cy));
     m_nEndAddress = EndAddressFor(m_nTopAddress, cy);
@@ -110,7 +111,8 @@ int CHexView::EndAddressFor(int nTop, int nClientHeight) const {
     const int nSize = Document()->m_nSize;
     if (nBlock <= 0 || nTop >= nSize) return nTop;
     const int nRowsFit = std::max(0, (nClientHeight - m_nHeaderHeight + nBlock - 1) / nBlock);
-    const long long nRowsLeft = (static_cast<long long>(nSize) - nTop + BytesPerRow() - 1) / BytesPerRow();
+    const long long nRowsLeft =
+        (static_cast<long long>(nSize) - nTop + BytesPerRow() - 1) / BytesPerRow();
     return static_cast<int>(nTop + std::min<long long>(nRowsFit, nRowsLeft) * BytesPerRow());
 }
 
@@ -154,7 +156,7 @@ void CHexView::AutoSizeFrame(bool bInitial) {
 void CHexView::OnInitialUpdate() {
     HexViewRequest request;
     if (Document()->TakeHexViewRequest(request) && request.nCols != 0) {
-        m_nColumns = std::clamp(request.nCols, 1, 1024);
+        m_nColumns = std::clamp(request.nCols, 1, 256);
         m_nTopAddress = std::max(0, request.nTop);
         m_nDataType = 0;
         m_nCellBytes = 1;
@@ -166,9 +168,9 @@ void CHexView::OnInitialUpdate() {
         }
         m_nRequestRows = std::clamp(request.nRows, 0, 256);
         m_bRequestPending = true;
-        m_nCaret = m_nSelStart = m_nTopAddress & ~(m_nCellBytes - 1);
-        m_nSelEnd = m_nSelStart + m_nCellBytes - 1;
     }
+    m_nTopAddress = std::clamp(m_nTopAddress, 0, std::max(0, Document()->m_nSize - 1));
+    if (m_nCellBytes == 2) m_nSelEnd = m_nSelStart | 1;
     RecalcLayout(width(), height());
     m_bAutoSize = true;
     AutoSizeFrame(true);
@@ -494,8 +496,10 @@ void CHexView::wheelEvent(QWheelEvent* pEvent) {
     const int nNotches = pEvent->angleDelta().y() / 120;
     if (nNotches != 0) {
         const int n = BytesPerRow();
-        const long long nTop = static_cast<long long>(m_nTopAddress) - 1LL * nNotches * kWheelRows * n;
-        SetTopAddress(nTop < 0 ? m_nTopAddress % n : static_cast<int>(std::min<long long>(nTop, INT_MAX)));
+        const long long nTop =
+            static_cast<long long>(m_nTopAddress) - 1LL * nNotches * kWheelRows * n;
+        SetTopAddress(nTop < 0 ? m_nTopAddress % n
+                               : static_cast<int>(std::min<long long>(nTop, INT_MAX)));
     }
     pEvent->accept();
 }
@@ -570,11 +574,12 @@ void CHexView::mousePressEvent(QMouseEvent* pEvent) {
 void CHexView::mouseMoveEvent(QMouseEvent* pEvent) {
     if (m_bValueDrag && (pEvent->buttons() & Qt::RightButton)) {
         const QPoint pt = pEvent->globalPosition().toPoint();
-        const CDragStep step = MeasureDragStep(m_ptDragCenter.x(), m_ptDragCenter.y(), pt.x(), pt.y());
+        const CDragStep step =
+            MeasureDragStep(m_ptDragCenter.x(), m_ptDragCenter.y(), pt.x(), pt.y());
         if (!step.bAny) return;
         if (step.nSteps != 0)
             AdjustSelection(pEvent->modifiers() & Qt::ControlModifier ? step.nSteps * 16
-                                                                       : step.nSteps);
+                                                                      : step.nSteps);
         // Back to the centre, keeping the part of the movement that made no step.
         const QPoint ptBack(m_ptDragCenter.x() + step.nRestX, m_ptDragCenter.y() - step.nRestY);
         if (m_bDragAtCentre)

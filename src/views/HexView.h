@@ -110,6 +110,9 @@ public:
     // The box of the cell at address a in memory line k (0 = slot 1); empty when off screen.
     QRect CellRect(int a, int k) const;
     const ColorRamp& Ramp() const { return m_Ramp; }
+    // The text and text colour of the cell at address a in memory line k.
+    QString CellText(int k, int a) const;
+    QColor TextColor(int k, int a) const;
 
     int m_nGraphLeft = 0;
     bool m_bGraph = false;
@@ -154,8 +157,6 @@ private:
     void PaintGraph(QPainter& painter, int nRowStart, int y) const;
     // The graph's y of byte i in the rows on screen (rows above the top count backwards).
     int GraphY(int i) const;
-    QColor TextColor(int k, int a) const;
-    QString CellText(int k, int a) const;
 
     // HexView.cpp
     void MeasureFont();

@@ -211,7 +211,8 @@ void CHexView::PaintRow(QPainter& painter, const QRect& rcArea, int nRowStart, i
     }
     int x = m_nGraphLeft;
     if (m_bGraph) {
-        if (x <= rcArea.right() && x + kGraphWidth > rcArea.left()) PaintGraph(painter, nRowStart, y);
+        if (x <= rcArea.right() && x + kGraphWidth > rcArea.left())
+            PaintGraph(painter, nRowStart, y);
         x += kGraphWidth;
     }
     if (x <= rcArea.right()) painter.fillRect(x, y, rcArea.right() + 1 - x, nBlock, kDarkGrey);
@@ -236,14 +237,16 @@ void CHexView::PaintGraph(QPainter& painter, int nRowStart, int y) const {
     painter.fillRect(m_nGraphLeft, y, kGraphWidth, H, kWhite);
     if (m_nSelStart < nRowEnd && m_nSelEnd >= nRowStart) {
         const int yTop = m_nSelStart > nRowStart ? y + (m_nSelStart - nRowStart) * H / n : y;
-        const int yBottom = m_nSelEnd < nRowEnd - 1 ? y + (m_nSelEnd - nRowStart + 1) * H / n : y + H;
+        const int yBottom =
+            m_nSelEnd < nRowEnd - 1 ? y + (m_nSelEnd - nRowStart + 1) * H / n : y + H;
         painter.fillRect(m_nGraphLeft, yTop, kGraphWidth, yBottom - yTop, kYellow);
     }
     const int x0 = m_nGraphLeft + 2;
     const int yFirst = y + ((H / n) >> 1);
     painter.save();
     // The line from the row above may not enter the header band.
-    painter.setClipRect(QRect(m_nGraphLeft, m_nHeaderHeight, kGraphWidth, 1 << 28), Qt::IntersectClip);
+    painter.setClipRect(QRect(m_nGraphLeft, m_nHeaderHeight, kGraphWidth, 1 << 28),
+                        Qt::IntersectClip);
     QPolygon line;
     line.reserve(n + 2);
     for (int k = doc.m_nCount - 1; k >= 0; --k) {

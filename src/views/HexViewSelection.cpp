@@ -17,8 +17,8 @@ int CHexView::HitTest(int x, int y) const {
     if (nColumn >= m_nColumns) return -2;
     if (y - m_nHeaderHeight < 0) return -3;
     const int nRow = (y - m_nHeaderHeight) / RowBlockHeight();
-    const long long a = (static_cast<long long>(nColumn) + 1LL * nRow * m_nColumns) * m_nCellBytes +
-                        m_nTopAddress;
+    const long long a =
+        (static_cast<long long>(nColumn) + 1LL * nRow * m_nColumns) * m_nCellBytes + m_nTopAddress;
     return static_cast<int>(std::min<long long>(a, INT_MAX));
 }
 

@@ -37,9 +37,9 @@ void CKaliView::OnFontChange(int nWhich) {
 void CKaliView::BuildPicture() {
     const COrvelDoc& doc = *Document();
     const std::vector<uint8_t>* pData = doc.m_nCount > 0 ? &doc.m_Image[0].m_pData : nullptr;
-    const long long nBytes =
-        pData ? std::clamp<long long>(doc.m_Image[0].m_nFileSize, 0, static_cast<long long>(pData->size()))
-              : 0;
+    const long long nBytes = pData ? std::clamp<long long>(doc.m_Image[0].m_nFileSize, 0,
+                                                           static_cast<long long>(pData->size()))
+                                   : 0;
     const long long w = std::max(2, m_nStripWidth);
     const long long s = std::max(0, m_nSpace);
     m_nRows = 256;
@@ -99,8 +99,9 @@ void CKaliView::PaintView(QPainter& painter, const QRect& rcArea) {
     const int H = fm.lineSpacing();
     const int W = fm.averageCharWidth();
     painter.setPen(Qt::black);
-    painter.drawText(2, 2 + fm.ascent(),
-                     QString::asprintf("Width: %i  Space: %i  Offset: %i", m_nStripWidth, m_nSpace, 0));
+    painter.drawText(
+        2, 2 + fm.ascent(),
+        QString::asprintf("Width: %i  Space: %i  Offset: %i", m_nStripWidth, m_nSpace, 0));
     painter.drawImage(QPoint(5 * W + 24, H + 4), m_Picture);
     painter.drawImage(QPoint(5 * W, H + 4), m_RampBar);
     for (int v = 16; v <= 240; v += 16) {
