@@ -144,5 +144,7 @@ int COrvelDoc::LoadProject(const std::string& strPath) {
     for (const std::string& path : content.strImagePaths)
         LoadMemory(path);
     LoadResDef(content.strResDefPath);
+    m_Journal.MemoryReplaced();
+    MarkDefinitionClean();
     return 0;
 }
