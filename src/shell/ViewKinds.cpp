@@ -22,3 +22,31 @@ void RegisterViewKinds(CViewRegistry& registry) {
     registry.Register(PlaceholderViewKind(ViewKindId::kKali, "Kaleidoscope", Cmd::kNewKali));
     registry.Register(KestromViewKind());
 }
+
+namespace {
+struct CRenderName {
+    const char* pszName;
+    int nKindId;
+};
+// "emulator" is the emulator's control panel; "monitor" the list of changed bytes.
+constexpr CRenderName kRenderNames[] = {
+    {"overview", ViewKindId::kOverview}, {"param", ViewKindId::kParam},
+    {"checksum", ViewKindId::kChecksum}, {"map", ViewKindId::kMap},
+    {"func", ViewKindId::kFunc},         {"hex", ViewKindId::kHex},
+    {"kali", ViewKindId::kKali},         {"emulator", ViewKindId::kKestrom},
+    {"monitor", ViewKindId::kEmulator},
+};
+} // namespace
+
+QStringList RenderKindNames() {
+    QStringList names;
+    for (const CRenderName& entry : kRenderNames)
+        names << entry.pszName;
+    return names;
+}
+
+const CViewKind* FindRenderKind(const CViewRegistry& registry, const QString& strName) {
+    for (const CRenderName& entry : kRenderNames)
+        if (strName == entry.pszName) return registry.Find(entry.nKindId);
+    return nullptr;
+}
