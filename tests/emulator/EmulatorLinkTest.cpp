@@ -434,6 +434,47 @@ TEST_F(LinkFixture, OneTransferAtATimeAndStoppingIsPrompt) {
 
 // The document owns its link: closing a project in the middle of a read stops the worker
 // before the images go (ASan and TSan would catch a worker outliving them).
+// What the emulator brings back is history too: a read-back calibration is one step that
+// an undo takes back whole; the emulator RAM replacing memory 1 leaves no history behind.
+TEST_F(LinkFixture, ReadBackIsOneStepAndTheRamReadClearsTheHistory) {
+    COrvelDoc doc(&prompts, &settings);
+    doc.AddImage(0x100);
+    doc.AddImage(0x100);
+    doc.m_Emulator.m_strPortDevice = sim.Device();
+    auto finish = [&doc] {
+        while (doc.m_Emulator.PollTransfer())
+            std::this_thread::sleep_for(1ms);
+        return doc.m_Emulator.Status();
+    };
+    // Two entries: 0x10 = 0x55, 0x11 = 0x66.
+    sim.SetBytes(0, 0x0200,
+                 {0x34, 0x12, 0x10 + 0x55 + 0x11 + 0x66, 0x00, 2, 0, 0x10, 0x00, 0x55, 0x11, 0x00,
+                  0x66, 0, 0, 0, 0});
+    ASSERT_EQ(doc.m_Emulator.ReadCalibration(), LINK_STARTED);
+    EXPECT_EQ(finish(), STATUS_COMPLETE);
+    EXPECT_EQ(doc.m_Image[0].m_pData[0x11], 0x66);
+    EXPECT_EQ(doc.Journal().UndoCount(), 1u);
+    EXPECT_EQ(doc.Journal().UndoName(), "Read Calibration");
+    EXPECT_TRUE(doc.IsMemoryModified());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.m_Image[0].m_pData[0x10], 0);
+    EXPECT_EQ(doc.m_Image[0].m_pData[0x11], 0);
+    EXPECT_FALSE(doc.IsMemoryModified());
+
+    COrvelDoc fresh(&prompts, &settings);
+    fresh.m_Emulator.m_strPortDevice = sim.Device();
+    fresh.m_Emulator.m_nRamSize = 0;
+    sim.SetBytes(0, 0x2000, {1, 2, 3});
+    sim.SetAnswerLimit(0, 3);
+    ASSERT_EQ(fresh.m_Emulator.ReadEmulatorRam(), LINK_STARTED);
+    fresh.WriteValue(0x40, 0x01, 9); // an edit while the RAM is read: overwritten
+    while (fresh.m_Emulator.PollTransfer())
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(fresh.m_Image[0].m_pData[0], 1);
+    EXPECT_FALSE(fresh.Journal().CanUndo());
+    EXPECT_FALSE(fresh.IsMemoryModified());
+}
+
 TEST_F(LinkFixture, ClosingTheDocumentMidTransferStopsTheWorker) {
     sim.SetAnswerDelay(2ms);
     auto pDoc = std::make_unique<COrvelDoc>(&prompts, &settings);
