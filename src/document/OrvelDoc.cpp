@@ -112,6 +112,10 @@ void DeleteSameAddress(std::vector<std::unique_ptr<T>>& list, Delete del) {
 
 COrvelDoc::COrvelDoc(CUserPrompts* pPrompts, CSettingsStore* pSettings)
     : m_pPrompts(pPrompts), m_pSettings(pSettings) {
+    SetChangeRecorder(&m_Journal);
+    m_Journal.SetListener([this] {
+        if (m_changeListener) m_changeListener();
+    });
     if (m_pSettings) {
         auto level = m_pSettings->GetNumber("Level");
         m_nLevel = level ? std::clamp<int>(*level, 0, 3) : 1;
@@ -132,6 +136,11 @@ void COrvelDoc::DetachView(CDocView* pView) {
 
 void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
     CMemorySet::Notify(pSender, nHint, pObject);
+    // Items added, changed or about to go: the definition differs from its file.
+    if (nHint >= HINT_PARAM_ADDED && nHint <= HINT_CHECKSUM_GOING) {
+        ++m_nDefinitionChanges;
+        if (m_changeListener) m_changeListener();
+    }
     // Walk a copy: a view may close (and detach) while it handles the hint.
     const std::vector<CDocView*> views = m_views;
     for (CDocView* pView : views) {
@@ -139,6 +148,11 @@ void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
         if (std::find(m_views.begin(), m_views.end(), pView) == m_views.end()) continue;
         pView->OnUpdate(pSender, nHint, pObject);
     }
+}
+
+void COrvelDoc::MarkDefinitionClean() {
+    m_nDefinitionSaved = m_nDefinitionChanges;
+    if (m_changeListener) m_changeListener();
 }
 
 CParamRes* COrvelDoc::AddParam() {
