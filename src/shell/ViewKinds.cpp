@@ -5,6 +5,7 @@
 #include "views/DataAquView.h"
 #include "views/EmulatorView.h"
 #include "views/KestromView.h"
+#include "views/MapView.h"
 #include "views/OverviewView.h"
 #include "views/ParamView.h"
 #include "views/PlaceholderView.h"
@@ -13,7 +14,7 @@
 void RegisterViewKinds(CViewRegistry& registry) {
     registry.Register(OverviewViewKind());
     registry.Register(ParamViewKind());
-    registry.Register(PlaceholderViewKind(ViewKindId::kMap, "Map", Cmd::kNewMap));
+    registry.Register(MapViewKind());
     registry.Register(PlaceholderViewKind(ViewKindId::kFunc, "Function", Cmd::kNewFunc));
     registry.Register(PlaceholderViewKind(ViewKindId::kHex, "Hex", Cmd::kNewHex));
     registry.Register(ChecksumViewKind());
