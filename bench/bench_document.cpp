@@ -54,4 +54,28 @@ void BM_Write8192BytesTenViews(benchmark::State& state) {
 }
 BENCHMARK(BM_Write8192BytesTenViews)->Unit(benchmark::kMicrosecond);
 
+// The delivery alone: the 16 384 byte hints of those writes.
+void BM_Deliver16384ByteHintsTenViews(benchmark::State& state) {
+    COrvelDoc doc;
+    doc.AddImage(0x1C000);
+    IgnoringView views[10];
+    for (auto& v : views)
+        doc.AttachView(&v);
+    long nAllocations = 0;
+    for (auto _ : state) {
+        const long nBefore = g_nAllocations.load();
+        for (int i = 0; i < 8192; ++i) {
+            int nOffset = 0x4000 + i;
+            doc.Notify(nullptr, HINT_BYTE_CHANGING, &nOffset);
+            doc.Notify(nullptr, HINT_BYTE_CHANGED, &nOffset);
+        }
+        nAllocations += g_nAllocations.load() - nBefore;
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(nAllocations), benchmark::Counter::kAvgIterations);
+    for (auto& v : views)
+        doc.DetachView(&v);
+}
+BENCHMARK(BM_Deliver16384ByteHintsTenViews)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -113,6 +113,10 @@ void DeleteSameAddress(std::vector<std::unique_ptr<T>>& list, Delete del) {
 
 COrvelDoc::COrvelDoc(CUserPrompts* pPrompts, CSettingsStore* pSettings)
     : m_pPrompts(pPrompts), m_pSettings(pSettings) {
+    SetChangeRecorder(&m_Journal);
+    m_Journal.SetListener([this] {
+        if (m_changeListener) m_changeListener();
+    });
     if (m_pSettings) {
         auto level = m_pSettings->GetNumber("Level");
         m_nLevel = level ? std::clamp<int>(*level, 0, 3) : 1;
@@ -149,6 +153,11 @@ std::vector<CDocView*> COrvelDoc::Views() const {
 
 void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
     CMemorySet::Notify(pSender, nHint, pObject);
+    // Items added, changed or about to go: the definition differs from its file.
+    if (nHint >= HINT_PARAM_ADDED && nHint <= HINT_CHECKSUM_GOING) {
+        ++m_nDefinitionChanges;
+        if (m_changeListener) m_changeListener();
+    }
     // Walked by index up to the views attached when the hint started: places only ever
     // empty or are added at the end during a delivery, so the index stays valid.
     struct Delivery {
@@ -166,6 +175,11 @@ void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
         CDocView* pView = m_views[i];
         if (pView != nullptr && pView != pSender) pView->OnUpdate(pSender, nHint, pObject);
     }
+}
+
+void COrvelDoc::MarkDefinitionClean() {
+    m_nDefinitionSaved = m_nDefinitionChanges;
+    if (m_changeListener) m_changeListener();
 }
 
 CParamRes* COrvelDoc::AddParam() {

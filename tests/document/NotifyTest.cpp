@@ -139,9 +139,12 @@ TEST(Notify, DeliveringAHintAllocatesNothing) {
     } views[10];
     for (auto& v : views)
         doc.AttachView(&v);
+    // The byte hints as WriteValue sends them (the write itself may keep an undo record).
     const long nBefore = g_nAllocations.load();
-    for (int i = 0; i < 256; ++i)
-        doc.WriteValue(i, 0x01, i);
+    for (int i = 0; i < 256; ++i) {
+        doc.Notify(nullptr, HINT_BYTE_CHANGING, &i);
+        doc.Notify(nullptr, HINT_BYTE_CHANGED, &i);
+    }
     doc.Notify(nullptr, HINT_INITIAL, nullptr);
     EXPECT_EQ(g_nAllocations.load() - nBefore, 0);
 }
