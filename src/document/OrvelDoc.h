@@ -1,9 +1,11 @@
 #pragma once
 
 #include "base/MemorySet.h"
+#include "document/ChangeJournal.h"
 #include "emulator/EmulatorLink.h"
 #include "resources/ResourceKind.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,10 +72,15 @@ public:
     void Notify(CDocView* pSender, int nHint, void* pObject) override;
 
     // The view list. A view detaches itself when it is destroyed; a view may detach itself
-    // or another view while a hint is being delivered.
+    // or another view while a hint is being delivered (it then hears no more hints, the
+    // current one included when it had not been reached yet), and may attach a view (which
+    // hears from the next hint on). Delivery allocates nothing: it walks the list itself,
+    // and a view detached meanwhile leaves an empty place that is closed up once the
+    // outermost delivery is over.
     void AttachView(CDocView* pView);
     void DetachView(CDocView* pView);
-    const std::vector<CDocView*>& Views() const { return m_views; }
+    // The attached views, in the order they were attached; not to be kept across a hint.
+    std::vector<CDocView*> Views() const;
 
     CUserPrompts* Prompts() const { return m_pPrompts; }
     CSettingsStore* Settings() const { return m_pSettings; }
@@ -155,19 +162,41 @@ public:
     // "Load ResDef..." and the tuner import: an image loaded and no definition named.
     bool CanLoadResDef() const { return m_nCount > 0 && m_strResDefPath.empty(); }
 
+    // --- History and modified state -------------------------------------------------------
+    // The change journal of memory 1 (ChangeJournal.h). Every user action runs inside one
+    // BeginStep (name) / EndStep pair, so it is one step of the history; nested pairs merge.
+    CChangeJournal& Journal() { return m_Journal; }
+    const CChangeJournal& Journal() const { return m_Journal; }
+    void BeginStep(const std::string& strName) { m_Journal.BeginStep(strName); }
+    void EndStep() { m_Journal.EndStep(); }
+    bool Undo() { return m_Journal.Undo(); }
+    bool Redo() { return m_Journal.Redo(); }
+    // Memory 1 differs from what was last loaded or saved.
+    bool IsMemoryModified() const { return m_nCount > 0 && m_Journal.IsModified(); }
+    // The definition changed (an item added, deleted, its definition or level edited, the
+    // lists sorted or imported) since it was last loaded or saved.
+    bool IsDefinitionModified() const { return m_nDefinitionChanges != m_nDefinitionSaved; }
+    bool IsModified() const { return IsMemoryModified() || IsDefinitionModified(); }
+    void MarkDefinitionClean();
+    // Called whenever IsModified or what Undo / Redo offer may have changed.
+    void SetChangeListener(std::function<void()> listener) {
+        m_changeListener = std::move(listener);
+    }
+
     // --- Definition file (ResDefFile.cpp) -------------------------------------------------
     // A ResDefResult: RESDEF_DONE, RESDEF_CANNOT_OPEN, RESDEF_NO_IMAGE. Hints per item and
     // 20 when the path is newly named; warns through the prompts when RDT_SPEC is above 1.
     int LoadResDef(const std::string& strPath);
-    // RESDEF_DONE written (path taken, hint 21); RESDEF_CANNOT_WRITE: the old file, the path
-    // and the views stay as they were, the reason is in m_strLastError.
+    // RESDEF_DONE written (path taken, the definition clean, hint 21); RESDEF_CANNOT_WRITE:
+    // the old file, the path and the views stay as they were, the reason is in m_strLastError.
     int SaveResDef(const std::string& strPath);
 
     // --- Project file (ProjectFile.cpp) --------------------------------------------------
     // Writes the .tvp file: PROJECT_DONE, or PROJECT_CANNOT_WRITE (old file kept, reason in
     // m_strLastError).
     int StoreProject(const std::string& strPath);
-    // Reads a .tvp file into this (new, empty) document: images, then the definition.
+    // Reads a .tvp file into this (new, empty) document: images, then the definition; the
+    // project starts unmodified, with no history.
     // PROJECT_DONE read (also a file with a wrong format number or header, which opens
     // empty); PROJECT_CANNOT_OPEN; PROJECT_DAMAGED: the file ends inside an element, the
     // damage is reported through the prompts and nothing is loaded.
@@ -197,7 +226,13 @@ private:
     CUserPrompts* m_pPrompts;
     CSettingsStore* m_pSettings;
     CViewOpener* m_pViewOpener = nullptr;
-    std::vector<CDocView*> m_views;
+    std::vector<CDocView*> m_views; // empty places only while m_nDelivering > 0
+    int m_nDelivering = 0;          // depth of nested Notify calls
+    bool m_bEmptyPlaces = false;    // a view was detached during a delivery
+    CChangeJournal m_Journal{*this};
+    std::function<void()> m_changeListener;
+    unsigned m_nDefinitionChanges = 0;
+    unsigned m_nDefinitionSaved = 0;
 
 public:
     // The emulator link: settings, operations and transfer status. Declared last, so it is
