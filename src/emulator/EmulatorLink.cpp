@@ -123,6 +123,10 @@ void CEmulatorLink::FinishTransfer() {
         m_strCompletionError = pJob->m_strCompletionError;
         if (!m_strCompletionError.empty() && m_pPrompts)
             m_pPrompts->ShowMessage("Unable to write snapshot file: " + m_strCompletionError);
+        else if (pJob->m_bSnapshotIncomplete && m_pPrompts)
+            m_pPrompts->ShowMessage("Snapshot incomplete: the bytes read were written to " +
+                                    pJob->m_strSnapshotWritten + "; " + m_strSnapshotPath +
+                                    " was left as it was");
         break;
     default:
         break;
@@ -217,8 +221,10 @@ int CEmulatorLink::ReadEmulatorRam() {
 
 bool CEmulatorLink::LoadFirmware(std::vector<uint8_t>& block) {
     std::vector<uint8_t> file;
-    if (!ReadWholeFile(m_strFirmwarePath, file, kFirmwareBytes, nullptr, true)) {
-        Message("Unable to open file");
+    std::string strReason;
+    if (!ReadWholeFile(m_strFirmwarePath, file, kFirmwareBytes, &strReason, true)) {
+        // The reason reads "PATH: why", so the message names the file it could not open.
+        Message(("Unable to open file " + strReason).c_str());
         return false;
     }
     block.assign(kFirmwareBytes, 0xFF);
