@@ -1,12 +1,14 @@
 // Undo of a Scale of a 64 x 64 word map (8192 bytes written back through WriteValue, each
 // with its two hints) until the open windows have repainted: with a parameter list open,
-// and with a parameter list and a hex view on the map's bytes.
+// with a parameter list and the map's grid, and with a parameter list and a hex view on the
+// map's bytes.
 #include "document/OrvelDoc.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 #include "resources/ResourceDialogs.h"
 #include "views/DisplaySettings.h"
 #include "views/HexView.h"
+#include "views/MapView.h"
 #include "views/ParamView.h"
 
 #include <QApplication>
@@ -70,7 +72,9 @@ void Repaint() {
     QCoreApplication::processEvents();
 }
 
-void UndoScale(benchmark::State& state, bool bHexView) {
+enum class Second { None, MapGrid, Hex };
+
+void UndoScale(benchmark::State& state, Second second) {
     App();
     QFont font("Liberation Mono");
     font.setPixelSize(13);
@@ -81,14 +85,20 @@ void UndoScale(benchmark::State& state, bool bHexView) {
     list.resize(1040, 1024);
     list.InitialUpdate();
     list.show();
-    std::unique_ptr<CHexView> pHex;
-    if (bHexView) {
-        pHex = std::make_unique<CHexView>(*pDoc);
+    std::unique_ptr<CViewBase> pSecond;
+    if (second == Second::Hex) {
+        auto pHex = std::make_unique<CHexView>(*pDoc);
         pHex->resize(900, 900);
         pHex->InitialUpdate();
         pHex->SetTopAddress(kMapAddress);
-        pHex->show();
+        pSecond = std::move(pHex);
+    } else if (second == Second::MapGrid) {
+        pDoc->m_pViewMap = pMap;
+        pSecond = std::make_unique<CMapView>(*pDoc);
+        pSecond->resize(1200, 900);
+        pSecond->InitialUpdate();
     }
+    if (pSecond) pSecond->show();
     Repaint();
     for (auto _ : state) {
         state.PauseTiming();
@@ -102,12 +112,17 @@ void UndoScale(benchmark::State& state, bool bHexView) {
 }
 
 void BM_UndoScale64x64WithParamView(benchmark::State& state) {
-    UndoScale(state, false);
+    UndoScale(state, Second::None);
 }
 BENCHMARK(BM_UndoScale64x64WithParamView)->Unit(benchmark::kMillisecond);
 
+void BM_UndoScale64x64WithParamViewAndMapGrid(benchmark::State& state) {
+    UndoScale(state, Second::MapGrid);
+}
+BENCHMARK(BM_UndoScale64x64WithParamViewAndMapGrid)->Unit(benchmark::kMillisecond);
+
 void BM_UndoScale64x64WithParamAndHexViews(benchmark::State& state) {
-    UndoScale(state, true);
+    UndoScale(state, Second::Hex);
 }
 BENCHMARK(BM_UndoScale64x64WithParamAndHexViews)->Unit(benchmark::kMillisecond);
 
