@@ -120,26 +120,22 @@ void EngineeringRange(int nType, const XdfScaling& scaling, double& dLo, double&
 }
 
 bool FitDefinitionText(std::string& strText) {
-    bool changed = false;
-    for (char& c : strText) {
+    std::string text = strText;
+    for (char& c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (c == '"') {
-            c = '\'';
-            changed = true;
-        } else if (u < 0x20 || u == 0x7F) {
-            c = ' ';
-            changed = true;
-        }
+        if (u < 0x20 || u == 0x7F) c = ' ';
     }
-    if (strText.size() > kMaxDefinitionText) {
+    if (text.size() > kMaxDefinitionText) {
         size_t cut = kMaxDefinitionText - 3;
-        while (cut > 0 && IsContinuationByte(strText[cut]))
+        while (cut > 0 && IsContinuationByte(text[cut]))
             --cut;
-        strText.resize(cut);
-        strText += "...";
-        changed = true;
+        text.resize(cut);
+        text += "...";
     }
-    return changed;
+    text = CTokenFile::StorableText(text);
+    if (text == strText) return false;
+    strText = std::move(text);
+    return true;
 }
 
 std::string JoinLabels(const std::vector<std::string>& labels, size_t& nKept) {

@@ -139,11 +139,12 @@ TEST_F(XdfImportTest, NamesAndUnitsAreMadeToSurviveTheDefinitionFile) {
     EXPECT_EQ(doc.m_Params[0]->m_strUnits, "'in'");
     EXPECT_EQ(doc.m_Params[1]->m_strName, "Two  lines");
     const std::string& longName = doc.m_Params[2]->m_strName;
-    EXPECT_EQ(longName.size(), 124u);
+    EXPECT_EQ(longName.size(), CTokenFile::kMaxTextLength);
+    EXPECT_TRUE(CTokenFile::IsStorableText(longName));
     EXPECT_EQ(longName.substr(longName.size() - 3), "...");
     EXPECT_EQ(doc.m_Params[3]->m_strName, "Plain");
     EXPECT_TRUE(HasLine("changed 4 names or units to fit the definition file (double quotes to "
-                        "apostrophes, line breaks to blanks, at most 124 characters)"));
+                        "apostrophes, line breaks to blanks, at most 123 characters)"));
 }
 
 TEST_F(XdfImportTest, EncodingsAndCharacterReferencesReadAlike) {
