@@ -166,8 +166,9 @@ std::vector<std::string> LabelsFromMemory(const XdfAxis& axis, const XdfHeader& 
         !StrideBytes(axis.data.nMajorStrideBits, element.nBytes, mem.m_nSize, step, why) ||
         step == 0)
         return labels;
+    if (*offset < 0 || *offset >= mem.m_nSize) return labels;
     const long long last = *offset + std::llabs(step) * (nCount - 1) + element.nBytes - 1;
-    if (*offset < 0 || last >= mem.m_nSize) return labels;
+    if (last >= mem.m_nSize) return labels;
     const XdfScaling scaling = AxisScaling(axis);
     const std::string format = AxisFormat(axis, header, scaling, element.nBytes);
     for (long long i = 0; i < nCount; ++i) {
