@@ -16,6 +16,8 @@ export XDG_CONFIG_HOME=$config
 # Relative paths, so the pictures show the same names on every machine.
 kid2=(--image tests/data/images/KID2.bin --image tests/data/images/KID2patchedNew.bin
       --rdt tests/gui/data/kid2_views.rdt)
+kid2map=(--image tests/data/images/KID2patchedNew.bin --image tests/data/images/KID2.bin
+         --rdt scripts/screens/kid2_map.rdt)
 a1c=(--image tests/data/images/A1C.bin --rdt scripts/screens/a1c.rdt)
 
 shot() { # shot FILE VIEW ARGS...
@@ -31,3 +33,4 @@ shot checksum-view.png checksum "${kid2[@]}" --size 800x80
 shot emulator-panel.png emulator "${kid2[@]}" --size 340x200
 shot emulator-monitor.png monitor "${kid2[@]}" --size 300x120
 shot items-overview.png overview "${a1c[@]}" --level 3 --size 460x300
+shot map-grid.png map "${kid2map[@]}" --item FN1861 --mode grid --size 620x330
