@@ -150,6 +150,7 @@ private slots:
     void EnableRulesFollowTheMap();
     void FontBroadcastRemeasures();
     void KindCarriesMenuAndKeys();
+    void PrintsTheGridAcrossThePage();
 };
 
 void MapViewTest::BrowseLineNamesLayoutAndFlags_data() {
@@ -1189,6 +1190,29 @@ void MapViewTest::KindCarriesMenuAndKeys() {
     QCOMPARE(keyFor(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)), MapCmd::kPasteText);
     QCOMPARE(keyFor(QKeySequence(Qt::SHIFT | Qt::Key_Insert)), Cmd::kEditPaste);
     QCOMPARE(keyFor(QKeySequence(Qt::ALT | Qt::Key_C)), MapCmd::kCopyFrom);
+}
+
+void MapViewTest::PrintsTheGridAcrossThePage() {
+    CTestServices services;
+    CTestProject project(1);
+    project.doc.m_pViewMap = AddMap(project.doc, 0x10, 0x01, 4, 2, 1, 4);
+    CMapView view(project.doc);
+    view.resize(300, 200);
+    view.InitialUpdate();
+    QVERIFY(view.CanPrint());
+    // 640 units across a page 1280 pixels wide: everything twice its size on screen.
+    QImage page(1280, 1000, QImage::Format_RGB32);
+    page.fill(Qt::red);
+    QPainter painter(&page);
+    view.PrintPage(painter, page.rect(), 0);
+    painter.end();
+    const QRect rcCell = view.CellRect(3, 1);
+    const QPoint ptScreen(rcCell.right() - 2, rcCell.top() + 3);
+    QCOMPARE(page.pixelColor(ptScreen * 2), QColor(Qt::white));
+    // The header band, and grey beyond the last column.
+    QCOMPARE(page.pixelColor(QPoint(view.LabelWidth() + 2, 2) * 2), QColor(192, 192, 192));
+    QCOMPARE(page.pixelColor(QPoint(rcCell.right() + 10, rcCell.top() + 3) * 2),
+             QColor(128, 128, 128));
 }
 
 QTEST_MAIN(MapViewTest)
