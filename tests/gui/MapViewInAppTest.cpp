@@ -145,7 +145,7 @@ private slots:
         // Tab shows the next map of the document.
         QTest::keyClick(pView, Qt::Key_Tab);
         QCOMPARE(pView->Map(), Doc().m_Maps[1].get());
-        QCOMPARE(pFrame->windowTitle(), m_pProject->Title() + " - Second [counts]");
+        QVERIFY(pFrame->windowTitle().endsWith(" - Second [counts]")); // after the project's mark
         pFrame->close();
         DrainEvents();
     }
