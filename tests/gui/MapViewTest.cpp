@@ -111,8 +111,8 @@ private slots:
     void init() {
         UseTestFont();
         // Whole-pixel text, so that colour checks find the text colour itself.
-        DisplaySettings().m_TextFont.setStyleStrategy(QFont::NoAntialias);
-        DisplaySettings().m_nMapViewType = 0;
+        TestDisplaySettings().m_TextFont.setStyleStrategy(QFont::NoAntialias);
+        TestDisplaySettings().m_nMapViewType = 0;
         ValueClipboard::Instance().Reset(0, 0);
     }
 
@@ -1041,13 +1041,13 @@ void MapViewTest::GraphModesSwitchByCommandSettingAndFace() {
     } settings[] = {
         {0, CMapView::kNumeric}, {1, CMapView::kGraphMeshType}, {2, CMapView::kGraphSolidType}};
     for (const auto& s : settings) {
-        DisplaySettings().m_nMapViewType = s.nSetting;
+        TestDisplaySettings().m_nMapViewType = s.nSetting;
         CMapView view(project.doc);
         view.InitialUpdate();
         QCOMPARE(view.GraphType(), s.nType);
         QCOMPARE(view.IsNumeric(), s.nType == 0);
     }
-    DisplaySettings().m_nMapViewType = 0;
+    TestDisplaySettings().m_nMapViewType = 0;
     CMapView view(project.doc);
     view.resize(600, 400);
     view.InitialUpdate();
@@ -1152,7 +1152,7 @@ void MapViewTest::FontBroadcastRemeasures() {
     const int nWidth = view.ColWidth();
     QFont font("Liberation Mono");
     font.setPixelSize(26);
-    DisplaySettings().m_TextFont = font;
+    TestDisplaySettings().m_TextFont = font;
     CFontChangeEvent graphic(ViewEvent::kGraphicFont);
     QApplication::sendEvent(&view, &graphic);
     QCOMPARE(view.ColWidth(), nWidth); // the grid ignores the graphic font
