@@ -96,19 +96,6 @@ bool AddressLess(const CResource& a, const CResource& b) {
     return a.SortAddress() < b.SortAddress();
 }
 
-// After a sort by address: deletes every item whose address equals its predecessor's.
-template <typename T, typename Delete>
-void DeleteSameAddress(std::vector<std::unique_ptr<T>>& list, Delete del) {
-    size_t i = 1;
-    while (i < list.size()) {
-        if (list[i]->SortAddress() == list[i - 1]->SortAddress()) {
-            if (del(list[i].get()) != ITEM_DONE) ++i; // cannot happen; never loop on it
-        } else {
-            ++i;
-        }
-    }
-}
-
 } // namespace
 
 COrvelDoc::COrvelDoc(CUserPrompts* pPrompts, CSettingsStore* pSettings)
@@ -183,29 +170,29 @@ void COrvelDoc::MarkDefinitionClean() {
 }
 
 CParamRes* COrvelDoc::AddParam() {
-    return AddToList(m_Params, this);
+    return static_cast<CParamRes*>(AddItem(ResourceKind::Param));
 }
 CMapRes* COrvelDoc::AddMap() {
-    return AddToList(m_Maps, this);
+    return static_cast<CMapRes*>(AddItem(ResourceKind::Map));
 }
 CFuncRes* COrvelDoc::AddFunc() {
-    return AddToList(m_Funcs, this);
+    return static_cast<CFuncRes*>(AddItem(ResourceKind::Func));
 }
 CChecksumRes* COrvelDoc::AddChecksum() {
-    return AddToList(m_Checksums, this);
+    return static_cast<CChecksumRes*>(AddItem(ResourceKind::Checksum));
 }
 
 int COrvelDoc::DeleteParam(CParamRes* p) {
-    return DeleteFromList(*this, m_Params, p, HINT_PARAM_GOING, m_pViewParam);
+    return DeleteItem(p);
 }
 int COrvelDoc::DeleteMap(CMapRes* p) {
-    return DeleteFromList(*this, m_Maps, p, HINT_MAP_GOING, m_pViewMap);
+    return DeleteItem(p);
 }
 int COrvelDoc::DeleteFunc(CFuncRes* p) {
-    return DeleteFromList(*this, m_Funcs, p, HINT_FUNC_GOING, m_pViewFunc);
+    return DeleteItem(p);
 }
 int COrvelDoc::DeleteChecksum(CChecksumRes* p) {
-    return DeleteFromList(*this, m_Checksums, p, HINT_CHECKSUM_GOING, m_pViewChecksum);
+    return DeleteItem(p);
 }
 
 // --- Items of any kind --------------------------------------------------------------------
@@ -284,6 +271,7 @@ CResource* COrvelDoc::ItemAt(ResourceKind kind, size_t nIndex) const {
 }
 
 CResource* COrvelDoc::AddItem(ResourceKind kind) {
+    ++m_nListEdits;
     return VisitKind(
         kind, [this](auto pType) -> CResource* { return AddToList(ListOf(*this, pType), this); });
 }
@@ -297,6 +285,7 @@ CResource* COrvelDoc::AddNamedItem(ResourceKind kind, const std::string& strName
 
 int COrvelDoc::DeleteItem(CResource* pItem) {
     if (pItem == nullptr) return ITEM_NOT_IN_LIST;
+    ++m_nListEdits; // also when not found: a count that moves too often is harmless
     return VisitItem(*pItem, [this](auto& item) {
         return DeleteFromList(*this, ListOf(*this, &item), &item, GoingHint(item.Kind()),
                               ViewItemOf(*this, &item));
@@ -381,12 +370,14 @@ void COrvelDoc::SetLevel(int nLevel) {
 }
 
 void COrvelDoc::SortByName() {
+    ++m_nListEdits;
     SortList(*this, m_Params, HINT_PARAM_GOING, HINT_PARAM_ADDED, NameLess);
     SortList(*this, m_Maps, HINT_MAP_GOING, HINT_MAP_ADDED, NameLess);
     SortList(*this, m_Funcs, HINT_FUNC_GOING, HINT_FUNC_ADDED, NameLess);
 }
 
 void COrvelDoc::SortByAddress() {
+    ++m_nListEdits;
     SortList(*this, m_Params, HINT_PARAM_GOING, HINT_PARAM_ADDED, AddressLess);
     SortList(*this, m_Maps, HINT_MAP_GOING, HINT_MAP_ADDED, AddressLess);
     SortList(*this, m_Funcs, HINT_FUNC_GOING, HINT_FUNC_ADDED, AddressLess);
@@ -394,9 +385,63 @@ void COrvelDoc::SortByAddress() {
 
 void COrvelDoc::DeleteDuplicates() {
     SortByAddress();
-    DeleteSameAddress(m_Params, [this](CParamRes* p) { return DeleteParam(p); });
-    DeleteSameAddress(m_Maps, [this](CMapRes* p) { return DeleteMap(p); });
-    DeleteSameAddress(m_Funcs, [this](CFuncRes* p) { return DeleteFunc(p); });
+    DeleteSameAddress(m_Params, HINT_PARAM_GOING, m_pViewParam);
+    DeleteSameAddress(m_Maps, HINT_MAP_GOING, m_pViewMap);
+    DeleteSameAddress(m_Funcs, HINT_FUNC_GOING, m_pViewFunc);
+}
+
+// Of each run of equal addresses the first item stays. The about-to-go hints go out in list
+// order, each while its item is alive and still listed; then one pass closes the list up.
+// A view that adds or deletes items while it handles one of these hints ends the fast walk:
+// the items announced so far are deleted where they still are, and the rest is done item by
+// item, comparing each with its predecessor again.
+template <typename T>
+void COrvelDoc::DeleteSameAddress(std::vector<std::unique_ptr<T>>& list, int nGoingHint,
+                                  T*& pViewItem) {
+    std::vector<size_t> doomed; // positions, ascending
+    for (size_t i = 1; i < list.size(); ++i)
+        if (list[i]->SortAddress() == list[i - 1]->SortAddress()) doomed.push_back(i);
+    if (doomed.empty()) return;
+    std::vector<T*> doomedItems;
+    doomedItems.reserve(doomed.size());
+    for (size_t i : doomed)
+        doomedItems.push_back(list[i].get());
+    const unsigned nEdits = ++m_nListEdits;
+    size_t nAnnounced = 0;
+    while (nAnnounced < doomedItems.size() && m_nListEdits == nEdits)
+        Notify(nullptr, nGoingHint, doomedItems[nAnnounced++]);
+    ++m_nListEdits;
+    if (m_nListEdits == nEdits + 1) {
+        std::vector<bool> gone(list.size(), false);
+        for (size_t i : doomed)
+            gone[i] = true;
+        size_t nKept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!gone[i]) {
+                if (nKept != i) list[nKept] = std::move(list[i]);
+                ++nKept;
+            } else if (pViewItem == list[i].get()) {
+                pViewItem = nullptr;
+            }
+        }
+        list.resize(nKept); // the items go here, after every hint
+        return;
+    }
+    // The slow walk. The announced items are looked for by their pointers (compared, never
+    // followed: a view may have deleted one already).
+    for (size_t k = 0; k < nAnnounced; ++k) {
+        const int i = FindItem(list, doomedItems[k]);
+        if (i < 0) continue;
+        if (pViewItem == doomedItems[k]) pViewItem = nullptr;
+        list.erase(list.begin() + i);
+    }
+    size_t i = 1;
+    while (i < list.size()) {
+        if (list[i]->SortAddress() == list[i - 1]->SortAddress() &&
+            DeleteFromList(*this, list, list[i].get(), nGoingHint, pViewItem) == ITEM_DONE)
+            continue; // look at position i again
+        ++i;
+    }
 }
 
 void COrvelDoc::NormalizeAll() {

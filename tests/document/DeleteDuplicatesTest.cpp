@@ -103,4 +103,80 @@ TEST(DeleteDuplicates, LargeDefinitionMatchesTheItemByItemWalk) {
     EXPECT_EQ(view.nHash, kGoldenHash) << std::hex << view.nHash;
 }
 
+// The item-by-item walk, through the public operations: the reference for small cases.
+std::vector<std::string> ReferenceSurvivors(COrvelDoc& doc) {
+    doc.SortByAddress();
+    for (size_t i = 1; i < doc.m_Maps.size();)
+        if (doc.m_Maps[i]->m_nAddress == doc.m_Maps[i - 1]->m_nAddress)
+            doc.DeleteMap(doc.m_Maps[i].get());
+        else
+            ++i;
+    std::vector<std::string> names;
+    for (const auto& m : doc.m_Maps)
+        names.push_back(m->m_strName);
+    return names;
+}
+
+void FillMaps(COrvelDoc& doc, unsigned nSeed) {
+    std::mt19937 rng(nSeed);
+    for (int i = 0; i < 300; ++i) {
+        CMapRes* m = doc.AddMap();
+        m->m_strName = "M" + std::to_string(i);
+        m->m_nAddress = static_cast<int>(rng() % 60);
+    }
+}
+
+TEST(DeleteDuplicates, SmallCasesMatchTheReferenceAndClearTheViewItem) {
+    for (unsigned nSeed : {1u, 2u, 3u}) {
+        COrvelDoc doc, reference;
+        FillMaps(doc, nSeed);
+        FillMaps(reference, nSeed);
+        CMapRes* pShown = doc.m_Maps[299].get(); // the last of its address: deleted
+        doc.m_pViewMap = pShown;
+        DigestView view, referenceView;
+        doc.AttachView(&view);
+        reference.AttachView(&referenceView);
+        doc.DeleteDuplicates();
+        const std::vector<std::string> expected = ReferenceSurvivors(reference);
+        std::vector<std::string> names;
+        for (const auto& m : doc.m_Maps)
+            names.push_back(m->m_strName);
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(view.nHash, referenceView.nHash); // the same hints in the same order
+        EXPECT_EQ(doc.m_pViewMap, nullptr);
+        doc.DetachView(&view);
+        reference.DetachView(&referenceView);
+    }
+}
+
+// A view that deletes items while it handles the about-to-go hints (here: the survivor of
+// the next group, and an item already announced) must not make the walk touch a destroyed
+// item; duplicates are still all gone.
+TEST(DeleteDuplicates, AViewDeletingItemsDuringTheHintsIsSafe) {
+    COrvelDoc doc;
+    FillMaps(doc, 7);
+    struct Deleting : CDocView {
+        COrvelDoc* pDoc = nullptr;
+        int nCalls = 0;
+        bool bSorted = false;
+        std::vector<const CMapRes*> announced;
+        void OnUpdate(CDocView*, int nHint, void* pObject) override {
+            if (nHint == HINT_MAP_ADDED) bSorted = true; // the sort's hints are over
+            if (nHint != HINT_MAP_GOING || !bSorted) return;
+            auto* pMap = static_cast<CMapRes*>(pObject);
+            EXPECT_FALSE(pMap->m_strName.empty()); // alive (the sanitizer checks the read)
+            announced.push_back(pMap);
+            if (++nCalls == 5) pDoc->DeleteMap(const_cast<CMapRes*>(announced.front()));
+            if (nCalls == 6) pDoc->DeleteMap(pDoc->m_Maps.back().get());
+        }
+    } view;
+    view.pDoc = &doc;
+    doc.AttachView(&view);
+    doc.DeleteDuplicates();
+    doc.DetachView(&view);
+    for (size_t i = 1; i < doc.m_Maps.size(); ++i)
+        EXPECT_LT(doc.m_Maps[i - 1]->m_nAddress, doc.m_Maps[i]->m_nAddress);
+    EXPECT_GT(view.nCalls, 6);
+}
+
 } // namespace
