@@ -169,37 +169,47 @@ void COrvelDoc::MarkDefinitionClean() {
     if (m_changeListener) m_changeListener();
 }
 
+// The per-kind names: thin calls of the shared list operations. An item pointer is only
+// compared with the list's entries, never followed, so a stale one is simply not found.
 CParamRes* COrvelDoc::AddParam() {
-    return static_cast<CParamRes*>(AddItem(ResourceKind::Param));
+    ++m_nListEdits;
+    return AddToList(m_Params, this);
 }
 CMapRes* COrvelDoc::AddMap() {
-    return static_cast<CMapRes*>(AddItem(ResourceKind::Map));
+    ++m_nListEdits;
+    return AddToList(m_Maps, this);
 }
 CFuncRes* COrvelDoc::AddFunc() {
-    return static_cast<CFuncRes*>(AddItem(ResourceKind::Func));
+    ++m_nListEdits;
+    return AddToList(m_Funcs, this);
 }
 CChecksumRes* COrvelDoc::AddChecksum() {
-    return static_cast<CChecksumRes*>(AddItem(ResourceKind::Checksum));
+    ++m_nListEdits;
+    return AddToList(m_Checksums, this);
 }
 
 int COrvelDoc::DeleteParam(CParamRes* p) {
-    return DeleteItem(p);
+    ++m_nListEdits;
+    return DeleteFromList(*this, m_Params, p, HINT_PARAM_GOING, m_pViewParam);
 }
 int COrvelDoc::DeleteMap(CMapRes* p) {
-    return DeleteItem(p);
+    ++m_nListEdits;
+    return DeleteFromList(*this, m_Maps, p, HINT_MAP_GOING, m_pViewMap);
 }
 int COrvelDoc::DeleteFunc(CFuncRes* p) {
-    return DeleteItem(p);
+    ++m_nListEdits;
+    return DeleteFromList(*this, m_Funcs, p, HINT_FUNC_GOING, m_pViewFunc);
 }
 int COrvelDoc::DeleteChecksum(CChecksumRes* p) {
-    return DeleteItem(p);
+    ++m_nListEdits;
+    return DeleteFromList(*this, m_Checksums, p, HINT_CHECKSUM_GOING, m_pViewChecksum);
 }
 
 // --- Items of any kind --------------------------------------------------------------------
 
 namespace {
 
-// Each kind's list, view member and view kind, chosen by the item's static type.
+// Each kind's list, chosen by the item's static type.
 template <typename Doc> auto& ListOf(Doc& doc, const CParamRes*) {
     return doc.m_Params;
 }
@@ -212,36 +222,6 @@ template <typename Doc> auto& ListOf(Doc& doc, const CFuncRes*) {
 template <typename Doc> auto& ListOf(Doc& doc, const CChecksumRes*) {
     return doc.m_Checksums;
 }
-CParamRes*& ViewItemOf(COrvelDoc& doc, const CParamRes*) {
-    return doc.m_pViewParam;
-}
-CMapRes*& ViewItemOf(COrvelDoc& doc, const CMapRes*) {
-    return doc.m_pViewMap;
-}
-CFuncRes*& ViewItemOf(COrvelDoc& doc, const CFuncRes*) {
-    return doc.m_pViewFunc;
-}
-CChecksumRes*& ViewItemOf(COrvelDoc& doc, const CChecksumRes*) {
-    return doc.m_pViewChecksum;
-}
-constexpr ViewKind kViewKinds[kResourceKindCount] = {ViewKind::Param, ViewKind::Map, ViewKind::Func,
-                                                     ViewKind::Checksum};
-
-// Calls fn with the item as its own kind: the one place that turns a resource into its kind.
-template <typename Fn> decltype(auto) VisitItem(CResource& item, Fn fn) {
-    switch (item.Kind()) {
-    case ResourceKind::Map:
-        return fn(static_cast<CMapRes&>(item));
-    case ResourceKind::Func:
-        return fn(static_cast<CFuncRes&>(item));
-    case ResourceKind::Checksum:
-        return fn(static_cast<CChecksumRes&>(item));
-    case ResourceKind::Param:
-        break;
-    }
-    return fn(static_cast<CParamRes&>(item));
-}
-
 // Calls fn with a null pointer of the kind's item type, which picks the overloads above.
 template <typename Fn> decltype(auto) VisitKind(ResourceKind kind, Fn fn) {
     switch (kind) {
@@ -255,6 +235,51 @@ template <typename Fn> decltype(auto) VisitKind(ResourceKind kind, Fn fn) {
         break;
     }
     return fn(static_cast<CParamRes*>(nullptr));
+}
+
+// The kind whose list holds pItem; the pointer is compared, never followed, so an item
+// that is gone (or never was listed) is simply not found.
+bool FindKind(const COrvelDoc& doc, const CResource* pItem, ResourceKind& kind) {
+    if (pItem == nullptr) return false;
+    for (ResourceKind k : kResourceKinds) {
+        const bool bFound = VisitKind(k, [&doc, pItem](auto pType) {
+            const auto& list = ListOf(doc, pType);
+            for (size_t i = list.size(); i-- > 0;)
+                if (static_cast<const CResource*>(list[i].get()) == pItem) return true;
+            return false;
+        });
+        if (bFound) {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The per-kind operation of an item of that kind.
+int DeleteOf(COrvelDoc& doc, CParamRes* p) {
+    return doc.DeleteParam(p);
+}
+int DeleteOf(COrvelDoc& doc, CMapRes* p) {
+    return doc.DeleteMap(p);
+}
+int DeleteOf(COrvelDoc& doc, CFuncRes* p) {
+    return doc.DeleteFunc(p);
+}
+int DeleteOf(COrvelDoc& doc, CChecksumRes* p) {
+    return doc.DeleteChecksum(p);
+}
+int OpenViewOf(COrvelDoc& doc, CParamRes* p) {
+    return doc.OpenParamView(p);
+}
+int OpenViewOf(COrvelDoc& doc, CMapRes* p) {
+    return doc.OpenMapView(p);
+}
+int OpenViewOf(COrvelDoc& doc, CFuncRes* p) {
+    return doc.OpenFuncView(p);
+}
+int OpenViewOf(COrvelDoc& doc, CChecksumRes* p) {
+    return doc.OpenChecksumView(p);
 }
 
 } // namespace
@@ -279,32 +304,39 @@ CResource* COrvelDoc::AddItem(ResourceKind kind) {
 CResource* COrvelDoc::AddNamedItem(ResourceKind kind, const std::string& strName) {
     CResource* pItem = AddItem(kind);
     pItem->m_strName = strName;
-    VisitItem(*pItem, [this](auto& item) { Notify(nullptr, AddedHint(item.Kind()), &item); });
+    // The hint's object is the item as its own kind.
+    VisitKind(kind, [this, pItem, kind](auto pType) {
+        using T = std::remove_pointer_t<decltype(pType)>;
+        Notify(nullptr, AddedHint(kind), static_cast<T*>(pItem));
+    });
     return pItem;
 }
 
 int COrvelDoc::DeleteItem(CResource* pItem) {
-    if (pItem == nullptr) return ITEM_NOT_IN_LIST;
-    ++m_nListEdits; // also when not found: a count that moves too often is harmless
-    return VisitItem(*pItem, [this](auto& item) {
-        return DeleteFromList(*this, ListOf(*this, &item), &item, GoingHint(item.Kind()),
-                              ViewItemOf(*this, &item));
+    ResourceKind kind{};
+    if (!FindKind(*this, pItem, kind)) return ITEM_NOT_IN_LIST;
+    return VisitKind(kind, [this, pItem](auto pType) {
+        using T = std::remove_pointer_t<decltype(pType)>;
+        return DeleteOf(*this, static_cast<T*>(pItem));
     });
 }
 
 int COrvelDoc::OpenItemView(CResource* pItem) {
-    if (pItem == nullptr) return ITEM_NOT_IN_LIST;
-    return VisitItem(*pItem, [this](auto& item) {
-        return OpenListItemView(*this, ListOf(*this, &item), &item, ViewItemOf(*this, &item),
-                                kViewKinds[static_cast<int>(item.Kind())]);
+    ResourceKind kind{};
+    if (!FindKind(*this, pItem, kind)) return ITEM_NOT_IN_LIST;
+    return VisitKind(kind, [this, pItem](auto pType) {
+        using T = std::remove_pointer_t<decltype(pType)>;
+        return OpenViewOf(*this, static_cast<T*>(pItem));
     });
 }
 
 int COrvelDoc::IndexOf(const CResource* pItem) const {
-    if (pItem == nullptr) return -1;
-    // Only read through: the visit needs a mutable item to pick its kind.
-    return VisitItem(const_cast<CResource&>(*pItem),
-                     [this](auto& item) { return FindItem(ListOf(*this, &item), &item); });
+    ResourceKind kind{};
+    if (!FindKind(*this, pItem, kind)) return -1;
+    return VisitKind(kind, [this, pItem](auto pType) {
+        using T = std::remove_pointer_t<decltype(pType)>;
+        return IndexOf(static_cast<const T*>(pItem));
+    });
 }
 
 CMapRes* COrvelDoc::NextMap(const CMapRes* p, bool bWrap) const {
