@@ -445,6 +445,12 @@ void MapViewTest::RightDragUpwardAddsWholeSteps() {
     SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
               centre - QPoint(0, 40));
     QCOMPARE(m->ReadRaw(m->CellAddress(1, 1), 0), 11);
+    // The whole drag is one step of the history, taken back at once.
+    QCOMPARE(doc.Journal().UndoCount(), size_t(1));
+    QCOMPARE(QString::fromStdString(doc.Journal().UndoName()), QString("Drag"));
+    QVERIFY(doc.Undo());
+    QCOMPARE(m->ReadRaw(m->CellAddress(1, 1), 0), 0);
+    QCOMPARE(m->ReadRaw(m->CellAddress(2, 1), 0), 0);
 }
 
 void MapViewTest::IncDecAndSelectAllUseTheMapSteps() {
