@@ -5,6 +5,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/ChildFrame.h"
 #include "shell/DocCommands.h"
+#include "shell/FramePlacement.h"
 #include "shell/MainFrame.h"
 #include "shell/OptionsDialog.h"
 #include "shell/Project.h"
@@ -307,6 +308,9 @@ CChildFrame* COrvelApp::OpenViewWindow(CProject& project, int nKindId) {
     m_pMainFrame->Workspace()->addSubWindow(pFrame);
     pView->InitialUpdate();
     pFrame->show();
+    // Once now and once more after the view's own deferred fit of its window.
+    PlaceNewFrame(pFrame);
+    QTimer::singleShot(0, pFrame, [pFrame] { PlaceNewFrame(pFrame); });
     m_pMainFrame->Workspace()->setActiveSubWindow(pFrame);
     pView->setFocus();
     m_pMainFrame->RebuildMenus();
