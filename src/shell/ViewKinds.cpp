@@ -4,6 +4,7 @@
 #include "views/CommandIds.h"
 #include "views/DataAquView.h"
 #include "views/EmulatorView.h"
+#include "views/FuncView.h"
 #include "views/KestromView.h"
 #include "views/OverviewView.h"
 #include "views/ParamView.h"
@@ -14,7 +15,7 @@ void RegisterViewKinds(CViewRegistry& registry) {
     registry.Register(OverviewViewKind());
     registry.Register(ParamViewKind());
     registry.Register(PlaceholderViewKind(ViewKindId::kMap, "Map", Cmd::kNewMap));
-    registry.Register(PlaceholderViewKind(ViewKindId::kFunc, "Function", Cmd::kNewFunc));
+    registry.Register(FuncViewKind());
     registry.Register(PlaceholderViewKind(ViewKindId::kHex, "Hex", Cmd::kNewHex));
     registry.Register(ChecksumViewKind());
     registry.Register(EmulatorViewKind());
