@@ -13,7 +13,8 @@
 
 namespace {
 
-// Larger files than any control unit holds are refused as "no memory" (-4) rather than
+// Larger files than any control unit holds are refused as "no memory"
+// (LOAD_MEMORY_NO_MEMORY) rather than
 // letting a stray multi-gigabyte file be allocated eight times over.
 constexpr long long kMaxImageBytes = 16LL * 1024 * 1024;
 
@@ -71,7 +72,11 @@ int CMemorySet::ReadValue(int nOffset, int nType, int nSlot) const {
 void CMemorySet::StoreByte(int nOffset, int nValue) {
     if (m_nCount < 1 || !IsInside(nOffset)) return;
     std::vector<uint8_t>& data = m_Image[0].m_pData;
-    if (static_cast<size_t>(nOffset) < data.size()) data[nOffset] = static_cast<uint8_t>(nValue);
+    if (static_cast<size_t>(nOffset) >= data.size()) return;
+    const uint8_t nOld = data[nOffset];
+    data[nOffset] = static_cast<uint8_t>(nValue);
+    if (m_pRecorder && m_bRecording && nOld != data[nOffset])
+        m_pRecorder->RecordByte(nOffset, nOld, data[nOffset]);
 }
 
 int CMemorySet::WriteValue(int nOffset, int nType, int nValue) {
@@ -117,14 +122,15 @@ uint8_t* CMemorySet::AddImage(int nFileSize) {
     }
     slot.m_nFileSize = nFileSize;
     ++m_nCount;
+    if (m_nCount == 1 && m_pRecorder) m_pRecorder->MemoryReplaced();
     // A zero-sized image still counts as loaded; hand out a valid pointer for it.
     static uint8_t s_empty;
     return slot.m_pData.empty() ? &s_empty : slot.m_pData.data();
 }
 
 int CMemorySet::LoadMemory(const std::string& strPath) {
-    if (m_nCount >= kMaxImages) return -1;
-    if (strPath.empty()) return -2;
+    if (m_nCount >= kMaxImages) return LOAD_MEMORY_SLOTS_FULL;
+    if (strPath.empty()) return LOAD_MEMORY_NO_PATH;
     // O_NONBLOCK: a FIFO must not block the open; only regular files are read.
     int fd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
@@ -134,12 +140,12 @@ int CMemorySet::LoadMemory(const std::string& strPath) {
                           : S_ISDIR(st.st_mode) ? std::strerror(EISDIR)
                                                 : "not a regular file");
         if (fd >= 0) ::close(fd);
-        return -3;
+        return LOAD_MEMORY_CANNOT_OPEN;
     }
     if (st.st_size > kMaxImageBytes) {
         ::close(fd);
         m_strLastError = strPath + ": " + std::strerror(EFBIG);
-        return -4;
+        return LOAD_MEMORY_NO_MEMORY;
     }
     const int slot = m_nCount;
     const std::string strOldPath = m_Image[slot].m_strPath;
@@ -149,7 +155,7 @@ int CMemorySet::LoadMemory(const std::string& strPath) {
         m_Image[slot].m_strPath = strOldPath;
         ::close(fd);
         m_strLastError = strPath + ": " + std::strerror(ENOMEM);
-        return -4;
+        return LOAD_MEMORY_NO_MEMORY;
     }
     size_t want = std::min<size_t>(static_cast<size_t>(st.st_size), static_cast<size_t>(m_nSize));
     size_t got = 0;
@@ -161,24 +167,26 @@ int CMemorySet::LoadMemory(const std::string& strPath) {
     }
     ::close(fd);
     Notify(nullptr, HINT_IMAGE_ADDED, nullptr);
-    return 0;
+    return LOAD_MEMORY_DONE;
 }
 
 int CMemorySet::SaveMemory(const std::string& strPath) {
-    if (m_nCount < 1) return -1;
+    if (m_nCount < 1) return SAVE_MEMORY_NO_IMAGE;
     const CMemoryImage& work = m_Image[0];
     size_t n = std::min(static_cast<size_t>(std::max(work.m_nFileSize, 0)), work.m_pData.size());
     // Written through a temporary file: a failure leaves the old file, the path and the
     // views as they were.
-    if (!WriteFileAtomic(strPath, work.m_pData.data(), n, &m_strLastError)) return -3;
+    if (!WriteFileAtomic(strPath, work.m_pData.data(), n, &m_strLastError))
+        return SAVE_MEMORY_CANNOT_WRITE;
     m_Image[0].m_strPath = strPath;
+    if (m_pRecorder) m_pRecorder->MemorySaved();
     Notify(nullptr, HINT_IMAGE_SAVED, nullptr);
-    return 0;
+    return SAVE_MEMORY_DONE;
 }
 
 int CMemorySet::RemoveMemory(int nIndex) {
-    if (nIndex < 1) return -1;
-    if (nIndex >= m_nCount) return -2;
+    if (nIndex < 1) return REMOVE_MEMORY_WORKING_IMAGE;
+    if (nIndex >= m_nCount) return REMOVE_MEMORY_NO_IMAGE;
     CMemoryImage removed = std::move(m_Image[nIndex]);
     removed.m_pData.clear();
     removed.m_pData.shrink_to_fit();
@@ -191,13 +199,22 @@ int CMemorySet::RemoveMemory(int nIndex) {
     --m_nCount;
     int index = nIndex;
     Notify(nullptr, HINT_IMAGE_REMOVED, &index);
-    return 0;
+    return REMOVE_MEMORY_DONE;
 }
 
 void CMemorySet::AdjustValue(int nOffset, int nType, int nDelta) {
     WriteValue(nOffset, nType,
                static_cast<int>(static_cast<unsigned>(ReadValue(nOffset, nType, 0)) +
                                 static_cast<unsigned>(nDelta)));
+}
+
+CChangeStep::CChangeStep(CMemorySet& memory, const std::string& strName)
+    : m_pRecorder(memory.ChangeRecorder()) {
+    if (m_pRecorder) m_pRecorder->BeginStep(strName);
+}
+
+CChangeStep::~CChangeStep() {
+    if (m_pRecorder) m_pRecorder->EndStep();
 }
 
 void CMemorySet::BuildUsageMap() {

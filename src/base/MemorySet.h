@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ChangeRecorder.h"
 #include "base/MemoryImage.h"
 
 #include <array>
@@ -36,6 +37,25 @@ enum UpdateHint : int {
     HINT_EMULATOR_SETTINGS = 1000,
 };
 
+// Results of the memory operations (0 done, negative values a failure).
+enum LoadMemoryResult : int {
+    LOAD_MEMORY_DONE = 0,
+    LOAD_MEMORY_SLOTS_FULL = -1,  // all eight slots are in use
+    LOAD_MEMORY_NO_PATH = -2,     // the path is empty
+    LOAD_MEMORY_CANNOT_OPEN = -3, // not a regular file that can be opened for reading
+    LOAD_MEMORY_NO_MEMORY = -4,   // larger than any image, or the buffer could not be had
+};
+enum SaveMemoryResult : int {
+    SAVE_MEMORY_DONE = 0,
+    SAVE_MEMORY_NO_IMAGE = -1,     // no image loaded
+    SAVE_MEMORY_CANNOT_WRITE = -3, // the old file, the path and the views stay as they were
+};
+enum RemoveMemoryResult : int {
+    REMOVE_MEMORY_DONE = 0,
+    REMOVE_MEMORY_WORKING_IMAGE = -1, // index below 1: slot 1 cannot be removed
+    REMOVE_MEMORY_NO_IMAGE = -2,      // index at or beyond m_nCount
+};
+
 // Usage map bits: which kind of item owns an image byte.
 enum UsageBits : uint8_t { USAGE_PARAM = 0x01, USAGE_MAP = 0x02, USAGE_FUNC = 0x04 };
 
@@ -62,6 +82,7 @@ public:
     virtual void Notify(CDocView* pSender, int nHint, void* pObject);
 
     uint8_t* AddImage(int nFileSize);
+    // A LoadMemoryResult, SaveMemoryResult or RemoveMemoryResult.
     int LoadMemory(const std::string& strPath);
     int SaveMemory(const std::string& strPath);
     int RemoveMemory(int nIndex);
@@ -71,6 +92,12 @@ public:
     // One byte of a slot, 0 outside the image or for a slot not loaded.
     uint8_t ReadByte(int nOffset, int nSlot) const;
     bool IsInside(int nOffset) const { return nOffset >= 0 && nOffset < m_nSize; }
+
+    // The history of memory 1 (not owned; none by default). While bRecord is false (an
+    // undo writing old bytes back) writes still send their hints but are not recorded.
+    void SetChangeRecorder(CChangeRecorder* pRecorder) { m_pRecorder = pRecorder; }
+    CChangeRecorder* ChangeRecorder() const { return m_pRecorder; }
+    void SetRecording(bool bRecord) { m_bRecording = bRecord; }
 
     int m_nCount = 0;
     int m_nSize = 0;
@@ -87,4 +114,7 @@ protected:
 
 private:
     void StoreByte(int nOffset, int nValue);
+
+    CChangeRecorder* m_pRecorder = nullptr;
+    bool m_bRecording = true;
 };

@@ -104,8 +104,8 @@ int RunEmulator(const CliInvocation& invocation) {
     // A complete snapshot that could not be saved: its message names the file.
     if (!link.CompletionError().empty()) return kExitInput;
     // Only a complete read is saved: a timed-out one would pass off a partial image.
-    if (pOp->bSavesMemory && session.doc->SaveMemory(strOut) != 0)
-        return CliInputError(session.doc->m_strLastError);
+    if (pOp->bSavesMemory && session.doc->SaveMemory(strOut) != SAVE_MEMORY_DONE)
+        return CliWriteError(session.doc->m_strLastError);
     return kExitOk;
 }
 

@@ -18,9 +18,10 @@ int RunRemoveMemory(const CliInvocation& invocation) {
     if (int rc = OpenCliProject(invocation, session)) return rc;
     COrvelDoc& doc = *session.doc;
     const int rc = doc.RemoveMemory(slot - 1);
-    if (rc == -1) return CliInputError("slot 1 holds the working image and cannot be removed");
-    if (rc != 0) return CliInputError("slot " + text + " holds no image");
-    if (doc.StoreProject(out) != 0) return CliInputError(doc.m_strLastError);
+    if (rc == REMOVE_MEMORY_WORKING_IMAGE)
+        return CliInputError("slot 1 holds the working image and cannot be removed");
+    if (rc != REMOVE_MEMORY_DONE) return CliInputError("slot " + text + " holds no image");
+    if (doc.StoreProject(out) != PROJECT_DONE) return CliWriteError(doc.m_strLastError);
     return kExitOk;
 }
 

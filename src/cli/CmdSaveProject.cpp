@@ -9,7 +9,8 @@ int RunSaveProject(const CliInvocation& invocation) {
     if (!invocation.positional.empty()) return CliUsage("save-project", "unexpected argument");
     CliSession session;
     if (int rc = OpenCliProject(invocation, session)) return rc;
-    if (session.doc->StoreProject(out) != 0) return CliInputError(session.doc->m_strLastError);
+    if (session.doc->StoreProject(out) != PROJECT_DONE)
+        return CliWriteError(session.doc->m_strLastError);
     return kExitOk;
 }
 

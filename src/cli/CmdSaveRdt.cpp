@@ -9,7 +9,8 @@ int RunSaveRdt(const CliInvocation& invocation) {
     if (!invocation.positional.empty()) return CliUsage("save-rdt", "unexpected argument");
     CliSession session;
     if (int rc = OpenCliProject(invocation, session)) return rc;
-    if (session.doc->SaveResDef(out) != 0) return CliInputError(session.doc->m_strLastError);
+    if (session.doc->SaveResDef(out) != RESDEF_DONE)
+        return CliWriteError(session.doc->m_strLastError);
     return kExitOk;
 }
 

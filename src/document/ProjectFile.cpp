@@ -122,21 +122,24 @@ int COrvelDoc::StoreProject(const std::string& strPath) {
     for (int i = 0; i < ProjectFile::kSlotCount; ++i)
         content.strImagePaths[i] = m_Image[i].m_strPath;
     const std::vector<uint8_t> bytes = ProjectFile::Build(content);
-    return WriteFileAtomic(strPath, bytes.data(), bytes.size(), &m_strLastError) ? 0 : -1;
+    return WriteFileAtomic(strPath, bytes.data(), bytes.size(), &m_strLastError)
+               ? PROJECT_DONE
+               : PROJECT_CANNOT_WRITE;
 }
 
 int COrvelDoc::LoadProject(const std::string& strPath) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(strPath, bytes, kMaxProjectFileBytes, &m_strLastError)) return -1;
+    if (!ReadWholeFile(strPath, bytes, kMaxProjectFileBytes, &m_strLastError))
+        return PROJECT_CANNOT_OPEN;
     ProjectFile::Content content;
     switch (ProjectFile::Parse(bytes, content)) {
     case ProjectFile::ParseResult::WrongFormat:
-        return 0; // opens empty, without a message
+        return PROJECT_DONE; // opens empty, without a message
     case ProjectFile::ParseResult::Damaged:
         m_strLastError = "Unable to open the project " + strPath +
                          ": the file is damaged (it ends inside an entry)";
         if (m_pPrompts) m_pPrompts->ShowMessage(m_strLastError);
-        return -2;
+        return PROJECT_DAMAGED;
     case ProjectFile::ParseResult::Ok:
         break;
     }
@@ -144,5 +147,7 @@ int COrvelDoc::LoadProject(const std::string& strPath) {
     for (const std::string& path : content.strImagePaths)
         LoadMemory(path);
     LoadResDef(content.strResDefPath);
-    return 0;
+    m_Journal.MemoryReplaced();
+    MarkDefinitionClean();
+    return PROJECT_DONE;
 }

@@ -34,13 +34,16 @@ template <typename T> void ReadItem(COrvelDoc& doc, T* pItem, CTokenFile& file, 
 } // namespace
 
 int COrvelDoc::LoadResDef(const std::string& strPath) {
-    if (m_nCount < 1) return -2;
+    if (m_nCount < 1) return RESDEF_NO_IMAGE;
     CTokenFile file;
     if (!file.OpenRead(strPath)) {
         m_strLastError = file.Error();
-        return -1;
+        return RESDEF_CANNOT_OPEN;
     }
     const bool bNamed = !m_strResDefPath.empty();
+    // A definition read into an empty, unchanged project is as its file says.
+    const bool bFresh = !bNamed && !IsDefinitionModified() && m_Params.empty() && m_Maps.empty() &&
+                        m_Funcs.empty() && m_Checksums.empty();
     int nRevision = 0;
     for (;;) {
         const int key = file.ReadKeyword(kTopKeys);
@@ -75,10 +78,11 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
         m_strResDefPath = strPath;
         Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
     }
+    if (bFresh) MarkDefinitionClean();
     if (nRevision > kCurrentRevision && m_pPrompts)
         m_pPrompts->ShowMessage(
             "This resouce definition file is intended for a newer version of Tarvelo");
-    return 0;
+    return RESDEF_DONE;
 }
 
 void COrvelDoc::WriteResDef(CTokenFile& file) const {
@@ -98,14 +102,15 @@ int COrvelDoc::SaveResDef(const std::string& strPath) {
     CTokenFile file;
     if (!file.OpenWrite(strPath)) {
         m_strLastError = file.Error();
-        return -1;
+        return RESDEF_CANNOT_WRITE;
     }
     WriteResDef(file);
     if (!file.Close()) {
         m_strLastError = file.Error();
-        return -1;
+        return RESDEF_CANNOT_WRITE;
     }
     m_strResDefPath = strPath;
+    MarkDefinitionClean();
     Notify(nullptr, HINT_RESDEF_SAVED, nullptr);
-    return 0;
+    return RESDEF_DONE;
 }

@@ -165,7 +165,7 @@ void CDocCommands::LoadMemory() {
     if (!path) return;
     COrvelDoc& doc = m_project.Doc();
     doc.m_strLastError.clear();
-    if (doc.LoadMemory(path->toStdString()) != 0)
+    if (doc.LoadMemory(path->toStdString()) != LOAD_MEMORY_DONE)
         ReportLoadFailure("the memory image", path->toStdString(), doc.m_strLastError);
 }
 
@@ -174,7 +174,7 @@ void CDocCommands::SaveMemory() {
     const auto path =
         m_app.FileDialogs().AskSaveFile(kBinaryFilter, Q(doc.m_Image[0].m_strPath), "bin");
     if (!path) return;
-    if (doc.SaveMemory(path->toStdString()) != 0)
+    if (doc.SaveMemory(path->toStdString()) != SAVE_MEMORY_DONE)
         ReportFailure("the memory image", path->toStdString(), doc.m_strLastError);
 }
 
@@ -183,7 +183,7 @@ void CDocCommands::LoadResDef() {
     if (!path) return;
     COrvelDoc& doc = m_project.Doc();
     doc.m_strLastError.clear();
-    if (doc.LoadResDef(path->toStdString()) != 0)
+    if (doc.LoadResDef(path->toStdString()) != RESDEF_DONE)
         ReportLoadFailure("the resource definition", path->toStdString(), doc.m_strLastError);
 }
 
@@ -191,7 +191,7 @@ void CDocCommands::SaveResDef() {
     COrvelDoc& doc = m_project.Doc();
     const auto path = m_app.FileDialogs().AskSaveFile(kResDefFilter, Q(doc.m_strResDefPath), "rdt");
     if (!path) return;
-    if (doc.SaveResDef(path->toStdString()) != 0)
+    if (doc.SaveResDef(path->toStdString()) != RESDEF_DONE)
         ReportFailure("the resource definition", path->toStdString(), doc.m_strLastError);
 }
 

@@ -92,6 +92,15 @@ CFileDialogs& COrvelApp::FileDialogs() {
     return m_pFileDialogs ? *m_pFileDialogs : *m_pQtFileDialogs;
 }
 
+void COrvelApp::InitWithoutWindow() {
+    QCoreApplication::setOrganizationName("ZOLK");
+    QCoreApplication::setApplicationName("Tarvelo");
+    m_pSettings = std::make_unique<CQtSettingsStore>();
+    m_bReadOnlySettings = true;
+    ReadSettings();
+    RegisterViewKinds(m_registry);
+}
+
 bool COrvelApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setOrganizationName("ZOLK");
     QCoreApplication::setApplicationName("Tarvelo");
@@ -126,6 +135,7 @@ void COrvelApp::ExitInstance() {
         for (QMdiSubWindow* pWindow : m_pMainFrame->Workspace()->subWindowList())
             delete pWindow;
     m_projects.clear();
+    if (m_bReadOnlySettings) return;
     WriteSettings();
     WriteRecentList();
     m_pSettings->Sync();
@@ -226,8 +236,8 @@ CProject* COrvelApp::OpenProject(const QString& strPath) {
         }
     auto pDoc = MakeDocument();
     const int rc = pDoc->LoadProject(strAbsolute.toStdString());
-    if (rc != 0) {
-        if (rc == -1)
+    if (rc != PROJECT_DONE) {
+        if (rc == PROJECT_CANNOT_OPEN)
             m_prompts.ShowMessage(QString("Unable to open the project %1.\n%2")
                                       .arg(QDir::toNativeSeparators(strAbsolute),
                                            QString::fromStdString(pDoc->m_strLastError))
@@ -255,7 +265,7 @@ bool COrvelApp::SaveProject(CProject& project, bool bAskName) {
         if (!chosen) return false;
         strPath = *chosen;
     }
-    if (project.Doc().StoreProject(strPath.toStdString()) != 0) {
+    if (project.Doc().StoreProject(strPath.toStdString()) != PROJECT_DONE) {
         m_prompts.ShowMessage(QString("Unable to save the project to %1.\n%2")
                                   .arg(QDir::toNativeSeparators(strPath),
                                        QString::fromStdString(project.Doc().m_strLastError))

@@ -55,6 +55,9 @@ public:
     // file to open, else a new project unless "NewProject" is 0). False when the program
     // must end (the named project could not be opened).
     bool InitInstance(const QStringList& arguments);
+    // Start-up for a picture (`--render`): settings, fonts and view kinds, no main window,
+    // no project; the settings are only read, never written back.
+    void InitWithoutWindow();
     // Closes every project and writes the display settings back.
     void ExitInstance();
 
@@ -137,6 +140,7 @@ private:
     CProject* AddProject(std::unique_ptr<COrvelDoc> pDoc, const QString& strTitle);
     void OpenWindowCommand(int nId);
     void PrintActiveView(bool bPreview);
+    void SaveActivePicture();
 
     CViewRegistry m_registry;
     std::unique_ptr<CQtSettingsStore> m_pSettings;
@@ -156,4 +160,5 @@ private:
     int m_nBusy = 0;
     bool m_bUpdateScheduled = false;
     bool m_bExited = false;
+    bool m_bReadOnlySettings = false;
 };

@@ -5,6 +5,8 @@
 #include "views/DataAquView.h"
 #include "views/EmulatorView.h"
 #include "views/FuncView.h"
+#include "views/HexView.h"
+#include "views/KaliView.h"
 #include "views/KestromView.h"
 #include "views/OverviewView.h"
 #include "views/ParamView.h"
@@ -16,10 +18,38 @@ void RegisterViewKinds(CViewRegistry& registry) {
     registry.Register(ParamViewKind());
     registry.Register(PlaceholderViewKind(ViewKindId::kMap, "Map", Cmd::kNewMap));
     registry.Register(FuncViewKind());
-    registry.Register(PlaceholderViewKind(ViewKindId::kHex, "Hex", Cmd::kNewHex));
+    registry.Register(HexViewKind());
     registry.Register(ChecksumViewKind());
     registry.Register(EmulatorViewKind());
     registry.Register(DataAquViewKind());
-    registry.Register(PlaceholderViewKind(ViewKindId::kKali, "Kaleidoscope", Cmd::kNewKali));
+    registry.Register(KaliViewKind());
     registry.Register(KestromViewKind());
+}
+
+namespace {
+struct CRenderName {
+    const char* pszName;
+    int nKindId;
+};
+// "emulator" is the emulator's control panel; "monitor" the list of changed bytes.
+constexpr CRenderName kRenderNames[] = {
+    {"overview", ViewKindId::kOverview}, {"param", ViewKindId::kParam},
+    {"checksum", ViewKindId::kChecksum}, {"map", ViewKindId::kMap},
+    {"func", ViewKindId::kFunc},         {"hex", ViewKindId::kHex},
+    {"kali", ViewKindId::kKali},         {"emulator", ViewKindId::kKestrom},
+    {"monitor", ViewKindId::kEmulator},
+};
+} // namespace
+
+QStringList RenderKindNames() {
+    QStringList names;
+    for (const CRenderName& entry : kRenderNames)
+        names << entry.pszName;
+    return names;
+}
+
+const CViewKind* FindRenderKind(const CViewRegistry& registry, const QString& strName) {
+    for (const CRenderName& entry : kRenderNames)
+        if (strName == entry.pszName) return registry.Find(entry.nKindId);
+    return nullptr;
 }

@@ -1,10 +1,15 @@
 #include "shell/OrvelApp.h"
+#include "shell/RenderCommand.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // A picture is drawn without a window, whether or not there is a display.
+    const bool bRender = RenderCommand::IsRequested(argc, argv);
+    if (bRender) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApp(argc, argv);
     COrvelApp app;
+    if (bRender) return RenderCommand::Run(app, QApplication::arguments().mid(1));
     if (!app.InitInstance(QApplication::arguments().mid(1))) return 1;
     return QApplication::exec();
 }

@@ -356,6 +356,11 @@ void CKestromView::ReadPatchFile() {
 
 // --- Registration ----------------------------------------------------------------------------
 
+void CKestromView::PaintView(QPainter& painter, const QRect& rcArea) {
+    render(&painter, rcArea.topLeft(), QRegion(rcArea),
+           QWidget::DrawWindowBackground | QWidget::DrawChildren);
+}
+
 CViewKind KestromViewKind() {
     CViewKind kind;
     kind.nId = ViewKindId::kKestrom;

@@ -45,6 +45,8 @@ public:
     bool IsCommandEnabled(int nId) const override;
     bool IsCommandChecked(int nId) const override;
     void ExecuteCommand(int nId) override;
+    // The panel is made of controls: its picture is the controls as the screen shows them.
+    void PaintView(QPainter& painter, const QRect& rcArea) override;
 
     // The form's size in pixels: 192 x 115 dialog units of the panel's font.
     QSize FormSize() const;

@@ -14,10 +14,15 @@ QString CPlaceholderView::Message() const {
 }
 
 void CPlaceholderView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), DisplaySettings().m_crCell);
-    p.setPen(DisplaySettings().m_crText);
-    p.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, Message());
+    QPainter painter(this);
+    PaintView(painter, rect());
+}
+
+void CPlaceholderView::PaintView(QPainter& painter, const QRect&) {
+    painter.fillRect(rect(), DisplaySettings().m_crCell);
+    painter.setPen(DisplaySettings().m_crText);
+    painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+                     Message());
 }
 
 CViewKind PlaceholderViewKind(int nId, const QString& strCaption, int nOpenCommand) {

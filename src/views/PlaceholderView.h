@@ -11,6 +11,7 @@ public:
     CPlaceholderView(COrvelDoc& doc, const QString& strKind);
     void OnUpdate(CDocView*, int, void*) override {}
     QString Message() const;
+    void PaintView(QPainter& painter, const QRect& rcArea) override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
