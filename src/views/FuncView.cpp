@@ -109,6 +109,7 @@ void CFuncView::MeasureFonts() {
     m_nGraphCharWidth = std::max(1, gfm.averageCharWidth());
     m_nGraphLineHeight = std::max(1, gfm.lineSpacing());
     m_Text.SetFont(m_TextFont);
+    m_GraphText.SetFont(m_GraphFont);
 }
 
 // --- Cache -------------------------------------------------------------------------------

@@ -159,7 +159,8 @@ private:
     int m_nSlots = 0; // slots cached
     QFont m_TextFont;
     QFont m_GraphFont;
-    CParamViewText m_Text;
+    CParamViewText m_Text;      // table texts
+    CParamViewText m_GraphText; // graph labels
     int m_nCharWidth = 8;
     int m_nLineHeight = 16;
     int m_nAscent = 12;

@@ -14,6 +14,8 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -38,6 +40,32 @@ QFont PixelFont(const QFont& font) {
 
 QString ValueText(const std::string& strFormat, double d) {
     return QString::fromStdString(FormatValue(strFormat, d));
+}
+
+// The circles around the points, each in the box (px - 5, py - 5) to (px + 6, py + 6). On a
+// painter that only translates, one circle is drawn into a small picture that is then copied
+// to every point: hundreds of copies cost less than hundreds of ellipses.
+void DrawCircles(QPainter& painter, const QPoint* pPoints, int nCount, const QPen& pen,
+                 const QBrush& brush) {
+    constexpr int kBox = 11;
+    if (nCount <= 0) return;
+    if (painter.transform().type() > QTransform::TxTranslate) {
+        painter.setPen(pen);
+        painter.setBrush(brush);
+        for (int i = 0; i < nCount; ++i)
+            painter.drawEllipse(QRect(pPoints[i].x() - 5, pPoints[i].y() - 5, kBox, kBox));
+        return;
+    }
+    QImage stamp(kBox + 1, kBox + 1, QImage::Format_ARGB32_Premultiplied);
+    stamp.fill(Qt::transparent);
+    {
+        QPainter p(&stamp);
+        p.setPen(pen);
+        p.setBrush(brush);
+        p.drawEllipse(QRect(0, 0, kBox, kBox));
+    }
+    for (int i = 0; i < nCount; ++i)
+        painter.drawImage(pPoints[i].x() - 5, pPoints[i].y() - 5, stamp);
 }
 
 } // namespace
@@ -121,23 +149,27 @@ void CFuncView::PaintTable(QPainter& painter, const QRect& rcArea) const {
     const int nRowsEnd = l.m_nHeaderHeight + (nSize - m_nFirstRow) * nRowH; // below the last row
     auto rowTop = [&](int i) { return l.m_nHeaderHeight + (i - m_nFirstRow) * nRowH; };
 
-    // 2. The point-number column.
-    if (rcArea.left() < l.m_nIndexWidth) {
-        painter.setPen(ds.m_crText);
+    // 2. The point-number column: the bevel lines of all rows, then the numbers.
+    if (rcArea.left() < l.m_nIndexWidth && nFirst <= nLast) {
+        const int nRowsTop = rowTop(nFirst), nRowsBottom = rowTop(nLast + 1);
+        painter.fillRect(QRect(0, nRowsTop, l.m_nIndexWidth, nRowsBottom - nRowsTop), crGrey);
         for (int i = nFirst; i <= nLast; ++i) {
-            const int y = rowTop(i);
-            painter.fillRect(QRect(0, y, l.m_nIndexWidth, 1), crDark);
-            painter.fillRect(QRect(0, y + 1, l.m_nIndexWidth, 1), crLight);
-            painter.fillRect(QRect(0, y + 2, l.m_nIndexWidth, nRowH - 2), crGrey);
-            const QString str = QString::number(i + 1);
-            painter.drawText(QRect(0, y, l.m_nIndexWidth, nRowH),
-                             Qt::AlignHCenter | Qt::AlignBottom, str);
+            painter.fillRect(QRect(0, rowTop(i), l.m_nIndexWidth, 1), crDark);
+            painter.fillRect(QRect(0, rowTop(i) + 1, l.m_nIndexWidth, 1), crLight);
         }
-        if (nRowsEnd < nBottom)
-            painter.fillRect(QRect(0, std::max(nRowsEnd, l.m_nHeaderHeight), l.m_nIndexWidth,
-                                   nBottom - std::max(nRowsEnd, l.m_nHeaderHeight)),
-                             crDark);
+        const int nDescent = fm.descent();
+        for (int i = nFirst; i <= nLast; ++i) {
+            char text[16];
+            const int nLength = std::snprintf(text, sizeof text, "%d", i + 1);
+            const std::string_view str(text, static_cast<size_t>(std::max(0, nLength)));
+            m_Text.Queue(painter, (l.m_nIndexWidth - m_Text.Width(str)) / 2,
+                         rowTop(i) + nRowH - nDescent, str, ds.m_crText);
+        }
     }
+    if (rcArea.left() < l.m_nIndexWidth && nRowsEnd < nBottom)
+        painter.fillRect(QRect(0, std::max(nRowsEnd, l.m_nHeaderHeight), l.m_nIndexWidth,
+                               nBottom - std::max(nRowsEnd, l.m_nHeaderHeight)),
+                         crDark);
 
     // 3. The value cells: the x column of every slot, then the y column of every slot.
     const int nColumnsEnd = l.m_nYColLeft + n * l.m_nColWidth;
@@ -148,12 +180,21 @@ void CFuncView::PaintTable(QPainter& painter, const QRect& rcArea) const {
             const SlotCache& c = m_Cache[static_cast<size_t>(k)];
             const std::vector<std::string>& texts = nAxis == 0 ? c.strX : c.strY;
             const QColor crText = ToColor(doc.m_Image[static_cast<size_t>(k)].m_crColor);
+            if (nFirst > nLast) continue;
+            // The column's background and its left grid line in one fill each; the selected
+            // rows of memory 1 on top; the top grid line of every cell below.
+            const int nTop = rowTop(nFirst), nHeight = rowTop(nLast + 1) - nTop;
+            painter.fillRect(QRect(x0, nTop, l.m_nColWidth, nHeight), ds.m_crCell);
+            if (k == 0) {
+                const int s0 = std::max(nFirst, m_nSelStart), s1 = std::min(nLast, m_nSelEnd);
+                if (s0 <= s1)
+                    painter.fillRect(
+                        QRect(x0, rowTop(s0), l.m_nColWidth, rowTop(s1 + 1) - rowTop(s0)),
+                        ds.m_crSelection);
+            }
+            painter.fillRect(QRect(x0, nTop, 1, nHeight), crGrey);
             for (int i = nFirst; i <= nLast; ++i) {
                 const int y = rowTop(i);
-                const bool bSelected = k == 0 && i >= m_nSelStart && i <= m_nSelEnd;
-                painter.fillRect(QRect(x0, y, l.m_nColWidth, nRowH),
-                                 bSelected ? ds.m_crSelection : ds.m_crCell);
-                painter.fillRect(QRect(x0, y, 1, nRowH), crGrey);
                 painter.fillRect(QRect(x0, y, l.m_nColWidth, 1), crGrey);
                 const std::string& str = texts[static_cast<size_t>(i)];
                 const int nTextRight = x0 + 3 + m_Text.Width(str);
@@ -208,11 +249,11 @@ void CFuncView::PaintGraph(QPainter& painter, const QRect& rcArea, bool bPrintin
         const int px = ToScreen(x, ay.dMax).x();
         painter.setPen(penGrid);
         painter.drawLine(px, rc.top(), px, rc.bottom());
-        const QString str = ValueText(m_pFunc->m_X.m_strFormat, x);
-        const QRect rcLabel(px, rc.bottom() + 2, fm.horizontalAdvance(str), fm.height());
+        const std::string str = FormatValue(m_pFunc->m_X.m_strFormat, x);
+        const QRect rcLabel(px, rc.bottom() + 2, m_GraphText.Width(str), fm.height());
         if (i == 0 || !rcLabel.intersects(rcLastLabel)) {
-            painter.setPen(ds.m_crText);
-            painter.drawText(rcLabel.left(), rcLabel.top() + fm.ascent(), str);
+            m_GraphText.Queue(painter, rcLabel.left(), rcLabel.top() + fm.ascent(), str,
+                              ds.m_crText);
             rcLastLabel = rcLabel;
         }
     }
@@ -222,9 +263,10 @@ void CFuncView::PaintGraph(QPainter& painter, const QRect& rcArea, bool bPrintin
         const int py = ToScreen(ax.dMin, y).y();
         painter.setPen(penGrid);
         painter.drawLine(rc.left(), py, rc.right(), py);
-        painter.setPen(ds.m_crText);
-        painter.drawText(0, py - glh / 2 + fm.ascent(), ValueText(m_pFunc->m_Y.m_strFormat, y));
+        m_GraphText.Queue(painter, 0, py - glh / 2 + fm.ascent(),
+                          FormatValue(m_pFunc->m_Y.m_strFormat, y), ds.m_crText);
     }
+    m_GraphText.Flush(painter);
 
     // One curve per slot, memory 1 last so that it lies on top.
     const int nSize = Size();
@@ -234,26 +276,22 @@ void CFuncView::PaintGraph(QPainter& painter, const QRect& rcArea, bool bPrintin
         for (int i = 0; i < nSize; ++i)
             poly[i] = ToScreen(c.x[static_cast<size_t>(i)], c.y[static_cast<size_t>(i)]);
     };
-    painter.setBrush(Qt::white);
     for (int k = m_nSlots - 1; k >= 0; --k) {
         pointsOf(k);
         const QColor cr = ToColor(doc.m_Image[static_cast<size_t>(k)].m_crColor);
         painter.setPen(QPen(cr, 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         painter.drawPolyline(poly);
-        painter.setPen(QPen(cr, 1));
-        for (const QPoint& pt : poly)
-            painter.drawEllipse(QRect(pt.x() - 5, pt.y() - 5, 11, 11));
+        DrawCircles(painter, poly.constData(), nSize, QPen(cr, 1), QBrush(Qt::white));
     }
 
     // The selection marks on memory 1's points.
     if (!bPrinting) {
         pointsOf(0);
-        painter.setPen(QPen(ds.m_crText, 1));
-        painter.setBrush(ds.m_crSelection);
         const int nFirst = std::clamp(m_nSelStart, 0, std::max(0, nSize - 1));
         const int nLast = std::clamp(m_nSelEnd, 0, std::max(0, nSize - 1));
-        for (int i = nFirst; i <= nLast && nSize > 0; ++i)
-            painter.drawEllipse(QRect(poly[i].x() - 5, poly[i].y() - 5, 11, 11));
+        if (nSize > 0)
+            DrawCircles(painter, poly.constData() + nFirst, nLast - nFirst + 1,
+                        QPen(ds.m_crText, 1), QBrush(ds.m_crSelection));
         if (nLast > nFirst) {
             painter.setPen(QPen(ds.m_crSelection, 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
             painter.drawPolyline(poly.constData() + nFirst, nLast - nFirst + 1);
