@@ -303,7 +303,11 @@ void CFuncView::OnInitialUpdate() {
     m_pFunc = doc.IndexOf(doc.m_pViewFunc) >= 0 ? doc.m_pViewFunc : doc.NextFunc(nullptr, false);
     LoadFunction();
     MeasureFonts();
-    FitFrameToClient(this, kOpeningClient + QSize(m_pScrollBar->sizeHint().width(), 0), kFrameLeft);
+    // A window opens with a client of 550 x 400 pixels; a view drawn without a window (a
+    // picture of a given size) keeps its size.
+    if (qobject_cast<QMdiSubWindow*>(parentWidget()))
+        FitFrameToClient(this, kOpeningClient + QSize(m_pScrollBar->sizeHint().width(), 0),
+                         kFrameLeft);
     Relayout();
     update();
 }

@@ -224,10 +224,17 @@ void FuncViewTest::OpensOnTheFunctionWithItsValuesPerImage() {
     QCOMPARE(view.CachedY(1, 5), 55.0);
     QCOMPARE(view.CellText(1, 1, 2), QString("  25"));
     QCOMPARE(view.CellText(0, 2, 0), QString()); // no third image
-    // The opening client: 550 x 400 pixels beside the scroll bar.
-    QCOMPARE(view.ClientRect().size(), QSize(550, 400));
     auto* pBar = view.findChild<QScrollBar*>();
     QVERIFY(pBar && !pBar->isEnabled()); // six rows fit
+    // In a window: a client of 550 x 400 pixels beside the scroll bar.
+    QMdiArea area;
+    area.resize(1000, 800);
+    auto* pFramed = new CFuncView(doc);
+    area.addSubWindow(pFramed);
+    pFramed->InitialUpdate();
+    area.show();
+    QTRY_COMPARE(pFramed->ClientRect().size(), QSize(550, 400));
+    QCOMPARE(pFramed->parentWidget()->x(), 250);
 
     // The "FuncViewType" setting 1 opens on the graph.
     DisplaySettings().m_nFuncViewType = 1;
