@@ -1,6 +1,7 @@
 // CFuncView: the commands of menu 133, the keys handled directly and the mouse.
 #include "views/FuncView.h"
 
+#include "base/ChangeRecorder.h"
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
@@ -48,7 +49,6 @@ bool CFuncView::HandlesCommand(int nId) const {
     case FuncCmd::kAutoScale:
     case FuncCmd::kNormalize:
     case FuncCmd::kHex:
-    case Cmd::kEditUndo:
         return true;
     default:
         return false;
@@ -62,8 +62,6 @@ bool CFuncView::IsCommandEnabled(int nId) const {
     case FuncCmd::kNumbers:
     case FuncCmd::kGraph:
         return true;
-    case Cmd::kEditUndo:
-        return false;
     case Cmd::kData:
         return bPoints && m_nSelStart == m_nSelEnd;
     case FuncCmd::kCopyFrom:
@@ -298,6 +296,7 @@ void CFuncView::mouseMoveEvent(QMouseEvent* pEvent) {
             const bool bAlt = pEvent->modifiers() & Qt::ControlModifier;
             const int nAdjX = bAlt ? m_pFunc->m_X.m_nAltAdjust : m_pFunc->m_X.m_nAdjust;
             const int nAdjY = bAlt ? m_pFunc->m_Y.m_nAltAdjust : m_pFunc->m_Y.m_nAdjust;
+            CChangeStep step(*Document(), "Adjust"); // each drag step is one step of the history
             AdjustSelection(Geometry::WrapMul(nStepsX, nAdjX), Geometry::WrapMul(nStepsY, nAdjY));
         }
         // Back to the centre, keeping the part of the movement that made no step. The
@@ -335,6 +334,7 @@ void CFuncView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
         const int nHit = HitTest(pt.x(), pt.y());
         if (nHit < 0) return;
         SelectPoint(nHit);
+        CChangeStep step(*Document(), "Data"); // one value entry, one step
         ExecuteCommand(Cmd::kData);
     } else if (pEvent->button() == Qt::RightButton) {
         if (m_bValueDrag) EndValueDrag();

@@ -470,8 +470,13 @@ void FuncViewTest::RightDragAdjustsXAndY() {
     SendMouse(&view, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, local, ptPress);
     QVERIFY(view.cursor().shape() != Qt::BlankCursor);
     QCOMPARE(QCursor::pos(), ptPress);
-    // The cache followed every write.
+    // The cache followed every write; each drag step is one step of the history, and its
+    // undo reaches the cache through the same hints.
     QCOMPARE(view.CachedX(0, 1), 303.0);
+    QCOMPARE(doc.Journal().UndoCount(), size_t(2));
+    QVERIFY(doc.Undo());
+    QCOMPARE(f->ReadRaw(0, 1, 0), 4);
+    QCOMPARE(view.CachedY(0, 0), 4.0);
 }
 
 void FuncViewTest::DataIncDecAndScaleWriteThroughTheResource() {
@@ -797,7 +802,7 @@ void FuncViewTest::KindCarriesMenuAndKeys() {
     AddWordFunc(project.doc, 3);
     CFuncView view(project.doc);
     view.InitialUpdate();
-    QVERIFY(view.HandlesCommand(Cmd::kEditUndo) && !view.IsCommandEnabled(Cmd::kEditUndo));
+    QVERIFY(!view.HandlesCommand(Cmd::kEditUndo) && !view.HandlesCommand(Cmd::kEditRedo));
     QVERIFY(view.IsCommandRadio(FuncCmd::kGraph));
     QVERIFY(view.IsCommandChecked(FuncCmd::kNumbers) && !view.IsCommandChecked(FuncCmd::kGraph));
 }
