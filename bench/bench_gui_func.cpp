@@ -43,8 +43,8 @@ std::unique_ptr<COrvelDoc> MakeProject() {
     CFuncRes* f = pDoc->AddFunc();
     f->m_strName = "Bench function";
     f->m_nSize = kPoints;
-    f->m_X = {"Engine speed", kAddress, 0x22, 4, "rpm", "%5.0f", 1, 4.0, 0.0, 0.0, 15000.0,
-              25, 250};
+    f->m_X = {"Engine speed", kAddress, 0x22, 4, "rpm", "%5.0f", 1, 4.0, 0.0, 0.0,
+              15000.0,        25,       250};
     f->m_Y = {"Load", kAddress + 2, 0x22, 4, "%", "%5.2f", 1, 32.0, 0.0, 0.0, 110.0, 1, 10};
     pDoc->m_pViewFunc = f;
     return pDoc;
