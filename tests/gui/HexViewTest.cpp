@@ -95,8 +95,8 @@ class HexViewTest : public QObject {
 private slots:
     void init() {
         UseTestFont();
-        DisplaySettings().m_TextFont.setStyleStrategy(QFont::NoAntialias);
-        DisplaySettings().m_nHexViewType = 0;
+        TestDisplaySettings().m_TextFont.setStyleStrategy(QFont::NoAntialias);
+        TestDisplaySettings().m_nHexViewType = 0;
     }
 
     void StartsFromTheHexViewTypeSetting_data();
@@ -141,7 +141,7 @@ void HexViewTest::StartsFromTheHexViewTypeSetting_data() {
 
 void HexViewTest::StartsFromTheHexViewTypeSetting() {
     QFETCH(int, setting);
-    DisplaySettings().m_nHexViewType = setting;
+    TestDisplaySettings().m_nHexViewType = setting;
     CTestServices services;
     CTestProject project(1);
     CHexView view(project.doc);

@@ -453,6 +453,12 @@ void ParamViewTest::RightDragUpwardAddsWholeSteps() {
     SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
               centre - QPoint(0, 40));
     QCOMPARE(doc.m_Params[0]->ReadRaw(0), 5);
+    // The whole drag is one step of the history, taken back at once.
+    QCOMPARE(doc.Journal().UndoCount(), size_t(1));
+    QCOMPARE(QString::fromStdString(doc.Journal().UndoName()), QString("Drag"));
+    QVERIFY(doc.Undo());
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 0);
+    QCOMPARE(doc.m_Params[1]->ReadRaw(0), 0);
 }
 
 void ParamViewTest::DoubleClicksOpenValueAndDefinition() {
@@ -530,7 +536,7 @@ void ParamViewTest::FontBroadcastRemeasures() {
     const int cw = view.CharWidth();
     QFont font = DisplaySettings().m_TextFont;
     font.setPixelSize(26);
-    DisplaySettings().m_TextFont = font;
+    TestDisplaySettings().m_TextFont = font;
     CFontChangeEvent e(ViewEvent::kTextFont);
     QApplication::sendEvent(&view, &e);
     QVERIFY(view.CharWidth() > cw);
