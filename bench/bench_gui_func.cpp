@@ -52,12 +52,12 @@ std::unique_ptr<COrvelDoc> MakeProject() {
 
 void PaintFace(benchmark::State& state, const char* pszFace) {
     App();
-    QFont font("Liberation Mono");
-    font.setPixelSize(13);
-    DisplaySettings().m_TextFont = font;
-    QFont graphic("Liberation Sans");
-    graphic.setPixelSize(12);
-    DisplaySettings().m_GraphicFont = graphic;
+    static CDisplaySettings s_settings;
+    s_settings.m_TextFont = QFont("Liberation Mono");
+    s_settings.m_TextFont.setPixelSize(13);
+    s_settings.m_GraphicFont = QFont("Liberation Sans");
+    s_settings.m_GraphicFont.setPixelSize(12);
+    InstallDisplaySettings(&s_settings);
     auto pDoc = MakeProject();
     CFuncView view(*pDoc);
     view.resize(1200, 1000); // every one of the 49 rows is shown

@@ -80,7 +80,7 @@ void UseTestFonts() {
     UseTestFont();
     QFont font("Liberation Sans");
     font.setPixelSize(12);
-    DisplaySettings().m_GraphicFont = font;
+    TestDisplaySettings().m_GraphicFont = font;
 }
 
 QImage Picture(CFuncView& view) {
@@ -113,7 +113,7 @@ class FuncViewTest : public QObject {
 private slots:
     void init() {
         UseTestFonts();
-        DisplaySettings().m_nFuncViewType = 0;
+        TestDisplaySettings().m_nFuncViewType = 0;
         ValueClipboard::Instance().Reset(0, 0);
     }
 
@@ -237,7 +237,7 @@ void FuncViewTest::OpensOnTheFunctionWithItsValuesPerImage() {
     QCOMPARE(pFramed->parentWidget()->x(), 250);
 
     // The "FuncViewType" setting 1 opens on the graph.
-    DisplaySettings().m_nFuncViewType = 1;
+    TestDisplaySettings().m_nFuncViewType = 1;
     CFuncView graph(doc);
     graph.InitialUpdate();
     QVERIFY(!graph.IsNumeric());
@@ -747,12 +747,12 @@ void FuncViewTest::FontBroadcastFollowsTheFace() {
     view.InitialUpdate();
     const int cw = view.CharWidth();
     const int gcw = view.GraphCharWidth();
-    QFont text = DisplaySettings().m_TextFont;
+    QFont text = TestDisplaySettings().m_TextFont;
     text.setPixelSize(26);
-    DisplaySettings().m_TextFont = text;
-    QFont graphic = DisplaySettings().m_GraphicFont;
+    TestDisplaySettings().m_TextFont = text;
+    QFont graphic = TestDisplaySettings().m_GraphicFont;
     graphic.setPixelSize(24);
-    DisplaySettings().m_GraphicFont = graphic;
+    TestDisplaySettings().m_GraphicFont = graphic;
     CFontChangeEvent graphicChange(ViewEvent::kGraphicFont);
     QApplication::sendEvent(&view, &graphicChange); // the table ignores the graphic font
     QCOMPARE(view.CharWidth(), cw);
