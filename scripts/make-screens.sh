@@ -51,3 +51,16 @@ else
     echo "make-screens: $hextest is not built (make test); docs/hex-view-delta.png kept" >&2
 fi
 shot map-grid.png map "${kid2map[@]}" --item FN1861 --mode grid --size 620x330
+# A real XDF definition as File > Import > "XDF Definition..." reads it: imported by the
+# batch front end into A1C_200702.rdt (the name the import gives it), shown, then removed.
+cli=$(dirname "$bin")/tarvelo-cli
+if [ -x "$cli" ]; then
+    "$cli" import-xdf tests/data/xdf/A1C_200702.xdf --image tests/data/images/A1C.bin \
+        -o A1C_200702.rdt >/dev/null 2>&1
+    xdf=(--image tests/data/images/A1C.bin --rdt A1C_200702.rdt)
+    shot xdf-overview.png overview "${xdf[@]}" --size 520x460
+    shot xdf-param-view.png param "${xdf[@]}" --size 760x300
+    rm -f A1C_200702.rdt
+else
+    echo "make-screens: $cli is not built; docs/xdf-*.png kept" >&2
+fi
