@@ -24,6 +24,21 @@ std::string Reason(const std::string& strPath, int nErr) {
     return strPath + ": " + std::strerror(nErr);
 }
 
+// The folder a path lies in, for the temporary file and the folder sync.
+std::string FolderOf(const std::string& strPath) {
+    const size_t slash = strPath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return strPath.substr(0, slash);
+}
+
+void SyncFolder(const std::string& strFolder) {
+    int fd = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 CAtomicFile::~CAtomicFile() {
@@ -36,25 +51,62 @@ bool CAtomicFile::Fail(const std::string& strWhat) {
     return false;
 }
 
+bool CAtomicFile::OpenInPlace(const std::string& strPath) {
+    // Non-blocking open: a FIFO nobody reads fails at once (ENXIO) instead of hanging.
+    m_nFd = ::open(m_strTarget.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_nFd < 0) return Fail(strPath);
+    const int flags = fcntl(m_nFd, F_GETFL);
+    if (flags >= 0) fcntl(m_nFd, F_SETFL, flags & ~O_NONBLOCK);
+    return true;
+}
+
 bool CAtomicFile::Open(const std::string& strPath) {
     Abort();
     m_bFailed = false;
+    m_bOwnFd = true;
     m_strError.clear();
     if (strPath.empty()) {
         errno = ENOENT;
         return Fail(strPath);
     }
+    if (strPath == "-") {
+        m_strTarget = strPath;
+        m_nFd = STDOUT_FILENO;
+        m_bOwnFd = false;
+        return true;
+    }
     m_strTarget = ResolveTarget(strPath);
-    m_strTemp = m_strTarget + ".tmpXXXXXX";
+    struct stat st {};
+    const bool bExists = stat(m_strTarget.c_str(), &st) == 0;
+    if (bExists && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return Fail(strPath);
+    }
+    if (bExists && S_ISSOCK(st.st_mode)) {
+        errno = ENXIO;
+        return Fail(strPath);
+    }
+    if (bExists && !S_ISREG(st.st_mode)) return OpenInPlace(strPath);
+    if (bExists) {
+        // The file's own permissions decide, as for a shell redirect: a read-only file is
+        // not replaced just because its folder is writable. Nothing is truncated here.
+        int probe = ::open(m_strTarget.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (probe < 0) return Fail(strPath);
+        ::close(probe);
+    }
+    // A short name in the target's folder, so a legal target name never makes it too long.
+    m_strTemp = FolderOf(m_strTarget) + "/.tvtmpXXXXXX";
     std::vector<char> name(m_strTemp.begin(), m_strTemp.end());
     name.push_back('\0');
-    m_nFd = mkstemp(name.data());
-    if (m_nFd < 0) return Fail(strPath);
+    m_nFd = mkostemp(name.data(), O_CLOEXEC);
+    if (m_nFd < 0) {
+        m_strTemp.clear();
+        return Fail(strPath);
+    }
     m_strTemp = name.data();
     // Keep the permissions of the file being replaced; a new file gets the usual 0666 & ~umask.
-    struct stat st {};
     mode_t mode;
-    if (stat(m_strTarget.c_str(), &st) == 0) {
+    if (bExists) {
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = umask(0);
@@ -86,32 +138,40 @@ bool CAtomicFile::Commit() {
         Abort();
         return false;
     }
-    if (fsync(m_nFd) != 0 && errno != EINVAL) {
+    const bool bInPlace = m_strTemp.empty();
+    // A pipe, a terminal or a device cannot be synced (EINVAL, ENOTTY...): only a file we
+    // rename into place must reach the disk first.
+    if (!bInPlace && fsync(m_nFd) != 0 && errno != EINVAL) {
         Fail(m_strTarget);
         Abort();
         return false;
     }
     int fd = m_nFd;
     m_nFd = -1;
+    if (!m_bOwnFd) return true;
     if (::close(fd) != 0) {
         Fail(m_strTarget);
-        unlink(m_strTemp.c_str());
+        if (!bInPlace) unlink(m_strTemp.c_str());
+        m_strTemp.clear();
         return false;
     }
+    if (bInPlace) return true;
     if (rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) {
         Fail(m_strTarget);
         unlink(m_strTemp.c_str());
+        m_strTemp.clear();
         return false;
     }
     m_strTemp.clear();
+    SyncFolder(FolderOf(m_strTarget));
     return true;
 }
 
 void CAtomicFile::Abort() {
     if (m_nFd >= 0) {
-        ::close(m_nFd);
+        if (m_bOwnFd) ::close(m_nFd);
         m_nFd = -1;
-        unlink(m_strTemp.c_str());
+        if (!m_strTemp.empty()) unlink(m_strTemp.c_str());
     }
     m_strTemp.clear();
 }

@@ -7,7 +7,13 @@
 
 // Writes a file through a temporary file beside it that is renamed into place on Commit,
 // so a failed or abandoned write never destroys the previous file. A symbolic link is
-// followed: the file it points to is replaced, the link stays.
+// followed: the file it points to is replaced, the link stays. After the rename the folder
+// is synced, so a completed save survives a power loss.
+//
+// Targets that are not regular files are never replaced: a FIFO or a character device (or
+// a link to one) is written in place, with no temporary file and no rename, and the path
+// "-" writes to standard output. A folder, a socket, or a file the user may not write (a
+// read-only file in a writable folder) is refused with the system's reason.
 class CAtomicFile {
 public:
     CAtomicFile() = default;
@@ -27,9 +33,12 @@ public:
 private:
     bool Fail(const std::string& strWhat);
 
+    bool OpenInPlace(const std::string& strPath);
+
     std::string m_strTarget;
-    std::string m_strTemp;
+    std::string m_strTemp; // empty when writing in place
     int m_nFd = -1;
+    bool m_bOwnFd = true; // false for standard output
     bool m_bFailed = false;
     std::string m_strError;
 };

@@ -72,7 +72,11 @@ int CMemorySet::ReadValue(int nOffset, int nType, int nSlot) const {
 void CMemorySet::StoreByte(int nOffset, int nValue) {
     if (m_nCount < 1 || !IsInside(nOffset)) return;
     std::vector<uint8_t>& data = m_Image[0].m_pData;
-    if (static_cast<size_t>(nOffset) < data.size()) data[nOffset] = static_cast<uint8_t>(nValue);
+    if (static_cast<size_t>(nOffset) >= data.size()) return;
+    const uint8_t nOld = data[nOffset];
+    data[nOffset] = static_cast<uint8_t>(nValue);
+    if (m_pRecorder && m_bRecording && nOld != data[nOffset])
+        m_pRecorder->RecordByte(nOffset, nOld, data[nOffset]);
 }
 
 int CMemorySet::WriteValue(int nOffset, int nType, int nValue) {
@@ -118,6 +122,7 @@ uint8_t* CMemorySet::AddImage(int nFileSize) {
     }
     slot.m_nFileSize = nFileSize;
     ++m_nCount;
+    if (m_nCount == 1 && m_pRecorder) m_pRecorder->MemoryReplaced();
     // A zero-sized image still counts as loaded; hand out a valid pointer for it.
     static uint8_t s_empty;
     return slot.m_pData.empty() ? &s_empty : slot.m_pData.data();
@@ -174,6 +179,7 @@ int CMemorySet::SaveMemory(const std::string& strPath) {
     if (!WriteFileAtomic(strPath, work.m_pData.data(), n, &m_strLastError))
         return SAVE_MEMORY_CANNOT_WRITE;
     m_Image[0].m_strPath = strPath;
+    if (m_pRecorder) m_pRecorder->MemorySaved();
     Notify(nullptr, HINT_IMAGE_SAVED, nullptr);
     return SAVE_MEMORY_DONE;
 }
@@ -200,6 +206,15 @@ void CMemorySet::AdjustValue(int nOffset, int nType, int nDelta) {
     WriteValue(nOffset, nType,
                static_cast<int>(static_cast<unsigned>(ReadValue(nOffset, nType, 0)) +
                                 static_cast<unsigned>(nDelta)));
+}
+
+CChangeStep::CChangeStep(CMemorySet& memory, const std::string& strName)
+    : m_pRecorder(memory.ChangeRecorder()) {
+    if (m_pRecorder) m_pRecorder->BeginStep(strName);
+}
+
+CChangeStep::~CChangeStep() {
+    if (m_pRecorder) m_pRecorder->EndStep();
 }
 
 void CMemorySet::BuildUsageMap() {

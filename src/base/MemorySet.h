@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ChangeRecorder.h"
 #include "base/MemoryImage.h"
 
 #include <array>
@@ -92,6 +93,12 @@ public:
     uint8_t ReadByte(int nOffset, int nSlot) const;
     bool IsInside(int nOffset) const { return nOffset >= 0 && nOffset < m_nSize; }
 
+    // The history of memory 1 (not owned; none by default). While bRecord is false (an
+    // undo writing old bytes back) writes still send their hints but are not recorded.
+    void SetChangeRecorder(CChangeRecorder* pRecorder) { m_pRecorder = pRecorder; }
+    CChangeRecorder* ChangeRecorder() const { return m_pRecorder; }
+    void SetRecording(bool bRecord) { m_bRecording = bRecord; }
+
     int m_nCount = 0;
     int m_nSize = 0;
     std::array<CMemoryImage, kMaxImages> m_Image;
@@ -107,4 +114,7 @@ protected:
 
 private:
     void StoreByte(int nOffset, int nValue);
+
+    CChangeRecorder* m_pRecorder = nullptr;
+    bool m_bRecording = true;
 };

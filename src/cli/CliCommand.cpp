@@ -73,6 +73,10 @@ int CliInputError(const std::string& text) {
     return kExitInput;
 }
 
+int CliWriteError(const std::string& strReason) {
+    return CliInputError("Unable to write file " + strReason);
+}
+
 bool ParseCliArguments(int argc, char** argv, CliInvocation& out) {
     // Options may stand before or after the command word; their arity comes from every
     // command's table, and each one given is then checked against the command's own.

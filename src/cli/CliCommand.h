@@ -39,6 +39,8 @@ const std::map<std::string, CliCommand>& CliCommands();
 int CliUsage(const std::string& command, const std::string& problem);
 // Prints one line on stderr; returns 2.
 int CliInputError(const std::string& text);
+// An output that could not be written: "Unable to write file PATH: reason"; returns 2.
+int CliWriteError(const std::string& strReason);
 
 // Parses argv; returns false (after printing the usage) on a usage error.
 bool ParseCliArguments(int argc, char** argv, CliInvocation& out);

@@ -1,31 +1,15 @@
 #include "cli/CliItems.h"
 
 #include "document/OrvelDoc.h"
-#include "resources/ChecksumRes.h"
-#include "resources/FuncRes.h"
-#include "resources/MapRes.h"
-#include "resources/ParamRes.h"
+#include "resources/Resource.h"
 
 namespace {
 
-template <typename T, typename Match>
-bool FindIn(const std::vector<std::unique_ptr<T>>& list, ResourceKind kind, Match match,
-            CliItem& out) {
-    for (const auto& p : list)
-        if (match(*p)) {
-            out = {kind, p.get()};
-            return true;
-        }
-    return false;
-}
-
 template <typename Match> CliItem FindAny(const COrvelDoc& doc, Match match) {
-    CliItem item;
-    FindIn(doc.m_Params, ResourceKind::Param, match, item) ||
-        FindIn(doc.m_Maps, ResourceKind::Map, match, item) ||
-        FindIn(doc.m_Funcs, ResourceKind::Func, match, item) ||
-        FindIn(doc.m_Checksums, ResourceKind::Checksum, match, item);
-    return item;
+    for (ResourceKind kind : kResourceKinds)
+        for (size_t i = 0; i < doc.ItemCount(kind); ++i)
+            if (CResource* pItem = doc.ItemAt(kind, i); match(*pItem)) return {kind, pItem};
+    return {};
 }
 
 } // namespace
@@ -38,15 +22,6 @@ CliItem FindCliItem(const COrvelDoc& doc, const std::string& strText) {
 }
 
 const char* CliKindWord(ResourceKind kind) {
-    switch (kind) {
-    case ResourceKind::Param:
-        return "param";
-    case ResourceKind::Map:
-        return "map";
-    case ResourceKind::Func:
-        return "func";
-    case ResourceKind::Checksum:
-        return "checksum";
-    }
-    return "?";
+    static constexpr const char* kWords[kResourceKindCount] = {"param", "map", "func", "checksum"};
+    return kWords[static_cast<int>(kind)];
 }

@@ -55,7 +55,7 @@ int RunEdit(const CliInvocation& invocation) {
             item.pItem->SetLevel(op.nLevel);
         }
     }
-    if (doc.SaveResDef(out) != RESDEF_DONE) return CliInputError(doc.m_strLastError);
+    if (doc.SaveResDef(out) != RESDEF_DONE) return CliWriteError(doc.m_strLastError);
     return kExitOk;
 }
 

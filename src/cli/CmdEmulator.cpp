@@ -105,7 +105,7 @@ int RunEmulator(const CliInvocation& invocation) {
     if (!link.CompletionError().empty()) return kExitInput;
     // Only a complete read is saved: a timed-out one would pass off a partial image.
     if (pOp->bSavesMemory && session.doc->SaveMemory(strOut) != SAVE_MEMORY_DONE)
-        return CliInputError(session.doc->m_strLastError);
+        return CliWriteError(session.doc->m_strLastError);
     return kExitOk;
 }
 

@@ -19,7 +19,7 @@ int RunImportDat(const CliInvocation& invocation) {
         return CliInputError("a definition file is already named: " + doc.m_strResDefPath);
     // Open and parse failures are reported through the prompts (stderr).
     if (ImportTunerConfig(doc, invocation.positional[0]) != TUNER_IMPORTED) return kExitInput;
-    if (doc.SaveResDef(out) != RESDEF_DONE) return CliInputError(doc.m_strLastError);
+    if (doc.SaveResDef(out) != RESDEF_DONE) return CliWriteError(doc.m_strLastError);
     return kExitOk;
 }
 

@@ -1,18 +1,16 @@
 // tarvelo-cli list [--kind param|map|func|checksum]: the items the level shows.
 #include "cli/CliItems.h"
 #include "cli/CliSession.h"
-#include "resources/ChecksumRes.h"
-#include "resources/FuncRes.h"
-#include "resources/MapRes.h"
-#include "resources/ParamRes.h"
+#include "document/OrvelDoc.h"
+#include "resources/Resource.h"
 
 #include <cstdio>
 
 namespace {
 
-template <typename T>
-void PrintList(const std::vector<std::unique_ptr<T>>& list, ResourceKind kind, int nLevel) {
-    for (const auto& p : list) {
+void PrintList(const COrvelDoc& doc, ResourceKind kind, int nLevel) {
+    for (size_t i = 0; i < doc.ItemCount(kind); ++i) {
+        const CResource* p = doc.ItemAt(kind, i);
         if (p->m_nLevel > nLevel) continue;
         std::printf("%s\t%s\t%d\t0x%04X\t%s\n", CliKindWord(kind), p->m_strId.c_str(), p->m_nLevel,
                     static_cast<unsigned>(p->SortAddress()), p->m_strName.c_str());
@@ -30,11 +28,8 @@ int RunList(const CliInvocation& invocation) {
     const COrvelDoc& doc = *session.doc;
     const bool bAll = kind.empty();
     // Checksums are listed as the overview lists them: by their own level, like the rest.
-    if (bAll || kind == "param") PrintList(doc.m_Params, ResourceKind::Param, doc.m_nLevel);
-    if (bAll || kind == "map") PrintList(doc.m_Maps, ResourceKind::Map, doc.m_nLevel);
-    if (bAll || kind == "func") PrintList(doc.m_Funcs, ResourceKind::Func, doc.m_nLevel);
-    if (bAll || kind == "checksum")
-        PrintList(doc.m_Checksums, ResourceKind::Checksum, doc.m_nLevel);
+    for (ResourceKind k : kResourceKinds)
+        if (bAll || kind == CliKindWord(k)) PrintList(doc, k, doc.m_nLevel);
     return kExitOk;
 }
 

@@ -31,7 +31,7 @@ int RunPatchRead(const CliInvocation& invocation, const std::string& out) {
     COrvelDoc& doc = *session.doc;
     if (ReadPatchFile(doc, invocation.positional[1], &session.prompts) != PATCH_DONE)
         return kExitInput;
-    if (doc.SaveMemory(out) != SAVE_MEMORY_DONE) return CliInputError(doc.m_strLastError);
+    if (doc.SaveMemory(out) != SAVE_MEMORY_DONE) return CliWriteError(doc.m_strLastError);
     return kExitOk;
 }
 

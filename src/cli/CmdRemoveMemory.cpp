@@ -21,7 +21,7 @@ int RunRemoveMemory(const CliInvocation& invocation) {
     if (rc == REMOVE_MEMORY_WORKING_IMAGE)
         return CliInputError("slot 1 holds the working image and cannot be removed");
     if (rc != REMOVE_MEMORY_DONE) return CliInputError("slot " + text + " holds no image");
-    if (doc.StoreProject(out) != PROJECT_DONE) return CliInputError(doc.m_strLastError);
+    if (doc.StoreProject(out) != PROJECT_DONE) return CliWriteError(doc.m_strLastError);
     return kExitOk;
 }
 

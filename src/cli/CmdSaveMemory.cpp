@@ -11,7 +11,7 @@ int RunSaveMemory(const CliInvocation& invocation) {
     if (int rc = OpenCliProject(invocation, session)) return rc;
     COrvelDoc& doc = *session.doc;
     if (doc.m_nCount < 1) return CliInputError("No memory loaded");
-    if (doc.SaveMemory(out) != SAVE_MEMORY_DONE) return CliInputError(doc.m_strLastError);
+    if (doc.SaveMemory(out) != SAVE_MEMORY_DONE) return CliWriteError(doc.m_strLastError);
     return kExitOk;
 }
 

@@ -10,7 +10,7 @@ int RunSaveProject(const CliInvocation& invocation) {
     CliSession session;
     if (int rc = OpenCliProject(invocation, session)) return rc;
     if (session.doc->StoreProject(out) != PROJECT_DONE)
-        return CliInputError(session.doc->m_strLastError);
+        return CliWriteError(session.doc->m_strLastError);
     return kExitOk;
 }
 

@@ -10,7 +10,7 @@ int RunSaveRdt(const CliInvocation& invocation) {
     CliSession session;
     if (int rc = OpenCliProject(invocation, session)) return rc;
     if (session.doc->SaveResDef(out) != RESDEF_DONE)
-        return CliInputError(session.doc->m_strLastError);
+        return CliWriteError(session.doc->m_strLastError);
     return kExitOk;
 }
 

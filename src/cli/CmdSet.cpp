@@ -118,7 +118,7 @@ int RunSet(const CliInvocation& invocation) {
         return CliInputError("'" + item.pItem->m_strId +
                              "' is a checksum; checksums are never written");
     }
-    if (doc.SaveMemory(out) != SAVE_MEMORY_DONE) return CliInputError(doc.m_strLastError);
+    if (doc.SaveMemory(out) != SAVE_MEMORY_DONE) return CliWriteError(doc.m_strLastError);
     return kExitOk;
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-template <typename T> T* AddItem(std::vector<std::unique_ptr<T>>& list, CMemorySet* pMem) {
+template <typename T> T* AddToList(std::vector<std::unique_ptr<T>>& list, CMemorySet* pMem) {
     list.push_back(std::make_unique<T>(pMem));
     return list.back().get();
 }
@@ -27,8 +27,8 @@ template <typename T> int FindItem(const std::vector<std::unique_ptr<T>>& list, 
 }
 
 template <typename T>
-int DeleteItem(COrvelDoc& doc, std::vector<std::unique_ptr<T>>& list, T* pItem, int nHint,
-               T*& pViewItem) {
+int DeleteFromList(COrvelDoc& doc, std::vector<std::unique_ptr<T>>& list, T* pItem, int nHint,
+                   T*& pViewItem) {
     const int i = FindItem(list, pItem);
     if (i < 0) return ITEM_NOT_IN_LIST;
     doc.Notify(nullptr, nHint, pItem); // while the item is still alive
@@ -37,6 +37,15 @@ int DeleteItem(COrvelDoc& doc, std::vector<std::unique_ptr<T>>& list, T* pItem, 
     if (j < 0) return ITEM_DONE;
     if (pViewItem == pItem) pViewItem = nullptr;
     list.erase(list.begin() + j);
+    return ITEM_DONE;
+}
+
+template <typename T>
+int OpenListItemView(COrvelDoc& doc, const std::vector<std::unique_ptr<T>>& list, T* pItem,
+                     T*& pMember, ViewKind kind) {
+    if (FindItem(list, pItem) < 0) return ITEM_NOT_IN_LIST;
+    pMember = pItem;
+    if (doc.ViewOpener()) doc.ViewOpener()->OpenView(doc, kind);
     return ITEM_DONE;
 }
 
@@ -103,6 +112,10 @@ void DeleteSameAddress(std::vector<std::unique_ptr<T>>& list, Delete del) {
 
 COrvelDoc::COrvelDoc(CUserPrompts* pPrompts, CSettingsStore* pSettings)
     : m_pPrompts(pPrompts), m_pSettings(pSettings) {
+    SetChangeRecorder(&m_Journal);
+    m_Journal.SetListener([this] {
+        if (m_changeListener) m_changeListener();
+    });
     if (m_pSettings) {
         auto level = m_pSettings->GetNumber("Level");
         m_nLevel = level ? std::clamp<int>(*level, 0, 3) : 1;
@@ -123,6 +136,11 @@ void COrvelDoc::DetachView(CDocView* pView) {
 
 void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
     CMemorySet::Notify(pSender, nHint, pObject);
+    // Items added, changed or about to go: the definition differs from its file.
+    if (nHint >= HINT_PARAM_ADDED && nHint <= HINT_CHECKSUM_GOING) {
+        ++m_nDefinitionChanges;
+        if (m_changeListener) m_changeListener();
+    }
     // Walk a copy: a view may close (and detach) while it handles the hint.
     const std::vector<CDocView*> views = m_views;
     for (CDocView* pView : views) {
@@ -132,30 +150,145 @@ void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
     }
 }
 
+void COrvelDoc::MarkDefinitionClean() {
+    m_nDefinitionSaved = m_nDefinitionChanges;
+    if (m_changeListener) m_changeListener();
+}
+
 CParamRes* COrvelDoc::AddParam() {
-    return AddItem(m_Params, this);
+    return AddToList(m_Params, this);
 }
 CMapRes* COrvelDoc::AddMap() {
-    return AddItem(m_Maps, this);
+    return AddToList(m_Maps, this);
 }
 CFuncRes* COrvelDoc::AddFunc() {
-    return AddItem(m_Funcs, this);
+    return AddToList(m_Funcs, this);
 }
 CChecksumRes* COrvelDoc::AddChecksum() {
-    return AddItem(m_Checksums, this);
+    return AddToList(m_Checksums, this);
 }
 
 int COrvelDoc::DeleteParam(CParamRes* p) {
-    return DeleteItem(*this, m_Params, p, HINT_PARAM_GOING, m_pViewParam);
+    return DeleteFromList(*this, m_Params, p, HINT_PARAM_GOING, m_pViewParam);
 }
 int COrvelDoc::DeleteMap(CMapRes* p) {
-    return DeleteItem(*this, m_Maps, p, HINT_MAP_GOING, m_pViewMap);
+    return DeleteFromList(*this, m_Maps, p, HINT_MAP_GOING, m_pViewMap);
 }
 int COrvelDoc::DeleteFunc(CFuncRes* p) {
-    return DeleteItem(*this, m_Funcs, p, HINT_FUNC_GOING, m_pViewFunc);
+    return DeleteFromList(*this, m_Funcs, p, HINT_FUNC_GOING, m_pViewFunc);
 }
 int COrvelDoc::DeleteChecksum(CChecksumRes* p) {
-    return DeleteItem(*this, m_Checksums, p, HINT_CHECKSUM_GOING, m_pViewChecksum);
+    return DeleteFromList(*this, m_Checksums, p, HINT_CHECKSUM_GOING, m_pViewChecksum);
+}
+
+// --- Items of any kind --------------------------------------------------------------------
+
+namespace {
+
+// Each kind's list, view member and view kind, chosen by the item's static type.
+template <typename Doc> auto& ListOf(Doc& doc, const CParamRes*) {
+    return doc.m_Params;
+}
+template <typename Doc> auto& ListOf(Doc& doc, const CMapRes*) {
+    return doc.m_Maps;
+}
+template <typename Doc> auto& ListOf(Doc& doc, const CFuncRes*) {
+    return doc.m_Funcs;
+}
+template <typename Doc> auto& ListOf(Doc& doc, const CChecksumRes*) {
+    return doc.m_Checksums;
+}
+CParamRes*& ViewItemOf(COrvelDoc& doc, const CParamRes*) {
+    return doc.m_pViewParam;
+}
+CMapRes*& ViewItemOf(COrvelDoc& doc, const CMapRes*) {
+    return doc.m_pViewMap;
+}
+CFuncRes*& ViewItemOf(COrvelDoc& doc, const CFuncRes*) {
+    return doc.m_pViewFunc;
+}
+CChecksumRes*& ViewItemOf(COrvelDoc& doc, const CChecksumRes*) {
+    return doc.m_pViewChecksum;
+}
+constexpr ViewKind kViewKinds[kResourceKindCount] = {ViewKind::Param, ViewKind::Map, ViewKind::Func,
+                                                     ViewKind::Checksum};
+
+// Calls fn with the item as its own kind: the one place that turns a resource into its kind.
+template <typename Fn> decltype(auto) VisitItem(CResource& item, Fn fn) {
+    switch (item.Kind()) {
+    case ResourceKind::Map:
+        return fn(static_cast<CMapRes&>(item));
+    case ResourceKind::Func:
+        return fn(static_cast<CFuncRes&>(item));
+    case ResourceKind::Checksum:
+        return fn(static_cast<CChecksumRes&>(item));
+    case ResourceKind::Param:
+        break;
+    }
+    return fn(static_cast<CParamRes&>(item));
+}
+
+// Calls fn with a null pointer of the kind's item type, which picks the overloads above.
+template <typename Fn> decltype(auto) VisitKind(ResourceKind kind, Fn fn) {
+    switch (kind) {
+    case ResourceKind::Map:
+        return fn(static_cast<CMapRes*>(nullptr));
+    case ResourceKind::Func:
+        return fn(static_cast<CFuncRes*>(nullptr));
+    case ResourceKind::Checksum:
+        return fn(static_cast<CChecksumRes*>(nullptr));
+    case ResourceKind::Param:
+        break;
+    }
+    return fn(static_cast<CParamRes*>(nullptr));
+}
+
+} // namespace
+
+size_t COrvelDoc::ItemCount(ResourceKind kind) const {
+    return VisitKind(kind, [this](auto pType) { return ListOf(*this, pType).size(); });
+}
+
+CResource* COrvelDoc::ItemAt(ResourceKind kind, size_t nIndex) const {
+    return VisitKind(kind, [this, nIndex](auto pType) -> CResource* {
+        const auto& list = ListOf(*this, pType);
+        return nIndex < list.size() ? list[nIndex].get() : nullptr;
+    });
+}
+
+CResource* COrvelDoc::AddItem(ResourceKind kind) {
+    return VisitKind(
+        kind, [this](auto pType) -> CResource* { return AddToList(ListOf(*this, pType), this); });
+}
+
+CResource* COrvelDoc::AddNamedItem(ResourceKind kind, const std::string& strName) {
+    CResource* pItem = AddItem(kind);
+    pItem->m_strName = strName;
+    VisitItem(*pItem, [this](auto& item) { Notify(nullptr, AddedHint(item.Kind()), &item); });
+    return pItem;
+}
+
+int COrvelDoc::DeleteItem(CResource* pItem) {
+    if (pItem == nullptr) return ITEM_NOT_IN_LIST;
+    return VisitItem(*pItem, [this](auto& item) {
+        return DeleteFromList(*this, ListOf(*this, &item), &item, GoingHint(item.Kind()),
+                              ViewItemOf(*this, &item));
+    });
+}
+
+int COrvelDoc::OpenItemView(CResource* pItem) {
+    if (pItem == nullptr) return ITEM_NOT_IN_LIST;
+    return VisitItem(*pItem, [this](auto& item) {
+        return OpenListItemView(*this, ListOf(*this, &item), &item, ViewItemOf(*this, &item),
+                                kViewKinds[static_cast<int>(item.Kind())]);
+    });
+}
+
+int COrvelDoc::IndexOf(const CResource* pItem) const {
+    if (pItem == nullptr) return -1;
+    // Only read through: the visit needs a mutable item to pick its kind.
+    return VisitItem(const_cast<CResource&>(*pItem),
+                     [this](auto& item) { return FindItem(ListOf(*this, &item), &item); });
 }
 
 CMapRes* COrvelDoc::NextMap(const CMapRes* p, bool bWrap) const {
@@ -184,30 +317,17 @@ int COrvelDoc::IndexOf(const CChecksumRes* p) const {
     return FindItem(m_Checksums, p);
 }
 
-namespace {
-
-template <typename T>
-int OpenItemView(COrvelDoc& doc, const std::vector<std::unique_ptr<T>>& list, T* pItem, T*& pMember,
-                 ViewKind kind) {
-    if (FindItem(list, pItem) < 0) return ITEM_NOT_IN_LIST;
-    pMember = pItem;
-    if (doc.ViewOpener()) doc.ViewOpener()->OpenView(doc, kind);
-    return ITEM_DONE;
-}
-
-} // namespace
-
 int COrvelDoc::OpenParamView(CParamRes* p) {
-    return OpenItemView(*this, m_Params, p, m_pViewParam, ViewKind::Param);
+    return OpenListItemView(*this, m_Params, p, m_pViewParam, ViewKind::Param);
 }
 int COrvelDoc::OpenMapView(CMapRes* p) {
-    return OpenItemView(*this, m_Maps, p, m_pViewMap, ViewKind::Map);
+    return OpenListItemView(*this, m_Maps, p, m_pViewMap, ViewKind::Map);
 }
 int COrvelDoc::OpenFuncView(CFuncRes* p) {
-    return OpenItemView(*this, m_Funcs, p, m_pViewFunc, ViewKind::Func);
+    return OpenListItemView(*this, m_Funcs, p, m_pViewFunc, ViewKind::Func);
 }
 int COrvelDoc::OpenChecksumView(CChecksumRes* p) {
-    return OpenItemView(*this, m_Checksums, p, m_pViewChecksum, ViewKind::Checksum);
+    return OpenListItemView(*this, m_Checksums, p, m_pViewChecksum, ViewKind::Checksum);
 }
 
 void COrvelDoc::OpenHexView() {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "base/MemorySet.h"
+#include "document/ChangeJournal.h"
 #include "emulator/EmulatorLink.h"
+#include "resources/ResourceKind.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@ class CParamRes;
 class CMapRes;
 class CFuncRes;
 class CChecksumRes;
+class CResource;
 
 // Results of the list and view operations on one item.
 enum ItemResult : int {
@@ -78,6 +82,27 @@ public:
     void SetViewOpener(CViewOpener* pOpener) { m_pViewOpener = pOpener; }
     CViewOpener* ViewOpener() const { return m_pViewOpener; }
 
+    // --- Items of any kind ----------------------------------------------------------------
+    // The kind-generic forms of the per-kind operations below: the item's own kind picks
+    // the list, the hint and the view. Hints carry the item as its own kind (CMapRes* and
+    // so on), as the per-kind operations send them.
+    size_t ItemCount(ResourceKind kind) const;
+    // The item at nIndex of the kind's list, none beyond its end.
+    CResource* ItemAt(ResourceKind kind, size_t nIndex) const;
+    // A new item with its kind's defaults, appended; no hint.
+    CResource* AddItem(ResourceKind kind);
+    // A new item with its kind's defaults and the name strName, appended and announced
+    // with its kind's added hint (100 / 110 / 120 / 130).
+    CResource* AddNamedItem(ResourceKind kind, const std::string& strName);
+    // ITEM_DONE deleted (its kind's about-to-go hint first), ITEM_NOT_IN_LIST (also for
+    // no item).
+    int DeleteItem(CResource* pItem);
+    // ITEM_DONE: the item recorded as its kind's view item and a view of its kind asked
+    // for; ITEM_NOT_IN_LIST (also for no item).
+    int OpenItemView(CResource* pItem);
+    // Index in its kind's list, -1 when not there (or for no item).
+    int IndexOf(const CResource* pItem) const;
+
     // --- Lists ---------------------------------------------------------------------------
     // A new item with its kind's defaults, appended; no hint (the caller fills the item and
     // sends 100 / 110 / 120 / 130).
@@ -132,19 +157,41 @@ public:
     // "Load ResDef..." and the tuner import: an image loaded and no definition named.
     bool CanLoadResDef() const { return m_nCount > 0 && m_strResDefPath.empty(); }
 
+    // --- History and modified state -------------------------------------------------------
+    // The change journal of memory 1 (ChangeJournal.h). Every user action runs inside one
+    // BeginStep (name) / EndStep pair, so it is one step of the history; nested pairs merge.
+    CChangeJournal& Journal() { return m_Journal; }
+    const CChangeJournal& Journal() const { return m_Journal; }
+    void BeginStep(const std::string& strName) { m_Journal.BeginStep(strName); }
+    void EndStep() { m_Journal.EndStep(); }
+    bool Undo() { return m_Journal.Undo(); }
+    bool Redo() { return m_Journal.Redo(); }
+    // Memory 1 differs from what was last loaded or saved.
+    bool IsMemoryModified() const { return m_nCount > 0 && m_Journal.IsModified(); }
+    // The definition changed (an item added, deleted, its definition or level edited, the
+    // lists sorted or imported) since it was last loaded or saved.
+    bool IsDefinitionModified() const { return m_nDefinitionChanges != m_nDefinitionSaved; }
+    bool IsModified() const { return IsMemoryModified() || IsDefinitionModified(); }
+    void MarkDefinitionClean();
+    // Called whenever IsModified or what Undo / Redo offer may have changed.
+    void SetChangeListener(std::function<void()> listener) {
+        m_changeListener = std::move(listener);
+    }
+
     // --- Definition file (ResDefFile.cpp) -------------------------------------------------
     // A ResDefResult: RESDEF_DONE, RESDEF_CANNOT_OPEN, RESDEF_NO_IMAGE. Hints per item and
     // 20 when the path is newly named; warns through the prompts when RDT_SPEC is above 1.
     int LoadResDef(const std::string& strPath);
-    // RESDEF_DONE written (path taken, hint 21); RESDEF_CANNOT_WRITE: the old file, the path
-    // and the views stay as they were, the reason is in m_strLastError.
+    // RESDEF_DONE written (path taken, the definition clean, hint 21); RESDEF_CANNOT_WRITE:
+    // the old file, the path and the views stay as they were, the reason is in m_strLastError.
     int SaveResDef(const std::string& strPath);
 
     // --- Project file (ProjectFile.cpp) --------------------------------------------------
     // Writes the .tvp file: PROJECT_DONE, or PROJECT_CANNOT_WRITE (old file kept, reason in
     // m_strLastError).
     int StoreProject(const std::string& strPath);
-    // Reads a .tvp file into this (new, empty) document: images, then the definition.
+    // Reads a .tvp file into this (new, empty) document: images, then the definition; the
+    // project starts unmodified, with no history.
     // PROJECT_DONE read (also a file with a wrong format number or header, which opens
     // empty); PROJECT_CANNOT_OPEN; PROJECT_DAMAGED: the file ends inside an element, the
     // damage is reported through the prompts and nothing is loaded.
@@ -175,6 +222,10 @@ private:
     CSettingsStore* m_pSettings;
     CViewOpener* m_pViewOpener = nullptr;
     std::vector<CDocView*> m_views;
+    CChangeJournal m_Journal{*this};
+    std::function<void()> m_changeListener;
+    unsigned m_nDefinitionChanges = 0;
+    unsigned m_nDefinitionSaved = 0;
 
 public:
     // The emulator link: settings, operations and transfer status. Declared last, so it is

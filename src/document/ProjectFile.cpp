@@ -147,5 +147,7 @@ int COrvelDoc::LoadProject(const std::string& strPath) {
     for (const std::string& path : content.strImagePaths)
         LoadMemory(path);
     LoadResDef(content.strResDefPath);
+    m_Journal.MemoryReplaced();
+    MarkDefinitionClean();
     return PROJECT_DONE;
 }

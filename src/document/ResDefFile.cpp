@@ -41,6 +41,9 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
         return RESDEF_CANNOT_OPEN;
     }
     const bool bNamed = !m_strResDefPath.empty();
+    // A definition read into an empty, unchanged project is as its file says.
+    const bool bFresh = !bNamed && !IsDefinitionModified() && m_Params.empty() && m_Maps.empty() &&
+                        m_Funcs.empty() && m_Checksums.empty();
     int nRevision = 0;
     for (;;) {
         const int key = file.ReadKeyword(kTopKeys);
@@ -75,6 +78,7 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
         m_strResDefPath = strPath;
         Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
     }
+    if (bFresh) MarkDefinitionClean();
     if (nRevision > kCurrentRevision && m_pPrompts)
         m_pPrompts->ShowMessage(
             "This resouce definition file is intended for a newer version of Tarvelo");
@@ -106,6 +110,7 @@ int COrvelDoc::SaveResDef(const std::string& strPath) {
         return RESDEF_CANNOT_WRITE;
     }
     m_strResDefPath = strPath;
+    MarkDefinitionClean();
     Notify(nullptr, HINT_RESDEF_SAVED, nullptr);
     return RESDEF_DONE;
 }

@@ -102,8 +102,11 @@ void CEmulatorLink::FinishTransfer() {
     std::unique_ptr<CTransferJob> pJob = std::move(m_pJob);
     switch (pJob->m_nCompletion) {
     case COMPLETION_APPLY_PACKET:
-        if (pJob->m_nPacketCheck == PACKET_VALID)
+        if (pJob->m_nPacketCheck == PACKET_VALID) {
+            // The read-back is one step of memory 1's history, taken back as a whole.
+            CChangeStep step(m_memory, "Read Calibration");
             ApplyChangePacket(m_memory, pJob->m_pTransferData.data(), pJob->m_nReceived[0]);
+        }
         break;
     case COMPLETION_RAM_IMAGE:
         // Memory 1 was added, zero-filled, when the transfer started and cannot be removed
@@ -112,6 +115,7 @@ void CEmulatorLink::FinishTransfer() {
             m_memory.m_Image[0].m_pData.size() == pJob->m_pTransferData.size()) {
             std::copy(pJob->m_pTransferData.begin(), pJob->m_pTransferData.end(),
                       m_memory.m_Image[0].m_pData.begin());
+            if (CChangeRecorder* pRecorder = m_memory.ChangeRecorder()) pRecorder->MemoryReplaced();
             m_memory.Notify(nullptr, HINT_INITIAL, nullptr);
         }
         break;
@@ -119,6 +123,10 @@ void CEmulatorLink::FinishTransfer() {
         m_strCompletionError = pJob->m_strCompletionError;
         if (!m_strCompletionError.empty() && m_pPrompts)
             m_pPrompts->ShowMessage("Unable to write snapshot file: " + m_strCompletionError);
+        else if (pJob->m_bSnapshotIncomplete && m_pPrompts)
+            m_pPrompts->ShowMessage("Snapshot incomplete: the bytes read were written to " +
+                                    pJob->m_strSnapshotWritten + "; " + m_strSnapshotPath +
+                                    " was left as it was");
         break;
     default:
         break;
@@ -213,8 +221,10 @@ int CEmulatorLink::ReadEmulatorRam() {
 
 bool CEmulatorLink::LoadFirmware(std::vector<uint8_t>& block) {
     std::vector<uint8_t> file;
-    if (!ReadWholeFile(m_strFirmwarePath, file, kFirmwareBytes, nullptr, true)) {
-        Message("Unable to open file");
+    std::string strReason;
+    if (!ReadWholeFile(m_strFirmwarePath, file, kFirmwareBytes, &strReason, true)) {
+        // The reason reads "PATH: why", so the message names the file it could not open.
+        Message(("Unable to open file " + strReason).c_str());
         return false;
     }
     block.assign(kFirmwareBytes, 0xFF);

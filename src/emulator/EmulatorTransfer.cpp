@@ -17,14 +17,15 @@ public:
             const unsigned nCount = m_job.m_nBlockCount[nBank];
             if (nCount == 0) continue;
             const uint8_t nW = kBankCommands[nBank].nWrite;
-            SendHeader(nBank, nW);
-            for (unsigned i = 0; i < nCount && !Stopped(); ++i) {
+            bool bSent = SendHeader(nBank, nW);
+            for (unsigned i = 0; i < nCount && bSent && !Stopped(); ++i) {
                 m_state.m_nTransferProgress.fetch_add(1, std::memory_order_relaxed);
-                // Writes are never acknowledged; their results are not looked at.
-                m_job.m_hComPort->Write(&m_job.m_pTransferData[nPos++], 1);
-                m_job.m_hComPort->Write(&nW, 1);
+                // Writes are never acknowledged, but one the system refuses (a device that
+                // hung up, an I/O error) means the bytes never left: the bank did not
+                // complete.
+                bSent = Send(&m_job.m_pTransferData[nPos++], 1) && Send(&nW, 1);
             }
-            m_job.m_hComPort->Write(kTrailer, sizeof kTrailer);
+            Send(kTrailer, sizeof kTrailer);
         }
     }
 
@@ -35,12 +36,11 @@ public:
             if (nCount == 0) continue;
             size_t nPos = nBank == 0 ? 0 : m_job.m_nBlockCount[0];
             const uint8_t nQ = kBankCommands[nBank].nRequest;
-            SendHeader(nBank, kBankCommands[nBank].nRead);
-            for (unsigned i = 0; i < nCount && !Stopped(); ++i, ++nPos) {
+            const bool bSent = SendHeader(nBank, kBankCommands[nBank].nRead);
+            for (unsigned i = 0; i < nCount && bSent && !Stopped(); ++i, ++nPos) {
                 m_state.m_nTransferProgress.fetch_add(1, std::memory_order_relaxed);
-                m_job.m_hComPort->Write(&nQ, 1);
                 uint8_t nByte = 0;
-                if (m_job.m_hComPort->Read(&nByte, 1) != 1) {
+                if (!Send(&nQ, 1) || m_job.m_hComPort->Read(&nByte, 1) != 1) {
                     // Ends this bank's data phase only: the other bank is still exchanged.
                     m_bTimeout = true;
                     break;
@@ -52,7 +52,7 @@ public:
                     ++m_job.m_nReceived[nBank];
                 }
             }
-            m_job.m_hComPort->Write(kTrailer, sizeof kTrailer);
+            Send(kTrailer, sizeof kTrailer);
         }
     }
 
@@ -61,7 +61,14 @@ public:
     unsigned m_nDifferences = 0;
 
 private:
-    void SendHeader(int nBank, uint8_t nMark) {
+    // A write that does not go out whole counts as the device not answering.
+    bool Send(const uint8_t* pData, size_t nBytes) {
+        if (m_job.m_hComPort->Write(pData, nBytes) == nBytes) return true;
+        m_bTimeout = true;
+        return false;
+    }
+
+    bool SendHeader(int nBank, uint8_t nMark) {
         const uint16_t nAddress = m_job.m_nBlockAddress[nBank];
         const uint8_t header[7] = {0x41,
                                    0x41,
@@ -70,18 +77,32 @@ private:
                                    kBankCommands[nBank].nWrite,
                                    static_cast<uint8_t>(nAddress >> 8),
                                    nMark};
-        m_job.m_hComPort->Write(header, sizeof header);
+        return Send(header, sizeof header);
     }
 
     CTransferJob& m_job;
     CTransferState& m_state;
 };
 
-// Completion of a snapshot: both banks as received, written whatever the status (never as
-// half a file: through a temporary file and a rename).
-void WriteSnapshotFile(CTransferJob& job) {
-    WriteFileAtomic(job.m_strSnapshotPath, job.m_pTransferData.data(), job.m_pTransferData.size(),
-                    &job.m_strCompletionError);
+// "dir/shapshot.bin" -> "dir/shapshot-incomplete.bin".
+std::string IncompleteSnapshotPath(const std::string& strPath) {
+    const size_t slash = strPath.rfind('/');
+    const size_t dot = strPath.rfind('.');
+    const size_t stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                            ? dot
+                            : strPath.size();
+    return strPath.substr(0, stem) + "-incomplete" + strPath.substr(stem);
+}
+
+// Completion of a snapshot: both banks as received (never as half a file: through a
+// temporary file and a rename). One that did not complete goes beside the last good
+// snapshot instead of over it.
+void WriteSnapshotFile(CTransferJob& job, bool bComplete) {
+    job.m_bSnapshotIncomplete = !bComplete;
+    job.m_strSnapshotWritten =
+        bComplete ? job.m_strSnapshotPath : IncompleteSnapshotPath(job.m_strSnapshotPath);
+    WriteFileAtomic(job.m_strSnapshotWritten, job.m_pTransferData.data(),
+                    job.m_pTransferData.size(), &job.m_strCompletionError);
 }
 
 bool DataFitsBlocks(const CTransferJob& job) {
@@ -130,7 +151,7 @@ void RunTransfer(CTransferJob& job, CTransferState& state) {
             if (job.m_nPacketCheck == PACKET_TRUNCATED && nStatus != STATUS_TIMEOUT)
                 nStatus = STATUS_CORRUPT_CALIBRATION;
         } else if (job.m_nCompletion == COMPLETION_SNAPSHOT) {
-            WriteSnapshotFile(job);
+            WriteSnapshotFile(job, nStatus == STATUS_COMPLETE);
         }
     }
     state.m_nEmulatorStatus.store(nStatus);

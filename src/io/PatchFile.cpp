@@ -136,6 +136,7 @@ int ReadPatchFile(CMemorySet& memory, const std::string& strPath, CUserPrompts* 
         return PATCH_CANNOT_READ;
     }
     int changed = 0;
+    CChangeStep step(memory, "Read Patch File"); // taken back as a whole
     for (const PatchWrite& w : ParsePatchText(text, memory.m_nSize)) {
         if (memory.ReadByte(w.nOffset, 0) == w.nValue) continue;
         memory.WriteValue(w.nOffset, 0x01, w.nValue);

@@ -18,6 +18,7 @@ public:
     void ReadDef(CTokenFile& file) override;
     void WriteDef(CTokenFile& file) const override;
     int EditDefinition(DefinitionDialogs& dialogs) override; // hint 131 on OK
+    ResourceKind Kind() const override { return ResourceKind::Checksum; }
     int SortAddress() const override { return m_nAddress; }
 
     // Sums memory 1 from m_nBegin to m_nEnd inclusive, one element per byte position

@@ -46,6 +46,7 @@ public:
     void ReadDef(CTokenFile& file) override;
     void WriteDef(CTokenFile& file) const override;
     int EditDefinition(DefinitionDialogs& dialogs) override; // hint 121 on OK
+    ResourceKind Kind() const override { return ResourceKind::Func; }
     int SortAddress() const override { return m_X.m_nAddress; }
 
     int PointCount() const;

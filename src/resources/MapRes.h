@@ -32,6 +32,7 @@ public:
     void ReadDef(CTokenFile& file) override;
     void WriteDef(CTokenFile& file) const override;
     int EditDefinition(DefinitionDialogs& dialogs) override; // hint 111 on OK
+    ResourceKind Kind() const override { return ResourceKind::Map; }
     int SortAddress() const override { return m_nAddress; }
 
     int ShownCols() const;

@@ -16,6 +16,7 @@ public:
     void ReadDef(CTokenFile& file) override;
     void WriteDef(CTokenFile& file) const override;
     int EditDefinition(DefinitionDialogs& dialogs) override; // hint 101 on OK
+    ResourceKind Kind() const override { return ResourceKind::Param; }
     int SortAddress() const override { return m_nAddress; }
 
     int ReadRaw(int nSlot) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ResourceKind.h"
+
 #include <string>
 
 class CMemorySet;
@@ -10,7 +12,7 @@ class DefinitionDialogs;
 enum DialogResult : int { kDialogOk = 1, kDialogCancel = 2 };
 
 // Common base of the four calibration item kinds. A resource is created and owned by the
-// document (COrvelDoc::AddParam and friends) and reaches memory only through m_pMem.
+// document (COrvelDoc::AddItem, AddParam and friends) and reaches memory only through m_pMem.
 // Items are plain values apart from the non-owning m_pMem, so a definition dialog edits
 // a copy and the item takes the copy back on OK.
 class CResource {
@@ -19,6 +21,9 @@ public:
     virtual ~CResource() = default;
     CResource(const CResource&) = default;
     CResource& operator=(const CResource&) = default;
+
+    // Which of the four kinds the item is; fixed for its life.
+    virtual ResourceKind Kind() const = 0;
 
     // Stores the level (kept within 0..3); each kind then sends its "changed" hint (101,
     // 111, 121, 131).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ResourceKind.h"
+
 #include <array>
 #include <string>
 
@@ -62,7 +64,6 @@ double ClampMapDisplay(double dValue, double dMin, double dMax);
 // gives up, and the binary-point shift.
 std::string MakeFormat(int nWidth, int nBits, int nShift);
 
-enum class ResourceKind { Param, Map, Func, Checksum };
 // "P_%04X", "M_%04X", "F_%04X" or "CK_%04X" of the item's address.
 std::string DefaultId(ResourceKind kind, int nAddress);
 

@@ -34,9 +34,16 @@ bool ReadNumber(const std::string& s, size_t& i, int nMax, int& nValue) {
     return nValue <= nMax;
 }
 
+// strchr also finds the terminator, so a NUL byte from a definition would pass as a member.
+bool IsOneOf(char c, const char* pSet) {
+    return c != '\0' && std::strchr(pSet, c) != nullptr;
+}
+
 ParsedFormat Parse(const std::string& s) {
     ParsedFormat out;
     if (s.size() > kMaxFormatLength) return out;
+    // A NUL byte would cut the text snprintf sees, conversion and all.
+    if (s.find('\0') != std::string::npos) return out;
     std::string* literal = &out.prefix;
     for (size_t i = 0; i < s.size();) {
         char c = s[i];
@@ -53,7 +60,7 @@ ParsedFormat Parse(const std::string& s) {
         if (out.kind != ConvKind::None) return out; // a second conversion
         size_t j = i + 1;
         std::string conv = "%";
-        while (j < s.size() && std::strchr("-+ #0", s[j]) != nullptr)
+        while (j < s.size() && IsOneOf(s[j], "-+ #0"))
             conv.push_back(s[j++]);
         int width = 0, precision = 0;
         size_t start = j;
@@ -70,9 +77,9 @@ ParsedFormat Parse(const std::string& s) {
             ++j;
         if (j >= s.size()) return out;
         char type = s[j];
-        if (std::strchr("fFeEgGaA", type) != nullptr)
+        if (IsOneOf(type, "fFeEgGaA"))
             out.kind = ConvKind::Real;
-        else if (std::strchr("diouxX", type) != nullptr)
+        else if (IsOneOf(type, "diouxX"))
             out.kind = ConvKind::Integer;
         else
             return out;

@@ -17,6 +17,7 @@
 #include "views/ValueDialogsQt.h"
 #include "views/ViewBase.h"
 #include "views/ViewEvents.h"
+#include "views/ViewPicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,6 +91,7 @@ bool COrvelApp::HandlesCommand(int nId) const {
     case Cmd::kFilePrintSetup:
     case Cmd::kFilePrint:
     case Cmd::kFilePrintPreview:
+    case Cmd::kSavePicture:
     case Cmd::kAppExit:
     case Cmd::kAppAbout:
     case Cmd::kOptions:
@@ -113,6 +115,10 @@ bool COrvelApp::IsCommandEnabled(int nId) const {
     case Cmd::kFilePrintPreview: {
         const CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
         return pChild && pChild->View() && pChild->View()->CanPrint();
+    }
+    case Cmd::kSavePicture: { // a window without a client area has no picture
+        const CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
+        return pChild && pChild->View() && !pChild->View()->size().isEmpty();
     }
     case Cmd::kWindowCascade:
     case Cmd::kWindowTile:
@@ -165,6 +171,9 @@ void COrvelApp::ExecuteCommand(int nId) {
         break;
     case Cmd::kFilePrintPreview:
         PrintActiveView(true);
+        break;
+    case Cmd::kSavePicture:
+        SaveActivePicture();
         break;
     case Cmd::kAppExit:
         if (m_pMainFrame) m_pMainFrame->close();
@@ -231,4 +240,20 @@ void COrvelApp::PrintActiveView(bool bPreview) {
         QPrintDialog dialog(&Printer(), m_pMainFrame.get());
         if (dialog.exec() == QDialog::Accepted) paint(&Printer());
     }
+}
+
+void COrvelApp::SaveActivePicture() {
+    CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
+    CViewBase* pView = pChild ? pChild->View() : nullptr;
+    if (!pView) return;
+    QPointer<CViewBase> pGuard(pView);
+    const QString strDefault = pChild->Project().Title() + " - " + pView->CaptionSuffix() + ".png";
+    const auto chosen = FileDialogs().AskSaveFile(ViewPicture::kFilter, strDefault, "png");
+    if (!chosen || !pGuard) return;
+    QString strError;
+    if (!ViewPicture::Save(*pGuard, *chosen, &strError))
+        m_prompts.ShowMessage(QString("Unable to save the picture to %1.\n%2")
+                                  .arg(QDir::toNativeSeparators(*chosen), strError)
+                                  .trimmed()
+                                  .toStdString());
 }

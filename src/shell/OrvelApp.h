@@ -140,6 +140,7 @@ private:
     CProject* AddProject(std::unique_ptr<COrvelDoc> pDoc, const QString& strTitle);
     void OpenWindowCommand(int nId);
     void PrintActiveView(bool bPreview);
+    void SaveActivePicture();
 
     CViewRegistry m_registry;
     std::unique_ptr<CQtSettingsStore> m_pSettings;

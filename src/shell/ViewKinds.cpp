@@ -4,6 +4,8 @@
 #include "views/CommandIds.h"
 #include "views/DataAquView.h"
 #include "views/EmulatorView.h"
+#include "views/HexView.h"
+#include "views/KaliView.h"
 #include "views/KestromView.h"
 #include "views/OverviewView.h"
 #include "views/ParamView.h"
@@ -15,11 +17,11 @@ void RegisterViewKinds(CViewRegistry& registry) {
     registry.Register(ParamViewKind());
     registry.Register(PlaceholderViewKind(ViewKindId::kMap, "Map", Cmd::kNewMap));
     registry.Register(PlaceholderViewKind(ViewKindId::kFunc, "Function", Cmd::kNewFunc));
-    registry.Register(PlaceholderViewKind(ViewKindId::kHex, "Hex", Cmd::kNewHex));
+    registry.Register(HexViewKind());
     registry.Register(ChecksumViewKind());
     registry.Register(EmulatorViewKind());
     registry.Register(DataAquViewKind());
-    registry.Register(PlaceholderViewKind(ViewKindId::kKali, "Kaleidoscope", Cmd::kNewKali));
+    registry.Register(KaliViewKind());
     registry.Register(KestromViewKind());
 }
 

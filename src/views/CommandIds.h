@@ -31,6 +31,7 @@ constexpr int kViewStatusBar = 59393;
 
 // Application commands.
 constexpr int kOptions = 32905;
+constexpr int kSavePicture = 32950; // "Save Picture...": the active view as a PNG or PDF
 constexpr int kNextBackground = 32873;
 
 // Document commands.

@@ -40,6 +40,7 @@ CMenuItem ProjectFilePopup() {
          Item("&Print...\tCtrl+P", Cmd::kFilePrint),
          Item("Print Pre&view", Cmd::kFilePrintPreview),
          Item("P&rint Setup...", Cmd::kFilePrintSetup),
+         Item("Save Pict&ure...", Cmd::kSavePicture),
          Sep(),
          RecentList(),
          Sep(),
@@ -47,15 +48,15 @@ CMenuItem ProjectFilePopup() {
 }
 
 CMenuItem ShortFilePopup() {
-    return CMenuItem::Popup("&File", {Item("&New Project\tCtrl+N", Cmd::kFileNew),
-                                      Item("&Open Project...\tCtrl+O", Cmd::kFileOpen),
-                                      Item("&Close Project", Cmd::kFileClose),
-                                      Item("&Save Project\tCtrl+S", Cmd::kFileSave),
-                                      Item("Save Project &As...", Cmd::kFileSaveAs), Sep(),
-                                      Item("&Print...\tCtrl+P", Cmd::kFilePrint),
-                                      Item("Print Pre&view", Cmd::kFilePrintPreview),
-                                      Item("P&rint Setup...", Cmd::kFilePrintSetup), Sep(),
-                                      RecentList(), Sep(), Item("E&xit", Cmd::kAppExit)});
+    return CMenuItem::Popup(
+        "&File",
+        {Item("&New Project\tCtrl+N", Cmd::kFileNew),
+         Item("&Open Project...\tCtrl+O", Cmd::kFileOpen), Item("&Close Project", Cmd::kFileClose),
+         Item("&Save Project\tCtrl+S", Cmd::kFileSave),
+         Item("Save Project &As...", Cmd::kFileSaveAs), Sep(),
+         Item("&Print...\tCtrl+P", Cmd::kFilePrint), Item("Print Pre&view", Cmd::kFilePrintPreview),
+         Item("P&rint Setup...", Cmd::kFilePrintSetup), Item("Save Pict&ure...", Cmd::kSavePicture),
+         Sep(), RecentList(), Sep(), Item("E&xit", Cmd::kAppExit)});
 }
 
 CMenuItem ViewPopup() {

@@ -31,10 +31,11 @@ using CKeyTable = std::vector<CKeyBinding>;
 
 // The shared pieces of the menus, for view kinds that repeat them.
 namespace MenuParts {
-// "&File" of a project window (menu 129), whole.
+// "&File" of a project window (menu 129), whole. Every view kind that shows one of the two
+// File pop-ups gets "Save Picture..." with it.
 CMenuItem ProjectFilePopup();
 // "&File" of a project window without the definition, memory and export entries:
-// project commands, printing, the recent list and Exit.
+// project commands, printing, "Save Picture...", the recent list and Exit.
 CMenuItem ShortFilePopup();
 CMenuItem ViewPopup();     // "&Toolbar", "&Status Bar", separator, "&Options..."
 CMenuItem WindowPopup();   // "&New Window", the window commands, "&Cascade", "&Tile", ...

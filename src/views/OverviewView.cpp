@@ -4,10 +4,7 @@
 
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
-#include "resources/ChecksumRes.h"
-#include "resources/FuncRes.h"
-#include "resources/MapRes.h"
-#include "resources/ParamRes.h"
+#include "resources/Resource.h"
 #include "resources/Scaling.h"
 #include "views/CommandIds.h"
 #include "views/DisplaySettings.h"
@@ -28,43 +25,16 @@
 namespace {
 const char* const kCategoryTexts[6] = {"Memory Files", "Resource Definition", "Parameters",
                                        "Maps",         "Functions",           "Checksums"};
-// Added, changed and about-to-go hints of the four resource categories (2..5).
-constexpr int kAddedHint[6] = {
-    0, 0, HINT_PARAM_ADDED, HINT_MAP_ADDED, HINT_FUNC_ADDED, HINT_CHECKSUM_ADDED};
-const char* const kNewNames[6] = {
-    "", "", "New Parameter", "New Map", "New Function", "New Checksum"};
+// The names "New" gives, by kind.
+const char* const kNewNames[kResourceKindCount] = {"New Parameter", "New Map", "New Function",
+                                                   "New Checksum"};
 
-// The category of a resource hint (100..132), -1 for other hints.
-int CategoryOfHint(int nHint) {
-    if (nHint < HINT_PARAM_ADDED || nHint > HINT_CHECKSUM_GOING) return -1;
-    const int nGroup = (nHint - HINT_PARAM_ADDED) / 10, nStep = (nHint - HINT_PARAM_ADDED) % 10;
-    return nStep <= 2 ? COverviewView::kParameters + nGroup : -1;
+// The four resource categories (2..5) list the kinds in their order.
+ResourceKind KindOfCategory(int nCategory) {
+    return static_cast<ResourceKind>(nCategory - COverviewView::kParameters);
 }
-
-// The items of a category as plain resource pointers, in list order.
-std::vector<CResource*> ItemsOf(const COrvelDoc& doc, int nCategory) {
-    std::vector<CResource*> out;
-    auto add = [&out](const auto& list) {
-        for (const auto& p : list)
-            out.push_back(p.get());
-    };
-    switch (nCategory) {
-    case COverviewView::kParameters:
-        add(doc.m_Params);
-        break;
-    case COverviewView::kMaps:
-        add(doc.m_Maps);
-        break;
-    case COverviewView::kFunctions:
-        add(doc.m_Funcs);
-        break;
-    case COverviewView::kChecksums:
-        add(doc.m_Checksums);
-        break;
-    default:
-        break;
-    }
-    return out;
+int CategoryOfKind(ResourceKind kind) {
+    return COverviewView::kParameters + static_cast<int>(kind);
 }
 
 } // namespace
@@ -180,9 +150,11 @@ void COverviewView::InsertResourceEntry(int nCategory, CResource* pItem) {
 }
 
 void COverviewView::InsertItemsUpTo(int nLevel) {
-    for (int c = kParameters; c <= kChecksums; ++c)
-        for (CResource* pItem : ItemsOf(*Document(), c))
-            if (pItem->m_nLevel <= nLevel) InsertResourceEntry(c, pItem);
+    const COrvelDoc& doc = *Document();
+    for (ResourceKind kind : kResourceKinds)
+        for (size_t i = 0; i < doc.ItemCount(kind); ++i)
+            if (CResource* pItem = doc.ItemAt(kind, i); pItem->m_nLevel <= nLevel)
+                InsertResourceEntry(CategoryOfKind(kind), pItem);
 }
 
 void COverviewView::RemoveResourceEntries(int nAboveLevel) {
@@ -270,16 +242,15 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
     default:
         break;
     }
-    const int nCategory = CategoryOfHint(nHint);
-    if (nCategory < 0 || !pObject) return;
+    ResourceKind kind{};
+    if (!KindOfHint(nHint, kind) || !pObject) return;
+    const int nCategory = CategoryOfKind(kind);
     auto* pItem = static_cast<CResource*>(pObject);
-    switch ((nHint - HINT_PARAM_ADDED) % 10) {
-    case 0: {
+    switch (nHint - AddedHint(kind)) {
+    case 0:
         InsertResourceEntry(nCategory, pItem);
-        const auto items = ItemsOf(doc, nCategory);
-        if (!items.empty() && items.front() == pItem) m_pTree->viewport()->update();
+        if (doc.ItemAt(kind, 0) == pItem) m_pTree->viewport()->update();
         break;
-    }
     case 1:
         if (COverviewEntry* pEntry = FindResourceEntry(nCategory, pItem)) {
             pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
@@ -383,24 +354,9 @@ void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
     const int nCategory = pEntry->m_nCategory;
     switch (nCommand) {
     case kMenuView:
-        if (pItem) {
-            switch (nCategory) {
-            case kParameters:
-                doc.OpenParamView(static_cast<CParamRes*>(pItem));
-                break;
-            case kMaps:
-                doc.OpenMapView(static_cast<CMapRes*>(pItem));
-                break;
-            case kFunctions:
-                doc.OpenFuncView(static_cast<CFuncRes*>(pItem));
-                break;
-            case kChecksums:
-                doc.OpenChecksumView(static_cast<CChecksumRes*>(pItem));
-                break;
-            default:
-                break;
-            }
-        } else if (pEntry->m_kind == COverviewEntry::kMemory) {
+        if (pItem)
+            doc.OpenItemView(pItem);
+        else if (pEntry->m_kind == COverviewEntry::kMemory) {
             doc.OpenHexView();
         }
         break;
@@ -409,50 +365,18 @@ void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
         break;
     case kMenuDelete:
         if (!pEntry->parent() || !prompts.AskYesNo("Delete ?")) break;
-        if (pItem) {
-            switch (nCategory) {
-            case kParameters:
-                doc.DeleteParam(static_cast<CParamRes*>(pItem));
-                break;
-            case kMaps:
-                doc.DeleteMap(static_cast<CMapRes*>(pItem));
-                break;
-            case kFunctions:
-                doc.DeleteFunc(static_cast<CFuncRes*>(pItem));
-                break;
-            case kChecksums:
-                doc.DeleteChecksum(static_cast<CChecksumRes*>(pItem));
-                break;
-            default:
-                break;
-            }
-        }
+        if (pItem) doc.DeleteItem(pItem);
         break;
     case kMenuRemove:
         if (!pEntry->parent() || !prompts.AskYesNo("Remove ?")) break;
         if (pEntry->m_kind == COverviewEntry::kMemory) doc.RemoveMemory(pEntry->m_nSlot);
         break;
-    case kMenuNew: {
-        if (pEntry->m_kind != COverviewEntry::kCategory || nCategory < kParameters) break;
-        CResource* pNew = nullptr;
-        switch (nCategory) {
-        case kParameters:
-            pNew = doc.AddParam();
+    case kMenuNew:
+        if (pEntry->m_kind != COverviewEntry::kCategory || nCategory < kParameters ||
+            nCategory > kChecksums)
             break;
-        case kMaps:
-            pNew = doc.AddMap();
-            break;
-        case kFunctions:
-            pNew = doc.AddFunc();
-            break;
-        default:
-            pNew = doc.AddChecksum();
-            break;
-        }
-        pNew->m_strName = kNewNames[nCategory];
-        doc.Notify(nullptr, kAddedHint[nCategory], pNew);
+        doc.AddNamedItem(KindOfCategory(nCategory), kNewNames[nCategory - kParameters]);
         break;
-    }
     default:
         if (pItem && nCommand >= kMenuBasic && nCommand < kMenuBasic + 4)
             pItem->SetLevel(nCommand - kMenuBasic);

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +62,98 @@ TEST(ReadWholeFile, RefusesFoldersAndOversizedFiles) {
     EXPECT_FALSE(ReadWholeFile(path, data, 100, &error));
     EXPECT_TRUE(ReadWholeFile(path, data, 100, &error, true));
     EXPECT_EQ(data.size(), 100u);
+}
+
+// Special targets are written in place and never replaced by a regular file.
+TEST(AtomicFile, FifoWithAReaderIsWrittenInPlace) {
+    TempDir dir;
+    const std::string fifo = dir.Path("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(WriteFileAtomic(fifo, "through the pipe", 16));
+    char buf[32] = {};
+    EXPECT_EQ(read(reader, buf, sizeof buf), 16);
+    EXPECT_EQ(std::string(buf), "through the pipe");
+    close(reader);
+    struct stat st {};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(FileCount(dir), 1u);
+}
+
+TEST(AtomicFile, FifoWithoutAReaderFailsAtOnceAndStays) {
+    TempDir dir;
+    const std::string fifo = dir.Path("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(fifo, "x", 1, &error));
+    EXPECT_NE(error.find(fifo), std::string::npos) << error;
+    struct stat st {};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(AtomicFile, LinkToACharacterDeviceWritesTheDevice) {
+    // A pseudo-terminal of the test's own stands for a device such as /dev/null.
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    TempDir dir;
+    const std::string link = dir.Path("device");
+    std::filesystem::create_symlink(name, link);
+    ASSERT_TRUE(WriteFileAtomic(link, "abc", 3));
+    char buf[8] = {};
+    ASSERT_EQ(read(master, buf, 3), 3);
+    EXPECT_EQ(std::string(buf, 3), "abc");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    struct stat st {};
+    ASSERT_EQ(stat(name, &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(FileCount(dir), 1u);
+    close(slave);
+    close(master);
+}
+
+TEST(AtomicFile, FolderIsRefused) {
+    TempDir dir;
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(dir.Root().string(), "x", 1, &error));
+    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+}
+
+TEST(AtomicFile, ReadOnlyFileInAWritableFolderIsNotReplaced) {
+    TempDir dir;
+    const std::string path = dir.Write("protected.bin", "keep me");
+    chmod(path.c_str(), 0444);
+    chmod(dir.Root().c_str(), 0777);
+    // The file's permissions bind every user but root, so the write runs as an ordinary
+    // user: as root, in a child that drops its privileges first.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string error;
+        const bool ok = WriteFileAtomic(path, "new", 3, &error);
+        _exit(ok ? 1 : (error.find("Permission denied") != std::string::npos ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(TempDir::Read(path), "keep me");
+    EXPECT_EQ(FileCount(dir), 1u);
+}
+
+TEST(AtomicFile, LongestLegalNameCanBeWritten) {
+    TempDir dir;
+    for (size_t length : {246u, 250u, 255u}) {
+        const std::string path = dir.Path(std::string(length, 'n'));
+        EXPECT_TRUE(WriteFileAtomic(path, "ok", 2)) << length;
+        EXPECT_EQ(TempDir::Read(path), "ok");
+    }
+    EXPECT_EQ(FileCount(dir), 3u);
 }
 
 } // namespace

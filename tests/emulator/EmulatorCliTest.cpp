@@ -54,6 +54,19 @@ TEST_F(CliFixture, WriteThenReadThroughTheBatchFrontEnd) {
     EXPECT_EQ(TempDir::Read(dir.Path("out.bin")), std::string(work.begin(), work.end()));
 }
 
+TEST_F(CliFixture, WriteToADeviceThatHangsUpExits3) {
+    std::vector<uint8_t> ref(0x1000, 0), work(0x1000, 0);
+    // Enough changes that the writer is still sending when the device goes.
+    for (int i = 0; i < 2500; ++i)
+        work[i] = uint8_t(i % 255 + 1);
+    const std::string sources =
+        "--image '" + Image("work.bin", work) + "' --image '" + Image("ref.bin", ref) + "'";
+    sim.HangUpAfter(50);
+    CliRun write = Run("emulator write --no-verify --port " + sim.Device() + " " + sources);
+    EXPECT_EQ(write.nExit, 3) << write.strErr;
+    EXPECT_EQ(write.LastLine(), "Timeout");
+}
+
 TEST_F(CliFixture, ExitCodesOfTheContract) {
     struct Case {
         std::string args;
@@ -82,7 +95,7 @@ TEST_F(CliFixture, ExitCodesOfTheContract) {
 TEST_F(CliFixture, FirmwareAndSnapshotFilesLiveInTheCurrentDirectory) {
     CliRun missing = Run("emulator reset --port " + sim.Device());
     EXPECT_EQ(missing.nExit, 2);
-    EXPECT_EQ(missing.LastLine(), "Unable to open file");
+    EXPECT_EQ(missing.LastLine(), "Unable to open file kestromfw.bin: No such file or directory");
 
     Image("kestromfw.bin", std::vector<uint8_t>(600, 0x11)); // only the first 512 bytes count
     CliRun reset = Run("emulator reset --port " + sim.Device());
@@ -99,7 +112,10 @@ TEST_F(CliFixture, FirmwareAndSnapshotFilesLiveInTheCurrentDirectory) {
     CliRun snap = Run("emulator snapshot --port " + sim.Device());
     EXPECT_EQ(snap.nExit, 3);
     EXPECT_EQ(snap.LastLine(), "Timeout");
-    EXPECT_EQ(std::filesystem::file_size(dir.Path("shapshot.bin")), 131072u);
+    // Not complete: written beside where a good snapshot would be, and said so.
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("shapshot.bin")));
+    EXPECT_EQ(std::filesystem::file_size(dir.Path("shapshot-incomplete.bin")), 131072u);
+    EXPECT_NE(snap.strErr.find("Snapshot incomplete"), std::string::npos) << snap.strErr;
 }
 
 // A snapshot that was read completely but could not be saved is no success: the script

@@ -352,25 +352,32 @@ TEST_F(LinkFixture, FirmwareBlockOfAShortFileIsPaddedWithFF) {
     sim.ClearRecord();
     link.m_strFirmwarePath = dir.Path("missing.bin");
     EXPECT_EQ(link.TestEmulator(), LINK_REFUSED);
-    EXPECT_EQ(prompts.m_strLastMessage, "Unable to open file");
+    EXPECT_EQ(prompts.m_strLastMessage,
+              "Unable to open file " + dir.Path("missing.bin") + ": No such file or directory");
     EXPECT_FALSE(link.IsCommBusy());
     EXPECT_TRUE(sim.Received().empty());
 }
 
-TEST_F(LinkFixture, SnapshotWritesBothBanksWhateverTheStatus) {
+TEST_F(LinkFixture, IncompleteSnapshotGoesBesideTheLastGoodOne) {
     TempDir dir;
-    link.m_strSnapshotPath = dir.Path("shapshot.bin");
-    sim.SetBytes(0, 0x0000, {1, 2, 3});
-    sim.SetBytes(1, 0x0000, {4, 5});
+    // The last good snapshot, from an earlier run (a complete one is written in place: the
+    // batch front end's snapshot test).
+    const std::string good(131072, '\7');
+    link.m_strSnapshotPath = dir.Write("shapshot.bin", good);
+
+    // The device falls silent: what was read goes to shapshot-incomplete.bin and the
+    // good snapshot stays.
+    sim.SetBytes(0, 0x0000, {9, 9, 9});
     sim.SetAnswerLimit(0, 3);
     sim.SetAnswerLimit(1, 2);
     ASSERT_EQ(link.SnapshotEmulator(), LINK_STARTED);
     EXPECT_EQ(link.Total(), 131072u);
     EXPECT_EQ(Finish(), STATUS_TIMEOUT);
-    const std::string file = TempDir::Read(link.m_strSnapshotPath);
-    ASSERT_EQ(file.size(), 131072u);
-    EXPECT_EQ(file.substr(0, 4), std::string("\1\2\3\0", 4));
-    EXPECT_EQ(file.substr(65536, 3), std::string("\4\5\0", 3));
+    EXPECT_EQ(TempDir::Read(link.m_strSnapshotPath), good);
+    const std::string partial = TempDir::Read(dir.Path("shapshot-incomplete.bin"));
+    ASSERT_EQ(partial.size(), 131072u);
+    EXPECT_EQ(partial.substr(0, 4), std::string("\11\11\11\0", 4));
+    EXPECT_NE(prompts.m_strLastMessage.find("shapshot-incomplete.bin"), std::string::npos);
     EXPECT_EQ(sim.Headers(),
               (std::vector<CSimulatedEmulator::Header>{{0, 0x0000, false}, {1, 0x0000, false}}));
 
@@ -378,6 +385,20 @@ TEST_F(LinkFixture, SnapshotWritesBothBanksWhateverTheStatus) {
     ASSERT_EQ(link.SnapshotEmulator(), LINK_STARTED);
     Finish();
     EXPECT_NE(prompts.m_strLastMessage.find("Unable to write snapshot file"), std::string::npos);
+}
+
+TEST_F(LinkFixture, WriteToADeviceThatHangsUpIsATimeout) {
+    // The system refuses the bytes once the device is gone: never "Complete".
+    MakePair(0x1000);
+    // Enough changes that the writer is still sending when the device goes.
+    for (int i = 0; i < 2500; ++i)
+        Work()[i] = uint8_t(i % 255 + 1);
+    link.ToggleVerifyWrites();
+    ASSERT_FALSE(link.m_bVerifyWrites);
+    sim.HangUpAfter(40);
+    ASSERT_EQ(link.WriteCalibration(), LINK_STARTED);
+    EXPECT_EQ(Finish(), STATUS_TIMEOUT);
+    EXPECT_EQ(link.StatusText(), "Timeout");
 }
 
 TEST_F(LinkFixture, OneTransferAtATimeAndStoppingIsPrompt) {
@@ -413,6 +434,47 @@ TEST_F(LinkFixture, OneTransferAtATimeAndStoppingIsPrompt) {
 
 // The document owns its link: closing a project in the middle of a read stops the worker
 // before the images go (ASan and TSan would catch a worker outliving them).
+// What the emulator brings back is history too: a read-back calibration is one step that
+// an undo takes back whole; the emulator RAM replacing memory 1 leaves no history behind.
+TEST_F(LinkFixture, ReadBackIsOneStepAndTheRamReadClearsTheHistory) {
+    COrvelDoc doc(&prompts, &settings);
+    doc.AddImage(0x100);
+    doc.AddImage(0x100);
+    doc.m_Emulator.m_strPortDevice = sim.Device();
+    auto finish = [&doc] {
+        while (doc.m_Emulator.PollTransfer())
+            std::this_thread::sleep_for(1ms);
+        return doc.m_Emulator.Status();
+    };
+    // Two entries: 0x10 = 0x55, 0x11 = 0x66.
+    sim.SetBytes(0, 0x0200,
+                 {0x34, 0x12, 0x10 + 0x55 + 0x11 + 0x66, 0x00, 2, 0, 0x10, 0x00, 0x55, 0x11, 0x00,
+                  0x66, 0, 0, 0, 0});
+    ASSERT_EQ(doc.m_Emulator.ReadCalibration(), LINK_STARTED);
+    EXPECT_EQ(finish(), STATUS_COMPLETE);
+    EXPECT_EQ(doc.m_Image[0].m_pData[0x11], 0x66);
+    EXPECT_EQ(doc.Journal().UndoCount(), 1u);
+    EXPECT_EQ(doc.Journal().UndoName(), "Read Calibration");
+    EXPECT_TRUE(doc.IsMemoryModified());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.m_Image[0].m_pData[0x10], 0);
+    EXPECT_EQ(doc.m_Image[0].m_pData[0x11], 0);
+    EXPECT_FALSE(doc.IsMemoryModified());
+
+    COrvelDoc fresh(&prompts, &settings);
+    fresh.m_Emulator.m_strPortDevice = sim.Device();
+    fresh.m_Emulator.m_nRamSize = 0;
+    sim.SetBytes(0, 0x2000, {1, 2, 3});
+    sim.SetAnswerLimit(0, 3);
+    ASSERT_EQ(fresh.m_Emulator.ReadEmulatorRam(), LINK_STARTED);
+    fresh.WriteValue(0x40, 0x01, 9); // an edit while the RAM is read: overwritten
+    while (fresh.m_Emulator.PollTransfer())
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(fresh.m_Image[0].m_pData[0], 1);
+    EXPECT_FALSE(fresh.Journal().CanUndo());
+    EXPECT_FALSE(fresh.IsMemoryModified());
+}
+
 TEST_F(LinkFixture, ClosingTheDocumentMidTransferStopsTheWorker) {
     sim.SetAnswerDelay(2ms);
     auto pDoc = std::make_unique<COrvelDoc>(&prompts, &settings);

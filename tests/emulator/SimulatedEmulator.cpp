@@ -24,6 +24,10 @@ CSimulatedEmulator::CSimulatedEmulator() {
         m_nMaster = m_nSlave = -1;
         return;
     }
+    // Programs the tests start must not inherit the device's ends: a copy of the master
+    // elsewhere would keep the terminal up after a hang-up.
+    fcntl(m_nMaster, F_SETFD, FD_CLOEXEC);
+    fcntl(m_nSlave, F_SETFD, FD_CLOEXEC);
     // The slave end stays open here too, so the master never sees a hang-up between two
     // transfers.
     m_strDevice = name;
@@ -41,13 +45,28 @@ void CSimulatedEmulator::Serve() {
     uint8_t buf[4096];
     while (!m_bStop) {
         pollfd pfd{m_nMaster, POLLIN, 0};
+        if (m_nMaster < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         if (poll(&pfd, 1, 10) <= 0 || !(pfd.revents & POLLIN)) continue;
         // Read under the lock, so that Settle() sees every byte either queued or handled.
         std::lock_guard<std::mutex> lock(m_mutex);
         ssize_t n = read(m_nMaster, buf, sizeof buf);
-        for (ssize_t i = 0; i < n; ++i)
+        for (ssize_t i = 0; i < n && m_nMaster >= 0; ++i) {
             Take(buf[i]);
+            if (m_received.size() >= m_nHangUpAfter) {
+                close(m_nMaster);
+                close(m_nSlave);
+                m_nMaster = m_nSlave = -1;
+            }
+        }
     }
+}
+
+void CSimulatedEmulator::HangUpAfter(size_t nBytes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_nHangUpAfter = nBytes;
 }
 
 void CSimulatedEmulator::Answer() {

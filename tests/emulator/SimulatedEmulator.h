@@ -39,6 +39,9 @@ public:
     // The cell keeps nValue whatever is written to it.
     void SetStuck(int nBank, uint16_t nAddress, uint8_t nValue);
     void SetAnswerDelay(std::chrono::microseconds delay);
+    // Hangs up (closes both ends of the terminal) once nBytes have been received, as a
+    // device that is unplugged mid-transfer.
+    void HangUpAfter(size_t nBytes);
 
     // Waits until every byte sent so far has been handled.
     void Settle();
@@ -78,6 +81,7 @@ private:
     std::array<std::vector<uint8_t>, 2> m_banks;
     std::map<std::pair<int, uint16_t>, uint8_t> m_stuck;
     std::array<int, 2> m_nAnswerLimit{-1, -1};
+    size_t m_nHangUpAfter = SIZE_MAX;
     std::chrono::microseconds m_delay{0};
     std::vector<uint8_t> m_received;
     std::vector<Header> m_headers;

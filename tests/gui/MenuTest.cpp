@@ -172,6 +172,7 @@ private slots:
                                                                "&Print...\tCtrl+P=57607",
                                                                "Print Pre&view=57609",
                                                                "P&rint Setup...=57606",
+                                                               "Save Pict&ure...=32950",
                                                                "-",
                                                                "Recent Project=57616",
                                                                "-",

@@ -152,6 +152,12 @@ TEST_F(PatchFileTest, ReadStoresThroughWriteValueWithHints) {
                                                    {HINT_BYTE_CHANGED, 0xFF, nullptr}};
     EXPECT_EQ(rec.entries, want); // the unchanged byte 0x11 announces nothing
     EXPECT_EQ(prompts.m_nMessages, 0);
+    // The whole read is one step of memory 1's history.
+    EXPECT_EQ(doc.Journal().UndoCount(), 1u);
+    EXPECT_EQ(doc.Journal().UndoName(), "Read Patch File");
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Work(0x10), 0);
+    EXPECT_EQ(Work(0xFF), 0);
 }
 
 TEST_F(PatchFileTest, FileThatCannotBeReadChangesNothingAndIsReported) {

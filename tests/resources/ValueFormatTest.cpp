@@ -43,6 +43,16 @@ TEST(ValueFormat, DangerousFormatsFallBackToTheDefault) {
     EXPECT_EQ(FormatValue(std::string(500, 'x'), 1.0), "1.00");
 }
 
+TEST(ValueFormat, NulBytesMakeNoConversion) {
+    // A definition's FORMAT may hold a NUL byte; it must never reach snprintf.
+    using namespace std::string_literals;
+    for (const std::string& format : {"%5\0"s, "%\0f"s, "%5.\0f"s, "a\0%f"s, "%f\0"s, "\0"s}) {
+        EXPECT_FALSE(IsSafeValueFormat(format)) << format.size();
+        EXPECT_EQ(FormatValue(format, 2.5), "2.50") << format.size();
+        EXPECT_EQ(FormatRawValue(format, 7), "7.00") << format.size();
+    }
+}
+
 TEST(ValueFormat, RawValuesThroughBothKinds) {
     EXPECT_EQ(FormatRawValue("%d", -5), "-5");
     EXPECT_EQ(FormatRawValue("%02X", 10), "0A");
