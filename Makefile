@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G "Unix Makefiles"
 
-.PHONY: setup build run test bench clean format check-format
+.PHONY: setup build run test bench screens clean format check-format
 
 setup:
 	@bash scripts/setup.sh
@@ -29,10 +29,18 @@ bench: setup
 	@cmake --build build-bench -j $(JOBS) --target benchmarks
 	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 
+# Every picture of docs/, drawn by the desktop program's --render (scripts/make-screens.sh).
+screens: build
+	@bash scripts/make-screens.sh build/bin/tarvelo
+
 format: setup
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-check-format: setup
+check-# Every picture of docs/, drawn by the desktop program's --render (scripts/make-screens.sh).
+screens: build
+	@bash scripts/make-screens.sh build/bin/tarvelo
+
+format: setup
 	@bash scripts/check-format.sh
 
 clean:

@@ -13,7 +13,9 @@
 #include "views/ViewPicture.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int kExitOk = 0, kExitUsage = 1, kExitInput = 2;
 constexpr int kMaxSide = 8192; // pixels per side of a picture
+constexpr int kSettleMs = 300;
 
 const char* const kUsage =
     "usage: tarvelo --render VIEW -o OUT.png [--item ID] [--mode MODE] [--size WxH]\n"
@@ -225,7 +228,11 @@ int Run(COrvelApp& app, const QStringList& arguments) {
     pView->resize(request.size);
     pView->InitialUpdate();
     pView->show();
-    QCoreApplication::processEvents();
+    // What a window shows a moment after it opened: deferred layouts and the first tick of
+    // the timers that fill a view (the emulator panel polls its status every 250 ms).
+    QEventLoop settle;
+    QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
+    settle.exec();
 
     const QImage image = ViewPicture::Paint(*pView, request.size);
     QString strWriteError;

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Regenerates every picture of docs/ with the desktop program's --render, from the real
+# images in tests/data and small definitions in the repository. One line per picture;
+# a view that gets pictures adds its lines here.
+#   scripts/make-screens.sh [path/to/tarvelo]     (default build/bin/tarvelo; make screens)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bin=${1:-build/bin/tarvelo}
+[ -x "$bin" ] || { echo "make-screens: $bin is not built (make build)" >&2; exit 1; }
+# The default settings (fonts, level), never the user's.
+config=$(mktemp -d)
+trap 'rm -rf "$config"' EXIT
+export XDG_CONFIG_HOME=$config
+
+# Relative paths, so the pictures show the same names on every machine.
+kid2=(--image tests/data/images/KID2.bin --image tests/data/images/KID2patchedNew.bin
+      --rdt tests/gui/data/kid2_views.rdt)
+a1c=(--image tests/data/images/A1C.bin --rdt scripts/screens/a1c.rdt)
+
+shot() { # shot FILE VIEW ARGS...
+    local file=$1 view=$2
+    shift 2
+    "$bin" --render "$view" -o "docs/$file" "$@" 2> >(grep -v XDG_RUNTIME_DIR >&2)
+    echo "docs/$file"
+}
+
+shot overview.png overview "${kid2[@]}" --size 460x420
+shot param-view.png param "${kid2[@]}" --size 660x250
+shot checksum-view.png checksum "${kid2[@]}" --size 800x80
+shot emulator-panel.png emulator "${kid2[@]}" --size 340x200
+shot emulator-monitor.png monitor "${kid2[@]}" --size 300x120
+shot items-overview.png overview "${a1c[@]}" --level 3 --size 460x300

@@ -1,0 +1,89 @@
+#include "io/XdfImport.h"
+
+#include "base/AtomicFile.h"
+#include "document/OrvelDoc.h"
+#include "io/TunerImport.h"
+#include "io/XdfMapping.h"
+#include "io/XdfReader.h"
+#include "io/XdfText.h"
+
+namespace {
+
+// The largest definition is a few megabytes; this leaves room and bounds the memory used.
+constexpr size_t kMaxXdfFileBytes = 64u * 1024 * 1024;
+
+std::string FileName(const std::string& strPath) {
+    const size_t slash = strPath.find_last_of("/\\");
+    return slash == std::string::npos ? strPath : strPath.substr(slash + 1);
+}
+
+int Refuse(XdfImportReport& report, const std::string& strPath, const std::string& strWhy) {
+    report.strError = "Unable to read XDF definition " + FileName(strPath) + ": " + strWhy;
+    return XDF_REFUSED;
+}
+
+template <class T>
+void AddAll(std::vector<T>& staged, T* (COrvelDoc::*add)(), COrvelDoc& doc, int nHint) {
+    for (T& item : staged) {
+        T* p = (doc.*add)();
+        *p = std::move(item);
+        p->m_pMem = &doc;
+        doc.Notify(nullptr, nHint, p);
+    }
+}
+
+} // namespace
+
+std::string XdfImportReport::SummaryLine() const {
+    return "imported: " + std::to_string(nParams) + " parameters, " + std::to_string(nMaps) +
+           " maps, " + std::to_string(nFuncs) + " functions, " + std::to_string(nChecksums) +
+           " checksums; skipped: " + std::to_string(nSkipped) + "; raw: " + std::to_string(nRaw);
+}
+
+std::string XdfImportReport::MessageText(size_t nMaxLines) const {
+    std::string text = SummaryLine();
+    const size_t shown = std::min(nMaxLines, lines.size());
+    for (size_t i = 0; i < shown; ++i)
+        text += "\n" + lines[i];
+    if (shown < lines.size()) text += "\n... and " + std::to_string(lines.size() - shown) + " more";
+    return text;
+}
+
+int ImportXdfBytes(COrvelDoc& doc, std::span<const uint8_t> bytes, const std::string& strPath,
+                   XdfImportReport& report) {
+    report = {};
+    if (doc.m_nCount < 1) {
+        report.strError = "No memory loaded";
+        return XDF_NO_IMAGE;
+    }
+    std::string text, why;
+    if (!DecodeXdfText(bytes, text, why)) return Refuse(report, strPath, why);
+    XdfDefinition def;
+    if (!ReadXdfDefinition(text, def, why)) return Refuse(report, strPath, why);
+    XdfStagedItems staged;
+    MapXdfDefinition(def, doc, staged, report);
+    AddAll(staged.params, &COrvelDoc::AddParam, doc, HINT_PARAM_ADDED);
+    AddAll(staged.maps, &COrvelDoc::AddMap, doc, HINT_MAP_ADDED);
+    AddAll(staged.funcs, &COrvelDoc::AddFunc, doc, HINT_FUNC_ADDED);
+    AddAll(staged.checksums, &COrvelDoc::AddChecksum, doc, HINT_CHECKSUM_ADDED);
+    if (doc.m_strResDefPath.empty()) {
+        doc.m_strResDefPath = TunerDefinitionPath(strPath);
+        doc.Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
+    }
+    return XDF_IMPORTED;
+}
+
+int ImportXdf(COrvelDoc& doc, const std::string& strPath, XdfImportReport& report) {
+    report = {};
+    if (doc.m_nCount < 1) {
+        report.strError = "No memory loaded";
+        return XDF_NO_IMAGE;
+    }
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(strPath, bytes, kMaxXdfFileBytes, &error)) {
+        report.strError = "Unable to open XDF definition " + error;
+        return XDF_CANNOT_OPEN;
+    }
+    return ImportXdfBytes(doc, bytes, strPath, report);
+}

@@ -1,0 +1,411 @@
+#include "io/XdfMapping.h"
+
+#include "base/MemorySet.h"
+#include "io/XdfItemParts.h"
+#include "io/XdfReader.h"
+#include "resources/Scaling.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+const char* KindWord(XdfKind kind) {
+    switch (kind) {
+    case XdfKind::Constant:
+        return "param";
+    case XdfKind::Table:
+        return "map";
+    case XdfKind::Function:
+        return "func";
+    case XdfKind::Checksum:
+        return "checksum";
+    case XdfKind::Flag:
+        return "flag";
+    case XdfKind::Patch:
+        return "patch";
+    }
+    return "item";
+}
+
+// One line of a report: control characters never split it.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return text;
+}
+
+// The mapping of one definition: header, image and the report being written.
+class CMapper {
+public:
+    CMapper(const XdfDefinition& def, CMemorySet& mem, XdfStagedItems& staged,
+            XdfImportReport& report)
+        : m_def(def), m_h(def.header), m_mem(mem), m_staged(staged), m_report(report) {}
+
+    void Run() {
+        CheckRegion();
+        // Functions first, so that a table can link its axes to them, whatever the order of
+        // the file; the lines of the report keep the file's order.
+        std::vector<std::vector<std::string>> lines(m_def.items.size());
+        for (size_t i = 0; i < m_def.items.size(); ++i)
+            if (m_def.items[i].kind == XdfKind::Function) MapItem(m_def.items[i], lines[i]);
+        for (size_t i = 0; i < m_def.items.size(); ++i)
+            if (m_def.items[i].kind != XdfKind::Function) MapItem(m_def.items[i], lines[i]);
+        for (auto& item : lines)
+            for (auto& line : item)
+                m_report.lines.push_back(std::move(line));
+        if (m_nChangedTexts > 0)
+            m_report.lines.push_back(
+                "changed " + std::to_string(m_nChangedTexts) +
+                " names or units to fit the definition file (double quotes to apostrophes, "
+                "line breaks to blanks, at most " +
+                std::to_string(kMaxDefinitionText) + " characters)");
+    }
+
+private:
+    void CheckRegion() {
+        if (m_h.nRegionSize && *m_h.nRegionSize != m_mem.m_nSize) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "the definition's data region is 0x%llX bytes, the image 0x%X bytes",
+                          static_cast<unsigned long long>(*m_h.nRegionSize), m_mem.m_nSize);
+            m_report.lines.emplace_back(text);
+        }
+    }
+
+    void MapItem(const XdfItem& item, std::vector<std::string>& lines) {
+        m_pLines = &lines;
+        m_pItem = &item;
+        m_strTitle = item.strTitle;
+        if (FitDefinitionText(m_strTitle)) ++m_nChangedTexts;
+        switch (item.kind) {
+        case XdfKind::Constant:
+            MapConstant(item);
+            break;
+        case XdfKind::Table:
+            MapTable(item);
+            break;
+        case XdfKind::Function:
+            MapFunction(item);
+            break;
+        case XdfKind::Checksum:
+            MapChecksum(item);
+            break;
+        case XdfKind::Flag:
+            Skip("a flag of single bits has no item kind here");
+            break;
+        case XdfKind::Patch:
+            Skip("a patch has no item kind here");
+            break;
+        }
+    }
+
+    bool Skip(const std::string& strWhy) {
+        ++m_report.nSkipped;
+        m_pLines->push_back(std::string("skipped ") + KindWord(m_pItem->kind) + " \"" + m_strTitle +
+                            "\": " + strWhy);
+        return false;
+    }
+    void Raw(const std::string& strEquation) {
+        ++m_report.nRaw;
+        m_pLines->push_back(std::string("raw ") + KindWord(m_pItem->kind) + " \"" + m_strTitle +
+                            "\": " + OneLine(strEquation));
+    }
+    void Notice(const std::string& strWhat) {
+        m_pLines->push_back(OneLine(strWhat) + std::string(" ") + KindWord(m_pItem->kind) + " \"" +
+                            m_strTitle + "\"");
+    }
+    std::string Units(const std::string& strUnits) {
+        std::string text = strUnits;
+        if (FitDefinitionText(text)) ++m_nChangedTexts;
+        return text;
+    }
+    double Real(double d) {
+        if (std::fabs(d) > FLT_MAX) {
+            Notice("clamped a value beyond single precision in");
+            d = std::copysign(FLT_MAX, d);
+        }
+        return AsStoredReal(d);
+    }
+
+    // The image offset of a block and its element type, checked to lie inside.
+    struct Block {
+        int nOffset = 0;
+        XdfElement element;
+    };
+    bool ResolveBlock(const XdfEmbedded& data, Block& block) {
+        std::string why;
+        if (!data.bPresent || !data.nAddress) return Skip("no address");
+        if (!ResolveElement(data, m_h, block.element, why)) return Skip(why);
+        const auto offset = ImageOffset(*data.nAddress, m_h);
+        if (!offset || *offset < 0 || *offset >= m_mem.m_nSize) return Skip("outside the image");
+        block.nOffset = static_cast<int>(*offset);
+        return true;
+    }
+    bool Inside(const Block& block, long long nSpan) {
+        if (static_cast<long long>(block.nOffset) + nSpan > m_mem.m_nSize)
+            return Skip("outside the image");
+        return true;
+    }
+
+    template <class Target>
+    void SetScaling(Target& t, const XdfAxis& axis, const XdfScaling& s, int nBytes) {
+        t.m_nFormula = s.bExact ? s.nFormula : 0;
+        t.m_dScale = s.bExact ? s.dScale : 1.0;
+        t.m_dOffset = s.bExact ? s.dOffset : 0.0;
+        t.m_strFormat = AxisFormat(axis, m_h, s, nBytes);
+        if (s.bClamped) Notice("clamped a factor beyond single precision in");
+    }
+    // The display range: the file's own where the view shows all the type's values inside
+    // it (maps clamp to half a range beyond it), else the range the type covers.
+    void SetRange(double& dMin, double& dMax, const XdfAxis& axis, int nType, const XdfScaling& s,
+                  bool bClampsDisplay) {
+        double lo = 0, hi = 0;
+        EngineeringRange(nType, s, lo, hi);
+        double mn = axis.dMin.value_or(lo), mx = axis.dMax.value_or(hi);
+        if (!(mn < mx) || !std::isfinite(mx - mn)) {
+            mn = lo;
+            mx = hi;
+        }
+        if (bClampsDisplay) {
+            const double half = (mx - mn) * 0.5;
+            if (mn - half > lo || mx + half < hi) {
+                mn = lo;
+                mx = hi;
+            }
+        }
+        dMin = Real(mn);
+        dMax = Real(mx);
+    }
+
+    void MapConstant(const XdfItem& item) {
+        Block block;
+        if (!ResolveBlock(item.value.data, block) || !Inside(block, block.element.nBytes)) return;
+        CParamRes p(&m_mem);
+        p.m_strName = m_strTitle;
+        p.m_nAddress = block.nOffset;
+        p.m_nType = block.element.nType;
+        p.m_strUnits = Units(item.value.strUnits);
+        const XdfScaling s = AxisScaling(item.value);
+        SetScaling(p, item.value, s, block.element.nBytes);
+        p.m_strId = DefaultId(ResourceKind::Param, p.m_nAddress);
+        if (!s.bExact) Raw(item.value.math.strEquation);
+        m_staged.params.push_back(std::move(p));
+        ++m_report.nParams;
+    }
+
+    // A function axis: its own table of values with its own stride.
+    bool MapFuncAxis(const XdfAxis& axis, long long nSize, FuncAxis& out, bool& bRaw) {
+        Block block;
+        if (!ResolveBlock(axis.data, block)) return false;
+        std::string why;
+        int step = 0;
+        if (!StrideBytes(axis.data.nMajorStrideBits, block.element.nBytes, m_mem.m_nSize, step,
+                         why))
+            return Skip(why);
+        if (step == 0) return Skip("a stride of 0");
+        if (!Inside(block, std::llabs(step) * (nSize - 1) + block.element.nBytes)) return false;
+        out.m_nAddress = block.nOffset;
+        out.m_nType = block.element.nType;
+        out.m_nStep = step;
+        out.m_strUnits = Units(axis.strUnits);
+        const XdfScaling s = AxisScaling(axis);
+        SetScaling(out, axis, s, block.element.nBytes);
+        SetRange(out.m_dMin, out.m_dMax, axis, out.m_nType, s, false);
+        bRaw = !s.bExact;
+        return true;
+    }
+
+    static long long PointCount(const XdfAxis& axis) {
+        if (axis.nIndexCount && *axis.nIndexCount > 0) return *axis.nIndexCount;
+        return axis.data.nCols.value_or(0);
+    }
+
+    void MapFunction(const XdfItem& item) {
+        if (!item.x.bPresent || !item.y.bPresent) {
+            Skip("an axis is missing");
+            return;
+        }
+        long long size = std::min(PointCount(item.x), PointCount(item.y));
+        if (size < 1) {
+            Skip("no points");
+            return;
+        }
+        if (size > kMaxAxisCount) {
+            Skip(std::to_string(size) + " points are more than any image holds");
+            return;
+        }
+        CFuncRes f(&m_mem);
+        f.m_strName = m_strTitle;
+        f.m_nSize = static_cast<int>(size);
+        bool rawX = false, rawY = false;
+        if (!MapFuncAxis(item.x, size, f.m_X, rawX) || !MapFuncAxis(item.y, size, f.m_Y, rawY))
+            return;
+        f.m_strId = DefaultId(ResourceKind::Func, f.m_X.m_nAddress);
+        if (rawX && rawY)
+            Raw(item.x.math.strEquation + "; " + item.y.math.strEquation);
+        else if (rawX || rawY)
+            Raw((rawX ? item.x : item.y).math.strEquation);
+        if (item.nUniqueId) m_funcIds.emplace(*item.nUniqueId, f.m_strId);
+        m_staged.funcs.push_back(std::move(f));
+        ++m_report.nFuncs;
+    }
+
+    // Column or row labels: from memory where the axis has an address, a link to an
+    // imported function where it names one, else its label texts.
+    void SetAxisLabels(const XdfAxis& axis, long long nCount, std::string& strLabels,
+                       std::string& strLink, std::string& strUnits) {
+        strUnits = Units(axis.strUnits);
+        std::vector<std::string> labels;
+        if (axis.data.nAddress) labels = LabelsFromMemory(axis, m_h, m_mem, nCount);
+        if (labels.empty() && !axis.strLinkId.empty()) {
+            const auto uid = ParseXdfIntegerText(axis.strLinkId);
+            const auto it = uid ? m_funcIds.find(*uid) : m_funcIds.end();
+            if (it != m_funcIds.end()) {
+                strLink = it->second;
+                return;
+            }
+        }
+        if (labels.empty())
+            for (const auto& label : axis.labels)
+                labels.push_back(label.second);
+        if (labels.empty()) return;
+        size_t kept = 0;
+        strLabels = JoinLabels(labels, kept);
+        if (kept < labels.size())
+            Notice("kept " + std::to_string(kept) + " of " + std::to_string(labels.size()) +
+                   " labels (the definition file's line length) of");
+    }
+
+    void MapTable(const XdfItem& item) {
+        const XdfEmbedded& z = item.value.data;
+        Block block;
+        if (!ResolveBlock(z, block)) return;
+        const long long rows = z.nRows.value_or(1), cols = z.nCols.value_or(1);
+        if (rows < 0 || cols < 0) {
+            Skip("a negative size");
+            return;
+        }
+        const long long r = std::max(rows, 1LL), c = std::max(cols, 1LL);
+        if (r > kMaxAxisCount || c > kMaxAxisCount || r * c > kMaxCells) {
+            Skip("a table of " + std::to_string(r) + " x " + std::to_string(c) +
+                 " cells is larger than any image");
+            return;
+        }
+        const int e = block.element.nBytes;
+        std::string why;
+        int colStep = 0, rowStep = 0;
+        // The major stride runs between rows (columns when stored column by column).
+        const bool colMajor = block.element.bColumnMajor;
+        const int minorDefault = e;
+        int minor = 0, major = 0;
+        if (!StrideBytes(z.nMinorStrideBits, minorDefault, m_mem.m_nSize, minor, why)) {
+            Skip(why);
+            return;
+        }
+        const long long majorDefault = (colMajor ? r : c) * std::abs(minor);
+        if (majorDefault > m_mem.m_nSize) {
+            Skip("outside the image");
+            return;
+        }
+        if (!StrideBytes(z.nMajorStrideBits, static_cast<int>(majorDefault), m_mem.m_nSize, major,
+                         why)) {
+            Skip(why);
+            return;
+        }
+        if (minor == 0 || major == 0) {
+            Skip("a stride of 0");
+            return;
+        }
+        colStep = colMajor ? major : minor;
+        rowStep = colMajor ? minor : major;
+        const long long span = (c - 1) * std::llabs(colStep) + (r - 1) * std::llabs(rowStep) + e;
+        if (!Inside(block, span)) return;
+        CMapRes m(&m_mem);
+        m.m_strName = m_strTitle;
+        m.m_nAddress = block.nOffset;
+        m.m_nType = block.element.nType;
+        m.m_strUnits = Units(item.value.strUnits);
+        m.m_nCols = static_cast<int>(c);
+        m.m_nRows = static_cast<int>(r);
+        m.m_nColStep = colStep;
+        m.m_nRowStep = rowStep;
+        const XdfScaling s = AxisScaling(item.value);
+        SetScaling(m, item.value, s, e);
+        SetRange(m.m_dMin, m.m_dMax, item.value, m.m_nType, s, true);
+        SetAxisLabels(item.x, c, m.m_strColLabels, m.m_strColLink, m.m_strColUnits);
+        SetAxisLabels(item.y, r, m.m_strRowLabels, m.m_strRowLink, m.m_strRowUnits);
+        m.m_strId = DefaultId(ResourceKind::Map, m.m_nAddress);
+        if (!s.bExact) Raw(item.value.math.strEquation);
+        m_staged.maps.push_back(std::move(m));
+        ++m_report.nMaps;
+    }
+
+    std::optional<int> Offset(const std::optional<long long>& nAddress, long long nLast) {
+        if (!nAddress) return std::nullopt;
+        const auto o = ImageOffset(*nAddress, m_h);
+        if (!o || *o < 0 || *o + nLast >= m_mem.m_nSize) return std::nullopt;
+        return static_cast<int>(*o);
+    }
+
+    void MapChecksum(const XdfItem& item) {
+        // The checksum item sums the bytes of its range; the file's method 0 is that sum.
+        const long long method = item.nMethod.value_or(0);
+        if (method != 0) {
+            Skip("calculation method " + std::to_string(method) + " is not a sum of bytes");
+            return;
+        }
+        const long long bits = item.nDataSizeBits.value_or(8);
+        if (bits != 8 && bits != 16) {
+            Skip("a stored checksum of " + std::to_string(bits) + " bits");
+            return;
+        }
+        const auto begin = Offset(item.nDataStart, 0), end = Offset(item.nDataEnd, 0);
+        const auto store = Offset(item.nStoreAddress, bits / 8 - 1);
+        if (!begin || !end || !store) {
+            Skip(item.nDataStart && item.nDataEnd && item.nStoreAddress ? "outside the image"
+                                                                        : "no address");
+            return;
+        }
+        if (*end < *begin) {
+            Skip("its range ends before it begins");
+            return;
+        }
+        CChecksumRes k(&m_mem);
+        k.m_strName = m_strTitle;
+        k.m_nAddress = *store;
+        k.m_nChkType = bits == 8 ? 0 : (m_h.bDefaultLsbFirst.value_or(false) ? 2 : 1);
+        k.m_nBegin = *begin;
+        k.m_nEnd = *end;
+        k.m_nElemType = 0;
+        k.m_strId = DefaultId(ResourceKind::Checksum, k.m_nAddress);
+        m_staged.checksums.push_back(std::move(k));
+        ++m_report.nChecksums;
+    }
+
+    static std::optional<long long> ParseXdfIntegerText(const std::string& s) {
+        return ParseXdfInteger(s.c_str());
+    }
+
+    const XdfDefinition& m_def;
+    const XdfHeader& m_h;
+    CMemorySet& m_mem;
+    XdfStagedItems& m_staged;
+    XdfImportReport& m_report;
+    std::map<long long, std::string> m_funcIds; // unique ID of an imported function -> its ID
+    std::vector<std::string>* m_pLines = nullptr;
+    const XdfItem* m_pItem = nullptr;
+    std::string m_strTitle;
+    int m_nChangedTexts = 0;
+};
+
+} // namespace
+
+void MapXdfDefinition(const XdfDefinition& def, CMemorySet& mem, XdfStagedItems& staged,
+                      XdfImportReport& report) {
+    CMapper(def, mem, staged, report).Run();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "io/XdfImport.h"
+#include "io/XdfModel.h"
+#include "resources/ChecksumRes.h"
+#include "resources/FuncRes.h"
+#include "resources/MapRes.h"
+#include "resources/ParamRes.h"
+
+#include <vector>
+
+class CMemorySet;
+
+// The items an XDF definition becomes, each list in file order, not yet in the document:
+// an import that is refused halfway leaves the project as it was.
+struct XdfStagedItems {
+    std::vector<CParamRes> params;
+    std::vector<CMapRes> maps;
+    std::vector<CFuncRes> funcs;
+    std::vector<CChecksumRes> checksums;
+};
+
+// Turns every item of def that the definition model can hold into a staged item over mem
+// (whose working image supplies axis labels kept in memory); counts and report lines go to
+// report.
+void MapXdfDefinition(const XdfDefinition& def, CMemorySet& mem, XdfStagedItems& staged,
+                      XdfImportReport& report);

@@ -1,0 +1,360 @@
+// The XDF import rule by rule on small hand-made files over an image whose byte i holds i:
+// base offsets, defaults, word types, negative strides, axis labels, texts, encodings,
+// skipped and raw items, checksums, hints and path, and the refusals that must leave the
+// project as it was.
+#include "../support/HintRecorder.h"
+#include "XdfTestKit.h"
+#include "base/UserPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+
+namespace {
+
+class XdfImportTest : public ::testing::Test {
+protected:
+    void SetUp() override { LoadRampImage(doc); }
+    int Import(const std::string& name) { return ImportXdf(doc, XdfTestFile(name), report); }
+    int ImportText(const std::string& text, const std::string& name = "t.xdf") {
+        const std::vector<uint8_t> bytes(text.begin(), text.end());
+        return ImportXdfBytes(doc, bytes, name, report);
+    }
+    bool HasLine(const std::string& line) const {
+        return std::find(report.lines.begin(), report.lines.end(), line) != report.lines.end();
+    }
+
+    CScriptedPrompts prompts;
+    COrvelDoc doc{&prompts};
+    XdfImportReport report;
+};
+
+std::string Constant(const std::string& embedded, const std::string& equation = "X",
+                     const std::string& extra = "") {
+    return "<XDFFORMAT><XDFHEADER /><XDFCONSTANT uniqueid=\"0x1\"><title>C</title><EMBEDDEDDATA " +
+           embedded + " />" + extra + "<MATH equation=\"" + equation +
+           "\"><VAR id=\"X\" /></MATH></XDFCONSTANT></XDFFORMAT>";
+}
+
+TEST_F(XdfImportTest, BaseOffsetSubtractedFromAddresses) {
+    ASSERT_EQ(Import("base_subtract.xdf"), XDF_IMPORTED);
+    ASSERT_EQ(doc.m_Params.size(), 1u);
+    EXPECT_EQ(doc.m_Params[0]->m_nAddress, 0x10);
+    EXPECT_EQ(doc.m_Params[0]->m_strId, "P_0010");
+    EXPECT_EQ(doc.m_Params[0]->ReadRaw(0), 0x10);
+    EXPECT_EQ(report.nSkipped, 1);
+    EXPECT_TRUE(HasLine("skipped param \"Below the base\": outside the image"));
+}
+
+TEST_F(XdfImportTest, BaseOffsetAddedAndRegionComparedOnce) {
+    ASSERT_EQ(Import("base_add.xdf"), XDF_IMPORTED);
+    ASSERT_EQ(doc.m_Params.size(), 1u);
+    EXPECT_EQ(doc.m_Params[0]->m_nAddress, 0x30);
+    EXPECT_TRUE(HasLine("skipped param \"Shifted past the end\": outside the image"));
+    ASSERT_FALSE(report.lines.empty());
+    EXPECT_EQ(report.lines[0],
+              "the definition's data region is 0xE000 bytes, the image 0x100 bytes");
+    EXPECT_EQ(std::count_if(
+                  report.lines.begin(), report.lines.end(),
+                  [](const std::string& l) { return l.find("data region") != std::string::npos; }),
+              1);
+    // A region that matches the image says nothing.
+    ASSERT_EQ(Import("base_subtract.xdf"), XDF_IMPORTED);
+    EXPECT_FALSE(HasLine("the definition's data region is 0x100 bytes, the image 0x100 bytes"));
+}
+
+TEST_F(XdfImportTest, DefaultsFillWhatAnItemLeavesOut) {
+    ASSERT_EQ(Import("defaults.xdf"), XDF_IMPORTED);
+    ASSERT_EQ(doc.m_Params.size(), 2u);
+    const CParamRes& fromDefaults = *doc.m_Params[0];
+    EXPECT_EQ(fromDefaults.m_nType, 0x32); // 16 bits, signed, low byte first
+    EXPECT_EQ(fromDefaults.m_strFormat, "%.1f");
+    EXPECT_EQ(fromDefaults.ReadRaw(0), static_cast<int16_t>(0x8180));
+    const CParamRes& own = *doc.m_Params[1];
+    EXPECT_EQ(own.m_nType, 0x02); // its own flags: unsigned, high byte first
+    EXPECT_EQ(own.m_strFormat, "%.3f");
+    EXPECT_EQ(own.ReadRaw(0), 0x8081);
+}
+
+TEST_F(XdfImportTest, SizeSignednessAndByteOrderGiveTheTypeCode) {
+    ASSERT_EQ(Import("words.xdf"), XDF_IMPORTED);
+    struct Case {
+        const char* name;
+        int type;
+        int raw;
+    };
+    const Case cases[] = {{"Unsigned high byte first", 0x02, 0x8081},
+                          {"Signed high byte first", 0x12, 0x8081 - 0x10000},
+                          {"Unsigned low byte first", 0x22, 0x8180},
+                          {"Signed low byte first", 0x32, 0x8180 - 0x10000},
+                          {"Signed byte", 0x11, 0x90 - 0x100}};
+    for (const Case& c : cases) {
+        const CParamRes* p = FindByName(doc.m_Params, c.name);
+        ASSERT_NE(p, nullptr) << c.name;
+        EXPECT_EQ(p->m_nType, c.type) << c.name;
+        EXPECT_EQ(p->ReadRaw(0), c.raw) << c.name;
+    }
+}
+
+TEST_F(XdfImportTest, NegativeStridesNumberFromTheHighEnd) {
+    ASSERT_EQ(Import("negative_strides.xdf"), XDF_IMPORTED);
+    ASSERT_EQ(doc.m_Funcs.size(), 1u);
+    const CFuncRes& f = *doc.m_Funcs[0];
+    EXPECT_EQ(f.m_nSize, 4);
+    EXPECT_EQ(f.m_X.m_nStep, -4);
+    EXPECT_EQ(f.m_Y.m_nStep, -4);
+    EXPECT_EQ(f.m_X.m_nType, 0x22);
+    // Point 0 is the highest pair (x at 0x4C, y at 0x4E), point 3 the lowest.
+    EXPECT_EQ(FuncPointText(f, 0), "19788.00,20302.00");
+    EXPECT_EQ(FuncPointText(f, 3), "16704.00,17218.00");
+    ASSERT_EQ(doc.m_Maps.size(), 1u);
+    const CMapRes& m = *doc.m_Maps[0];
+    EXPECT_EQ(m.m_nColStep, 1);
+    EXPECT_EQ(m.m_nRowStep, -3);
+    EXPECT_EQ(MapRowText(m, 0), "99.00,100.00,101.00");
+    EXPECT_EQ(MapRowText(m, 1), "96.00,97.00,98.00");
+}
+
+TEST_F(XdfImportTest, AxisLabelsFromMemoryFromAFunctionAndFromTexts) {
+    ASSERT_EQ(Import("axes.xdf"), XDF_IMPORTED);
+    ASSERT_EQ(doc.m_Maps.size(), 2u);
+    const CMapRes* memory = FindByName(doc.m_Maps, "Labels from memory");
+    ASSERT_NE(memory, nullptr);
+    // Bytes 16, 17, 18 halved; Intel words at 0x22 then 0x20 (a negative stride).
+    EXPECT_EQ(memory->m_strColLabels, "8.0|8.5|9.0");
+    EXPECT_EQ(memory->m_strRowLabels, "8994|8480");
+    const CMapRes* linked = FindByName(doc.m_Maps, "Labels from a function and from texts");
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->m_strColLink, "F_00C0");
+    EXPECT_EQ(doc.FindFuncById(linked->m_strColLink), doc.m_Funcs[0].get());
+    EXPECT_EQ(linked->m_strColLabels, "");
+    EXPECT_EQ(linked->m_strRowLabels, "low|high");
+}
+
+TEST_F(XdfImportTest, NamesAndUnitsAreMadeToSurviveTheDefinitionFile) {
+    ASSERT_EQ(Import("names.xdf"), XDF_IMPORTED);
+    ASSERT_EQ(doc.m_Params.size(), 4u);
+    EXPECT_EQ(doc.m_Params[0]->m_strName, "Say 'hi'");
+    EXPECT_EQ(doc.m_Params[0]->m_strUnits, "'in'");
+    EXPECT_EQ(doc.m_Params[1]->m_strName, "Two  lines");
+    const std::string& longName = doc.m_Params[2]->m_strName;
+    EXPECT_EQ(longName.size(), 124u);
+    EXPECT_EQ(longName.substr(longName.size() - 3), "...");
+    EXPECT_EQ(doc.m_Params[3]->m_strName, "Plain");
+    EXPECT_TRUE(HasLine("changed 4 names or units to fit the definition file (double quotes to "
+                        "apostrophes, line breaks to blanks, at most 124 characters)"));
+}
+
+TEST_F(XdfImportTest, EncodingsAndCharacterReferencesReadAlike) {
+    for (const char* name : {"utf16le_bom.xdf", "utf16be_bom.xdf", "utf8_bom.xdf"}) {
+        COrvelDoc d;
+        LoadRampImage(d);
+        ASSERT_EQ(ImportXdf(d, XdfTestFile(name), report), XDF_IMPORTED) << name << report.strError;
+        ASSERT_EQ(d.m_Params.size(), 1u) << name;
+        EXPECT_EQ(d.m_Params[0]->m_strName, "Temp \u00B0C & \u03A9 <1>") << name;
+        EXPECT_EQ(d.m_Params[0]->m_strUnits, "\u00B0C") << name;
+        EXPECT_EQ(d.m_Params[0]->m_nAddress, 0x10) << name;
+    }
+}
+
+TEST_F(XdfImportTest, WhatItsEditorOpensIsReadToo) {
+    // Latin-1 text, a bare "&", an unknown entity, a repeated attribute, a control byte.
+    ASSERT_EQ(Import("lenient.xdf"), XDF_IMPORTED) << report.strError;
+    ASSERT_EQ(doc.m_Params.size(), 1u);
+    EXPECT_EQ(doc.m_Params[0]->m_strName, "Fuel & spark \u00B0C &nbsp; end");
+}
+
+TEST_F(XdfImportTest, WhatCannotBeHeldIsSkippedOneLineEach) {
+    ASSERT_EQ(Import("skips.xdf"), XDF_IMPORTED);
+    const std::vector<std::string> expected = {
+        "skipped flag \"A switch\": a flag of single bits has no item kind here",
+        "skipped patch \"A patch\": a patch has no item kind here",
+        "skipped param \"No address\": no address",
+        "skipped param \"Last word half outside\": outside the image",
+        "skipped param \"A float\": floating-point values",
+        "skipped param \"A long word\": elements of 32 bits",
+        "skipped map \"Two to the 31 cells\": a table of 32768 x 65536 cells is larger than any "
+        "image",
+        "skipped func \"Two to the 30 bits apart\": a stride of 1073741824 bits reaches beyond the "
+        "image",
+        "skipped map \"Odd bits apart\": a stride of 12 bits is not whole bytes",
+        "skipped checksum \"Word sum\": calculation method 1 is not a sum of bytes",
+        "raw param \"Uses another value\": X*Z",
+        "raw param \"Squared\": X*X"};
+    EXPECT_EQ(report.lines, expected);
+    EXPECT_EQ(report.nSkipped, 10);
+    EXPECT_EQ(report.nRaw, 2);
+    EXPECT_EQ(report.SummaryLine(),
+              "imported: 2 parameters, 0 maps, 0 functions, 0 checksums; skipped: 10; raw: 2");
+    // A raw item shows its raw value and nothing in engineering units.
+    const CParamRes* raw = FindByName(doc.m_Params, "Squared");
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->m_nFormula, 0);
+    EXPECT_EQ(raw->m_dScale, 1.0);
+    EXPECT_EQ(raw->m_dOffset, 0.0);
+    EXPECT_EQ(ParamText(*raw), "16");
+}
+
+TEST_F(XdfImportTest, ByteSumChecksumWithItsRangeAndStore) {
+    ASSERT_EQ(Import("checksum.xdf"), XDF_IMPORTED);
+    ASSERT_EQ(doc.m_Checksums.size(), 1u);
+    CChecksumRes& k = *doc.m_Checksums[0];
+    EXPECT_EQ(k.m_nBegin, 2);
+    EXPECT_EQ(k.m_nEnd, 4);
+    EXPECT_EQ(k.m_nAddress, 0xFE);
+    EXPECT_EQ(k.m_nChkType, 2); // a 16-bit store, low byte first by the defaults
+    EXPECT_EQ(k.m_nElemType, 0);
+    k.Compute();
+    EXPECT_EQ(k.m_nCalc, 2 + 3 + 4);
+}
+
+TEST_F(XdfImportTest, ItemsHintsAndDefinitionPathAsTheTunerImport) {
+    HintRecorder views;
+    doc.AttachView(&views);
+    ASSERT_EQ(Import("axes.xdf"), XDF_IMPORTED);
+    EXPECT_EQ(views.Hints(), (std::vector<int>{HINT_MAP_ADDED, HINT_MAP_ADDED, HINT_FUNC_ADDED,
+                                               HINT_RESDEF_LOADED}));
+    EXPECT_EQ(views.entries[0].pObject, doc.m_Maps[0].get());
+    EXPECT_EQ(doc.m_strResDefPath, XdfTestFile("axes.rdt"));
+    doc.DetachView(&views);
+}
+
+// Every equation form that a formula holds exactly, and the Scale and Offset a definition
+// file keeps of it; then the forms that no formula holds.
+TEST(XdfEquationTest, ExactFormsBecomeTheirFormula) {
+    struct Case {
+        const char* equation;
+        int formula;
+        double scale;
+        double offset;
+    };
+    const Case cases[] = {
+        {"X", 0, 1, 0},
+        {"X*8", 0, 8, 0},
+        {"X / 4", 1, 4, 0},
+        {"X/32768", 1, 32768, 0},
+        {"X / 0.5", 0, 2, 0},
+        {"X*0.25", 1, 4, 0},
+        {"X*2+3", 0, 2, 3},
+        {"(X/256) + 0.5", 1, 256, 0.5},
+        {"X/4 - 40", 1, 4, -40},
+        {"1000/X+2", 3, 1000, 2},
+        {"100 - X*2", 4, 2, 100},
+        {"100-(X/8)", 5, 8, 100},
+        {"50 - 1000 / X", 7, 1000, 50},
+        {" ( ( X ) ) ", 0, 1, 0},
+        {"x/4", 1, 4, 0},
+        {"X/4/8", 1, 32, 0},
+        {"-X*3", 4, 3, 0},
+        {"X + 10", 0, 1, 10},
+        {"X*1e2", 0, 100, 0},
+    };
+    for (const Case& c : cases) {
+        const XdfScaling s = ScalingOfEquation(c.equation, {});
+        EXPECT_TRUE(s.bExact) << c.equation << ": " << s.strWhy;
+        EXPECT_EQ(s.nFormula, c.formula) << c.equation;
+        EXPECT_EQ(s.dScale, AsStoredReal(c.scale)) << c.equation;
+        EXPECT_EQ(s.dOffset, AsStoredReal(c.offset)) << c.equation;
+    }
+    // A factor that six decimals cannot hold is kept by the other direction.
+    const XdfScaling odd = ScalingOfEquation("X/582.53333333333", {});
+    EXPECT_EQ(odd.nFormula, 1);
+    EXPECT_EQ(odd.dScale, AsStoredReal(582.53333333333));
+    EXPECT_NEAR(RawToEng(1000, odd.nFormula, odd.dScale, 0), 1000 / 582.53333333333, 1e-6);
+}
+
+TEST(XdfEquationTest, OtherFormsAreNotExact) {
+    const std::vector<std::string> vars = {"X"};
+    for (const char* eq :
+         {"X*X", "X/256*Z", "X^2", "ABS(X)", "5", "X*0", "X/0", "(X+1", "X+", "1/(X+1)", "X + 1/X",
+          "2^X", "X/1e400", "X % 4", "X*1e-40",
+          "((((((((((((((((((((((((((((((((((X))))))))))))))))))))))))))))))))))", "1/X/X"}) {
+        const XdfScaling s = ScalingOfEquation(eq, vars);
+        EXPECT_FALSE(s.bExact) << eq;
+        EXPECT_FALSE(s.strWhy.empty()) << eq;
+    }
+    // The value variable is the one the file names.
+    EXPECT_TRUE(ScalingOfEquation("A/2", std::vector<std::string>{"A"}).bExact);
+    EXPECT_FALSE(ScalingOfEquation("X/2", std::vector<std::string>{"A"}).bExact);
+}
+
+TEST_F(XdfImportTest, FactorsBeyondSinglePrecisionAreClampedWithAMessage) {
+    ASSERT_EQ(ImportText(Constant("mmedaddress=\"0x10\" mmedelementsizebits=\"8\"", "X*1e39")),
+              XDF_IMPORTED);
+    ASSERT_EQ(doc.m_Params.size(), 1u);
+    EXPECT_EQ(doc.m_Params[0]->m_dScale, AsStoredReal(FLT_MAX));
+    EXPECT_TRUE(HasLine("clamped a factor beyond single precision in param \"C\""));
+}
+
+TEST_F(XdfImportTest, DecimalPlacesAndHexOutputBecomeTheFormat) {
+    ASSERT_EQ(ImportText(Constant("mmedaddress=\"0x10\" mmedelementsizebits=\"16\"", "X",
+                                  "<outputtype>3</outputtype>")),
+              XDF_IMPORTED);
+    EXPECT_EQ(doc.m_Params.back()->m_strFormat, "%04X");
+    EXPECT_EQ(ParamText(*doc.m_Params.back()), "1011");
+    ASSERT_EQ(ImportText(Constant("mmedaddress=\"0x10\" mmedelementsizebits=\"8\"", "X/3",
+                                  "<decimalpl>99</decimalpl>")),
+              XDF_IMPORTED);
+    EXPECT_EQ(doc.m_Params.back()->m_strFormat, "%.15f");
+}
+
+// The project keeps what it had whenever a file is refused, and the message names the file.
+TEST_F(XdfImportTest, RefusedFilesChangeNothing) {
+    doc.m_strResDefPath = "old.rdt";
+    doc.AddParam()->m_strName = "kept";
+    std::string deep = "<XDFFORMAT>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    const std::string unclosed = deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "</a>";
+    deep += "</XDFFORMAT>";
+    const std::vector<uint8_t> kid = ReadTestBytes(TARVELO_FIXTURES "/xdf/KID1_Test_XDF.xdf");
+    const std::vector<uint8_t> a1c = ReadTestBytes(TARVELO_FIXTURES "/xdf/A1C_200702.xdf");
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"empty.xdf", ReadTestBytes(XdfTestFile("empty.xdf")), "the file is empty"},
+        {"blank.xdf", ReadTestBytes(XdfTestFile("blank.xdf")), "the file is empty"},
+        {"not_xdf.xml", ReadTestBytes(XdfTestFile("not_xdf.xml")), "no XDFFORMAT element"},
+        {"GSALI_201007-encoded.xdf",
+         ReadTestBytes(TARVELO_FIXTURES "/xdf/GSALI_201007-encoded.xdf"), "encoded form"},
+        {"ramp.bin", ReadTestBytes(XdfTestFile("ramp.bin")), "binary data"},
+        {"half.xdf",
+         {kid.begin(), kid.begin() + static_cast<ptrdiff_t>(kid.size() / 2)},
+         "truncated"},
+        {"cut.xdf", {a1c.begin(), a1c.end() - 20}, "not well-formed XML"},
+        {"deep.xdf", {deep.begin(), deep.end()}, "nest deeper than 64 levels"},
+        {"open.xdf", {unclosed.begin(), unclosed.end()}, "truncated"},
+        {"text.xdf", {'<', 'X', 'D', 'F', ' ', '&', '<', '<'}, "not well-formed XML"},
+    };
+    for (const Case& c : cases) {
+        HintRecorder views;
+        doc.AttachView(&views);
+        EXPECT_EQ(ImportXdfBytes(doc, c.bytes, "/some/where/" + c.name, report), XDF_REFUSED)
+            << c.name;
+        EXPECT_NE(report.strError.find(c.name), std::string::npos) << report.strError;
+        EXPECT_NE(report.strError.find(c.why), std::string::npos) << report.strError;
+        EXPECT_TRUE(views.entries.empty()) << c.name;
+        EXPECT_EQ(doc.m_strResDefPath, "old.rdt");
+        EXPECT_EQ(doc.m_Params.size(), 1u);
+        EXPECT_TRUE(doc.m_Maps.empty() && doc.m_Funcs.empty() && doc.m_Checksums.empty());
+        doc.DetachView(&views);
+    }
+    EXPECT_EQ(ImportXdf(doc, XdfTestFile("missing.xdf"), report), XDF_CANNOT_OPEN);
+    EXPECT_NE(report.strError.find("missing.xdf"), std::string::npos);
+}
+
+TEST(XdfImportNoImageTest, NeedsAnImage) {
+    COrvelDoc doc;
+    XdfImportReport report;
+    EXPECT_EQ(ImportXdf(doc, XdfTestFile("axes.xdf"), report), XDF_NO_IMAGE);
+    EXPECT_EQ(report.strError, "No memory loaded");
+    EXPECT_TRUE(doc.m_strResDefPath.empty());
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+// The two real XDF definitions against the images they describe: what was imported,
+// skipped and kept raw, engineering values computed by hand from the image bytes and the
+// file's equations, and that the definition saved as .rdt and loaded again shows the same.
+#include "../support/TempDir.h"
+#include "XdfTestKit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RealCase {
+    const char* xdf;
+    const char* image;
+};
+
+class XdfRealFilesTest : public ::testing::Test {
+protected:
+    void Open(const RealCase& c) {
+        ASSERT_EQ(doc.LoadMemory(std::string(TARVELO_FIXTURES "/images/") + c.image), 0);
+        ASSERT_EQ(ImportXdf(doc, std::string(TARVELO_FIXTURES "/xdf/") + c.xdf, report),
+                  XDF_IMPORTED)
+            << report.strError;
+    }
+    const CParamRes& Param(const std::string& name) {
+        const CParamRes* p = FindByName(doc.m_Params, name);
+        EXPECT_NE(p, nullptr) << name;
+        return p ? *p : empty;
+    }
+    COrvelDoc doc;
+    XdfImportReport report;
+    CParamRes empty{nullptr};
+};
+
+TEST_F(XdfRealFilesTest, A1CCountsAndValues) {
+    Open({"A1C_200702.xdf", "A1C.bin"});
+    // 169 constants, 23 tables, 82 functions; of the 2 checksums the byte sum only; the
+    // 6 flags, 5 patches and the word-sum checksum skipped; 3 equations use other values.
+    EXPECT_EQ(report.SummaryLine(),
+              "imported: 169 parameters, 23 maps, 82 functions, 1 checksums; skipped: 12; raw: 3");
+    // Hand-computed from A1C.bin: the words low byte first at the offset 0x2000 below the
+    // file's address.
+    EXPECT_EQ(ParamText(Param("Ignition Degrees Per PIP - DEGPIP (Unactual)")), "90"); // 360 / 4
+    EXPECT_EQ(ParamText(Param("FMEM MAP Default Value")), "29.875");                   // 239 / 8
+    EXPECT_EQ(ParamText(Param("Fuel Pump Prime Time (Return Style)")), "1.000"); // 1024 / 1024
+    const CParamRes& minadp = Param("~MINADP -  KAMRF Min Clip (1 of 2)");       // (X / 256) + 0.5
+    EXPECT_EQ(minadp.m_nFormula, 1);
+    EXPECT_EQ(minadp.m_dScale, 256.0);
+    EXPECT_EQ(minadp.m_dOffset, 0.5);
+    EXPECT_DOUBLE_EQ(minadp.GetEng(0), doc.m_Image[0].m_pData[0x9C93] / 256.0 + 0.5);
+    // A value that uses another item's is shown raw.
+    const CParamRes& basemd = Param("BASEMD - Engine Volume Liters (SARCHG) (cubic inches)");
+    EXPECT_EQ(basemd.m_nFormula, 0);
+    EXPECT_EQ(basemd.m_dScale, 1.0);
+
+    // A transfer function: x words at 0xA5C4 and signed y words at 0xA5C6, 4 bytes apart,
+    // numbered from the highest address: (0 / 64, 0x7F00 / 128) first, (0xFFFF / 64,
+    // 0xEC00 / 128) last.
+    const CFuncRes* f =
+        FindByName(doc.m_Funcs, std::string("~FN703F - TOT/EADT/ACT Transfer Function (FN703D)"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->m_X.m_nAddress, 0x85C4);
+    EXPECT_EQ(f->m_Y.m_nAddress, 0x85C6);
+    EXPECT_EQ(f->m_X.m_nStep, -4);
+    EXPECT_EQ(f->m_Y.m_nType, 0x32);
+    EXPECT_EQ(FuncPointText(*f, 0), "0,254");
+    EXPECT_EQ(FuncPointText(*f, 5), "737,46");
+    EXPECT_EQ(FuncPointText(*f, 9), "1024,-40");
+
+    // Tables row by row, bytes / 64; the signed one reads its bytes as two's complement.
+    const CMapRes* isc =
+        FindByName(doc.m_Maps, std::string("FN1862N - ISC Multiplier Neutral (FN1861)"));
+    ASSERT_NE(isc, nullptr);
+    EXPECT_EQ(isc->m_nAddress, 0x859A);
+    EXPECT_EQ(isc->m_nCols, 7);
+    EXPECT_EQ(isc->m_nRows, 6);
+    EXPECT_EQ(MapRowText(*isc, 0), "1.500,1.500,1.406,1.406,1.406,1.406,1.203");
+    EXPECT_EQ(MapRowText(*isc, 5), "1.297,1.203,1.156,1.094,1.000,1.000,1.000");
+    // Its axes link the functions that scale them.
+    const CFuncRes* cols = doc.FindFuncById(isc->m_strColLink);
+    ASSERT_NE(cols, nullptr);
+    EXPECT_EQ(cols->m_strName, "FN020C - X Scaling ECT (ISC Multiplier)");
+    const CMapRes* bdl =
+        FindByName(doc.m_Maps, std::string("~FN2230 - BDL ACT Multiplier (FN725A) (FN1150)"));
+    ASSERT_NE(bdl, nullptr);
+    EXPECT_EQ(bdl->m_nType, 0x11);
+    EXPECT_EQ(MapRowText(*bdl, 0), "0.094,0.203,0.406,1.000,1.000,1.203");
+}
+
+TEST_F(XdfRealFilesTest, KID1CountsAndValues) {
+    Open({"KID1_Test_XDF.xdf", "KID2.bin"});
+    EXPECT_EQ(report.SummaryLine(),
+              "imported: 1045 parameters, 1 maps, 158 functions, 0 checksums; skipped: 0; raw: 0");
+    EXPECT_TRUE(report.lines.empty());
+    // Words low byte first, byte 0x31C and on of KID2.bin: 00 FF.
+    EXPECT_EQ(ParamText(Param("ScScSadDir015")), "65280.00");
+    EXPECT_EQ(ParamText(Param("MPGRPH")), "13.00");
+    // FN039: x words / 4 at 0xB396, y words / 256 at 0xB398, 8 points 4 bytes apart.
+    const CFuncRes* fn039 = FindByName(doc.m_Funcs, std::string("FN039"));
+    ASSERT_NE(fn039, nullptr);
+    EXPECT_EQ(FuncPointText(*fn039, 3), "900.00,0.00");
+    EXPECT_EQ(FuncPointText(*fn039, 5), "2400.00,4.00");
+    EXPECT_EQ(FuncPointText(*fn039, 7), "16383.75,5.00");
+    ASSERT_EQ(doc.m_Maps.size(), 1u);
+    EXPECT_EQ(MapRowText(*doc.m_Maps[0], 0), "192.00,102.00,102.00,99.00,80.00,80.00,80.00");
+    EXPECT_EQ(MapRowText(*doc.m_Maps[0], 5), "64.00,64.00,64.00,64.00,64.00,64.00,64.00");
+}
+
+// Saved as .rdt and loaded again, every item is the same, field by field and value by value.
+TEST_F(XdfRealFilesTest, SavedDefinitionLoadsBackTheSame) {
+    for (const RealCase& c :
+         {RealCase{"A1C_200702.xdf", "A1C.bin"}, RealCase{"KID1_Test_XDF.xdf", "KID2.bin"}}) {
+        COrvelDoc imported;
+        ASSERT_EQ(imported.LoadMemory(std::string(TARVELO_FIXTURES "/images/") + c.image), 0);
+        ASSERT_EQ(ImportXdf(imported, std::string(TARVELO_FIXTURES "/xdf/") + c.xdf, report),
+                  XDF_IMPORTED);
+        TempDir dir;
+        ASSERT_EQ(imported.SaveResDef(dir.Path("saved.rdt")), 0);
+        COrvelDoc loaded;
+        ASSERT_EQ(loaded.LoadMemory(std::string(TARVELO_FIXTURES "/images/") + c.image), 0);
+        ASSERT_EQ(loaded.LoadResDef(dir.Path("saved.rdt")), 0);
+        ASSERT_EQ(loaded.m_Params.size(), imported.m_Params.size());
+        ASSERT_EQ(loaded.m_Maps.size(), imported.m_Maps.size());
+        ASSERT_EQ(loaded.m_Funcs.size(), imported.m_Funcs.size());
+        ASSERT_EQ(loaded.m_Checksums.size(), imported.m_Checksums.size());
+        for (size_t i = 0; i < imported.m_Params.size(); ++i) {
+            const CParamRes &a = *imported.m_Params[i], &b = *loaded.m_Params[i];
+            EXPECT_EQ(a.m_strName, b.m_strName);
+            EXPECT_EQ(a.m_strUnits, b.m_strUnits);
+            EXPECT_EQ(a.m_dScale, b.m_dScale) << a.m_strName;
+            EXPECT_EQ(a.m_dOffset, b.m_dOffset) << a.m_strName;
+            EXPECT_EQ(a.DisplayText(0), b.DisplayText(0)) << a.m_strName;
+        }
+        for (size_t i = 0; i < imported.m_Maps.size(); ++i) {
+            const CMapRes &a = *imported.m_Maps[i], &b = *loaded.m_Maps[i];
+            EXPECT_EQ(a.m_strName, b.m_strName);
+            EXPECT_EQ(a.m_strColLabels, b.m_strColLabels);
+            EXPECT_EQ(a.m_dMin, b.m_dMin);
+            EXPECT_EQ(a.m_dMax, b.m_dMax);
+            for (int r = 0; r < a.m_nRows; ++r)
+                EXPECT_EQ(MapRowText(a, r), MapRowText(b, r)) << a.m_strName;
+        }
+        for (size_t i = 0; i < imported.m_Funcs.size(); ++i) {
+            const CFuncRes &a = *imported.m_Funcs[i], &b = *loaded.m_Funcs[i];
+            EXPECT_EQ(a.m_strName, b.m_strName);
+            EXPECT_EQ(a.m_nSize, b.m_nSize);
+            for (int p = 0; p < a.m_nSize; ++p)
+                EXPECT_EQ(FuncPointText(a, p), FuncPointText(b, p)) << a.m_strName;
+        }
+        for (size_t i = 0; i < imported.m_Checksums.size(); ++i)
+            EXPECT_EQ(imported.m_Checksums[i]->m_strName, loaded.m_Checksums[i]->m_strName);
+    }
+}
+
+} // namespace
