@@ -14,6 +14,7 @@
 #include <vector>
 
 class QPainter;
+class CGraphRaster;
 
 // What the graphs draw: the map's geometry, the cached engineering values of every loaded
 // image, the value range, the axes and the images' pens. The map view fills it on every
@@ -161,8 +162,9 @@ private:
     bool UsesPerspective() const;
 
     // Drawing (MapGraphPaint.cpp).
-    void DrawAxes(QPainter& painter, const CMapGraphFrame& frame) const;
-    void DrawData(QPainter& painter, const CMapGraphFrame& frame) const;
+    // pRaster draws the lines and quads directly when the painter allows it (else null).
+    void DrawAxes(QPainter& painter, const CMapGraphFrame& frame, CGraphRaster* pRaster) const;
+    void DrawData(QPainter& painter, const CMapGraphFrame& frame, CGraphRaster* pRaster) const;
     void DrawSelection(QPainter& painter, const CMapGraphFrame& frame) const;
     QRgb LineColor(const CMapGraphFrame& frame, int nLine, int nLines) const;
 

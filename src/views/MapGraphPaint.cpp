@@ -1,6 +1,7 @@
 // Drawing of the map graphs: labels and dotted grids on the floor and the walls, the box,
 // the data of each graph type and the selection.
 #include "resources/ValueFormat.h"
+#include "views/GraphRaster.h"
 #include "views/MapGraph.h"
 
 #include <QFontMetrics>
@@ -71,9 +72,21 @@ QString Label(const QStringList& labels, int i) {
     return str.left(kMaxLabelChars);
 }
 
-void DottedLine(QPainter& painter, const QPoint& a, const QPoint& b, const QPoint& c) {
+void DottedLine(QPainter& painter, CGraphRaster* pRaster, const QPoint& a, const QPoint& b,
+                const QPoint& c) {
     const QPoint points[3] = {a, b, c};
-    painter.drawPolyline(points, 3);
+    if (pRaster)
+        pRaster->DottedPolyline(points, 3, kGridGrey.rgb());
+    else
+        painter.drawPolyline(points, 3);
+}
+
+void Polyline(QPainter& painter, CGraphRaster* pRaster, const QPoint* pPoints, int nCount,
+              const QColor& crColor) {
+    if (pRaster)
+        pRaster->Polyline(pPoints, nCount, crColor.rgb());
+    else
+        painter.drawPolyline(pPoints, nCount);
 }
 
 } // namespace
@@ -89,13 +102,15 @@ void CMapGraph::Draw(QPainter& painter, const CMapGraphFrame& frame) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(frame.font);
-    DrawAxes(painter, frame);
+    CGraphRaster raster;
+    CGraphRaster* pRaster = raster.Begin(painter) ? &raster : nullptr;
+    DrawAxes(painter, frame, pRaster);
     // The box.
     painter.setPen(QPen(kGridGrey, 0, Qt::SolidLine));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(m_BoxPoints.data(), 5);
-    painter.drawPolyline(m_BoxPoints.data() + 5, 4);
-    painter.drawPolyline(m_BoxPoints.data() + 9, 4);
+    Polyline(painter, pRaster, m_BoxPoints.data(), 5, kGridGrey);
+    Polyline(painter, pRaster, m_BoxPoints.data() + 5, 4, kGridGrey);
+    Polyline(painter, pRaster, m_BoxPoints.data() + 9, 4, kGridGrey);
     if (m_Data.nSlots == 0) {
         painter.setPen(Qt::black);
         const QString strText = QStringLiteral("Problem: No Memory Loaded");
@@ -106,12 +121,13 @@ void CMapGraph::Draw(QPainter& painter, const CMapGraphFrame& frame) const {
         painter.restore();
         return;
     }
-    DrawData(painter, frame);
+    DrawData(painter, frame, pRaster);
     if (!frame.bPrinting) DrawSelection(painter, frame);
     painter.restore();
 }
 
-void CMapGraph::DrawAxes(QPainter& painter, const CMapGraphFrame& frame) const {
+void CMapGraph::DrawAxes(QPainter& painter, const CMapGraphFrame& frame,
+                         CGraphRaster* pRaster) const {
     const int a = m_nAngleY;
     const int nLastCol = m_Data.nCols - 1, nLastRow = m_Data.nRows - 1;
     const double dMin = m_Data.dMin, dMax = m_Data.dMax;
@@ -138,7 +154,7 @@ void CMapGraph::DrawAxes(QPainter& painter, const CMapGraphFrame& frame) const {
             labels.Draw(strLabel, labels.Place(strLabel, pt, align, 2, pt.y() + 3), rcLast1,
                         c == 0);
             painter.setPen(penGrid);
-            DottedLine(painter, pt, Project(x, dMin, YD), Project(x, dMax, YD));
+            DottedLine(painter, pRaster, pt, Project(x, dMin, YD), Project(x, dMax, YD));
         }
     }
     if (!m_Data.bSingleRow && m_nGraphType != kRows) {
@@ -151,7 +167,7 @@ void CMapGraph::DrawAxes(QPainter& painter, const CMapGraphFrame& frame) const {
             labels.Draw(strLabel, labels.Place(strLabel, pt, align, 2, pt.y() + 3), rcLast1,
                         r == 0);
             painter.setPen(penGrid);
-            DottedLine(painter, pt, Project(XB, dMin, y), Project(XB, dMax, y));
+            DottedLine(painter, pRaster, pt, Project(XB, dMin, y), Project(XB, dMax, y));
         }
     }
     Align align = (a > 90 || (a >= -90 && a <= 0)) ? Align::Left : Align::Right;
@@ -172,11 +188,12 @@ void CMapGraph::DrawAxes(QPainter& painter, const CMapGraphFrame& frame) const {
         labels.Draw(strText, labels.Place(strText, pt, align, 4, pt.y() - h), rcLast1, false);
         labels.Draw(strText, labels.Place(strText, q, opposite, 4, q.y() - h), rcLast2, false);
         painter.setPen(penGrid);
-        DottedLine(painter, pt, Project(XB, v, YD), q);
+        DottedLine(painter, pRaster, pt, Project(XB, v, YD), q);
     }
 }
 
-void CMapGraph::DrawData(QPainter& painter, const CMapGraphFrame& frame) const {
+void CMapGraph::DrawData(QPainter& painter, const CMapGraphFrame& frame,
+                         CGraphRaster* pRaster) const {
     const int nCols = m_Data.nCols, nRows = m_Data.nRows, nCells = Cells();
     if (m_nGraphType == kSolid) {
         const QPoint* p = m_Points[0].data();
@@ -185,6 +202,10 @@ void CMapGraph::DrawData(QPainter& painter, const CMapGraphFrame& frame) const {
         for (const Quad& quad : m_Quads) {
             const int q = quad.nCorner;
             const QPoint corners[4] = {p[q], p[q + 1], p[q + nCols + 1], p[q + nCols]};
+            if (pRaster) {
+                pRaster->FillQuad(corners, quad.crColor, qRgb(0, 0, 0));
+                continue;
+            }
             brush.setColor(QColor::fromRgb(quad.crColor));
             painter.setBrush(brush);
             painter.drawPolygon(corners, 4);
@@ -193,12 +214,13 @@ void CMapGraph::DrawData(QPainter& painter, const CMapGraphFrame& frame) const {
     }
     if (m_nGraphType == kMesh) {
         for (int k = m_Data.nSlots - 1; k >= 0; --k) {
-            painter.setPen(QPen(m_Data.pens[k].crColor, 0));
+            const QColor crColor = m_Data.pens[k].crColor;
+            painter.setPen(QPen(crColor, 0));
             const QPoint* p = m_Points[k].data();
             for (int r = 0; r < nRows; ++r)
-                painter.drawPolyline(p + r * nCols, nCols);
+                Polyline(painter, pRaster, p + r * nCols, nCols, crColor);
             for (int c = 0; c < nCols; ++c)
-                painter.drawPolyline(p + nCells + c * nRows, nRows);
+                Polyline(painter, pRaster, p + nCells + c * nRows, nRows, crColor);
         }
         return;
     }
@@ -207,13 +229,17 @@ void CMapGraph::DrawData(QPainter& painter, const CMapGraphFrame& frame) const {
     const int nLength = bRowLines ? nCols : nRows;
     for (int k = m_Data.nSlots - 1; k >= 0; --k) {
         const CMapGraphData::SlotPen& slotPen = m_Data.pens[k];
-        QPen pen(QColor(), std::clamp(slotPen.nWidth, 0, 32), SlotPenStyle(slotPen.nStyle));
+        const int nWidth = std::clamp(slotPen.nWidth, 0, 32);
+        const Qt::PenStyle style = SlotPenStyle(slotPen.nStyle);
+        CGraphRaster* pThin = nWidth <= 1 && style == Qt::SolidLine ? pRaster : nullptr;
+        QPen pen(QColor(), nWidth, style);
         const QPoint* p = m_Points[k].data() + (bRowLines ? 0 : nCells);
         for (int i = 0; i < nLines; ++i) {
             if (static_cast<size_t>(i) < frame.lineShown.size() && !frame.lineShown[i]) continue;
-            pen.setColor(QColor::fromRgb(LineColor(frame, i, nLines)));
+            const QColor crLine = QColor::fromRgb(LineColor(frame, i, nLines));
+            pen.setColor(crLine);
             painter.setPen(pen);
-            painter.drawPolyline(p + i * nLength, nLength);
+            Polyline(painter, pThin, p + i * nLength, nLength, crLine);
         }
     }
 }

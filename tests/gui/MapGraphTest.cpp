@@ -2,6 +2,7 @@
 // solid surface out of painter's order, rotates by the wrong step, loses the floor row of
 // a one-row map, divides by a range of no width, or shows a line its legend hides.
 #include "views/MapGraph.h"
+#include "views/GraphRaster.h"
 #include "views/LegendWnd.h"
 
 #include <QImage>
@@ -86,6 +87,7 @@ private slots:
     void HitTestFindsTheNearestPoint();
     void LegendHidesALineInEveryImage();
     void SelectionIsNotPrinted();
+    void DirectDrawingMatchesThePainter();
 };
 
 // Cube of 3 x 3 cells with MIN 0 and MAX 200: the point (2, 150, 0) is (100, 50, -100)
@@ -381,6 +383,68 @@ void CMapGraphTest::SelectionIsNotPrinted() {
     QVERIFY(CountColor(f.Render(frame), yellow) > 50);
     frame.bPrinting = true;
     QCOMPARE(CountColor(f.Render(frame), yellow), 0);
+}
+
+// The direct drawing of lines and quads gives the picture the painter gives (within the
+// pixels at line ends and dot phases), keeps to the clip and survives far-off points.
+void CMapGraphTest::DirectDrawingMatchesThePainter() {
+    CGraphFixture f(12, 10, 3, 0.0, 100.0, [](int k, int c, int r) {
+        return 50 + 40 * std::sin(c * 0.5) * std::cos(r * 0.4) + k * 4;
+    });
+    for (int nType : {CMapGraph::kMesh, CMapGraph::kSolid}) {
+        f.Start(nType);
+        CMapGraphFrame frame = TestFrame();
+        frame.bPrinting = true;
+        const QImage direct = f.Render(frame);
+        QImage viaPainter(500, 400, QImage::Format_RGB888); // a format drawn by the painter
+        viaPainter.fill(Qt::white);
+        {
+            QPainter painter(&viaPainter);
+            CGraphRaster probe;
+            QVERIFY(!probe.Begin(painter));
+            f.graph.Draw(painter, frame);
+        }
+        const QImage other = viaPainter.convertToFormat(QImage::Format_RGB32);
+        // Line pixels may fall one pixel aside: an inked pixel matches when its colour is
+        // within one pixel in the other picture.
+        auto near = [](const QImage& image, int x, int y, QRgb rgb) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (image.rect().contains(x + dx, y + dy) && image.pixel(x + dx, y + dy) == rgb)
+                        return true;
+            return false;
+        };
+        int nDrawn = 0, nDiffer = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 500; ++x) {
+                const QRgb rgb = direct.pixel(x, y);
+                if ((rgb & 0xFFFFFF) == 0xFFFFFF) continue;
+                ++nDrawn;
+                nDiffer += !near(other, x, y, rgb);
+            }
+        QVERIFY(nDrawn > 5000);
+        QVERIFY2(nDiffer * 50 < nDrawn, qPrintable(QString("%1 of %2").arg(nDiffer).arg(nDrawn)));
+    }
+    // A clip rectangle holds, and a line a million pixels long costs no more than its
+    // visible part.
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setClipRect(QRect(50, 0, 100, 100));
+        CGraphRaster raster;
+        QVERIFY(raster.Begin(painter));
+        const QPoint line[2] = {QPoint(-1000000, -1000000), QPoint(1000000, 1000000)};
+        raster.Polyline(line, 2, qRgb(0, 0, 0));
+        const QPoint quad[4] = {QPoint(-900000, 10), QPoint(900000, 10), QPoint(900000, 20),
+                                QPoint(-900000, 20)};
+        raster.FillQuad(quad, qRgb(255, 0, 0), qRgb(0, 0, 0));
+    }
+    QCOMPARE(image.pixel(60, 60) & 0xFFFFFF, 0x000000u);
+    QCOMPARE(image.pixel(40, 40) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(image.pixel(100, 15) & 0xFFFFFF, 0xFF0000u);
+    QCOMPARE(image.pixel(20, 15) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(image.pixel(160, 15) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 QTEST_MAIN(CMapGraphTest)
