@@ -10,6 +10,7 @@
 #include "resources/ParamRes.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -131,7 +132,23 @@ void COrvelDoc::AttachView(CDocView* pView) {
 }
 
 void COrvelDoc::DetachView(CDocView* pView) {
-    m_views.erase(std::remove(m_views.begin(), m_views.end(), pView), m_views.end());
+    if (pView == nullptr) return;
+    if (m_nDelivering == 0) {
+        m_views.erase(std::remove(m_views.begin(), m_views.end(), pView), m_views.end());
+        return;
+    }
+    // A delivery is walking the list by index: leave the place empty, close it up later.
+    auto it = std::find(m_views.begin(), m_views.end(), pView);
+    if (it == m_views.end()) return;
+    *it = nullptr;
+    m_bEmptyPlaces = true;
+}
+
+std::vector<CDocView*> COrvelDoc::Views() const {
+    std::vector<CDocView*> views;
+    std::copy_if(m_views.begin(), m_views.end(), std::back_inserter(views),
+                 [](CDocView* p) { return p != nullptr; });
+    return views;
 }
 
 void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
@@ -141,12 +158,22 @@ void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
         ++m_nDefinitionChanges;
         if (m_changeListener) m_changeListener();
     }
-    // Walk a copy: a view may close (and detach) while it handles the hint.
-    const std::vector<CDocView*> views = m_views;
-    for (CDocView* pView : views) {
-        if (pView == pSender) continue;
-        if (std::find(m_views.begin(), m_views.end(), pView) == m_views.end()) continue;
-        pView->OnUpdate(pSender, nHint, pObject);
+    // Walked by index up to the views attached when the hint started: places only ever
+    // empty or are added at the end during a delivery, so the index stays valid.
+    struct Delivery {
+        COrvelDoc& doc;
+        explicit Delivery(COrvelDoc& d) : doc(d) { ++doc.m_nDelivering; }
+        ~Delivery() {
+            if (--doc.m_nDelivering > 0 || !doc.m_bEmptyPlaces) return;
+            auto& views = doc.m_views;
+            views.erase(std::remove(views.begin(), views.end(), nullptr), views.end());
+            doc.m_bEmptyPlaces = false;
+        }
+    } delivery(*this);
+    const size_t nViews = m_views.size();
+    for (size_t i = 0; i < nViews; ++i) {
+        CDocView* pView = m_views[i];
+        if (pView != nullptr && pView != pSender) pView->OnUpdate(pSender, nHint, pObject);
     }
 }
 

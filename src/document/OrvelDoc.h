@@ -72,10 +72,15 @@ public:
     void Notify(CDocView* pSender, int nHint, void* pObject) override;
 
     // The view list. A view detaches itself when it is destroyed; a view may detach itself
-    // or another view while a hint is being delivered.
+    // or another view while a hint is being delivered (it then hears no more hints, the
+    // current one included when it had not been reached yet), and may attach a view (which
+    // hears from the next hint on). Delivery allocates nothing: it walks the list itself,
+    // and a view detached meanwhile leaves an empty place that is closed up once the
+    // outermost delivery is over.
     void AttachView(CDocView* pView);
     void DetachView(CDocView* pView);
-    const std::vector<CDocView*>& Views() const { return m_views; }
+    // The attached views, in the order they were attached; not to be kept across a hint.
+    std::vector<CDocView*> Views() const;
 
     CUserPrompts* Prompts() const { return m_pPrompts; }
     CSettingsStore* Settings() const { return m_pSettings; }
@@ -221,7 +226,9 @@ private:
     CUserPrompts* m_pPrompts;
     CSettingsStore* m_pSettings;
     CViewOpener* m_pViewOpener = nullptr;
-    std::vector<CDocView*> m_views;
+    std::vector<CDocView*> m_views; // empty places only while m_nDelivering > 0
+    int m_nDelivering = 0;          // depth of nested Notify calls
+    bool m_bEmptyPlaces = false;    // a view was detached during a delivery
     CChangeJournal m_Journal{*this};
     std::function<void()> m_changeListener;
     unsigned m_nDefinitionChanges = 0;

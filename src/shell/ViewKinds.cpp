@@ -7,6 +7,7 @@
 #include "views/HexView.h"
 #include "views/KaliView.h"
 #include "views/KestromView.h"
+#include "views/MapView.h"
 #include "views/OverviewView.h"
 #include "views/ParamView.h"
 #include "views/PlaceholderView.h"
@@ -15,7 +16,7 @@
 void RegisterViewKinds(CViewRegistry& registry) {
     registry.Register(OverviewViewKind());
     registry.Register(ParamViewKind());
-    registry.Register(PlaceholderViewKind(ViewKindId::kMap, "Map", Cmd::kNewMap));
+    registry.Register(MapViewKind());
     registry.Register(PlaceholderViewKind(ViewKindId::kFunc, "Function", Cmd::kNewFunc));
     registry.Register(HexViewKind());
     registry.Register(ChecksumViewKind());

@@ -285,12 +285,10 @@ private slots:
             QCOMPARE(&m_pApp->ActiveProject()->Doc(), &pProject->Doc());
         }
         QCOMPARE(m_prompts.m_nMessages, 0);
-        // A kind that is not built yet says so in its window and caption.
+        // A map window on a project without maps says so in its caption.
         QVERIFY(m_pApp->Execute(Cmd::kNewMap));
         CChildFrame* pChild = m_pApp->MainFrame()->ActiveChild();
-        QCOMPARE(pChild->windowTitle(), QString("project1 - Map"));
-        auto* pPlaceholder = qobject_cast<CPlaceholderView*>(pChild->View());
-        if (pPlaceholder) QVERIFY(pPlaceholder->Message().contains("not available yet"));
+        QCOMPARE(pChild->windowTitle(), QString("project1 - Problem: No Maps Defined"));
         QCOMPARE(m_pApp->MainFrame()->CurrentMenuId(), int(ViewKindId::kMap));
     }
 

@@ -1,0 +1,81 @@
+// The document's own costs at the sizes of a large project: hint delivery to many views
+// for every byte written, and "Delete Duplicates" over a long parameter list.
+#include "base/DocView.h"
+#include "document/OrvelDoc.h"
+#include "resources/ParamRes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_nAllocations{0};
+} // namespace
+
+// Counts allocations, reported per iteration: delivery must not allocate.
+void* operator new(std::size_t nSize) {
+    g_nAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(nSize ? nSize : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+struct IgnoringView : CDocView {
+    void OnUpdate(CDocView*, int nHint, void*) override { benchmark::DoNotOptimize(nHint); }
+};
+
+// 8 192 single-byte writes into memory 1 (two hints each) with ten views attached.
+void BM_Write8192BytesTenViews(benchmark::State& state) {
+    COrvelDoc doc;
+    doc.AddImage(0x1C000);
+    IgnoringView views[10];
+    for (auto& v : views)
+        doc.AttachView(&v);
+    long nAllocations = 0;
+    for (auto _ : state) {
+        const long nBefore = g_nAllocations.load();
+        for (int i = 0; i < 8192; ++i)
+            doc.WriteValue(0x4000 + i, 0x01, i);
+        nAllocations += g_nAllocations.load() - nBefore;
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(nAllocations), benchmark::Counter::kAvgIterations);
+    for (auto& v : views)
+        doc.DetachView(&v);
+}
+BENCHMARK(BM_Write8192BytesTenViews)->Unit(benchmark::kMicrosecond);
+
+// The delivery alone: the 16 384 byte hints of those writes.
+void BM_Deliver16384ByteHintsTenViews(benchmark::State& state) {
+    COrvelDoc doc;
+    doc.AddImage(0x1C000);
+    IgnoringView views[10];
+    for (auto& v : views)
+        doc.AttachView(&v);
+    long nAllocations = 0;
+    for (auto _ : state) {
+        const long nBefore = g_nAllocations.load();
+        for (int i = 0; i < 8192; ++i) {
+            int nOffset = 0x4000 + i;
+            doc.Notify(nullptr, HINT_BYTE_CHANGING, &nOffset);
+            doc.Notify(nullptr, HINT_BYTE_CHANGED, &nOffset);
+        }
+        nAllocations += g_nAllocations.load() - nBefore;
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(nAllocations), benchmark::Counter::kAvgIterations);
+    for (auto& v : views)
+        doc.DetachView(&v);
+}
+BENCHMARK(BM_Deliver16384ByteHintsTenViews)->Unit(benchmark::kMicrosecond);
+
+} // namespace
