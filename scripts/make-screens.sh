@@ -31,3 +31,15 @@ shot checksum-view.png checksum "${kid2[@]}" --size 800x80
 shot emulator-panel.png emulator "${kid2[@]}" --size 340x200
 shot emulator-monitor.png monitor "${kid2[@]}" --size 300x120
 shot items-overview.png overview "${a1c[@]}" --level 3 --size 460x300
+shot hex-view.png hex "${kid2[@]}" --mode byte --size 900x520
+shot hex-view-motorola.png hex "${kid2[@]}" --mode motorola --size 900x520
+shot kali-view.png kali --image tests/data/images/CBR2.bin --size 1160x290
+# Colour by difference is a command of the view, not a face: the hex view test draws that
+# picture (build-test, make test) when it is given a folder for it.
+hextest=${HEX_VIEW_TEST:-build-test/tests/test_hex_view}
+if [ -x "$hextest" ]; then
+    QT_QPA_PLATFORM=offscreen TARVELO_SCREENSHOT_DIR="$root/docs" "$hextest" \
+        RealPairColouredByDifference >/dev/null 2>&1 && echo "docs/hex-view-delta.png"
+else
+    echo "make-screens: $hextest is not built (make test); docs/hex-view-delta.png kept" >&2
+fi

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -172,8 +174,32 @@ void CTokenFile::WriteEmptyLine() {
 void CTokenFile::WriteText(std::string_view key, std::string_view text) {
     m_out.append(key);
     m_out.append(" \"");
-    m_out.append(text);
+    m_out.append(StorableText(text));
     m_out.append("\"\r\n");
+}
+
+std::string CTokenFile::StorableText(std::string_view text) {
+    std::string out(text.substr(0, std::min(text.size(), kMaxTextLength + 4)));
+    for (char& c : out) {
+        if (c == '"') c = '\'';
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    if (out.size() > kMaxTextLength) {
+        size_t n = kMaxTextLength;
+        // Back off over UTF-8 continuation bytes to the start of the cut character.
+        while (n > 0 && (static_cast<unsigned char>(out[n]) & 0xC0) == 0x80)
+            --n;
+        out.resize(n);
+    }
+    return out;
+}
+
+double CTokenFile::MaxStorableReal() {
+    return static_cast<double>(std::numeric_limits<float>::max());
+}
+
+bool CTokenFile::IsStorableReal(double dValue) {
+    return std::isfinite(dValue) && std::fabs(dValue) <= MaxStorableReal();
 }
 
 void CTokenFile::WriteInt(std::string_view key, int nValue) {
@@ -184,6 +210,9 @@ void CTokenFile::WriteInt(std::string_view key, int nValue) {
 }
 
 void CTokenFile::WriteReal(std::string_view key, double dValue) {
+    // Reals are read back in single precision: a larger one would read as infinity, and
+    // its digits would overrun the value line.
+    if (std::isfinite(dValue)) dValue = std::clamp(dValue, -MaxStorableReal(), MaxStorableReal());
     char buf[400];
     std::snprintf(buf, sizeof buf, " %f\r\n", dValue);
     m_out.append(key);

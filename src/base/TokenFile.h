@@ -19,6 +19,8 @@ public:
     static constexpr int kUnknown = -1;
     static constexpr size_t kMaxTokenLength = 127;
     static constexpr size_t kMaxValueLength = 126;
+    // The longest text a value line holds between its quotes, with its line end.
+    static constexpr size_t kMaxTextLength = kMaxValueLength - 3;
     // Larger files are refused: no definition comes near it.
     static constexpr size_t kMaxFileBytes = 256u * 1024 * 1024;
 
@@ -39,7 +41,17 @@ public:
     // The rest of the current line as a value operation sees it (with its line end).
     std::string_view ReadValueLine();
 
+    // Writes the text as StorableText makes it, so no line reads back as other keys.
     void WriteText(std::string_view key, std::string_view text);
+
+    // What a text becomes so that it reads back the same from a definition file: a double
+    // quote becomes an apostrophe, a line break (CR or LF) a blank, and a text longer than
+    // kMaxTextLength bytes is shortened (never inside a UTF-8 character).
+    static std::string StorableText(std::string_view text);
+    static bool IsStorableText(std::string_view text) { return StorableText(text) == text; }
+    // The largest magnitude a real read from a definition file can have (single precision).
+    static double MaxStorableReal();
+    static bool IsStorableReal(double dValue);
     void WriteInt(std::string_view key, int nValue);
     void WriteReal(std::string_view key, double dValue);
     void WriteHex(std::string_view key, int nValue);

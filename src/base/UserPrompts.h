@@ -1,6 +1,11 @@
 #pragma once
 
+#include <deque>
 #include <string>
+#include <vector>
+
+// The answer to a Yes/No/Cancel question.
+enum class PromptAnswer { Yes, No, Cancel };
 
 // How the headless layers reach the user: messages and questions. The desktop program
 // shows them as message boxes; the batch front end prints messages and answers questions
@@ -14,6 +19,11 @@ public:
     virtual bool AskOkCancel(const std::string& strText) = 0;
     // A Yes/No question: true for Yes.
     virtual bool AskYesNo(const std::string& strText) = 0;
+    // A Yes/No/Cancel question ("Save changes to PATH?"). Prompts that cannot offer Cancel
+    // answer it as a Yes/No question.
+    virtual PromptAnswer AskYesNoCancel(const std::string& strText) {
+        return AskYesNo(strText) ? PromptAnswer::Yes : PromptAnswer::No;
+    }
 };
 
 // Answers every question with a fixed reply and keeps the messages; for batch use.
@@ -32,8 +42,19 @@ public:
         m_strLastQuestion = strText;
         return m_bAnswer;
     }
+    // The next scripted answer, else Yes or No as m_bAnswer says; every question is kept.
+    PromptAnswer AskYesNoCancel(const std::string& strText) override {
+        m_strLastQuestion = strText;
+        m_questions.push_back(strText);
+        if (m_answers.empty()) return m_bAnswer ? PromptAnswer::Yes : PromptAnswer::No;
+        const PromptAnswer answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
 
     bool m_bAnswer;
+    std::deque<PromptAnswer> m_answers;
+    std::vector<std::string> m_questions; // the Yes/No/Cancel questions asked
     int m_nMessages = 0;
     std::string m_strLastMessage;
     std::string m_strLastQuestion;

@@ -1,6 +1,7 @@
 #include "io/TunerImport.h"
 
 #include "base/AtomicFile.h"
+#include "base/TokenFile.h"
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
 #include "io/UnitAddress.h"
@@ -16,9 +17,10 @@
 namespace {
 
 constexpr size_t kMaxConfigFileBytes = 16u * 1024 * 1024;
-// The largest binary point whose scale 2^|s| is a finite double; a file's value beyond it
-// is cut to it (every smaller one, 2^40 say, is kept as the file gives it).
-constexpr int kMaxBinaryPoint = 1023;
+// The largest binary point whose scale 2^|s| a definition file holds (it reads reals in
+// single precision); a file's value beyond it is cut to it with a message (every smaller
+// one, 2^40 say, is kept as the file gives it).
+constexpr int kMaxBinaryPoint = 127;
 
 int ClampToInt(long long n) {
     return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
@@ -125,9 +127,48 @@ void Tell(COrvelDoc& doc, const std::string& strText) {
     if (doc.Prompts()) doc.Prompts()->ShowMessage(strText);
 }
 
+// What a definition file cannot hold as the records give it, changed so that a saved and
+// reloaded definition is the same: texts (quotes, line breaks, length) and binary points.
+struct RecordFixes {
+    int nTexts = 0;
+    int nScales = 0;
+
+    void Text(std::string& str) {
+        std::string fixed = CTokenFile::StorableText(str);
+        if (fixed != str) ++nTexts, str = std::move(fixed);
+    }
+    void BinaryPoint(int& n) {
+        const int fixed = std::clamp(n, -kMaxBinaryPoint, kMaxBinaryPoint);
+        if (fixed != n) ++nScales, n = fixed;
+    }
+    void Record(TunerItemRecord& r) {
+        for (std::string* p : {&r.strId, &r.strName, &r.strText1, &r.strText2})
+            Text(*p);
+        BinaryPoint(r.nBinaryPoint);
+        BinaryPoint(r.nYBinaryPoint);
+    }
+    void Report(COrvelDoc& doc) const {
+        if (nTexts > 0)
+            Tell(doc, std::to_string(nTexts) +
+                          " names or labels were changed so that the definition file can hold "
+                          "them: double quotes became apostrophes, line breaks blanks, and "
+                          "texts longer than " +
+                          std::to_string(CTokenFile::kMaxTextLength) + " bytes were shortened");
+        if (nScales > 0)
+            Tell(doc, std::to_string(nScales) +
+                          " binary points were beyond what the definition file holds and were "
+                          "limited to " +
+                          std::to_string(kMaxBinaryPoint));
+    }
+};
+
 } // namespace
 
-void ConvertTunerRecords(COrvelDoc& doc, const std::vector<TunerItemRecord>& records) {
+void ConvertTunerRecords(COrvelDoc& doc, const std::vector<TunerItemRecord>& original) {
+    std::vector<TunerItemRecord> records = original;
+    RecordFixes fixes;
+    for (TunerItemRecord& r : records)
+        fixes.Record(r);
     // The last record read is never converted.
     for (size_t i = 0; i + 1 < records.size(); ++i) {
         const TunerItemRecord& r = records[i];
@@ -138,6 +179,7 @@ void ConvertTunerRecords(COrvelDoc& doc, const std::vector<TunerItemRecord>& rec
         else
             AddParamItem(doc, r);
     }
+    fixes.Report(doc);
 }
 
 std::string TunerDefinitionPath(const std::string& strPath) {

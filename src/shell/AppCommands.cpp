@@ -53,10 +53,40 @@ bool COrvelApp::IsEnabled(int nId) const {
     return pTarget && pTarget->IsCommandEnabled(nId);
 }
 
+namespace {
+// One command is one step of the active project's history, named by its menu entry;
+// the writes of any dialog or view it runs merge into it. Undo and Redo use the history
+// and make no step.
+class CCommandStep {
+public:
+    CCommandStep(COrvelApp& app, int nId) : m_app(app) {
+        if (nId == Cmd::kEditUndo || nId == Cmd::kEditRedo) return;
+        m_pProject = app.ActiveProject();
+        if (m_pProject)
+            m_pProject->Doc().BeginStep(
+                app.MainFrame() ? app.MainFrame()->CommandName(nId).toStdString() : "");
+    }
+    ~CCommandStep() {
+        // The command may have ended the project, and its history with it.
+        for (const auto& pProject : m_app.Projects())
+            if (pProject.get() == m_pProject) pProject->Doc().EndStep();
+    }
+    CCommandStep(const CCommandStep&) = delete;
+    CCommandStep& operator=(const CCommandStep&) = delete;
+
+private:
+    COrvelApp& m_app;
+    CProject* m_pProject = nullptr;
+};
+} // namespace
+
 bool COrvelApp::Execute(int nId) {
     CCommandTarget* pTarget = RouteCommand(nId);
     if (!pTarget || !pTarget->IsCommandEnabled(nId)) return false;
-    pTarget->ExecuteCommand(nId); // may close windows; pTarget is not used afterwards
+    {
+        CCommandStep step(*this, nId);
+        pTarget->ExecuteCommand(nId); // may close windows; pTarget is not used afterwards
+    }
     if (m_pMainFrame) m_pMainFrame->UpdateActions();
     return true;
 }

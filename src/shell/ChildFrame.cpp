@@ -1,8 +1,11 @@
 #include "shell/ChildFrame.h"
 
+#include "document/OrvelDoc.h"
 #include "shell/Artwork.h"
 #include "shell/Project.h"
 #include "views/ViewBase.h"
+
+#include <QCloseEvent>
 
 CChildFrame::CChildFrame(CProject& project, int nKindId, CViewBase* pView)
     : m_project(project), m_nKindId(nKindId), m_pView(pView) {
@@ -28,8 +31,18 @@ void CChildFrame::SetCaptionSuffix(const QString& strSuffix) {
     RefreshCaption();
 }
 
+void CChildFrame::closeEvent(QCloseEvent* pEvent) {
+    if (!m_bClosing && m_project.OpenFrameCount() == 1 && !m_project.ConfirmClose()) {
+        pEvent->ignore();
+        return;
+    }
+    m_bClosing = true;
+    QMdiSubWindow::closeEvent(pEvent);
+}
+
 void CChildFrame::RefreshCaption() {
     QString strCaption = m_project.Title();
+    if (m_project.Doc().IsModified()) strCaption += '*';
     if (!m_strSuffix.isEmpty()) strCaption += " - " + m_strSuffix;
     setWindowTitle(strCaption);
 }

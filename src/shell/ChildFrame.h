@@ -20,11 +20,19 @@ public:
     int KindId() const { return m_nKindId; }
     QString CaptionSuffix() const { return m_strSuffix; }
     void SetCaptionSuffix(const QString& strSuffix);
+    // "<project>[*][ - <suffix>]": the star while the project differs from its files.
     void RefreshCaption();
+    // Its close was accepted; it goes when control returns to the event loop.
+    bool IsClosing() const { return m_bClosing; }
+
+protected:
+    // Closing the project's last window asks whether to save its changes first.
+    void closeEvent(QCloseEvent* pEvent) override;
 
 private:
     CProject& m_project;
     int m_nKindId;
     CViewBase* m_pView;
     QString m_strSuffix;
+    bool m_bClosing = false;
 };

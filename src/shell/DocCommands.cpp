@@ -10,6 +10,9 @@
 #include "views/FileDialogs.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <optional>
 
 namespace {
 const char* const kBinaryFilter = "Binary Files (*.bin)|*.bin|All Files (*.*)|*.*||";
@@ -46,6 +49,8 @@ bool CDocCommands::HandlesCommand(int nId) const {
     case Cmd::kDeleteDuplicates:
     case Cmd::kNormalizeAll:
     case Cmd::kAutoScaleAll:
+    case Cmd::kEditUndo:
+    case Cmd::kEditRedo:
         return true;
     default:
         return false;
@@ -65,6 +70,10 @@ bool CDocCommands::IsCommandEnabled(int nId) const {
     case Cmd::kSaveMemoryAs:
     case Cmd::kSaveResDefAs:
         return false; // they have no action of their own
+    case Cmd::kEditUndo:
+        return doc.Journal().CanUndo();
+    case Cmd::kEditRedo:
+        return doc.Journal().CanRedo();
     default:
         return true;
     }
@@ -76,6 +85,19 @@ bool CDocCommands::IsCommandChecked(int nId) const {
 
 bool CDocCommands::IsCommandRadio(int nId) const {
     return IsLevel(nId);
+}
+
+QString CDocCommands::CommandText(int nId) const {
+    const CChangeJournal& journal = m_project.Doc().Journal();
+    // A step's name is shown as it is: an ampersand in it is no mnemonic.
+    auto with = [](const char* pszVerb, const std::string& strStep, const char* pszKey) {
+        QString strName = Q(strStep);
+        strName.replace('&', "&&");
+        return QString(pszVerb) + (strName.isEmpty() ? "" : " " + strName) + "\t" + pszKey;
+    };
+    if (nId == Cmd::kEditUndo) return with("&Undo", journal.UndoName(), "Ctrl+Z");
+    if (nId == Cmd::kEditRedo) return with("&Redo", journal.RedoName(), "Ctrl+Y");
+    return {};
 }
 
 void CDocCommands::ExecuteCommand(int nId) {
@@ -136,6 +158,12 @@ void CDocCommands::ExecuteCommand(int nId) {
     case Cmd::kAutoScaleAll:
         doc.AutoScaleAll();
         break;
+    case Cmd::kEditUndo:
+        doc.Undo();
+        break;
+    case Cmd::kEditRedo:
+        doc.Redo();
+        break;
     default:
         break;
     }
@@ -173,9 +201,46 @@ void CDocCommands::SaveMemory() {
     COrvelDoc& doc = m_project.Doc();
     const auto path =
         m_app.FileDialogs().AskSaveFile(kBinaryFilter, Q(doc.m_Image[0].m_strPath), "bin");
-    if (!path) return;
-    if (doc.SaveMemory(path->toStdString()) != SAVE_MEMORY_DONE)
-        ReportFailure("the memory image", path->toStdString(), doc.m_strLastError);
+    if (path) SaveMemoryTo(*path);
+}
+
+bool CDocCommands::SaveMemoryTo(const QString& strPath) {
+    COrvelDoc& doc = m_project.Doc();
+    if (doc.SaveMemory(strPath.toStdString()) == SAVE_MEMORY_DONE) return true;
+    ReportFailure("the memory image", strPath.toStdString(), doc.m_strLastError);
+    return false;
+}
+
+bool CDocCommands::SaveResDefTo(const QString& strPath) {
+    COrvelDoc& doc = m_project.Doc();
+    if (doc.SaveResDef(strPath.toStdString()) == RESDEF_DONE) return true;
+    ReportFailure("the resource definition", strPath.toStdString(), doc.m_strLastError);
+    return false;
+}
+
+namespace {
+// Where a file is saved without asking: a path that names an existing file. Anything else
+// (no path, a relative name such as the emulator image's "Kestrom.bin", a file that is not
+// there yet) is asked for with the save dialog, preset with that path.
+std::optional<QString> SavePath(COrvelApp& app, const std::string& strPath, const char* pszFilter,
+                                const char* pszExt) {
+    const QFileInfo info(Q(strPath));
+    if (!strPath.empty() && info.isAbsolute() && info.isFile()) return Q(strPath);
+    return app.FileDialogs().AskSaveFile(pszFilter, Q(strPath), pszExt);
+}
+} // namespace
+
+bool CDocCommands::SaveChanges() {
+    COrvelDoc& doc = m_project.Doc();
+    if (doc.IsMemoryModified()) {
+        const auto path = SavePath(m_app, doc.m_Image[0].m_strPath, kBinaryFilter, "bin");
+        if (!path || !SaveMemoryTo(*path)) return false;
+    }
+    if (doc.IsDefinitionModified()) {
+        const auto path = SavePath(m_app, doc.m_strResDefPath, kResDefFilter, "rdt");
+        if (!path || !SaveResDefTo(*path)) return false;
+    }
+    return true;
 }
 
 void CDocCommands::LoadResDef() {
@@ -190,9 +255,7 @@ void CDocCommands::LoadResDef() {
 void CDocCommands::SaveResDef() {
     COrvelDoc& doc = m_project.Doc();
     const auto path = m_app.FileDialogs().AskSaveFile(kResDefFilter, Q(doc.m_strResDefPath), "rdt");
-    if (!path) return;
-    if (doc.SaveResDef(path->toStdString()) != RESDEF_DONE)
-        ReportFailure("the resource definition", path->toStdString(), doc.m_strLastError);
+    if (path) SaveResDefTo(*path);
 }
 
 void CDocCommands::Export(int nId) {

@@ -19,9 +19,18 @@ public:
     bool IsCommandEnabled(int nId) const override;
     bool IsCommandChecked(int nId) const override;
     bool IsCommandRadio(int nId) const override;
+    // "&Undo <step>\tCtrl+Z" and "&Redo <step>\tCtrl+Y".
+    QString CommandText(int nId) const override;
     void ExecuteCommand(int nId) override;
 
+    // Saves what differs from its file: memory 1 and / or the definition, each to its own
+    // path, asking for a name where there is no file yet. False when a save failed (it was
+    // reported) or a name was not given.
+    bool SaveChanges();
+
 private:
+    bool SaveMemoryTo(const QString& strPath);
+    bool SaveResDefTo(const QString& strPath);
     void LoadMemory();
     void SaveMemory();
     void LoadResDef();

@@ -227,9 +227,28 @@ void CMainFrame::UpdateActions() {
             pGroup->addAction(pAction);
         }
         pAction->setEnabled(bEnabled);
+        if (const QString strText = pTarget ? pTarget->CommandText(nId) : QString();
+            !strText.isEmpty() && strText != pAction->text())
+            pAction->setText(strText);
         pAction->setCheckable(bChecked || pAction->actionGroup());
         pAction->setChecked(bChecked);
     }
+}
+
+QString CMainFrame::CommandName(int nId) const {
+    const auto it = m_actions.find(nId);
+    if (it == m_actions.end()) return {};
+    QString strText = it->second->text().section('\t', 0, 0).trimmed();
+    if (strText.endsWith("...")) strText.chop(3);
+    QString strName;
+    for (int i = 0; i < strText.size(); ++i) {
+        if (strText[i] == '&') {
+            if (i + 1 == strText.size()) break;
+            ++i; // "&x" is x with a mnemonic, "&&" an ampersand
+        }
+        strName += strText[i];
+    }
+    return strName.trimmed();
 }
 
 void CMainFrame::OnActivated(QMdiSubWindow*) {
@@ -270,6 +289,10 @@ void CMainFrame::BroadcastFontChange(int nWhich) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* pEvent) {
+    if (!m_app.ConfirmQuit()) {
+        pEvent->ignore();
+        return;
+    }
     m_app.ExitInstance();
     pEvent->accept();
 }

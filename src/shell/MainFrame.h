@@ -31,8 +31,12 @@ public:
     int CurrentMenuId() const { return m_nMenuId; }
     // Rebuilds the menu bar and the shortcuts for the active window's kind.
     void RebuildMenus();
-    // Asks every action's enable and check state again.
+    // Asks every action's enable and check state again, and the texts of the entries whose
+    // target names them (Undo, Redo).
     void UpdateActions();
+    // The command's menu text without mnemonic, key and dots ("Scale" for "&Scale...\tS");
+    // empty for a command in no menu.
+    QString CommandName(int nId) const;
     QMenuBar* Menus() const { return menuBar(); }
 
     int BackgroundIndex() const { return m_nBackground; }

@@ -279,10 +279,21 @@ bool COrvelApp::SaveProject(CProject& project, bool bAskName) {
 }
 
 void COrvelApp::CloseProject(CProject& project) {
+    if (!project.ConfirmClose()) return;
     // The frames go when control returns to the event loop; the project with the last one.
     const std::vector<CChildFrame*> frames = project.Frames();
     for (CChildFrame* pFrame : frames)
         pFrame->close();
+}
+
+bool COrvelApp::ConfirmQuit() {
+    for (const auto& pProject : m_projects)
+        if (!pProject->ConfirmClose()) {
+            for (const auto& p : m_projects)
+                p->SetCloseConfirmed(false);
+            return false;
+        }
+    return true;
 }
 
 CProject* COrvelApp::ActiveProject() const {

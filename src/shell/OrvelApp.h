@@ -75,7 +75,12 @@ public:
     CProject* NewProject();                        // "&New Project": project1, project2, ...
     CProject* OpenProject(const QString& strPath); // nullptr when it could not be opened
     bool SaveProject(CProject& project, bool bAskName);
+    // Asks whether to save the project's changes first; Cancel keeps it open.
     void CloseProject(CProject& project);
+    // Before quitting: every modified project is asked about once, in order. False as soon
+    // as one answer keeps its project open (Cancel, or a save that failed): the quit stops
+    // and nothing closes.
+    bool ConfirmQuit();
     CProject* ActiveProject() const;
     CProject* ProjectOf(const COrvelDoc& doc) const;
     // A new child window of the kind on the project, with its first update.

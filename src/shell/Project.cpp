@@ -5,6 +5,9 @@
 #include "shell/DocCommands.h"
 #include "shell/OrvelApp.h"
 
+#include "base/UserPrompts.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -13,9 +16,18 @@ CProject::CProject(COrvelApp& app, std::unique_ptr<COrvelDoc> pDoc, const QStrin
     : m_app(app), m_pDoc(std::move(pDoc)), m_strTitle(strTitle) {
     m_pCommands = std::make_unique<CDocCommands>(app, *this);
     m_pDoc->AttachView(this);
+    m_bShownModified = m_pDoc->IsModified();
+    m_pDoc->SetChangeListener([this] {
+        m_app.ScheduleCommandUpdate(); // what Undo and Redo offer
+        if (m_pDoc->IsModified() != m_bShownModified) {
+            m_bShownModified = !m_bShownModified;
+            RefreshCaptions();
+        }
+    });
 }
 
 CProject::~CProject() {
+    m_pDoc->SetChangeListener(nullptr);
     m_pDoc->DetachView(this);
     m_pCommands.reset();
     m_pDoc.reset();
@@ -40,6 +52,27 @@ void CProject::RefreshCaptions() {
     for (CChildFrame* pFrame : m_frames)
         pFrame->RefreshCaption();
     m_app.RefreshTitle();
+}
+
+int CProject::OpenFrameCount() const {
+    return static_cast<int>(std::count_if(m_frames.begin(), m_frames.end(),
+                                          [](const CChildFrame* p) { return !p->IsClosing(); }));
+}
+
+bool CProject::ConfirmClose() {
+    if (m_bCloseConfirmed || !m_pDoc->IsModified()) return true;
+    const QString strName = m_strPath.isEmpty() ? m_strTitle : QDir::toNativeSeparators(m_strPath);
+    switch (m_app.Prompts().AskYesNoCancel("Save changes to " + strName.toStdString() + "?")) {
+    case PromptAnswer::Yes:
+        if (!m_pCommands->SaveChanges()) return false; // reported; the project stays open
+        break;
+    case PromptAnswer::No:
+        break;
+    case PromptAnswer::Cancel:
+        return false;
+    }
+    m_bCloseConfirmed = true;
+    return true;
 }
 
 void CProject::OnUpdate(CDocView*, int nHint, void*) {

@@ -16,8 +16,8 @@ class CDocCommands;
 // the handler of its document commands and the list of its windows. The project ends
 // when its last window goes (the application destroys it then).
 //
-// It also watches the document's hints, so the command states follow changes made from
-// any window.
+// It also watches the document's hints and its history, so the command states follow
+// changes made from any window and the captions mark a modified project with "*".
 class CProject : public CDocView {
 public:
     CProject(COrvelApp& app, std::unique_ptr<COrvelDoc> pDoc, const QString& strTitle);
@@ -34,6 +34,15 @@ public:
     void AddFrame(CChildFrame* pFrame);
     void RemoveFrame(CChildFrame* pFrame);
     void RefreshCaptions();
+    // Frames not yet on their way out.
+    int OpenFrameCount() const;
+
+    // Before the project closes: when memory 1 or the definition differ from their files,
+    // asks "Save changes to PATH?" once. Yes saves them (false when a save fails or no name
+    // is given), No discards, Cancel keeps the project open (false). Once answered, later
+    // calls return true until SetCloseConfirmed(false).
+    bool ConfirmClose();
+    void SetCloseConfirmed(bool bConfirmed) { m_bCloseConfirmed = bConfirmed; }
 
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
 
@@ -44,4 +53,6 @@ private:
     QString m_strTitle;
     QString m_strPath;
     std::vector<CChildFrame*> m_frames;
+    bool m_bShownModified = false;
+    bool m_bCloseConfirmed = false;
 };

@@ -52,6 +52,19 @@ bool CQtPrompts::AskYesNo(const std::string& strText) {
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
+PromptAnswer CQtPrompts::AskYesNoCancel(const std::string& strText) {
+    switch (QMessageBox::question(Owner(), Caption(), QString::fromStdString(strText),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return PromptAnswer::Yes;
+    case QMessageBox::No:
+        return PromptAnswer::No;
+    default:
+        return PromptAnswer::Cancel; // also Escape and the window's close button
+    }
+}
+
 void CPromptRouter::ShowMessage(const std::string& strText) {
     CCursorSuspension suspension;
     Target().ShowMessage(strText);
@@ -65,4 +78,9 @@ bool CPromptRouter::AskOkCancel(const std::string& strText) {
 bool CPromptRouter::AskYesNo(const std::string& strText) {
     CCursorSuspension suspension;
     return Target().AskYesNo(strText);
+}
+
+PromptAnswer CPromptRouter::AskYesNoCancel(const std::string& strText) {
+    CCursorSuspension suspension;
+    return Target().AskYesNoCancel(strText);
 }

@@ -12,6 +12,8 @@ public:
     void ShowMessage(const std::string& strText) override;
     bool AskOkCancel(const std::string& strText) override;
     bool AskYesNo(const std::string& strText) override;
+    // Yes as the default: the answer that keeps the work.
+    PromptAnswer AskYesNoCancel(const std::string& strText) override;
 };
 
 // The prompts every project and view of the program uses. It forwards to the message
@@ -23,6 +25,7 @@ public:
     void ShowMessage(const std::string& strText) override;
     bool AskOkCancel(const std::string& strText) override;
     bool AskYesNo(const std::string& strText) override;
+    PromptAnswer AskYesNoCancel(const std::string& strText) override;
 
 private:
     CUserPrompts& Target() { return m_pTarget ? *m_pTarget : m_boxes; }

@@ -1,15 +1,21 @@
 #include "views/DefDialogBase.h"
 
+#include "base/TokenFile.h"
+#include "base/UserPrompts.h"
 #include "resources/Scaling.h"
 #include "views/NumberField.h"
+#include "views/ViewServices.h"
 
 #include <QCheckBox>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <string>
 
 namespace {
 QString Id(int nId) {
@@ -24,7 +30,37 @@ CDefDialogBase::CDefDialogBase(const QString& strCaption, int nDialogId, QWidget
 }
 
 void CDefDialogBase::accept() {
+    if (!MakeTextsStorable()) return;
     if (TakeFields()) QDialog::accept();
+}
+
+bool CDefDialogBase::MakeTextsStorable() {
+    bool bChanged = false;
+    for (QLineEdit* pEdit : findChildren<QLineEdit*>()) {
+        if (pEdit->property(kNumberField).toBool()) continue;
+        const QString strText = pEdit->text();
+        QString strFixed = strText;
+        strFixed.replace('"', '\'').replace('\r', ' ').replace('\n', ' ');
+        // Stored as Latin-1 when every character fits (one byte each), else as UTF-8.
+        const bool bLatin1 = std::all_of(strFixed.begin(), strFixed.end(),
+                                         [](QChar c) { return c.unicode() <= 0xFF; });
+        const auto bytes = [bLatin1](const QString& str) {
+            return bLatin1 ? static_cast<size_t>(str.size())
+                           : static_cast<size_t>(str.toUtf8().size());
+        };
+        while (!strFixed.isEmpty() && bytes(strFixed) > CTokenFile::kMaxTextLength)
+            strFixed.chop(1);
+        if (strFixed == strText) continue;
+        pEdit->setText(strFixed);
+        bChanged = true;
+    }
+    if (bChanged)
+        ViewServices().Prompts().ShowMessage(
+            "Some texts were changed so that the definition file can hold them: double "
+            "quotes became apostrophes, line breaks blanks, and texts longer than " +
+            std::to_string(CTokenFile::kMaxTextLength) +
+            " bytes were shortened. Check them and press OK again.");
+    return !bChanged;
 }
 
 QWidget* CDefDialogBase::Control(int nId) const {
@@ -37,16 +73,22 @@ QLineEdit* CDefDialogBase::Edit(int nId, const QString& strText) {
     return pEdit;
 }
 
+QLineEdit* CDefDialogBase::NumberEdit(int nId, const QString& strText) {
+    QLineEdit* pEdit = Edit(nId, strText);
+    pEdit->setProperty(kNumberField, true);
+    return pEdit;
+}
+
 QLineEdit* CDefDialogBase::AddressEdit(int nId, int nAddress) {
-    return Edit(nId, NumberField::FormatAddress(nAddress));
+    return NumberEdit(nId, NumberField::FormatAddress(nAddress));
 }
 
 QLineEdit* CDefDialogBase::IntEdit(int nId, int nValue) {
-    return Edit(nId, QString::number(nValue));
+    return NumberEdit(nId, QString::number(nValue));
 }
 
 QLineEdit* CDefDialogBase::RealEdit(int nId, double dValue) {
-    return Edit(nId, NumberField::FormatReal(dValue));
+    return NumberEdit(nId, NumberField::FormatReal(dValue));
 }
 
 QComboBox* CDefDialogBase::Combo(int nId, const QStringList& items, int nIndex) {

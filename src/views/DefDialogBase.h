@@ -28,6 +28,8 @@ protected:
     // the item only when all of them parse.
     virtual bool TakeFields() = 0;
 
+    // A text field; its text is made storable in a definition file before the fields are
+    // read (MakeTextsStorable).
     QLineEdit* Edit(int nId, const QString& strText);
     QLineEdit* AddressEdit(int nId, int nAddress);
     QLineEdit* IntEdit(int nId, int nValue);
@@ -51,4 +53,12 @@ protected:
     static int TypeOf(const QComboBox* pCombo, int nOld);
     // The chosen index; nOld when nothing is chosen.
     static int IndexOf(const QComboBox* pCombo, int nOld);
+
+private:
+    static constexpr const char* kNumberField = "numberField";
+    QLineEdit* NumberEdit(int nId, const QString& strText);
+    // Changes, visibly, every text a definition file could not hold as it is (a double
+    // quote, a line break, too long) and says so once; false when something changed, so the
+    // dialog stays open for the user to see it.
+    bool MakeTextsStorable();
 };

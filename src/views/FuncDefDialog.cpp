@@ -89,13 +89,13 @@ bool CFuncDefDialog::TakeAxis(Axis& a, FuncAxis& out) {
     if (!adjust) return false;
     const auto altAdjust = TakeIntD(a.pAltAdjust);
     if (!altAdjust) return false;
-    const auto scale = TakeReal(a.pScale);
+    const auto scale = TakeDefinitionReal(a.pScale);
     if (!scale) return false;
-    const auto offset = TakeReal(a.pOffset);
+    const auto offset = TakeDefinitionReal(a.pOffset);
     if (!offset) return false;
-    const auto dMin = TakeReal(a.pMin);
+    const auto dMin = TakeDefinitionReal(a.pMin);
     if (!dMin) return false;
-    const auto dMax = TakeReal(a.pMax);
+    const auto dMax = TakeDefinitionReal(a.pMax);
     if (!dMax) return false;
     out.m_strLabel = DefinitionBytes(a.pLabel->text(), out.m_strLabel);
     out.m_nAddress = *address;

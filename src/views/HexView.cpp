@@ -558,6 +558,7 @@ void CHexView::mousePressEvent(QMouseEvent* pEvent) {
             SetCaret(a);
     } else if (pEvent->button() == Qt::RightButton && !m_bValueDrag) {
         m_bValueDrag = true;
+        Document()->BeginStep("Drag"); // the whole drag is one step of the history
         grabMouse();
         setCursor(Qt::BlankCursor);
         m_ptDragStart = pt;
@@ -615,6 +616,7 @@ void CHexView::focusOutEvent(QFocusEvent* pEvent) {
 
 void CHexView::EndValueDrag() {
     m_bValueDrag = false;
+    Document()->EndStep();
     releaseMouse();
     unsetCursor();
     QCursor::setPos(mapToGlobal(m_ptDragStart));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/ColorRamp.h"
+#include "views/GlyphBatch.h"
 #include "views/ViewBase.h"
 #include "views/ViewKind.h"
 
@@ -157,6 +158,7 @@ private:
     void PaintGraph(QPainter& painter, int nRowStart, int y) const;
     // The graph's y of byte i in the rows on screen (rows above the top count backwards).
     int GraphY(int i) const;
+    void FormatCell(int k, int a, char* psz, size_t nSize) const;
 
     // HexView.cpp
     void MeasureFont();
@@ -174,6 +176,7 @@ private:
 
     QScrollBar* m_pScrollBar;
     QFont m_Font;
+    mutable CGlyphBatch m_Glyphs; // the text of one paint
     int m_nAscent = 12;
     int m_nRequestRows = 0; // rows of the hex-view request taken at the first update
     bool m_bRequestPending = false;

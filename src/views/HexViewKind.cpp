@@ -11,10 +11,8 @@ CMenuItem Item(const char* pszText, int nId) {
 }
 
 CMenuItem HexEditPopup() {
-    return CMenuItem::Popup(
-        "&Edit",
-        {Item("&Undo\tCtrl+Z", Cmd::kEditUndo), CMenuItem::Separator(),
-         Item("Cu&t\tCtrl+X", Cmd::kEditCut), Item("&Copy\tCtrl+C", Cmd::kEditCopy),
+    return MenuParts::EditPopup(
+        {Item("Cu&t\tCtrl+X", Cmd::kEditCut), Item("&Copy\tCtrl+C", Cmd::kEditCopy),
          Item("&Paste\tCtrl+V", Cmd::kEditPaste), CMenuItem::Separator(),
          Item("&Data...\tEnter", Cmd::kData), Item("Inc Data\t+", HexCmd::kIncData),
          Item("Dec Data\t-", HexCmd::kDecData), Item("Alt Inc Data\tCtrl +", HexCmd::kAltIncData),

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -40,6 +41,7 @@ void CHexView::paintEvent(QPaintEvent* pEvent) {
 
 void CHexView::PaintView(QPainter& painter, const QRect& rcArea) {
     painter.setFont(m_Font);
+    m_Glyphs.SetFont(m_Font);
     if (rcArea.top() < m_nHeaderHeight) PaintHeader(painter, rcArea);
     const COrvelDoc& doc = *Document();
     const int nBlock = RowBlockHeight();
@@ -76,23 +78,25 @@ void CHexView::PaintHeader(QPainter& painter, const QRect& rcArea) const {
     const int cw = m_nCharWidth;
     const int h = m_nHeaderHeight;
     const int yText = 1 + m_nAscent;
-    painter.fillRect(0, 0, m_nHexLeft, h, kLightGrey);
-    painter.setPen(kBlack);
+    const QRgb black = kBlack.rgb();
+    char sz[16];
     int x = m_nHexLeft;
+    painter.fillRect(0, 0, m_nHexLeft + m_nColumns * m_nCellWidth, h, kLightGrey);
     for (int c = 0; c < m_nColumns; ++c, x += m_nCellWidth) {
         if (x > rcArea.right() || x + m_nCellWidth <= rcArea.left()) continue;
-        painter.fillRect(x, 0, m_nCellWidth, h, kLightGrey);
-        painter.drawText(x, yText, QString::number(c * m_nCellBytes, 16).toUpper());
+        std::snprintf(sz, sizeof sz, "%X", static_cast<unsigned>(c * m_nCellBytes));
+        m_Glyphs.Add(black, x, yText, sz);
     }
     if (m_bAscii) {
-        painter.fillRect(x, 0, cw, h, kLightGrey);
+        painter.fillRect(x, 0, cw + 2 * cw * BytesPerRow(), h, kLightGrey);
         x += cw;
         for (int j = 0; j < BytesPerRow(); ++j, x += 2 * cw) {
             if (x > rcArea.right() || x + 2 * cw <= rcArea.left()) continue;
-            painter.fillRect(x, 0, 2 * cw, h, kLightGrey);
-            painter.drawText(x, yText, QString::number(j & 0xF, 16).toUpper());
+            std::snprintf(sz, sizeof sz, "%X", static_cast<unsigned>(j & 0xF));
+            m_Glyphs.Add(black, x, yText, sz);
         }
     }
+    m_Glyphs.Draw(painter);
     if (m_bGraph) {
         painter.fillRect(x, 0, 2, h, kLightGrey);
         for (int i = 0; i < 256; ++i)
@@ -104,25 +108,29 @@ void CHexView::PaintHeader(QPainter& painter, const QRect& rcArea) const {
 }
 
 QString CHexView::CellText(int k, int a) const {
-    const COrvelDoc& doc = *Document();
-    const int b0 = ByteAt(doc, k, a);
-    const int b1 = std::max(0, ByteAt(doc, k, a + 1LL));
     char sz[16];
+    FormatCell(k, a, sz, sizeof sz);
+    return QString::fromLatin1(sz);
+}
+
+void CHexView::FormatCell(int k, int a, char* psz, size_t nSize) const {
+    const COrvelDoc& doc = *Document();
+    const int b0 = std::max(0, ByteAt(doc, k, a));
+    const int b1 = std::max(0, ByteAt(doc, k, a + 1LL));
     switch (m_nDataType) {
     case 1:
         if (m_bDecimal)
-            std::snprintf(sz, sizeof sz, "%5i", b0 * 256 + b1);
+            std::snprintf(psz, nSize, "%5i", b0 * 256 + b1);
         else
-            std::snprintf(sz, sizeof sz, "%02X%02X", b0, b1);
+            std::snprintf(psz, nSize, "%02X%02X", b0, b1);
         break;
     case 2:
-        std::snprintf(sz, sizeof sz, m_bDecimal ? "%5i" : "%04X", b1 * 256 + b0);
+        std::snprintf(psz, nSize, m_bDecimal ? "%5i" : "%04X", b1 * 256 + b0);
         break;
     default:
-        std::snprintf(sz, sizeof sz, m_bDecimal ? "%3i" : "%02X", b0);
+        std::snprintf(psz, nSize, m_bDecimal ? "%3i" : "%02X", b0);
         break;
     }
-    return QString::fromLatin1(sz);
 }
 
 QColor CHexView::TextColor(int k, int a) const {
@@ -173,42 +181,49 @@ void CHexView::PaintRow(QPainter& painter, const QRect& rcArea, int nRowStart, i
     const auto selected = [this](long long a) { return a >= m_nSelStart && a <= m_nSelEnd; };
 
     painter.fillRect(0, y, m_nHexLeft, nBlock, kLightGrey);
-    painter.setPen(kBlack);
-    char szAddress[16];
-    std::snprintf(szAddress, sizeof szAddress, "%05X", static_cast<unsigned>(nRowStart));
-    painter.drawText(1, y + m_nAscent, QString::fromLatin1(szAddress));
+    const QRgb black = kBlack.rgb();
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%05X", static_cast<unsigned>(nRowStart));
+    m_Glyphs.Add(black, 1, y + m_nAscent, sz);
 
     const int nCellsEnd = m_nHexLeft + m_nColumns * m_nCellWidth;
     const bool bCellsMet = nCellsEnd > rcArea.left() && m_nHexLeft <= rcArea.right();
     const bool bAsciiMet = m_bAscii && m_nGraphLeft > rcArea.left() && nCellsEnd <= rcArea.right();
+    // The selected cells of the first line, as a range of columns of this row.
+    const long long nSelFrom = std::max<long long>(m_nSelStart, nRowStart);
+    const long long nSelTo = std::min<long long>(m_nSelEnd, nRowStart + n - 1LL);
     for (int k = 0; k < doc.m_nCount; ++k) {
         const int ly = y + k * lh;
         if (ly > rcArea.bottom() || ly + lh <= rcArea.top()) continue;
         if (bCellsMet) {
+            // One fill for the line, then the selection over it.
+            painter.fillRect(m_nHexLeft, ly, nCellsEnd - m_nHexLeft, lh, kWhite);
             for (int c = 0; c < m_nColumns; ++c) {
                 const int x = m_nHexLeft + c * m_nCellWidth;
                 if (x > rcArea.right() || x + m_nCellWidth <= rcArea.left()) continue;
                 const long long a = nRowStart + 1LL * c * m_nCellBytes;
-                painter.fillRect(x, ly, m_nCellWidth, lh, k == 0 && selected(a) ? kYellow : kWhite);
+                if (k == 0 && selected(a)) painter.fillRect(x, ly, m_nCellWidth, lh, kYellow);
                 if (a >= doc.m_nSize) continue;
-                painter.setPen(TextColor(k, static_cast<int>(a)));
-                painter.drawText(x, ly + m_nAscent, CellText(k, static_cast<int>(a)));
+                FormatCell(k, static_cast<int>(a), sz, sizeof sz);
+                m_Glyphs.Add(TextColor(k, static_cast<int>(a)).rgb(), x, ly + m_nAscent, sz);
             }
         }
         if (bAsciiMet) {
-            painter.fillRect(nCellsEnd, ly, m_nAsciiLeft - nCellsEnd, lh, kWhite);
-            painter.setPen(kBlack);
+            painter.fillRect(nCellsEnd, ly, m_nGraphLeft - nCellsEnd, lh, kWhite);
+            if (k == 0 && nSelFrom <= nSelTo)
+                painter.fillRect(m_nAsciiLeft + static_cast<int>(nSelFrom - nRowStart) * 2 * cw, ly,
+                                 static_cast<int>(nSelTo - nSelFrom + 1) * 2 * cw, lh, kYellow);
             for (int j = 0; j < n; ++j) {
                 const int x = m_nAsciiLeft + j * 2 * cw;
                 if (x > rcArea.right() || x + 2 * cw <= rcArea.left()) continue;
-                const long long a = nRowStart + 1LL * j;
-                painter.fillRect(x, ly, 2 * cw, lh, k == 0 && selected(a) ? kYellow : kWhite);
-                const int b = ByteAt(doc, k, a);
-                // Control codes have no glyph of their own: they show as nothing.
-                if (b >= 32) painter.drawText(x, ly + m_nAscent, QString(QChar(b)));
+                const int b = ByteAt(doc, k, nRowStart + 1LL * j);
+                // Control codes (C0, DEL and C1) have no glyph of their own: they show as nothing.
+                if (b > 32 && (b < 127 || b > 159))
+                    m_Glyphs.AddChar(black, x, ly + m_nAscent, static_cast<uint8_t>(b));
             }
         }
     }
+    m_Glyphs.Draw(painter);
     int x = m_nGraphLeft;
     if (m_bGraph) {
         if (x <= rcArea.right() && x + kGraphWidth > rcArea.left())

@@ -128,13 +128,13 @@ bool CMapDefDialog::TakeFields() {
     if (!adjust) return false;
     const auto altAdjust = TakeIntD(m_pAltAdjust);
     if (!altAdjust) return false;
-    const auto scale = TakeReal(m_pScale);
+    const auto scale = TakeDefinitionReal(m_pScale);
     if (!scale) return false;
-    const auto offset = TakeReal(m_pOffset);
+    const auto offset = TakeDefinitionReal(m_pOffset);
     if (!offset) return false;
-    const auto dMin = TakeReal(m_pMin);
+    const auto dMin = TakeDefinitionReal(m_pMin);
     if (!dMin) return false;
-    const auto dMax = TakeReal(m_pMax);
+    const auto dMax = TakeDefinitionReal(m_pMax);
     if (!dMax) return false;
     const auto cols = TakeIntD(m_cols.pCount);
     if (!cols) return false;

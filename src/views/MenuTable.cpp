@@ -91,6 +91,17 @@ CMenuItem EmulatorPopup() {
     return CMenuItem::Popup("E&mulator", {Item("&Kestrom", Cmd::kKestrom)});
 }
 
+std::vector<CMenuItem> UndoRedoItems() {
+    return {Item("&Undo\tCtrl+Z", Cmd::kEditUndo), Item("&Redo\tCtrl+Y", Cmd::kEditRedo), Sep()};
+}
+
+CMenuItem EditPopup(std::vector<CMenuItem> items) {
+    std::vector<CMenuItem> all = UndoRedoItems();
+    all.insert(all.end(), std::make_move_iterator(items.begin()),
+               std::make_move_iterator(items.end()));
+    return CMenuItem::Popup("&Edit", std::move(all));
+}
+
 CMenuTable MainMenu() {
     return {CMenuItem::Popup("&File", {Item("&New Project\tCtrl+N", Cmd::kFileNew),
                                        Item("&Open Project...\tCtrl+O", Cmd::kFileOpen), Sep(),
@@ -100,12 +111,10 @@ CMenuTable MainMenu() {
 }
 
 CMenuTable OverviewMenu() {
-    CMenuItem edit = CMenuItem::Popup(
-        "&Edit",
-        {Item("&Undo\tCtrl+Z", Cmd::kEditUndo), Item("Cu&t\tCtrl+X", Cmd::kEditCut),
-         Item("&Copy\tCtrl+C", Cmd::kEditCopy), Item("&Paste\tCtrl+V", Cmd::kEditPaste),
-         Item("&Delete\tDel", Cmd::kDelete), Sep(), Item("Sort by &Name", Cmd::kSortByName),
-         Item("&Sort by Address", Cmd::kSortByAddress),
+    CMenuItem edit = EditPopup(
+        {Item("Cu&t\tCtrl+X", Cmd::kEditCut), Item("&Copy\tCtrl+C", Cmd::kEditCopy),
+         Item("&Paste\tCtrl+V", Cmd::kEditPaste), Item("&Delete\tDel", Cmd::kDelete), Sep(),
+         Item("Sort by &Name", Cmd::kSortByName), Item("&Sort by Address", Cmd::kSortByAddress),
          Item("Delete D&uplicates", Cmd::kDeleteDuplicates),
          Item("Nor&malize All", Cmd::kNormalizeAll), Item("&AutoScale All", Cmd::kAutoScaleAll)});
     return {ProjectFilePopup(), edit,          ViewPopup(), EmulatorPopup(),
@@ -125,6 +134,8 @@ CKeyTable MainKeys() {
             {QKeySequence(Qt::SHIFT | Qt::Key_Delete), Cmd::kEditCut},
             {QKeySequence(Qt::CTRL | Qt::Key_Z), Cmd::kEditUndo},
             {QKeySequence(Qt::ALT | Qt::Key_Backspace), Cmd::kEditUndo},
+            {QKeySequence(Qt::CTRL | Qt::Key_Y), Cmd::kEditRedo},
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), Cmd::kEditRedo},
             {QKeySequence(Qt::Key_F1), Cmd::kHelp},
             {QKeySequence(Qt::SHIFT | Qt::Key_F1), Cmd::kContextHelp},
             {QKeySequence(Qt::ALT | Qt::Key_F12), Cmd::kNextBackground}};

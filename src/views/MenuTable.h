@@ -42,9 +42,15 @@ CMenuItem WindowPopup();   // "&New Window", the window commands, "&Cascade", "&
 CMenuItem HelpPopup();     // "&About Tarvelo..."
 CMenuItem LevelPopup();    // "&Basic" .. "&Genius"
 CMenuItem EmulatorPopup(); // "&Kestrom"
+// "&Undo\tCtrl+Z", "&Redo\tCtrl+Y", separator: the start of every Edit pop-up. The shell
+// names the step in the entry when the menu opens ("&Undo Scale\tCtrl+Z").
+std::vector<CMenuItem> UndoRedoItems();
+// An "&Edit" pop-up: UndoRedoItems() followed by the kind's own entries. Every view kind
+// with an Edit menu builds it with this.
+CMenuItem EditPopup(std::vector<CMenuItem> items);
 
 CMenuTable MainMenu();     // menu 128, no project open
 CMenuTable OverviewMenu(); // menu 129
-CKeyTable MainKeys();      // key table 128, applies everywhere
+CKeyTable MainKeys();      // key table 128, applies everywhere (Undo and Redo included)
 CKeyTable OverviewKeys();  // key table 129
 } // namespace MenuParts

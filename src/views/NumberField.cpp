@@ -1,4 +1,5 @@
 #include "views/NumberField.h"
+#include "base/TokenFile.h"
 
 #include "base/UserPrompts.h"
 #include "views/ViewServices.h"
@@ -91,6 +92,17 @@ std::optional<int> ParseIntD(const QString& strText) {
 std::optional<double> TakeReal(QLineEdit* pEdit) {
     const auto d = ParseReal(pEdit->text());
     if (!d) Refuse(pEdit, "Please enter a number.");
+    return d;
+}
+
+std::optional<double> TakeDefinitionReal(QLineEdit* pEdit) {
+    const auto d = TakeReal(pEdit);
+    if (d && !CTokenFile::IsStorableReal(*d)) {
+        Refuse(pEdit, QString("Please enter a number between %1 and %2.")
+                          .arg(-CTokenFile::MaxStorableReal(), 0, 'g', 6)
+                          .arg(CTokenFile::MaxStorableReal(), 0, 'g', 6));
+        return std::nullopt;
+    }
     return d;
 }
 

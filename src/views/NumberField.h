@@ -25,6 +25,9 @@ QString FormatAddress(int nAddress);
 // Reads an edit field for a dialog's OK: on failure shows the message through the
 // view services' prompts, puts the focus back into the field and returns nothing.
 std::optional<double> TakeReal(QLineEdit* pEdit);
+// A real of an item's definition: also refused beyond what a definition file holds
+// (single precision, about 3.4e38).
+std::optional<double> TakeDefinitionReal(QLineEdit* pEdit);
 std::optional<int> TakeIntI(QLineEdit* pEdit);
 std::optional<int> TakeIntD(QLineEdit* pEdit);
 std::optional<int> TakeIntRange(QLineEdit* pEdit, int nMin, int nMax);

@@ -78,9 +78,9 @@ bool CParamDefDialog::TakeFields() {
     if (!adjust) return false;
     const auto altAdjust = TakeIntD(m_pAltAdjust);
     if (!altAdjust) return false;
-    const auto scale = TakeReal(m_pScale);
+    const auto scale = TakeDefinitionReal(m_pScale);
     if (!scale) return false;
-    const auto offset = TakeReal(m_pOffset);
+    const auto offset = TakeDefinitionReal(m_pOffset);
     if (!offset) return false;
     m_item.m_strName = DefinitionBytes(m_pName->text(), m_item.m_strName);
     m_item.m_nAddress = *address;

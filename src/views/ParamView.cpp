@@ -384,6 +384,7 @@ void CParamView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
         // Only a double-click on a row enters a value: one below the list opens nothing.
         if (nRow < 0) return;
         ApplyChange(m_Model.SelectRow(nRow, Count(), ShownRows()));
+        CChangeStep step(*Document(), "Data"); // one value entry, one step
         ExecuteCommand(Cmd::kData);
     } else if (pEvent->button() == Qt::RightButton) {
         if (m_bDragAdjust) EndDragAdjust();
@@ -421,6 +422,7 @@ QPoint CParamView::ScreenCentre() const {
 // moved away between the clicks as two single clicks), and the definition would never open.
 void CParamView::BeginDragAdjust(const QPoint& ptGlobal) {
     m_bDragAdjust = true;
+    Document()->BeginStep("Drag"); // the whole drag is one step of the history
     m_bDragWarped = false;
     grabMouse();
     setCursor(Qt::BlankCursor);
@@ -430,6 +432,7 @@ void CParamView::BeginDragAdjust(const QPoint& ptGlobal) {
 
 void CParamView::EndDragAdjust() {
     m_bDragAdjust = false;
+    Document()->EndStep();
     releaseMouse();
     unsetCursor();
     if (m_bDragWarped) QCursor::setPos(m_ptDragStart);

@@ -11,12 +11,12 @@ CViewKind ParamViewKind() {
     kind.nOpenCommand = Cmd::kNewParam;
     kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CParamView(doc); };
     kind.menu = {MenuParts::ProjectFilePopup(),
-                 CMenuItem::Popup("&Edit", {{"&Data...\tEnter", Cmd::kData, {}},
-                                            {"Inc Data\t+", ParamCmd::kIncData, {}},
-                                            {"Dec Data\t-", ParamCmd::kDecData, {}},
-                                            {"Alt Inc Data\tCtrl +", ParamCmd::kAltIncData, {}},
-                                            {"Alt Dec Data\tCtrl -", ParamCmd::kAltDecData, {}},
-                                            {"De&finition...\tAlt+Enter", Cmd::kDefinition, {}}}),
+                 MenuParts::EditPopup({{"&Data...\tEnter", Cmd::kData, {}},
+                                       {"Inc Data\t+", ParamCmd::kIncData, {}},
+                                       {"Dec Data\t-", ParamCmd::kDecData, {}},
+                                       {"Alt Inc Data\tCtrl +", ParamCmd::kAltIncData, {}},
+                                       {"Alt Dec Data\tCtrl -", ParamCmd::kAltDecData, {}},
+                                       {"De&finition...\tAlt+Enter", Cmd::kDefinition, {}}}),
                  MenuParts::ViewPopup(), MenuParts::WindowPopup(), MenuParts::HelpPopup()};
     kind.keys = {
         {QKeySequence(Qt::Key_Plus), ParamCmd::kIncData},

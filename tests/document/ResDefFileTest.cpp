@@ -220,3 +220,40 @@ TEST(ResDefFile, ReadTimeInstructionsAreAppliedOnceAndNotWrittenBack) {
 }
 
 } // namespace
+
+namespace {
+
+// A text the file cannot hold as it is must come back as what the program changed it to,
+// and never as other keys or other items.
+TEST(ResDefFile, TextsThatCannotBeHeldReadBackAsWritten) {
+    RdtFixture f;
+    CParamRes* p = f.doc.AddParam();
+    p->m_strName = "Idle\" BEGIN MAP \"Speed";
+    p->m_strUnits = "rpm\r\nEND";
+    p->m_nAddress = 0x10;
+    p->m_strId = "P1";
+    CMapRes* m = f.doc.AddMap();
+    m->m_strId = "M1";
+    m->m_strName = std::string(200, 'L');
+    m->m_strColLabels = std::string(122, 'x') + "\xC3\xA9" + "tail"; // a UTF-8 "é" at the cut
+    p->m_dScale = 1e300;
+    const std::string path = f.dir.Path("saved.rdt");
+    ASSERT_EQ(f.doc.SaveResDef(path), 0);
+
+    DocFixture g;
+    g.AddImage(0x100);
+    ASSERT_EQ(g.doc.LoadResDef(path), 0);
+    ASSERT_EQ(g.doc.m_Params.size(), 1u);
+    ASSERT_EQ(g.doc.m_Maps.size(), 1u);
+    EXPECT_EQ(g.doc.m_Params[0]->m_strName, "Idle' BEGIN MAP 'Speed");
+    EXPECT_EQ(g.doc.m_Params[0]->m_strUnits, "rpm  END");
+    EXPECT_EQ(g.doc.m_Params[0]->m_nAddress, 0x10);
+    EXPECT_EQ(g.doc.m_Params[0]->m_dScale, CTokenFile::MaxStorableReal());
+    EXPECT_EQ(g.doc.m_Maps[0]->m_strName, std::string(CTokenFile::kMaxTextLength, 'L'));
+    EXPECT_EQ(g.doc.m_Maps[0]->m_strColLabels, std::string(122, 'x'));
+    // What was read writes the same file again.
+    ASSERT_EQ(g.doc.SaveResDef(f.dir.Path("again.rdt")), 0);
+    EXPECT_EQ(ReadFile(f.dir.Path("again.rdt")), ReadFile(path));
+}
+
+} // namespace

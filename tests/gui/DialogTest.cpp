@@ -207,6 +207,34 @@ private slots:
         QCOMPARE(m->m_nRotateY, -90);
     }
 
+    // A text the definition file cannot hold, and a real beyond single precision, would not
+    // read back the same after a save: the dialog changes the text visibly and refuses the real.
+    void definitionTextsAndRealsThatAFileCannotHold() {
+        COrvelDoc doc(&m_docPrompts, &m_settings);
+        CParamRes* p = doc.AddParam();
+        m_services.m_prompts = CScriptedPrompts();
+        WhenModal([this](QDialog* d) {
+            SetText(d, 1000, "Idle\" BEGIN MAP \"Speed");
+            SetText(d, 1024, QString(150, 'u'));
+            SetText(d, 1014, "1e300");
+            ClickOk(d);
+            QVERIFY(d->isVisible());
+            QCOMPARE(m_services.m_prompts.m_nMessages, 1);
+            QCOMPARE(Ctl<QLineEdit>(d, 1000)->text(), QString("Idle' BEGIN MAP 'Speed"));
+            QCOMPARE(Ctl<QLineEdit>(d, 1024)->text().size(), 123);
+            ClickOk(d);
+            QVERIFY(d->isVisible());
+            QVERIFY(m_services.m_prompts.m_strLastMessage.find("Please enter a number between") !=
+                    std::string::npos);
+            SetText(d, 1014, "1e30");
+            ClickOk(d);
+        });
+        QCOMPARE(p->EditDefinition(m_services.m_definitions), int(kDialogOk));
+        QCOMPARE(p->m_strName, std::string("Idle' BEGIN MAP 'Speed"));
+        QCOMPARE(p->m_strUnits, std::string(123, 'u'));
+        QCOMPARE(p->m_dScale, 1e30);
+    }
+
     void functionDefinitionRoundTrip() {
         COrvelDoc doc(&m_docPrompts, &m_settings);
         CFuncRes* f = doc.AddFunc();

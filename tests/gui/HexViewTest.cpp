@@ -9,9 +9,11 @@
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "shell/ViewKinds.h"
 #include "views/CommandIds.h"
 #include "views/HexView.h"
 #include "views/ViewEvents.h"
+#include "views/ViewPicture.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -124,6 +126,7 @@ private slots:
     void GraphAndAsciiColumnsHaveTheirPlaces();
     void RenderFacesAndPrinting();
     void KeyTableAndMenuCarryTheCommands();
+    void RealPairColouredByDifference();
 };
 
 void HexViewTest::StartsFromTheHexViewTypeSetting_data() {
@@ -829,6 +832,46 @@ void HexViewTest::KeyTableAndMenuCarryTheCommands() {
         QVERIFY(!view.HandlesCommand(nId));
     QVERIFY(view.IsCommandChecked(HexCmd::kColorByMemory));
     QVERIFY(!view.IsCommandRadio(HexCmd::kAscii));
+    // The program's registry makes real hex and kaleidoscope views.
+    CViewRegistry registry;
+    RegisterViewKinds(registry);
+    const CViewKind* pHex = registry.FindByOpenCommand(Cmd::kNewHex);
+    QVERIFY(pHex && pHex->nId == ViewKindId::kHex && pHex->keys.size() == kind.keys.size());
+    std::unique_ptr<CViewBase> pView(pHex->factory(project.doc));
+    QVERIFY(qobject_cast<CHexView*>(pView.get()));
+    const CViewKind* pKali = registry.FindByOpenCommand(Cmd::kNewKali);
+    QVERIFY(pKali && pKali->nId == ViewKindId::kKali);
+    std::unique_ptr<CViewBase> pKaliView(pKali->factory(project.doc));
+    QCOMPARE(pKaliView->metaObject()->className(), "CKaliView");
+}
+
+// KID2 beside its patched copy: the patched bytes are red in the second line. With
+// TARVELO_SCREENSHOT_DIR set the picture is saved there as hex-view-delta.png.
+void HexViewTest::RealPairColouredByDifference() {
+    CTestServices services;
+    CTestProject project;
+    COrvelDoc& doc = project.doc;
+    QCOMPARE(doc.LoadMemory(TARVELO_FIXTURES "/images/KID2.bin"), 0);
+    QCOMPARE(doc.LoadMemory(TARVELO_FIXTURES "/images/KID2patchedNew.bin"), 0);
+    CHexView view(doc);
+    view.InitialUpdate();
+    QCoreApplication::processEvents();
+    view.m_bAutoSize = false;
+    view.resize(1100, 760);
+    view.ExecuteCommand(HexCmd::kColorByDelta);
+    view.ExecuteCommand(HexCmd::kAscii);
+    view.ExecuteCommand(HexCmd::kGraph);
+    view.SetTopAddress(0x8A40);
+    QVERIFY(view.m_nEndAddress > 0x8BB0);
+    view.SetCaret(0x8B92);
+    view.ExtendSelection(0x8BA1);
+    const QImage image = ViewPicture::Paint(view, view.ClientRect().size());
+    // 0x8A64 differs, 0x8A63 does not.
+    QVERIFY(doc.m_Image[0].m_pData[0x8A64] != doc.m_Image[1].m_pData[0x8A64]);
+    QVERIFY(CountColour(image, view.CellRect(0x8A64, 1), kRed) > 0);
+    QCOMPARE(CountColour(image, view.CellRect(0x8A63, 1), kRed), 0);
+    const QByteArray dir = qgetenv("TARVELO_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) QVERIFY(image.save(QString::fromLocal8Bit(dir) + "/hex-view-delta.png"));
 }
 
 QTEST_MAIN(HexViewTest)

@@ -126,10 +126,11 @@ private slots:
             tops << pAction->text();
         QCOMPARE(tops, QStringList(
                            {"&File", "&Edit", "&View", "E&mulator", "&Level", "&Window", "&Help"}));
-        QCOMPARE(Texts(TopMenu(pBar, "&Edit")),
-                 QStringList({"&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
-                              "&Delete\tDel", "-", "Sort by &Name", "&Sort by Address",
-                              "Delete D&uplicates", "Nor&malize All", "&AutoScale All"}));
+        QCOMPARE(
+            Texts(TopMenu(pBar, "&Edit")),
+            QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+                         "&Paste\tCtrl+V", "&Delete\tDel", "-", "Sort by &Name", "&Sort by Address",
+                         "Delete D&uplicates", "Nor&malize All", "&AutoScale All"}));
         QCOMPARE(Texts(TopMenu(pBar, "&Window")),
                  QStringList({"&New Window", "-", "New Overview", "New Param", "New Map",
                               "New Func", "New Hex", "New Checksum", "New Emulator", "New DataAqu",
@@ -177,7 +178,10 @@ private slots:
                                                                "Recent Project=57616",
                                                                "-",
                                                                "E&xit=57665"}));
-        QCOMPARE(Entries(TopMenu(pBar, "&Edit")).mid(4, 1), QStringList({"&Delete\tDel=32900"}));
+        QCOMPARE(
+            Entries(TopMenu(pBar, "&Edit")).mid(0, 7),
+            QStringList({"&Undo\tCtrl+Z=57643", "&Redo\tCtrl+Y=57644", "-", "Cu&t\tCtrl+X=57635",
+                         "&Copy\tCtrl+C=57634", "&Paste\tCtrl+V=57637", "&Delete\tDel=32900"}));
         QCOMPARE(Entries(TopMenu(pBar, "E&mulator")), QStringList({"&Kestrom=32876"}));
         QCOMPARE(Entries(TopMenu(pBar, "&Level")), QStringList({"&Basic=32886", "&Advanced=32887",
                                                                 "&Expert=32888", "&Genius=32889"}));

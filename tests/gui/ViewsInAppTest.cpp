@@ -141,7 +141,9 @@ private slots:
         Doc().UpdateChecksums();
         CChildFrame* pFrame = Open(Cmd::kNewChecksum);
         QVERIFY(pFrame);
-        QCOMPARE(pFrame->windowTitle(), m_pProject->Title() + " - Checksum");
+        // The parameter list's case above changed memory 1: the caption marks the project.
+        QVERIFY(Doc().IsMemoryModified());
+        QCOMPARE(pFrame->windowTitle(), m_pProject->Title() + "* - Checksum");
         // The window opens around the whole table: header and three lines.
         const int lh = QFontMetrics(DisplaySettings().m_TextFont).lineSpacing();
         QCOMPARE(pFrame->View()->height(), lh + 4 + 3 * lh + 2);
@@ -162,7 +164,9 @@ private slots:
         QVERIFY(pFrame);
         auto* pView = qobject_cast<CKestromView*>(pFrame->View());
         QVERIFY(pView);
-        QCOMPARE(pFrame->windowTitle(), m_pProject->Title() + " - Kestrom");
+        // The parameter list's case above changed memory 1: the caption marks the project.
+        QVERIFY(Doc().IsMemoryModified());
+        QCOMPARE(pFrame->windowTitle(), m_pProject->Title() + "* - Kestrom");
         QCOMPARE(pView->size(), pView->FormSize()); // the frame fits the form
         QCOMPARE(MenuTitles(m_pApp->MainFrame()->menuBar()),
                  QStringList({"&File", "&View", "&Advanced", "&Window", "&Help"}));

@@ -278,4 +278,38 @@ TEST(IoReaders, ArbitraryBytesAreHandled) {
     }
 }
 
+// Texts and scales a definition file cannot hold are changed visibly, said once, and the
+// definition saved from the import reads back the same.
+TEST(TunerImportFixes, QuotesAndHugeScalesSurviveASave) {
+    TunerItemRecord idle;
+    idle.strId = "P1";
+    idle.strName = "Idle\" BEGIN MAP \"Speed";
+    idle.nAddress = 0x2010;
+    idle.nElementSize = 1;
+    idle.nBinaryPoint = 500;
+    TunerItemRecord last = idle;
+    last.strId = "LAST";
+    CScriptedPrompts prompts;
+    COrvelDoc doc(&prompts);
+    doc.AddImage(0x100);
+    ConvertTunerRecords(doc, {idle, idle, last});
+    ASSERT_EQ(doc.m_Params.size(), 2u);
+    EXPECT_EQ(doc.m_Params[0]->m_strName, "Idle' BEGIN MAP 'Speed");
+    EXPECT_EQ(doc.m_Params[0]->m_dScale, std::ldexp(1.0, 127));
+    EXPECT_EQ(prompts.m_nMessages, 2); // one for the texts, one for the scales
+    EXPECT_NE(prompts.m_strLastMessage.find("3 binary points"), std::string::npos);
+    EXPECT_NE(prompts.m_strLastMessage.find("limited to 127"), std::string::npos);
+
+    TempDir dir;
+    ASSERT_EQ(doc.SaveResDef(dir.Path("import.rdt")), 0);
+    CScriptedPrompts quiet;
+    COrvelDoc again(&quiet);
+    again.AddImage(0x100);
+    ASSERT_EQ(again.LoadResDef(dir.Path("import.rdt")), 0);
+    ASSERT_EQ(again.m_Params.size(), 2u);
+    EXPECT_EQ(again.m_Params[1]->m_strName, "Idle' BEGIN MAP 'Speed");
+    EXPECT_EQ(again.m_Params[1]->m_dScale, std::ldexp(1.0, 127));
+    EXPECT_TRUE(again.m_Maps.empty());
+}
+
 } // namespace
