@@ -622,6 +622,7 @@ void CMapView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
         int c = 0, r = 0;
         if (HitTest(pt.x(), pt.y(), c, r) != 0) return;
         SelectCell(c, r);
+        CChangeStep step(*Document(), "Data"); // one value entry, one step
         ExecuteCommand(Cmd::kData);
     } else if (pEvent->button() == Qt::RightButton) {
         if (m_bValueDrag) EndValueDrag();
@@ -645,6 +646,7 @@ QPoint CMapView::ScreenCentre() const {
 // the press, it would end every right double-click, and the definition would never open.
 void CMapView::BeginValueDrag(const QPoint& ptGlobal) {
     m_bValueDrag = true;
+    Document()->BeginStep("Drag"); // the whole drag is one step of the history
     m_bDragWarped = false;
     grabMouse();
     setCursor(Qt::BlankCursor);
@@ -654,6 +656,7 @@ void CMapView::BeginValueDrag(const QPoint& ptGlobal) {
 
 void CMapView::EndValueDrag() {
     m_bValueDrag = false;
+    Document()->EndStep();
     releaseMouse();
     unsetCursor();
     if (m_bDragWarped) QCursor::setPos(m_ptDragStart);

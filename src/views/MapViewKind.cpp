@@ -10,8 +10,7 @@ CMenuItem Item(const char* pszText, int nId) {
 }
 
 CMenuItem EditPopup() {
-    return CMenuItem::Popup(
-        "&Edit",
+    return MenuParts::EditPopup(
         {Item("&Data...\tEnter", Cmd::kData), Item("Inc Data\t+", MapCmd::kIncData),
          Item("Dec Data\t-", MapCmd::kDecData), Item("Alt Inc Data\tCtrl +", MapCmd::kAltIncData),
          Item("Alt Dec Data\tCtrl -", MapCmd::kAltDecData), CMenuItem::Separator(),

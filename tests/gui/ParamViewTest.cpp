@@ -453,6 +453,12 @@ void ParamViewTest::RightDragUpwardAddsWholeSteps() {
     SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
               centre - QPoint(0, 40));
     QCOMPARE(doc.m_Params[0]->ReadRaw(0), 5);
+    // The whole drag is one step of the history, taken back at once.
+    QCOMPARE(doc.Journal().UndoCount(), size_t(1));
+    QCOMPARE(QString::fromStdString(doc.Journal().UndoName()), QString("Drag"));
+    QVERIFY(doc.Undo());
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 0);
+    QCOMPARE(doc.m_Params[1]->ReadRaw(0), 0);
 }
 
 void ParamViewTest::DoubleClicksOpenValueAndDefinition() {
