@@ -48,9 +48,10 @@ std::unique_ptr<COrvelDoc> MakeProject(int nParams, int nImages) {
 
 void PaintList(benchmark::State& state, int nHeight) {
     App();
-    QFont font("Liberation Mono");
-    font.setPixelSize(13);
-    DisplaySettings().m_TextFont = font;
+    static CDisplaySettings s_settings;
+    s_settings.m_TextFont = QFont("Liberation Mono");
+    s_settings.m_TextFont.setPixelSize(13);
+    InstallDisplaySettings(&s_settings);
     auto pDoc = MakeProject(500, 8);
     CParamView view(*pDoc);
     view.resize(1040, nHeight);

@@ -16,6 +16,8 @@ export XDG_CONFIG_HOME=$config
 # Relative paths, so the pictures show the same names on every machine.
 kid2=(--image tests/data/images/KID2.bin --image tests/data/images/KID2patchedNew.bin
       --rdt tests/gui/data/kid2_views.rdt)
+kid2map=(--image tests/data/images/KID2patchedNew.bin --image tests/data/images/KID2.bin
+         --rdt scripts/screens/kid2_map.rdt)
 a1c=(--image tests/data/images/A1C.bin --rdt scripts/screens/a1c.rdt)
 
 shot() { # shot FILE VIEW ARGS...
@@ -43,3 +45,4 @@ if [ -x "$hextest" ]; then
 else
     echo "make-screens: $hextest is not built (make test); docs/hex-view-delta.png kept" >&2
 fi
+shot map-grid.png map "${kid2map[@]}" --item FN1861 --mode grid --size 620x330

@@ -171,7 +171,7 @@ void COrvelApp::OpenWindowCommand(int nId) {
     const CViewKind* pKind = nId == Cmd::kWindowNew ? m_registry.Find(ViewKindId::kOverview)
                                                     : m_registry.FindByOpenCommand(nId);
     if (!pChild || !pKind || !OpenViewWindow(pChild->Project(), pKind->nId))
-        m_prompts.ShowMessage("Command failed.");
+        Prompts().ShowMessage("Command failed.");
 }
 
 void COrvelApp::ExecuteCommand(int nId) {
@@ -282,7 +282,7 @@ void COrvelApp::SaveActivePicture() {
     if (!chosen || !pGuard) return;
     QString strError;
     if (!ViewPicture::Save(*pGuard, *chosen, &strError))
-        m_prompts.ShowMessage(QString("Unable to save the picture to %1.\n%2")
+        Prompts().ShowMessage(QString("Unable to save the picture to %1.\n%2")
                                   .arg(QDir::toNativeSeparators(*chosen), strError)
                                   .trimmed()
                                   .toStdString());

@@ -3,6 +3,7 @@
 #include "document/OrvelDoc.h"
 #include "io/TextExport.h"
 #include "io/TunerImport.h"
+#include "io/XdfImport.h"
 #include "shell/AsmExportDialog.h"
 #include "shell/OrvelApp.h"
 #include "shell/Project.h"
@@ -18,6 +19,7 @@ namespace {
 const char* const kBinaryFilter = "Binary Files (*.bin)|*.bin|All Files (*.*)|*.*||";
 const char* const kResDefFilter = "Resource Definition Files (*.rdt)|*.rdt|All Files (*.*)|*.*||";
 const char* const kTunerFilter = "GUI Kestrom Configuration (*.dat)|*.dat|All Files (*.*)|*.*||";
+const char* const kXdfFilter = "XDF Definitions (*.xdf)|*.xdf|All Files (*.*)|*.*||";
 
 bool IsLevel(int nId) {
     return nId >= Cmd::kLevelBasic && nId <= Cmd::kLevelBasic + 3;
@@ -43,6 +45,7 @@ bool CDocCommands::HandlesCommand(int nId) const {
     case Cmd::kExportAsm:
     case Cmd::kExportC:
     case Cmd::kImportTuner:
+    case Cmd::kImportXdf:
     case Cmd::kUpdateChecksums:
     case Cmd::kSortByName:
     case Cmd::kSortByAddress:
@@ -66,6 +69,7 @@ bool CDocCommands::IsCommandEnabled(int nId) const {
         return doc.m_nCount > 0;
     case Cmd::kLoadResDef:
     case Cmd::kImportTuner:
+    case Cmd::kImportXdf:
         return doc.CanLoadResDef();
     case Cmd::kSaveMemoryAs:
     case Cmd::kSaveResDefAs:
@@ -135,6 +139,9 @@ void CDocCommands::ExecuteCommand(int nId) {
         break;
     case Cmd::kImportTuner:
         ImportTuner();
+        break;
+    case Cmd::kImportXdf:
+        ImportXdfDefinition();
         break;
     case Cmd::kUpdateChecksums:
         doc.UpdateChecksums();
@@ -286,4 +293,18 @@ void CDocCommands::ImportTuner() {
         CBusyCursor busy;
         ImportTunerConfig(m_project.Doc(), path->toStdString());
     }
+}
+
+// The summary of what was imported, skipped and kept raw is shown once, after the busy
+// cursor is gone; a refused file says why and changes nothing.
+void CDocCommands::ImportXdfDefinition() {
+    const auto path = m_app.FileDialogs().AskOpenFile(kXdfFilter);
+    if (!path) return;
+    XdfImportReport report;
+    int nResult;
+    {
+        CBusyCursor busy;
+        nResult = ImportXdf(m_project.Doc(), path->toStdString(), report);
+    }
+    m_app.Prompts().ShowMessage(nResult == XDF_IMPORTED ? report.MessageText() : report.strError);
 }

@@ -37,6 +37,7 @@ private:
     void SaveResDef();
     void Export(int nId);
     void ImportTuner();
+    void ImportXdfDefinition();
     void ReportFailure(const char* pszWhat, const std::string& strPath, const std::string& strWhy);
     void ReportLoadFailure(const char* pszWhat, const std::string& strPath,
                            const std::string& strWhy);

@@ -35,7 +35,7 @@ QGroupBox* RadioGroup(const QString& strTitle, const QStringList& texts, QButton
 }
 } // namespace
 
-COptionsDialog::COptionsDialog(const COptionsValues& values, QWidget* pParent)
+COptionsDialog::COptionsDialog(const CDisplaySettings& values, QWidget* pParent)
     : QDialog(pParent), m_values(values) {
     setWindowTitle("Options");
     auto* pTextButton = new QPushButton("&Text Font...", this);
@@ -47,11 +47,11 @@ COptionsDialog::COptionsDialog(const COptionsValues& values, QWidget* pParent)
     m_pGraphicLabel = new QLabel(this);
     m_pGraphicLabel->setObjectName("ctl1121");
     connect(pTextButton, &QPushButton::clicked, this, [this] {
-        CFontRecord record = m_values.m_TextFont;
+        CFontRecord record = m_values.m_TextFontRecord;
         if (ChooseFont(record, this)) SetTextFont(record);
     });
     connect(pGraphicButton, &QPushButton::clicked, this, [this] {
-        CFontRecord record = m_values.m_GraphicFont;
+        CFontRecord record = m_values.m_GraphicFontRecord;
         if (ChooseFont(record, this)) SetGraphicFont(record);
     });
 
@@ -107,8 +107,8 @@ COptionsDialog::COptionsDialog(const COptionsValues& values, QWidget* pParent)
     RefreshLabels();
 }
 
-COptionsValues COptionsDialog::Values() const {
-    COptionsValues v = m_values;
+CDisplaySettings COptionsDialog::Values() const {
+    CDisplaySettings v = m_values;
     v.m_bDoubleBuffer = m_pDoubleBuffer->isChecked();
     v.m_bNewProject = m_pNewProject->isChecked();
     v.m_nMapViewType = std::max(0, m_pMapGroup->checkedId());
@@ -120,12 +120,12 @@ COptionsValues COptionsDialog::Values() const {
 }
 
 void COptionsDialog::SetTextFont(const CFontRecord& record) {
-    m_values.m_TextFont = record;
+    m_values.SetTextFont(record);
     RefreshLabels();
 }
 
 void COptionsDialog::SetGraphicFont(const CFontRecord& record) {
-    m_values.m_GraphicFont = record;
+    m_values.SetGraphicFont(record);
     RefreshLabels();
 }
 
@@ -143,8 +143,8 @@ QString COptionsDialog::FontLabel(const CFontRecord& record) {
 }
 
 void COptionsDialog::RefreshLabels() {
-    m_pTextLabel->setText(FontLabel(m_values.m_TextFont));
-    m_pGraphicLabel->setText(FontLabel(m_values.m_GraphicFont));
+    m_pTextLabel->setText(FontLabel(m_values.m_TextFontRecord));
+    m_pGraphicLabel->setText(FontLabel(m_values.m_GraphicFontRecord));
 }
 
 bool COptionsDialog::ChooseFont(CFontRecord& record, QWidget* pParent) {

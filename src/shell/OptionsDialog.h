@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/OrvelApp.h"
+#include "views/DisplaySettings.h"
 
 #include <QDialog>
 
@@ -15,8 +15,8 @@ class QLineEdit;
 class COptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit COptionsDialog(const COptionsValues& values, QWidget* pParent = nullptr);
-    COptionsValues Values() const;
+    explicit COptionsDialog(const CDisplaySettings& values, QWidget* pParent = nullptr);
+    CDisplaySettings Values() const;
 
     // Sets a font record as the font chooser would (tests, and the chooser itself).
     void SetTextFont(const CFontRecord& record);
@@ -32,7 +32,7 @@ public:
 private:
     void RefreshLabels();
 
-    COptionsValues m_values;
+    CDisplaySettings m_values;
     QLabel* m_pTextLabel;
     QLabel* m_pGraphicLabel;
     QCheckBox* m_pDoubleBuffer;

@@ -63,16 +63,14 @@ QString PortName(int n) {
 
 COrvelApp::COrvelApp() {
     s_pApp = this;
-    SetViewServices(this);
-    m_pQtFileDialogs = std::make_unique<CQtFileDialogs>();
-    m_pValueDialogs = std::make_unique<CQtValueDialogs>();
-    m_pDefinitionDialogs = std::make_unique<CQtDefinitionDialogs>();
+    InstallDisplaySettings(&m_settings);
 }
 
 COrvelApp::~COrvelApp() {
     ExitInstance();
+    m_services.SetMainFrame(nullptr);
     m_pMainFrame.reset();
-    SetViewServices(nullptr);
+    if (&DisplaySettings() == &m_settings) InstallDisplaySettings(nullptr);
     if (s_pApp == this) s_pApp = nullptr;
 }
 
@@ -82,14 +80,6 @@ COrvelApp* COrvelApp::Instance() {
 
 CSettingsStore& COrvelApp::Settings() {
     return *m_pSettings;
-}
-
-void COrvelApp::SetFileDialogs(CFileDialogs* pDialogs) {
-    m_pFileDialogs = pDialogs;
-}
-
-CFileDialogs& COrvelApp::FileDialogs() {
-    return m_pFileDialogs ? *m_pFileDialogs : *m_pQtFileDialogs;
 }
 
 void COrvelApp::InitWithoutWindow() {
@@ -109,7 +99,8 @@ bool COrvelApp::InitInstance(const QStringList& arguments) {
     ReadSettings();
     RegisterViewKinds(m_registry);
     m_pMainFrame = std::make_unique<CMainFrame>(*this);
-    m_pMainFrame->SetBackgroundIndex(DisplaySettings().m_nBackgroundIndex);
+    m_services.SetMainFrame(m_pMainFrame.get());
+    m_pMainFrame->SetBackgroundIndex(m_settings.m_nBackgroundIndex);
 
     QString strProject;
     for (const QString& arg : arguments)
@@ -120,7 +111,7 @@ bool COrvelApp::InitInstance(const QStringList& arguments) {
     m_pMainFrame->show();
     if (!strProject.isEmpty()) {
         if (!OpenProject(strProject)) return false;
-    } else if (DisplaySettings().m_bNewProject) {
+    } else if (m_settings.m_bNewProject) {
         if (!NewProject()) return false;
     }
     m_pMainFrame->RebuildMenus();
@@ -142,7 +133,7 @@ void COrvelApp::ExitInstance() {
 }
 
 void COrvelApp::ReadSettings() {
-    CDisplaySettings& d = DisplaySettings();
+    CDisplaySettings& d = m_settings;
     const CSettingsStore& s = *m_pSettings;
     const int nBackground = NumberOr(s, "BackgroundIndex", 0);
     d.m_nBackgroundIndex = nBackground >= 1 && nBackground <= 8 ? nBackground : 1;
@@ -151,16 +142,14 @@ void COrvelApp::ReadSettings() {
     d.m_nMapViewType = ModeOr(s, "MapViewType", 3);
     d.m_nFuncViewType = ModeOr(s, "FuncViewType", 2);
     d.m_nHexViewType = ModeOr(s, "HexViewType", 3);
-    m_textFont = FontOr(s, "TextFont", kTextFontPoints);
-    m_graphicFont = FontOr(s, "GraphicFont", kGraphicFontPoints);
-    d.m_TextFont = m_textFont.ToFont();
-    d.m_GraphicFont = m_graphicFont.ToFont();
+    d.SetTextFont(FontOr(s, "TextFont", kTextFontPoints));
+    d.SetGraphicFont(FontOr(s, "GraphicFont", kGraphicFontPoints));
     for (int i = 0; i < 4; ++i)
-        m_strPort[i] = QString::fromStdString(ComPortDevice(&s, i));
+        d.m_strPort[i] = QString::fromStdString(ComPortDevice(&s, i));
 }
 
 void COrvelApp::WriteSettings() {
-    const CDisplaySettings& d = DisplaySettings();
+    const CDisplaySettings& d = m_settings;
     CSettingsStore& s = *m_pSettings;
     s.SetNumber("BackgroundIndex",
                 m_pMainFrame ? m_pMainFrame->BackgroundIndex() : d.m_nBackgroundIndex);
@@ -169,10 +158,10 @@ void COrvelApp::WriteSettings() {
     s.SetNumber("MapViewType", d.m_nMapViewType);
     s.SetNumber("FuncViewType", d.m_nFuncViewType);
     s.SetNumber("HexViewType", d.m_nHexViewType);
-    s.SetRecord("TextFont", m_textFont.ToBytes());
-    s.SetRecord("GraphicFont", m_graphicFont.ToBytes());
+    s.SetRecord("TextFont", d.m_TextFontRecord.ToBytes());
+    s.SetRecord("GraphicFont", d.m_GraphicFontRecord.ToBytes());
     for (int i = 0; i < 4; ++i)
-        s.SetText(PortName(i).toStdString(), m_strPort[i].toStdString());
+        s.SetText(PortName(i).toStdString(), d.m_strPort[i].toStdString());
 }
 
 void COrvelApp::ReadRecentList() {
@@ -205,8 +194,8 @@ void COrvelApp::AddRecentProject(const QString& strPath) {
 // --- Projects ----------------------------------------------------------------------------
 
 std::unique_ptr<COrvelDoc> COrvelApp::MakeDocument() {
-    auto pDoc = std::make_unique<COrvelDoc>(&m_prompts, m_pSettings.get());
-    pDoc->SetViewOpener(this);
+    auto pDoc = std::make_unique<COrvelDoc>(&m_services.Prompts(), m_pSettings.get());
+    pDoc->SetViewOpener(&m_opener);
     return pDoc;
 }
 
@@ -238,7 +227,7 @@ CProject* COrvelApp::OpenProject(const QString& strPath) {
     const int rc = pDoc->LoadProject(strAbsolute.toStdString());
     if (rc != PROJECT_DONE) {
         if (rc == PROJECT_CANNOT_OPEN)
-            m_prompts.ShowMessage(QString("Unable to open the project %1.\n%2")
+            Prompts().ShowMessage(QString("Unable to open the project %1.\n%2")
                                       .arg(QDir::toNativeSeparators(strAbsolute),
                                            QString::fromStdString(pDoc->m_strLastError))
                                       .trimmed()
@@ -266,7 +255,7 @@ bool COrvelApp::SaveProject(CProject& project, bool bAskName) {
         strPath = *chosen;
     }
     if (project.Doc().StoreProject(strPath.toStdString()) != PROJECT_DONE) {
-        m_prompts.ShowMessage(QString("Unable to save the project to %1.\n%2")
+        Prompts().ShowMessage(QString("Unable to save the project to %1.\n%2")
                                   .arg(QDir::toNativeSeparators(strPath),
                                        QString::fromStdString(project.Doc().m_strLastError))
                                   .trimmed()
@@ -337,31 +326,14 @@ void COrvelApp::ProjectWindowsClosed(CProject* pProject) {
 
 // --- Options -----------------------------------------------------------------------------
 
-COptionsValues COrvelApp::CurrentOptions() const {
-    const CDisplaySettings& d = DisplaySettings();
-    COptionsValues v;
-    v.m_TextFont = m_textFont;
-    v.m_GraphicFont = m_graphicFont;
-    v.m_bDoubleBuffer = d.m_bDoubleBuffer;
-    v.m_bNewProject = d.m_bNewProject;
-    v.m_nMapViewType = d.m_nMapViewType;
-    v.m_nFuncViewType = d.m_nFuncViewType;
-    v.m_nHexViewType = d.m_nHexViewType;
-    for (int i = 0; i < 4; ++i)
-        v.m_strPort[i] = m_strPort[i];
-    return v;
-}
-
-void COrvelApp::ApplyOptions(const COptionsValues& v) {
-    CDisplaySettings& d = DisplaySettings();
-    if (v.m_TextFont.ToBytes() != m_textFont.ToBytes()) {
-        m_textFont = v.m_TextFont;
-        d.m_TextFont = m_textFont.ToFont();
+void COrvelApp::ApplyOptions(const CDisplaySettings& v) {
+    CDisplaySettings& d = m_settings;
+    if (v.m_TextFontRecord.ToBytes() != d.m_TextFontRecord.ToBytes()) {
+        d.SetTextFont(v.m_TextFontRecord);
         if (m_pMainFrame) m_pMainFrame->BroadcastFontChange(ViewEvent::kTextFont);
     }
-    if (v.m_GraphicFont.ToBytes() != m_graphicFont.ToBytes()) {
-        m_graphicFont = v.m_GraphicFont;
-        d.m_GraphicFont = m_graphicFont.ToFont();
+    if (v.m_GraphicFontRecord.ToBytes() != d.m_GraphicFontRecord.ToBytes()) {
+        d.SetGraphicFont(v.m_GraphicFontRecord);
         if (m_pMainFrame) m_pMainFrame->BroadcastFontChange(ViewEvent::kGraphicFont);
     }
     d.m_bDoubleBuffer = v.m_bDoubleBuffer;
@@ -370,11 +342,7 @@ void COrvelApp::ApplyOptions(const COptionsValues& v) {
     d.m_nFuncViewType = v.m_nFuncViewType;
     d.m_nHexViewType = v.m_nHexViewType;
     for (int i = 0; i < 4; ++i)
-        if (!v.m_strPort[i].trimmed().isEmpty()) m_strPort[i] = v.m_strPort[i].trimmed();
-}
-
-QString COrvelApp::PortPath(int nPort) {
-    return nPort >= 0 && nPort < 4 ? m_strPort[nPort] : QString();
+        if (!v.m_strPort[i].trimmed().isEmpty()) d.m_strPort[i] = v.m_strPort[i].trimmed();
 }
 
 QPrinter& COrvelApp::Printer() {
@@ -395,59 +363,4 @@ void COrvelApp::RefreshTitle() {
     if (!m_pMainFrame) return;
     const CProject* pProject = ActiveProject();
     m_pMainFrame->setWindowTitle(pProject ? "Tarvelo - " + pProject->Title() : "Tarvelo");
-}
-
-// --- Services for views and documents ----------------------------------------------------
-
-ValueDialogs& COrvelApp::ValueDialogsFor() {
-    return *m_pValueDialogs;
-}
-DefinitionDialogs& COrvelApp::DefinitionDialogsFor() {
-    return *m_pDefinitionDialogs;
-}
-
-bool COrvelApp::OpenView(COrvelDoc& doc, int nKindId) {
-    CProject* pProject = ProjectOf(doc);
-    return pProject && OpenViewWindow(*pProject, nKindId);
-}
-
-void COrvelApp::OpenView(COrvelDoc& doc, ViewKind kind) {
-    int nKindId = ViewKindId::kOverview;
-    switch (kind) {
-    case ViewKind::Overview:
-        nKindId = ViewKindId::kOverview;
-        break;
-    case ViewKind::Param:
-        nKindId = ViewKindId::kParam;
-        break;
-    case ViewKind::Map:
-        nKindId = ViewKindId::kMap;
-        break;
-    case ViewKind::Func:
-        nKindId = ViewKindId::kFunc;
-        break;
-    case ViewKind::Checksum:
-        nKindId = ViewKindId::kChecksum;
-        break;
-    case ViewKind::Hex:
-        nKindId = ViewKindId::kHex;
-        break;
-    }
-    OpenView(doc, nKindId);
-}
-
-void COrvelApp::SetCursorInfo(const QString& strText) {
-    if (m_pMainFrame) m_pMainFrame->SetCursorInfo(strText);
-}
-
-void COrvelApp::SetRotationText(const QString& strText) {
-    if (m_pMainFrame) m_pMainFrame->SetRotationText(strText);
-}
-
-void COrvelApp::BeginBusy() {
-    if (m_nBusy++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void COrvelApp::EndBusy() {
-    if (m_nBusy > 0 && --m_nBusy == 0) QApplication::restoreOverrideCursor();
 }

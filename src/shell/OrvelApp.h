@@ -1,11 +1,10 @@
 #pragma once
 
-#include "base/ViewOpener.h"
-#include "shell/FontRecord.h"
-#include "shell/QtPrompts.h"
+#include "shell/AppServices.h"
+#include "shell/ViewWindowOpener.h"
 #include "views/CommandTarget.h"
+#include "views/DisplaySettings.h"
 #include "views/ViewKind.h"
-#include "views/ViewServices.h"
 
 #include <QObject>
 #include <QStringList>
@@ -14,33 +13,20 @@
 #include <vector>
 
 class CChildFrame;
-class CQtDefinitionDialogs;
 class CFileDialogs;
 class CMainFrame;
 class COrvelDoc;
 class CProject;
 class CQtSettingsStore;
-class CQtValueDialogs;
 class CSettingsStore;
 class QPrinter;
 class CViewBase;
 
-// The options the Options dialog edits, as plain values.
-struct COptionsValues {
-    CFontRecord m_TextFont;
-    CFontRecord m_GraphicFont;
-    bool m_bDoubleBuffer = true;
-    bool m_bNewProject = true;
-    int m_nMapViewType = 0;
-    int m_nFuncViewType = 0;
-    int m_nHexViewType = 0;
-    QString m_strPort[4]; // device paths of "COM1".."COM4"
-};
-
-// The application object: settings, the shared fonts, the registry of view kinds, the
-// main window, the open projects, and the commands that belong to no project. It also
-// serves the views (prompts, dialogs, opening windows) and opens windows for documents.
-class COrvelApp : public QObject, public CCommandTarget, public CViewServices, public CViewOpener {
+// The application object: the settings (the one CDisplaySettings the views read), the
+// registry of view kinds, the main window, the open projects, and the commands that belong
+// to no project. The views' services and the documents' view opener are objects of their
+// own that it owns (CAppServices, CViewWindowOpener).
+class COrvelApp : public QObject, public CCommandTarget {
     Q_OBJECT
 public:
     // The file dialogs' filter of project files.
@@ -66,10 +52,13 @@ public:
     CSettingsStore& Settings();
     const std::vector<std::unique_ptr<CProject>>& Projects() const { return m_projects; }
 
+    CAppServices& Services() { return m_services; }
+    CViewWindowOpener& ViewOpener() { return m_opener; }
     // Replace the message boxes or file dialogs (tests); nullptr restores the real ones.
-    void SetPromptTarget(CUserPrompts* pTarget) { m_prompts.SetTarget(pTarget); }
-    void SetFileDialogs(CFileDialogs* pDialogs);
-    CFileDialogs& FileDialogs();
+    void SetPromptTarget(CUserPrompts* pTarget) { m_services.SetPromptTarget(pTarget); }
+    void SetFileDialogs(CFileDialogs* pDialogs) { m_services.SetFileDialogs(pDialogs); }
+    CUserPrompts& Prompts() { return m_services.Prompts(); }
+    CFileDialogs& FileDialogs() { return m_services.FileDialogsFor(); }
 
     // --- Projects ------------------------------------------------------------------------
     CProject* NewProject();                        // "&New Project": project1, project2, ...
@@ -92,13 +81,15 @@ public:
     void AddRecentProject(const QString& strPath);
 
     // --- Options -------------------------------------------------------------------------
-    COptionsValues CurrentOptions() const;
+    // The settings as they stand; the Options dialog edits a copy.
+    const CDisplaySettings& CurrentOptions() const { return m_settings; }
     // The Options dialog's OK: a font whose record differs in any byte replaces the shared
-    // font and is broadcast (1025 with 900 / 901); then the flags, modes and ports.
-    void ApplyOptions(const COptionsValues& values);
-    const CFontRecord& TextFontRecord() const { return m_textFont; }
-    const CFontRecord& GraphicFontRecord() const { return m_graphicFont; }
-    QString PortPath(int nPort) override; // 0..3 = "COM1".."COM4"
+    // font and is broadcast (1025 with 900 / 901); then the flags, modes and ports (an
+    // empty port path keeps the one before).
+    void ApplyOptions(const CDisplaySettings& values);
+    const CFontRecord& TextFontRecord() const { return m_settings.m_TextFontRecord; }
+    const CFontRecord& GraphicFontRecord() const { return m_settings.m_GraphicFontRecord; }
+    QString PortPath(int nPort) { return m_services.PortPath(nPort); } // 0..3 = "COM1".."COM4"
 
     QPrinter& Printer();
     // Prints every page of the view onto the printer (also a PDF or preview printer);
@@ -122,20 +113,6 @@ public:
     bool IsCommandChecked(int nId) const override;
     void ExecuteCommand(int nId) override;
 
-    // CViewServices
-    CUserPrompts& Prompts() override { return m_prompts; }
-    ValueDialogs& ValueDialogsFor() override;
-    DefinitionDialogs& DefinitionDialogsFor() override;
-    CFileDialogs& FileDialogsFor() override { return FileDialogs(); }
-    bool OpenView(COrvelDoc& doc, int nKindId) override;
-    void SetCursorInfo(const QString& strText) override;
-    void SetRotationText(const QString& strText) override;
-    void BeginBusy() override;
-    void EndBusy() override;
-
-    // CViewOpener
-    void OpenView(COrvelDoc& doc, ViewKind kind) override;
-
 private:
     void ReadSettings();
     void WriteSettings();
@@ -148,21 +125,15 @@ private:
     void SaveActivePicture();
 
     CViewRegistry m_registry;
+    CDisplaySettings m_settings; // the views read it through DisplaySettings()
+    CViewWindowOpener m_opener{*this};
+    CAppServices m_services{m_settings, m_opener};
     std::unique_ptr<CQtSettingsStore> m_pSettings;
-    CPromptRouter m_prompts;
-    std::unique_ptr<CFileDialogs> m_pQtFileDialogs;
-    CFileDialogs* m_pFileDialogs = nullptr;
-    std::unique_ptr<CQtValueDialogs> m_pValueDialogs;
-    std::unique_ptr<CQtDefinitionDialogs> m_pDefinitionDialogs;
     std::unique_ptr<QPrinter> m_pPrinter;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::unique_ptr<CProject>> m_projects;
     QStringList m_recent;
-    CFontRecord m_textFont;
-    CFontRecord m_graphicFont;
-    QString m_strPort[4];
     int m_nNextProjectNumber = 1;
-    int m_nBusy = 0;
     bool m_bUpdateScheduled = false;
     bool m_bExited = false;
     bool m_bReadOnlySettings = false;

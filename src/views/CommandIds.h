@@ -46,6 +46,7 @@ constexpr int kExportAsm = 32803;
 constexpr int kExportC = 32804;
 constexpr int kExportCsv = 32805;
 constexpr int kImportTuner = 32923;
+constexpr int kImportXdf = 32924;
 constexpr int kUpdateChecksums = 32810;
 constexpr int kWriteEec = 32906;
 constexpr int kReadEec = 32910;

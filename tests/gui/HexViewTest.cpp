@@ -95,8 +95,8 @@ class HexViewTest : public QObject {
 private slots:
     void init() {
         UseTestFont();
-        DisplaySettings().m_TextFont.setStyleStrategy(QFont::NoAntialias);
-        DisplaySettings().m_nHexViewType = 0;
+        TestDisplaySettings().m_TextFont.setStyleStrategy(QFont::NoAntialias);
+        TestDisplaySettings().m_nHexViewType = 0;
     }
 
     void StartsFromTheHexViewTypeSetting_data();
@@ -141,7 +141,7 @@ void HexViewTest::StartsFromTheHexViewTypeSetting_data() {
 
 void HexViewTest::StartsFromTheHexViewTypeSetting() {
     QFETCH(int, setting);
-    DisplaySettings().m_nHexViewType = setting;
+    TestDisplaySettings().m_nHexViewType = setting;
     CTestServices services;
     CTestProject project(1);
     CHexView view(project.doc);
@@ -521,6 +521,10 @@ void HexViewTest::RightDragAdjustsByWholeSteps() {
     QVERIFY(!view.m_bValueDrag);
     QVERIFY(view.cursor().shape() != Qt::BlankCursor);
     QCOMPARE(QCursor::pos(), ptPress);
+    // The whole drag is one step of the history, taken back at once.
+    QCOMPARE(doc.Journal().UndoCount(), size_t(1));
+    QVERIFY(doc.Undo());
+    QCOMPARE(int(doc.m_Image[0].m_pData[0x10]), 0x40);
 }
 
 void HexViewTest::ArrowsMoveTheCaretAndShiftExtends() {

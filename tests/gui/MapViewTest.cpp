@@ -111,8 +111,8 @@ private slots:
     void init() {
         UseTestFont();
         // Whole-pixel text, so that colour checks find the text colour itself.
-        DisplaySettings().m_TextFont.setStyleStrategy(QFont::NoAntialias);
-        DisplaySettings().m_nMapViewType = 0;
+        TestDisplaySettings().m_TextFont.setStyleStrategy(QFont::NoAntialias);
+        TestDisplaySettings().m_nMapViewType = 0;
         ValueClipboard::Instance().Reset(0, 0);
     }
 
@@ -150,6 +150,7 @@ private slots:
     void EnableRulesFollowTheMap();
     void FontBroadcastRemeasures();
     void KindCarriesMenuAndKeys();
+    void PrintsTheGridAcrossThePage();
 };
 
 void MapViewTest::BrowseLineNamesLayoutAndFlags_data() {
@@ -441,6 +442,12 @@ void MapViewTest::RightDragUpwardAddsWholeSteps() {
     SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
               centre - QPoint(0, 40));
     QCOMPARE(m->ReadRaw(m->CellAddress(1, 1), 0), 11);
+    // The whole drag is one step of the history, taken back at once.
+    QCOMPARE(doc.Journal().UndoCount(), size_t(1));
+    QCOMPARE(QString::fromStdString(doc.Journal().UndoName()), QString("Drag"));
+    QVERIFY(doc.Undo());
+    QCOMPARE(m->ReadRaw(m->CellAddress(1, 1), 0), 0);
+    QCOMPARE(m->ReadRaw(m->CellAddress(2, 1), 0), 0);
 }
 
 void MapViewTest::IncDecAndSelectAllUseTheMapSteps() {
@@ -1040,13 +1047,13 @@ void MapViewTest::GraphModesSwitchByCommandSettingAndFace() {
     } settings[] = {
         {0, CMapView::kNumeric}, {1, CMapView::kGraphMeshType}, {2, CMapView::kGraphSolidType}};
     for (const auto& s : settings) {
-        DisplaySettings().m_nMapViewType = s.nSetting;
+        TestDisplaySettings().m_nMapViewType = s.nSetting;
         CMapView view(project.doc);
         view.InitialUpdate();
         QCOMPARE(view.GraphType(), s.nType);
         QCOMPARE(view.IsNumeric(), s.nType == 0);
     }
-    DisplaySettings().m_nMapViewType = 0;
+    TestDisplaySettings().m_nMapViewType = 0;
     CMapView view(project.doc);
     view.resize(600, 400);
     view.InitialUpdate();
@@ -1151,7 +1158,7 @@ void MapViewTest::FontBroadcastRemeasures() {
     const int nWidth = view.ColWidth();
     QFont font("Liberation Mono");
     font.setPixelSize(26);
-    DisplaySettings().m_TextFont = font;
+    TestDisplaySettings().m_TextFont = font;
     CFontChangeEvent graphic(ViewEvent::kGraphicFont);
     QApplication::sendEvent(&view, &graphic);
     QCOMPARE(view.ColWidth(), nWidth); // the grid ignores the graphic font
@@ -1189,6 +1196,29 @@ void MapViewTest::KindCarriesMenuAndKeys() {
     QCOMPARE(keyFor(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)), MapCmd::kPasteText);
     QCOMPARE(keyFor(QKeySequence(Qt::SHIFT | Qt::Key_Insert)), Cmd::kEditPaste);
     QCOMPARE(keyFor(QKeySequence(Qt::ALT | Qt::Key_C)), MapCmd::kCopyFrom);
+}
+
+void MapViewTest::PrintsTheGridAcrossThePage() {
+    CTestServices services;
+    CTestProject project(1);
+    project.doc.m_pViewMap = AddMap(project.doc, 0x10, 0x01, 4, 2, 1, 4);
+    CMapView view(project.doc);
+    view.resize(300, 200);
+    view.InitialUpdate();
+    QVERIFY(view.CanPrint());
+    // 640 units across a page 1280 pixels wide: everything twice its size on screen.
+    QImage page(1280, 1000, QImage::Format_RGB32);
+    page.fill(Qt::red);
+    QPainter painter(&page);
+    view.PrintPage(painter, page.rect(), 0);
+    painter.end();
+    const QRect rcCell = view.CellRect(3, 1);
+    const QPoint ptScreen(rcCell.right() - 2, rcCell.top() + 3);
+    QCOMPARE(page.pixelColor(ptScreen * 2), QColor(Qt::white));
+    // The header band, and grey beyond the last column.
+    QCOMPARE(page.pixelColor(QPoint(view.LabelWidth() + 2, 2) * 2), QColor(192, 192, 192));
+    QCOMPARE(page.pixelColor(QPoint(rcCell.right() + 10, rcCell.top() + 3) * 2),
+             QColor(128, 128, 128));
 }
 
 QTEST_MAIN(MapViewTest)

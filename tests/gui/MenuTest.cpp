@@ -168,6 +168,7 @@ private slots:
                                                                "<",
                                                                "&Import>",
                                                                "GUI Kestrom *.dat=32923",
+                                                               "XDF Definition...=32924",
                                                                "<",
                                                                "-",
                                                                "&Print...\tCtrl+P=57607",
@@ -238,6 +239,7 @@ private slots:
                       {Cmd::kSaveMemory, false},
                       {Cmd::kLoadResDef, false},
                       {Cmd::kImportTuner, false},
+                      {Cmd::kImportXdf, false},
                       {Cmd::kSaveResDef, true},
                       {Cmd::kSaveMemoryAs, false},
                       {Cmd::kSaveResDefAs, false},
@@ -256,9 +258,11 @@ private slots:
         CheckEnabled({{Cmd::kSaveMemory, true},
                       {Cmd::kLoadResDef, true},
                       {Cmd::kImportTuner, true},
+                      {Cmd::kImportXdf, true},
                       {Cmd::kLoadMemory, true}});
         QCOMPARE(Doc().LoadResDef(kDefinition), 0);
-        CheckEnabled({{Cmd::kLoadResDef, false}, {Cmd::kImportTuner, false}});
+        CheckEnabled(
+            {{Cmd::kLoadResDef, false}, {Cmd::kImportTuner, false}, {Cmd::kImportXdf, false}});
         for (int i = 1; i < 8; ++i)
             QCOMPARE(Doc().LoadMemory(kImage), 0);
         CheckEnabled({{Cmd::kLoadMemory, false}}); // a ninth image is not offered

@@ -536,7 +536,7 @@ void ParamViewTest::FontBroadcastRemeasures() {
     const int cw = view.CharWidth();
     QFont font = DisplaySettings().m_TextFont;
     font.setPixelSize(26);
-    DisplaySettings().m_TextFont = font;
+    TestDisplaySettings().m_TextFont = font;
     CFontChangeEvent e(ViewEvent::kTextFont);
     QApplication::sendEvent(&view, &e);
     QVERIFY(view.CharWidth() > cw);

@@ -175,8 +175,8 @@ private slots:
         app.ApplyOptions(app.CurrentOptions()); // the same fonts chosen again
         QVERIFY(counter.m_received.isEmpty());
 
-        COptionsValues values = app.CurrentOptions();
-        values.m_GraphicFont = CFontRecord::MakeDefault(12, ScreenDpiY());
+        CDisplaySettings values = app.CurrentOptions();
+        values.SetGraphicFont(CFontRecord::MakeDefault(12, ScreenDpiY()));
         values.m_bDoubleBuffer = false;
         values.m_nHexViewType = 2;
         app.ApplyOptions(values);

@@ -157,7 +157,7 @@ private slots:
         CSimulatedEmulator sim;
         QVERIFY(sim.IsReady());
         sim.SetAnswerDelay(300us);
-        COptionsValues options = m_pApp->CurrentOptions();
+        CDisplaySettings options = m_pApp->CurrentOptions();
         options.m_strPort[0] = QString::fromStdString(sim.Device());
         m_pApp->ApplyOptions(options);
         CChildFrame* pFrame = Open(Cmd::kKestrom);

@@ -67,11 +67,22 @@ private:
     QWidget* m_pWidget;
 };
 
+// The settings the views read, as a copy the test owns and may change: views only read
+// them, so a test installs its own (starting from the ones in force) and edits that.
+inline CDisplaySettings& TestDisplaySettings() {
+    static CDisplaySettings s_settings;
+    if (&DisplaySettings() != &s_settings) {
+        s_settings = DisplaySettings();
+        InstallDisplaySettings(&s_settings);
+    }
+    return s_settings;
+}
+
 // A fixed monospace text font, so that geometry does not depend on the machine.
 inline void UseTestFont() {
     QFont font("Liberation Mono");
     font.setPixelSize(13);
-    DisplaySettings().m_TextFont = font;
+    TestDisplaySettings().m_TextFont = font;
 }
 
 // A document with nImages zero-filled images of nSize bytes.

@@ -1,4 +1,4 @@
-#include "shell/FontRecord.h"
+#include "views/FontRecord.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,0 +1,92 @@
+// Catches faults in File > Import > "XDF Definition...": the wrong filter, a summary shown
+// more than once or not at all, an overview that does not follow, a definition path that
+// "Save ResDef..." does not propose, and a refused file that changes the project.
+#include "GuiTestSupport.h"
+
+#include "../support/TempDir.h"
+#include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
+#include "shell/ChildFrame.h"
+#include "shell/MainFrame.h"
+#include "shell/OrvelApp.h"
+#include "shell/Project.h"
+#include "views/CommandIds.h"
+#include "views/OverviewView.h"
+
+#include <QTest>
+
+namespace {
+const QString kImage = TARVELO_FIXTURES "/images/A1C.bin";
+const QString kXdf = TARVELO_FIXTURES "/xdf/A1C_200702.xdf";
+const QString kEncoded = TARVELO_FIXTURES "/xdf/GSALI_201007-encoded.xdf";
+
+int ChildCount(COverviewView* pView, int nCategory) {
+    return pView->Category(nCategory)->childCount();
+}
+} // namespace
+
+class XdfImportCommandTest : public QObject {
+    Q_OBJECT
+    CScriptedPrompts m_prompts{true};
+    CScriptedFileDialogs m_files;
+
+private slots:
+    void init() { ClearSettings(); }
+
+    void importsOnceWithOneSummary() {
+        COrvelApp app;
+        app.SetPromptTarget(&m_prompts);
+        app.SetFileDialogs(&m_files);
+        QVERIFY(app.InitInstance({}));
+        QVERIFY(!app.IsEnabled(Cmd::kImportXdf)); // no image yet
+        m_files.m_answers = {kImage, kEncoded, kXdf};
+        QVERIFY(app.Execute(Cmd::kLoadMemory));
+        QVERIFY(app.IsEnabled(Cmd::kImportXdf));
+        COrvelDoc& doc = app.ActiveProject()->Doc();
+
+        // A refused file: its reason once, nothing loaded, the command still offered.
+        m_prompts.m_nMessages = 0;
+        QVERIFY(app.Execute(Cmd::kImportXdf));
+        QCOMPARE(m_files.m_filters.last(),
+                 QString("XDF Definitions (*.xdf)|*.xdf|All Files (*.*)|*.*||"));
+        QCOMPARE(m_prompts.m_nMessages, 1);
+        QVERIFY(m_prompts.m_strLastMessage.find("GSALI_201007-encoded.xdf") != std::string::npos);
+        QVERIFY(doc.m_Params.empty());
+        QVERIFY(doc.m_strResDefPath.empty());
+        QVERIFY(app.IsEnabled(Cmd::kImportXdf));
+
+        m_prompts.m_nMessages = 0;
+        QVERIFY(app.Execute(Cmd::kImportXdf));
+        QCOMPARE(m_prompts.m_nMessages, 1);
+        QVERIFY(m_prompts.m_strLastMessage.rfind("imported: 169 parameters, 23 maps, 82 functions, "
+                                                 "1 checksums; skipped: 12; raw: 3\n"
+                                                 "skipped checksum \"2CSUM\"",
+                                                 0) == 0);
+        QCOMPARE(QString::fromStdString(doc.m_strResDefPath),
+                 QString(TARVELO_FIXTURES "/xdf/A1C_200702.rdt"));
+        QVERIFY(!app.IsEnabled(Cmd::kImportXdf));
+        QVERIFY(!app.IsEnabled(Cmd::kLoadResDef));
+
+        // The overview lists them (level 1 shows the items of level 0 and 1: all of these).
+        CChildFrame* pChild = app.MainFrame()->ActiveChild();
+        auto* pView = pChild ? qobject_cast<COverviewView*>(pChild->View()) : nullptr;
+        QVERIFY(pView);
+        QCOMPARE(ChildCount(pView, COverviewView::kParameters), 169);
+        QCOMPARE(ChildCount(pView, COverviewView::kMaps), 23);
+        QCOMPARE(ChildCount(pView, COverviewView::kFunctions), 82);
+        QCOMPARE(ChildCount(pView, COverviewView::kChecksums), 1);
+
+        // "Save ResDef..." proposes the named path and writes it where the user says.
+        TempDir dir;
+        const QString strOut = QString::fromStdString(dir.Path("a1c.rdt"));
+        m_files.m_answers = {strOut};
+        QVERIFY(app.Execute(Cmd::kSaveResDef));
+        QCOMPARE(m_files.m_defaults.last(), QString(TARVELO_FIXTURES "/xdf/A1C_200702.rdt"));
+        QVERIFY(TempDir::Read(strOut.toStdString()).find("BEGIN MAP \"FN1862N - ISC Multiplier") !=
+                std::string::npos);
+        app.ExitInstance();
+    }
+};
+
+QTEST_MAIN(XdfImportCommandTest)
+#include "XdfImportCommandTest.moc"
