@@ -102,6 +102,7 @@ bool COrvelApp::InitInstance(const QStringList& arguments) {
     m_pMainFrame = std::make_unique<CMainFrame>(*this);
     m_services.SetMainFrame(m_pMainFrame.get());
     m_pMainFrame->SetBackgroundIndex(m_settings.m_nBackgroundIndex);
+    m_pMainFrame->RestoreBars(*m_pSettings);
 
     QString strProject;
     for (const QString& arg : arguments)
@@ -154,6 +155,7 @@ void COrvelApp::WriteSettings() {
     CSettingsStore& s = *m_pSettings;
     s.SetNumber("BackgroundIndex",
                 m_pMainFrame ? m_pMainFrame->BackgroundIndex() : d.m_nBackgroundIndex);
+    if (m_pMainFrame) m_pMainFrame->StoreBars(s);
     s.SetNumber("NewProject", d.m_bNewProject ? 1 : 0);
     s.SetNumber("Doublebuffer", d.m_bDoubleBuffer ? 1 : 0);
     s.SetNumber("MapViewType", d.m_nMapViewType);

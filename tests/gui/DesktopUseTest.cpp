@@ -4,8 +4,12 @@
 // silence, and file dialogs that forget the folder last used.
 #include "GuiTestSupport.h"
 
+#include "../support/TempDir.h"
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
+#include "document/ProjectFile.h"
+#include "shell/AboutDialog.h"
+#include "shell/AsmExportDialog.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvelApp.h"
@@ -13,6 +17,7 @@
 #include "views/CommandIds.h"
 #include "views/ParamView.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QTest>
 
@@ -130,6 +135,45 @@ private slots:
         DrainEvents();
         CloseAllBut(pFirst, pFirstHome);
         Workspace()->setActiveSubWindow(pFirstHome);
+    }
+
+    // A project whose first image is gone opens with what is left and says so.
+    void OpeningAProjectNamesTheMissingFiles() {
+        TempDir dir;
+        ProjectFile::Content content;
+        content.strImagePaths[0] = dir.Path("gone.bin");
+        content.strImagePaths[1] = TARVELO_FIXTURES "/images/KID2.bin";
+        content.strResDefPath = TARVELO_TEST_DATA "/kid2_views.rdt";
+        const std::vector<uint8_t> bytes = ProjectFile::Build(content);
+        const std::string strProject =
+            dir.Write("moved.tvp", std::string(bytes.begin(), bytes.end()));
+        m_prompts.m_nMessages = 0;
+        CProject* pProject = m_pApp->OpenProject(QString::fromStdString(strProject));
+        QVERIFY(pProject);
+        QCOMPARE(m_prompts.m_nMessages, 1);
+        const QString strMessage = QString::fromStdString(m_prompts.m_strLastMessage);
+        QVERIFY2(strMessage.contains(QString::fromStdString(dir.Path("gone.bin"))),
+                 qPrintable(strMessage));
+        QVERIFY2(strMessage.contains("moved up a slot"), qPrintable(strMessage));
+        QCOMPARE(pProject->Doc().m_nCount, 1);
+        m_pApp->CloseProject(*pProject);
+        DrainEvents();
+    }
+
+    // The About box and the assembly export's settings show their whole caption.
+    void DialogCaptionsAreWhole() {
+        CAboutDialog about;
+        CAsmExportDialog asmExport;
+        for (QDialog* pDialog :
+             {static_cast<QDialog*>(&about), static_cast<QDialog*>(&asmExport)}) {
+            pDialog->show();
+            QCoreApplication::processEvents();
+            const QFontMetrics fm(QApplication::font());
+            QVERIFY2(pDialog->width() >
+                         fm.horizontalAdvance(pDialog->windowTitle()) + 3 * fm.height(),
+                     qPrintable(pDialog->windowTitle()));
+            pDialog->hide();
+        }
     }
 };
 
