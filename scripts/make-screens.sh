@@ -19,6 +19,9 @@ kid2=(--image tests/data/images/KID2.bin --image tests/data/images/KID2patchedNe
 kid2map=(--image tests/data/images/KID2patchedNew.bin --image tests/data/images/KID2.bin
          --rdt scripts/screens/kid2_map.rdt)
 a1c=(--image tests/data/images/A1C.bin --rdt scripts/screens/a1c.rdt)
+# The tuned image in slot 1 against the stock one in slot 2, with two of its functions.
+kid2func=(--image tests/data/images/KID2patchedNew.bin --image tests/data/images/KID2.bin
+          --rdt scripts/screens/kid2_functions.rdt)
 
 shot() { # shot FILE VIEW ARGS...
     local file=$1 view=$2
@@ -33,6 +36,8 @@ shot checksum-view.png checksum "${kid2[@]}" --size 800x80
 shot emulator-panel.png emulator "${kid2[@]}" --size 340x200
 shot emulator-monitor.png monitor "${kid2[@]}" --size 300x120
 shot items-overview.png overview "${a1c[@]}" --level 3 --size 460x300
+shot func-table.png func "${kid2func[@]}" --item FN617 --mode table --size 560x250
+shot func-graph.png func "${kid2func[@]}" --item FN617 --mode graph --size 600x420
 shot hex-view.png hex "${kid2[@]}" --mode byte --size 900x520
 shot hex-view-motorola.png hex "${kid2[@]}" --mode motorola --size 900x520
 shot kali-view.png kali --image tests/data/images/CBR2.bin --size 1160x290
@@ -46,3 +51,16 @@ else
     echo "make-screens: $hextest is not built (make test); docs/hex-view-delta.png kept" >&2
 fi
 shot map-grid.png map "${kid2map[@]}" --item FN1861 --mode grid --size 620x330
+# A real XDF definition as File > Import > "XDF Definition..." reads it: imported by the
+# batch front end into A1C_200702.rdt (the name the import gives it), shown, then removed.
+cli=$(dirname "$bin")/tarvelo-cli
+if [ -x "$cli" ]; then
+    "$cli" import-xdf tests/data/xdf/A1C_200702.xdf --image tests/data/images/A1C.bin \
+        -o A1C_200702.rdt >/dev/null 2>&1
+    xdf=(--image tests/data/images/A1C.bin --rdt A1C_200702.rdt)
+    shot xdf-overview.png overview "${xdf[@]}" --size 520x460
+    shot xdf-param-view.png param "${xdf[@]}" --size 760x300
+    rm -f A1C_200702.rdt
+else
+    echo "make-screens: $cli is not built; docs/xdf-*.png kept" >&2
+fi

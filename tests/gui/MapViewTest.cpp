@@ -151,6 +151,9 @@ private slots:
     void FontBroadcastRemeasures();
     void KindCarriesMenuAndKeys();
     void PrintsTheGridAcrossThePage();
+    void ScrollBarsStopAtTheirEnds();
+    void DoubleClicksEnterValueAndDefinition();
+    void WithoutAViewItemTheFirstMapIsShown();
 };
 
 void MapViewTest::BrowseLineNamesLayoutAndFlags_data() {
@@ -1219,6 +1222,73 @@ void MapViewTest::PrintsTheGridAcrossThePage() {
     QCOMPARE(page.pixelColor(QPoint(view.LabelWidth() + 2, 2) * 2), QColor(192, 192, 192));
     QCOMPARE(page.pixelColor(QPoint(rcCell.right() + 10, rcCell.top() + 3) * 2),
              QColor(128, 128, 128));
+}
+
+void MapViewTest::ScrollBarsStopAtTheirEnds() {
+    CTestServices services;
+    CTestProject project(1, 0x4000);
+    project.doc.m_pViewMap = AddMap(project.doc, 0x10, 0x01, 40, 30, 1, 40);
+    CMapView view(project.doc);
+    view.resize(600, 400);
+    view.InitialUpdate();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QScrollBar* pBar = view.HorizontalBar();
+    QVERIFY(pBar->isVisible());
+    const int nPage = pBar->pageStep();
+    QCOMPARE(pBar->maximum(), 39 - nPage + 1);
+    pBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(view.FirstCol(), std::min(16, pBar->maximum()));
+    for (int i = 0; i < 4; ++i)
+        pBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(view.FirstCol(), pBar->maximum());
+    pBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(view.FirstCol(), pBar->maximum() - 1);
+    // Hit testing and the cell rectangles follow the first visible column and row.
+    view.VerticalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(view.FirstRow(), 1);
+    int c = 0, r = 0;
+    QCOMPARE(view.HitTest(view.LabelWidth() + 1, view.DataTop() + 1, c, r), 0);
+    QCOMPARE(QPoint(c, r), QPoint(view.FirstCol(), 1));
+    // Cells scrolled out of sight are not repainted.
+    QCoreApplication::processEvents();
+    CPaintRecorder paints(&view);
+    view.InvalidateCells(0, 0, 0, 0);
+    QTest::qWait(20);
+    QCOMPARE(paints.m_nPaints, 0);
+}
+
+void MapViewTest::DoubleClicksEnterValueAndDefinition() {
+    CTestServices services;
+    CTestProject project(1);
+    CMapRes* m = AddMap(project.doc, 0x10, 0x01, 4, 4, 1, 4);
+    project.doc.m_pViewMap = m;
+    CMapView view(project.doc);
+    view.resize(600, 400);
+    view.InitialUpdate();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    services.m_values.m_Values.push_back(77);
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, view.CellRect(3, 2).center());
+    QCOMPARE(view.Selection(), QRect(3, 2, 1, 1));
+    QCOMPARE(m->ReadRaw(m->CellAddress(3, 2), 0), 77);
+    int nAsked = 0;
+    services.m_definitions.m_EditMap = [&](CMapRes&) { return ++nAsked, false; };
+    QTest::mouseDClick(&view, Qt::RightButton, Qt::NoModifier, view.CellRect(0, 0).center());
+    QCOMPARE(nAsked, 1);
+    QVERIFY(view.cursor().shape() != Qt::BlankCursor); // the drag the press began is over
+}
+
+void MapViewTest::WithoutAViewItemTheFirstMapIsShown() {
+    CTestServices services;
+    CTestProject project(1);
+    CMapRes* a = AddMap(project.doc, 0x10, 0x01, 4, 4, 1, 4, "A");
+    AddMap(project.doc, 0x40, 0x01, 4, 4, 1, 4, "B");
+    project.doc.m_pViewMap = nullptr;
+    CMapView view(project.doc);
+    view.InitialUpdate();
+    QCOMPARE(view.Map(), a);
+    QCOMPARE(view.CaptionSuffix(), QString("A"));
 }
 
 QTEST_MAIN(MapViewTest)
