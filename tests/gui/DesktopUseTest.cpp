@@ -17,13 +17,17 @@
 #include "shell/Project.h"
 #include "views/CommandIds.h"
 #include "views/DisplaySettings.h"
+#include "views/FileDialogs.h"
 #include "views/FontRecord.h"
 #include "views/ParamView.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -268,6 +272,53 @@ private slots:
         QCOMPARE(pProject->Doc().m_nCount, 1);
         m_pApp->CloseProject(*pProject);
         DrainEvents();
+    }
+
+    // A file dialog opens in the folder a file of its kind was last chosen in; other kinds
+    // keep their own folder, and a save dialog's bare default name goes there too.
+    void FileDialogsStartInTheLastFolderOfTheirKind() {
+        const QString kImages = "Binary Files (*.bin)|*.bin|All Files (*.*)|*.*||";
+        const QString kDefinitions = "Resource Definitions (*.rdt)|*.rdt|All Files (*.*)|*.*||";
+        TempDir dir;
+        const QString strFile = QString::fromStdString(dir.Write("tune.bin", "x"));
+        const QString strFolder = QFileInfo(strFile).absolutePath();
+        CQtFileDialogs dialogs;
+        QString strSeen;
+        auto answer = [&](const QString& strPick) {
+            QTimer::singleShot(0, [&, strPick] {
+                auto* pDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(pDialog);
+                strSeen = pDialog->directory().absolutePath();
+                if (strPick.isEmpty()) {
+                    pDialog->reject();
+                } else {
+                    pDialog->selectFile(strPick);
+                    static_cast<QDialog*>(pDialog)->accept(); // public in QDialog
+                }
+            });
+        };
+        answer(strFile);
+        QCOMPARE(dialogs.AskOpenFile(kImages), std::optional<QString>(strFile));
+        answer({});
+        QCOMPARE(dialogs.AskOpenFile(kImages), std::nullopt);
+        QCOMPARE(strSeen, strFolder);
+        answer({});
+        QCOMPARE(dialogs.AskSaveFile(kImages, "copy.bin", "bin"), std::nullopt);
+        QCOMPARE(strSeen, strFolder);
+        // A definition chosen elsewhere moves the definitions' folder, not the images'.
+        QCOMPARE(CQtFileDialogs::StartFolder(kDefinitions), QString());
+        TempDir other;
+        const QString strDef = QString::fromStdString(other.Write("tune.rdt", "x"));
+        answer(strDef);
+        QCOMPARE(dialogs.AskOpenFile(kDefinitions), std::optional<QString>(strDef));
+        answer({});
+        QCOMPARE(dialogs.AskOpenFile(kImages), std::nullopt);
+        QCOMPARE(strSeen, strFolder);
+        answer({});
+        QCOMPARE(dialogs.AskOpenFile(kDefinitions), std::nullopt);
+        QCOMPARE(strSeen, QFileInfo(strDef).absolutePath());
+        // Kept in the settings, so the next run starts there as well.
+        QCOMPARE(CQtFileDialogs::StartFolder(kImages), strFolder);
     }
 
     // The About box and the assembly export's settings show their whole caption.
