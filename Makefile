@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G "Unix Makefiles"
 
-.PHONY: setup build run test bench screens clean format check-format
+.PHONY: setup build run test bench screens clean format check-format fuzz-build fuzz
 
 setup:
 	@bash scripts/setup.sh
@@ -23,6 +23,27 @@ test: setup
 	@cmake --build build-tsan -j $(JOBS) --target tarvelo_tsan_tests
 	@cd build-test && ctest --output-on-failure -j $(JOBS)
 	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -L tsan
+	@$(MAKE) --no-print-directory fuzz-build
+	@cd build-fuzz && ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer targets of the readers of outside input, built with clang. `make test` replays
+# the regression corpus and fuzzes each target for a short time; `make fuzz` fuzzes each
+# for FUZZ_TIME seconds and keeps the crashes it finds in tests/fuzz/regressions/, which
+# every later `make test` replays.
+FUZZ_TIME ?= 300
+fuzz-build: setup
+	@cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELO_FUZZ=ON -DTARVELO_GUI=OFF -DTARVELO_TESTS=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
+
+fuzz: fuzz-build
+	@for f in build-fuzz/fuzz/fuzz_*; do \
+	  name=$${f##*/fuzz_}; mkdir -p tests/fuzz/regressions/$$name build-fuzz/fuzz-corpus/$$name; \
+	  echo "== $$name ($(FUZZ_TIME) s)"; \
+	  $$f -max_total_time=$(FUZZ_TIME) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	    -artifact_prefix=tests/fuzz/regressions/$$name/ build-fuzz/fuzz-corpus/$$name \
+	    $$( [ -d tests/fuzz/seeds/$$name ] && echo tests/fuzz/seeds/$$name ) || exit 1; \
+	  rmdir tests/fuzz/regressions/$$name 2>/dev/null || true; \
+	done
 
 bench: setup
 	@cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTARVELO_TESTS=OFF -DTARVELO_BENCH=ON >/dev/null
@@ -36,12 +57,8 @@ screens: build
 format: setup
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-check-# Every picture of docs/, drawn by the desktop program's --render (scripts/make-screens.sh).
-screens: build
-	@bash scripts/make-screens.sh build/bin/tarvelo
-
-format: setup
+check-format: setup
 	@bash scripts/check-format.sh
 
 clean:
-	rm -rf build build-test build-tsan build-bench
+	rm -rf build build-test build-tsan build-bench build-fuzz

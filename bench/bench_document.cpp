@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <random>
+#include <string>
 
 namespace {
 std::atomic<long> g_nAllocations{0};
@@ -77,5 +79,36 @@ void BM_Deliver16384ByteHintsTenViews(benchmark::State& state) {
         doc.DetachView(&v);
 }
 BENCHMARK(BM_Deliver16384ByteHintsTenViews)->Unit(benchmark::kMicrosecond);
+
+// 80 000 parameters, half of them at the address of another (as a definition written
+// twice over would have), in the order they were read.
+void FillDuplicatedParams(COrvelDoc& doc) {
+    doc.AddImage(0x20000);
+    std::mt19937 rng(20261223);
+    for (int i = 0; i < 80000; ++i) {
+        CParamRes* p = doc.AddParam();
+        p->m_strName = "P" + std::to_string(i);
+        p->m_nAddress = i % 2 == 0 ? 0x100 + i : 0x100 + 2 * static_cast<int>(rng() % 40000);
+    }
+}
+
+// "Delete Duplicates" with one view attached, as the overview is.
+void BM_DeleteDuplicates80000Params(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pDoc = std::make_unique<COrvelDoc>();
+        FillDuplicatedParams(*pDoc);
+        IgnoringView view;
+        pDoc->AttachView(&view);
+        state.ResumeTiming();
+        pDoc->DeleteDuplicates();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(pDoc->m_Params.size());
+        pDoc->DetachView(&view);
+        pDoc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteDuplicates80000Params)->Unit(benchmark::kMillisecond);
 
 } // namespace

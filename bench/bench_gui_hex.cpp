@@ -94,10 +94,10 @@ void BM_HexRepaint1920x1080Usage(benchmark::State& state) {
 }
 BENCHMARK(BM_HexRepaint1920x1080Usage)->Unit(benchmark::kMillisecond);
 
-void BM_HexRepaint1920x1080IntelDecimalByValue(benchmark::State& state) {
+void BM_HexRepaint1920x1080IntelByValue(benchmark::State& state) {
     Repaint(state, HexCmd::kIntelWord, HexCmd::kColorByValue, 8);
 }
-BENCHMARK(BM_HexRepaint1920x1080IntelDecimalByValue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HexRepaint1920x1080IntelByValue)->Unit(benchmark::kMillisecond);
 
 void BM_HexRepaint1920x1080AsciiGraph32Cols(benchmark::State& state) {
     Repaint(state, HexCmd::kAscii, HexCmd::kGraph, 32);

@@ -16,6 +16,8 @@ export XDG_CONFIG_HOME=$config
 # Relative paths, so the pictures show the same names on every machine.
 kid2=(--image tests/data/images/KID2.bin --image tests/data/images/KID2patchedNew.bin
       --rdt tests/gui/data/kid2_views.rdt)
+kid2map=(--image tests/data/images/KID2patchedNew.bin --image tests/data/images/KID2.bin
+         --rdt scripts/screens/kid2_map.rdt)
 a1c=(--image tests/data/images/A1C.bin --rdt scripts/screens/a1c.rdt)
 
 shot() { # shot FILE VIEW ARGS...
@@ -42,4 +44,18 @@ if [ -x "$hextest" ]; then
         RealPairColouredByDifference >/dev/null 2>&1 && echo "docs/hex-view-delta.png"
 else
     echo "make-screens: $hextest is not built (make test); docs/hex-view-delta.png kept" >&2
+fi
+shot map-grid.png map "${kid2map[@]}" --item FN1861 --mode grid --size 620x330
+# A real XDF definition as File > Import > "XDF Definition..." reads it: imported by the
+# batch front end into A1C_200702.rdt (the name the import gives it), shown, then removed.
+cli=$(dirname "$bin")/tarvelo-cli
+if [ -x "$cli" ]; then
+    "$cli" import-xdf tests/data/xdf/A1C_200702.xdf --image tests/data/images/A1C.bin \
+        -o A1C_200702.rdt >/dev/null 2>&1
+    xdf=(--image tests/data/images/A1C.bin --rdt A1C_200702.rdt)
+    shot xdf-overview.png overview "${xdf[@]}" --size 520x460
+    shot xdf-param-view.png param "${xdf[@]}" --size 760x300
+    rm -f A1C_200702.rdt
+else
+    echo "make-screens: $cli is not built; docs/xdf-*.png kept" >&2
 fi

@@ -96,19 +96,6 @@ bool AddressLess(const CResource& a, const CResource& b) {
     return a.SortAddress() < b.SortAddress();
 }
 
-// After a sort by address: deletes every item whose address equals its predecessor's.
-template <typename T, typename Delete>
-void DeleteSameAddress(std::vector<std::unique_ptr<T>>& list, Delete del) {
-    size_t i = 1;
-    while (i < list.size()) {
-        if (list[i]->SortAddress() == list[i - 1]->SortAddress()) {
-            if (del(list[i].get()) != ITEM_DONE) ++i; // cannot happen; never loop on it
-        } else {
-            ++i;
-        }
-    }
-}
-
 } // namespace
 
 COrvelDoc::COrvelDoc(CUserPrompts* pPrompts, CSettingsStore* pSettings)
@@ -182,29 +169,39 @@ void COrvelDoc::MarkDefinitionClean() {
     if (m_changeListener) m_changeListener();
 }
 
+// The per-kind names: thin calls of the shared list operations. An item pointer is only
+// compared with the list's entries, never followed, so a stale one is simply not found.
 CParamRes* COrvelDoc::AddParam() {
+    ++m_nListEdits;
     return AddToList(m_Params, this);
 }
 CMapRes* COrvelDoc::AddMap() {
+    ++m_nListEdits;
     return AddToList(m_Maps, this);
 }
 CFuncRes* COrvelDoc::AddFunc() {
+    ++m_nListEdits;
     return AddToList(m_Funcs, this);
 }
 CChecksumRes* COrvelDoc::AddChecksum() {
+    ++m_nListEdits;
     return AddToList(m_Checksums, this);
 }
 
 int COrvelDoc::DeleteParam(CParamRes* p) {
+    ++m_nListEdits;
     return DeleteFromList(*this, m_Params, p, HINT_PARAM_GOING, m_pViewParam);
 }
 int COrvelDoc::DeleteMap(CMapRes* p) {
+    ++m_nListEdits;
     return DeleteFromList(*this, m_Maps, p, HINT_MAP_GOING, m_pViewMap);
 }
 int COrvelDoc::DeleteFunc(CFuncRes* p) {
+    ++m_nListEdits;
     return DeleteFromList(*this, m_Funcs, p, HINT_FUNC_GOING, m_pViewFunc);
 }
 int COrvelDoc::DeleteChecksum(CChecksumRes* p) {
+    ++m_nListEdits;
     return DeleteFromList(*this, m_Checksums, p, HINT_CHECKSUM_GOING, m_pViewChecksum);
 }
 
@@ -212,7 +209,7 @@ int COrvelDoc::DeleteChecksum(CChecksumRes* p) {
 
 namespace {
 
-// Each kind's list, view member and view kind, chosen by the item's static type.
+// Each kind's list, chosen by the item's static type.
 template <typename Doc> auto& ListOf(Doc& doc, const CParamRes*) {
     return doc.m_Params;
 }
@@ -225,36 +222,6 @@ template <typename Doc> auto& ListOf(Doc& doc, const CFuncRes*) {
 template <typename Doc> auto& ListOf(Doc& doc, const CChecksumRes*) {
     return doc.m_Checksums;
 }
-CParamRes*& ViewItemOf(COrvelDoc& doc, const CParamRes*) {
-    return doc.m_pViewParam;
-}
-CMapRes*& ViewItemOf(COrvelDoc& doc, const CMapRes*) {
-    return doc.m_pViewMap;
-}
-CFuncRes*& ViewItemOf(COrvelDoc& doc, const CFuncRes*) {
-    return doc.m_pViewFunc;
-}
-CChecksumRes*& ViewItemOf(COrvelDoc& doc, const CChecksumRes*) {
-    return doc.m_pViewChecksum;
-}
-constexpr ViewKind kViewKinds[kResourceKindCount] = {ViewKind::Param, ViewKind::Map, ViewKind::Func,
-                                                     ViewKind::Checksum};
-
-// Calls fn with the item as its own kind: the one place that turns a resource into its kind.
-template <typename Fn> decltype(auto) VisitItem(CResource& item, Fn fn) {
-    switch (item.Kind()) {
-    case ResourceKind::Map:
-        return fn(static_cast<CMapRes&>(item));
-    case ResourceKind::Func:
-        return fn(static_cast<CFuncRes&>(item));
-    case ResourceKind::Checksum:
-        return fn(static_cast<CChecksumRes&>(item));
-    case ResourceKind::Param:
-        break;
-    }
-    return fn(static_cast<CParamRes&>(item));
-}
-
 // Calls fn with a null pointer of the kind's item type, which picks the overloads above.
 template <typename Fn> decltype(auto) VisitKind(ResourceKind kind, Fn fn) {
     switch (kind) {
@@ -268,6 +235,51 @@ template <typename Fn> decltype(auto) VisitKind(ResourceKind kind, Fn fn) {
         break;
     }
     return fn(static_cast<CParamRes*>(nullptr));
+}
+
+// The kind whose list holds pItem; the pointer is compared, never followed, so an item
+// that is gone (or never was listed) is simply not found.
+bool FindKind(const COrvelDoc& doc, const CResource* pItem, ResourceKind& kind) {
+    if (pItem == nullptr) return false;
+    for (ResourceKind k : kResourceKinds) {
+        const bool bFound = VisitKind(k, [&doc, pItem](auto pType) {
+            const auto& list = ListOf(doc, pType);
+            for (size_t i = list.size(); i-- > 0;)
+                if (static_cast<const CResource*>(list[i].get()) == pItem) return true;
+            return false;
+        });
+        if (bFound) {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The per-kind operation of an item of that kind.
+int DeleteOf(COrvelDoc& doc, CParamRes* p) {
+    return doc.DeleteParam(p);
+}
+int DeleteOf(COrvelDoc& doc, CMapRes* p) {
+    return doc.DeleteMap(p);
+}
+int DeleteOf(COrvelDoc& doc, CFuncRes* p) {
+    return doc.DeleteFunc(p);
+}
+int DeleteOf(COrvelDoc& doc, CChecksumRes* p) {
+    return doc.DeleteChecksum(p);
+}
+int OpenViewOf(COrvelDoc& doc, CParamRes* p) {
+    return doc.OpenParamView(p);
+}
+int OpenViewOf(COrvelDoc& doc, CMapRes* p) {
+    return doc.OpenMapView(p);
+}
+int OpenViewOf(COrvelDoc& doc, CFuncRes* p) {
+    return doc.OpenFuncView(p);
+}
+int OpenViewOf(COrvelDoc& doc, CChecksumRes* p) {
+    return doc.OpenChecksumView(p);
 }
 
 } // namespace
@@ -284,6 +296,7 @@ CResource* COrvelDoc::ItemAt(ResourceKind kind, size_t nIndex) const {
 }
 
 CResource* COrvelDoc::AddItem(ResourceKind kind) {
+    ++m_nListEdits;
     return VisitKind(
         kind, [this](auto pType) -> CResource* { return AddToList(ListOf(*this, pType), this); });
 }
@@ -291,31 +304,39 @@ CResource* COrvelDoc::AddItem(ResourceKind kind) {
 CResource* COrvelDoc::AddNamedItem(ResourceKind kind, const std::string& strName) {
     CResource* pItem = AddItem(kind);
     pItem->m_strName = strName;
-    VisitItem(*pItem, [this](auto& item) { Notify(nullptr, AddedHint(item.Kind()), &item); });
+    // The hint's object is the item as its own kind.
+    VisitKind(kind, [this, pItem, kind](auto pType) {
+        using T = std::remove_pointer_t<decltype(pType)>;
+        Notify(nullptr, AddedHint(kind), static_cast<T*>(pItem));
+    });
     return pItem;
 }
 
 int COrvelDoc::DeleteItem(CResource* pItem) {
-    if (pItem == nullptr) return ITEM_NOT_IN_LIST;
-    return VisitItem(*pItem, [this](auto& item) {
-        return DeleteFromList(*this, ListOf(*this, &item), &item, GoingHint(item.Kind()),
-                              ViewItemOf(*this, &item));
+    ResourceKind kind{};
+    if (!FindKind(*this, pItem, kind)) return ITEM_NOT_IN_LIST;
+    return VisitKind(kind, [this, pItem](auto pType) {
+        using T = std::remove_pointer_t<decltype(pType)>;
+        return DeleteOf(*this, static_cast<T*>(pItem));
     });
 }
 
 int COrvelDoc::OpenItemView(CResource* pItem) {
-    if (pItem == nullptr) return ITEM_NOT_IN_LIST;
-    return VisitItem(*pItem, [this](auto& item) {
-        return OpenListItemView(*this, ListOf(*this, &item), &item, ViewItemOf(*this, &item),
-                                kViewKinds[static_cast<int>(item.Kind())]);
+    ResourceKind kind{};
+    if (!FindKind(*this, pItem, kind)) return ITEM_NOT_IN_LIST;
+    return VisitKind(kind, [this, pItem](auto pType) {
+        using T = std::remove_pointer_t<decltype(pType)>;
+        return OpenViewOf(*this, static_cast<T*>(pItem));
     });
 }
 
 int COrvelDoc::IndexOf(const CResource* pItem) const {
-    if (pItem == nullptr) return -1;
-    // Only read through: the visit needs a mutable item to pick its kind.
-    return VisitItem(const_cast<CResource&>(*pItem),
-                     [this](auto& item) { return FindItem(ListOf(*this, &item), &item); });
+    ResourceKind kind{};
+    if (!FindKind(*this, pItem, kind)) return -1;
+    return VisitKind(kind, [this, pItem](auto pType) {
+        using T = std::remove_pointer_t<decltype(pType)>;
+        return IndexOf(static_cast<const T*>(pItem));
+    });
 }
 
 CMapRes* COrvelDoc::NextMap(const CMapRes* p, bool bWrap) const {
@@ -381,12 +402,14 @@ void COrvelDoc::SetLevel(int nLevel) {
 }
 
 void COrvelDoc::SortByName() {
+    ++m_nListEdits;
     SortList(*this, m_Params, HINT_PARAM_GOING, HINT_PARAM_ADDED, NameLess);
     SortList(*this, m_Maps, HINT_MAP_GOING, HINT_MAP_ADDED, NameLess);
     SortList(*this, m_Funcs, HINT_FUNC_GOING, HINT_FUNC_ADDED, NameLess);
 }
 
 void COrvelDoc::SortByAddress() {
+    ++m_nListEdits;
     SortList(*this, m_Params, HINT_PARAM_GOING, HINT_PARAM_ADDED, AddressLess);
     SortList(*this, m_Maps, HINT_MAP_GOING, HINT_MAP_ADDED, AddressLess);
     SortList(*this, m_Funcs, HINT_FUNC_GOING, HINT_FUNC_ADDED, AddressLess);
@@ -394,9 +417,63 @@ void COrvelDoc::SortByAddress() {
 
 void COrvelDoc::DeleteDuplicates() {
     SortByAddress();
-    DeleteSameAddress(m_Params, [this](CParamRes* p) { return DeleteParam(p); });
-    DeleteSameAddress(m_Maps, [this](CMapRes* p) { return DeleteMap(p); });
-    DeleteSameAddress(m_Funcs, [this](CFuncRes* p) { return DeleteFunc(p); });
+    DeleteSameAddress(m_Params, HINT_PARAM_GOING, m_pViewParam);
+    DeleteSameAddress(m_Maps, HINT_MAP_GOING, m_pViewMap);
+    DeleteSameAddress(m_Funcs, HINT_FUNC_GOING, m_pViewFunc);
+}
+
+// Of each run of equal addresses the first item stays. The about-to-go hints go out in list
+// order, each while its item is alive and still listed; then one pass closes the list up.
+// A view that adds or deletes items while it handles one of these hints ends the fast walk:
+// the items announced so far are deleted where they still are, and the rest is done item by
+// item, comparing each with its predecessor again.
+template <typename T>
+void COrvelDoc::DeleteSameAddress(std::vector<std::unique_ptr<T>>& list, int nGoingHint,
+                                  T*& pViewItem) {
+    std::vector<size_t> doomed; // positions, ascending
+    for (size_t i = 1; i < list.size(); ++i)
+        if (list[i]->SortAddress() == list[i - 1]->SortAddress()) doomed.push_back(i);
+    if (doomed.empty()) return;
+    std::vector<T*> doomedItems;
+    doomedItems.reserve(doomed.size());
+    for (size_t i : doomed)
+        doomedItems.push_back(list[i].get());
+    const unsigned nEdits = ++m_nListEdits;
+    size_t nAnnounced = 0;
+    while (nAnnounced < doomedItems.size() && m_nListEdits == nEdits)
+        Notify(nullptr, nGoingHint, doomedItems[nAnnounced++]);
+    ++m_nListEdits;
+    if (m_nListEdits == nEdits + 1) {
+        std::vector<bool> gone(list.size(), false);
+        for (size_t i : doomed)
+            gone[i] = true;
+        size_t nKept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!gone[i]) {
+                if (nKept != i) list[nKept] = std::move(list[i]);
+                ++nKept;
+            } else if (pViewItem == list[i].get()) {
+                pViewItem = nullptr;
+            }
+        }
+        list.resize(nKept); // the items go here, after every hint
+        return;
+    }
+    // The slow walk. The announced items are looked for by their pointers (compared, never
+    // followed: a view may have deleted one already).
+    for (size_t k = 0; k < nAnnounced; ++k) {
+        const int i = FindItem(list, doomedItems[k]);
+        if (i < 0) continue;
+        if (pViewItem == doomedItems[k]) pViewItem = nullptr;
+        list.erase(list.begin() + i);
+    }
+    size_t i = 1;
+    while (i < list.size()) {
+        if (list[i]->SortAddress() == list[i - 1]->SortAddress() &&
+            DeleteFromList(*this, list, list[i].get(), nGoingHint, pViewItem) == ITEM_DONE)
+            continue; // look at position i again
+        ++i;
+    }
 }
 
 void COrvelDoc::NormalizeAll() {

@@ -226,6 +226,11 @@ private:
     CUserPrompts* m_pPrompts;
     CSettingsStore* m_pSettings;
     CViewOpener* m_pViewOpener = nullptr;
+    // Removes every item whose address equals its predecessor's (the list sorted by address).
+    template <typename T>
+    void DeleteSameAddress(std::vector<std::unique_ptr<T>>& list, int nGoingHint, T*& pViewItem);
+
+    unsigned m_nListEdits = 0;      // items added to or deleted from a list, sorts
     std::vector<CDocView*> m_views; // empty places only while m_nDelivering > 0
     int m_nDelivering = 0;          // depth of nested Notify calls
     bool m_bEmptyPlaces = false;    // a view was detached during a delivery

@@ -61,9 +61,11 @@ public:
     unsigned m_nDifferences = 0;
 
 private:
-    // A write that does not go out whole counts as the device not answering.
+    // A write the system refuses (the device hung up, an I/O error) counts as the device not
+    // answering. One that only ran out of time is left to the verify, as before.
     bool Send(const uint8_t* pData, size_t nBytes) {
-        if (m_job.m_hComPort->Write(pData, nBytes) == nBytes) return true;
+        m_job.m_hComPort->Write(pData, nBytes);
+        if (!m_job.m_hComPort->WriteRefused()) return true;
         m_bTimeout = true;
         return false;
     }

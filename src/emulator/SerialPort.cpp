@@ -66,6 +66,7 @@ bool CPosixSerialPort::Open(const std::string& strDevice) {
     m_strDevice = strDevice;
     m_strError.clear();
     m_bLowLatency = false;
+    m_bWriteRefused = false;
     // Non-blocking so that neither the open (waiting for carrier) nor a write to a stalled
     // device can block; every wait below has its own time limit.
     m_nFd = ::open(strDevice.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -122,7 +123,10 @@ size_t CPosixSerialPort::Write(const uint8_t* pData, size_t nBytes) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            m_bWriteRefused = true;
+            break;
+        }
         if (!WaitFor(m_nFd, POLLOUT, tDeadline)) break;
     }
     return nDone;

@@ -16,6 +16,9 @@ public:
     virtual bool IsOpen() const = 0;
     // Sends the bytes in one call; returns how many went out before the time limit.
     virtual size_t Write(const uint8_t* pData, size_t nBytes) = 0;
+    // True once the system has refused a write (the device hung up, an I/O error), as
+    // opposed to a write that only ran out of time.
+    virtual bool WriteRefused() const { return false; }
     // Receives up to nBytes, giving up after 100 ms per requested byte and after 100 ms
     // without a byte; returns how many arrived.
     virtual size_t Read(uint8_t* pData, size_t nBytes) = 0;
@@ -37,6 +40,7 @@ public:
     // Opens an existing terminal device; on failure Error() holds the system's reason.
     bool Open(const std::string& strDevice);
     bool IsOpen() const override { return m_nFd >= 0; }
+    bool WriteRefused() const override { return m_bWriteRefused; }
     size_t Write(const uint8_t* pData, size_t nBytes) override;
     size_t Read(uint8_t* pData, size_t nBytes) override;
     void Close() override;
@@ -55,6 +59,7 @@ private:
 
     int m_nFd = -1;
     bool m_bLowLatency = false;
+    bool m_bWriteRefused = false;
     std::string m_strDevice;
     std::string m_strError;
 };

@@ -120,26 +120,22 @@ void EngineeringRange(int nType, const XdfScaling& scaling, double& dLo, double&
 }
 
 bool FitDefinitionText(std::string& strText) {
-    bool changed = false;
-    for (char& c : strText) {
+    std::string text = strText;
+    for (char& c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (c == '"') {
-            c = '\'';
-            changed = true;
-        } else if (u < 0x20 || u == 0x7F) {
-            c = ' ';
-            changed = true;
-        }
+        if (u < 0x20 || u == 0x7F) c = ' ';
     }
-    if (strText.size() > kMaxDefinitionText) {
+    if (text.size() > kMaxDefinitionText) {
         size_t cut = kMaxDefinitionText - 3;
-        while (cut > 0 && IsContinuationByte(strText[cut]))
+        while (cut > 0 && IsContinuationByte(text[cut]))
             --cut;
-        strText.resize(cut);
-        strText += "...";
-        changed = true;
+        text.resize(cut);
+        text += "...";
     }
-    return changed;
+    text = CTokenFile::StorableText(text);
+    if (text == strText) return false;
+    strText = std::move(text);
+    return true;
 }
 
 std::string JoinLabels(const std::vector<std::string>& labels, size_t& nKept) {
@@ -170,8 +166,9 @@ std::vector<std::string> LabelsFromMemory(const XdfAxis& axis, const XdfHeader& 
         !StrideBytes(axis.data.nMajorStrideBits, element.nBytes, mem.m_nSize, step, why) ||
         step == 0)
         return labels;
+    if (*offset < 0 || *offset >= mem.m_nSize) return labels;
     const long long last = *offset + std::llabs(step) * (nCount - 1) + element.nBytes - 1;
-    if (*offset < 0 || last >= mem.m_nSize) return labels;
+    if (last >= mem.m_nSize) return labels;
     const XdfScaling scaling = AxisScaling(axis);
     const std::string format = AxisFormat(axis, header, scaling, element.nBytes);
     for (long long i = 0; i < nCount; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TokenFile.h"
 #include "io/XdfEquation.h"
 #include "io/XdfModel.h"
 
@@ -12,9 +13,8 @@ class CMemorySet;
 // The pieces every XDF item is built from: image offsets, element types, strides, scaling,
 // display formats and ranges, and texts that a definition file keeps as they are.
 
-// The longest text a definition file reads back whole: a value line holds 126 characters,
-// two of them the quotes.
-constexpr size_t kMaxDefinitionText = 124;
+// The longest text a definition file reads back whole.
+constexpr size_t kMaxDefinitionText = CTokenFile::kMaxTextLength;
 // More rows or columns than this is no table of any image (a 2^31-cell table among them).
 constexpr long long kMaxAxisCount = 65536;
 constexpr long long kMaxCells = 1 << 24;
@@ -48,7 +48,8 @@ std::string AxisFormat(const XdfAxis& axis, const XdfHeader& header, const XdfSc
 // The engineering values the type's raw range covers, as [lo, hi].
 void EngineeringRange(int nType, const XdfScaling& scaling, double& dLo, double& dHi);
 
-// A definition file text: double quotes become apostrophes, line breaks and other control
+// A definition file text that the file writes and reads back as it stands (the rules of
+// CTokenFile::StorableText): double quotes become apostrophes, line breaks and other control
 // characters blanks, and a text longer than kMaxDefinitionText bytes is shortened to end in
 // "...". True when the text was changed.
 bool FitDefinitionText(std::string& strText);

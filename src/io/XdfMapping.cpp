@@ -348,7 +348,7 @@ private:
     std::optional<int> Offset(const std::optional<long long>& nAddress, long long nLast) {
         if (!nAddress) return std::nullopt;
         const auto o = ImageOffset(*nAddress, m_h);
-        if (!o || *o < 0 || *o + nLast >= m_mem.m_nSize) return std::nullopt;
+        if (!o || *o < 0 || *o >= m_mem.m_nSize - nLast) return std::nullopt;
         return static_cast<int>(*o);
     }
 

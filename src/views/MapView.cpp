@@ -291,8 +291,12 @@ bool CMapView::SetRenderFace(const QString& strMode) {
 
 // --- Initial update, hints and fonts ----------------------------------------------------
 
+// A window opened on no map in particular ("New Map") shows the first map: "No Maps
+// Defined" is only said when there is none.
 void CMapView::OnInitialUpdate() {
-    SetMap(Document()->m_pViewMap);
+    COrvelDoc& doc = *Document();
+    CMapRes* pMap = doc.IndexOf(doc.m_pViewMap) >= 0 ? doc.m_pViewMap : doc.NextMap(nullptr, false);
+    SetMap(pMap);
     RecalcLayout();
     FitFrameToClient(this, kOpeningClient, kFrameLeft);
     update();

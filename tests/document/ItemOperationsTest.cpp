@@ -94,6 +94,13 @@ TEST(ItemOperations, ItemsNotInTheListChangeNothing) {
     EXPECT_TRUE(opener.kinds.empty());
     EXPECT_EQ(f.doc.m_pViewMap, nullptr);
     EXPECT_EQ(f.doc.m_Params.size(), 1u);
+    // An item already deleted is only compared, never followed (the sanitizer checks).
+    CResource* pGone = f.doc.AddItem(ResourceKind::Func);
+    EXPECT_EQ(f.doc.DeleteItem(pGone), ITEM_DONE);
+    EXPECT_EQ(f.doc.DeleteItem(pGone), ITEM_NOT_IN_LIST);
+    EXPECT_EQ(f.doc.OpenItemView(pGone), ITEM_NOT_IN_LIST);
+    EXPECT_EQ(f.doc.IndexOf(static_cast<const CResource*>(pGone)), -1);
+    EXPECT_EQ(f.view.entries.size(), 1u); // the one about-to-go hint
 }
 
 TEST(ItemOperations, KindOfHintNamesOnlyTheItemHints) {

@@ -521,6 +521,10 @@ void HexViewTest::RightDragAdjustsByWholeSteps() {
     QVERIFY(!view.m_bValueDrag);
     QVERIFY(view.cursor().shape() != Qt::BlankCursor);
     QCOMPARE(QCursor::pos(), ptPress);
+    // The whole drag is one step of the history, taken back at once.
+    QCOMPARE(doc.Journal().UndoCount(), size_t(1));
+    QVERIFY(doc.Undo());
+    QCOMPARE(int(doc.m_Image[0].m_pData[0x10]), 0x40);
 }
 
 void HexViewTest::ArrowsMoveTheCaretAndShiftExtends() {

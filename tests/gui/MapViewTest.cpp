@@ -150,6 +150,10 @@ private slots:
     void EnableRulesFollowTheMap();
     void FontBroadcastRemeasures();
     void KindCarriesMenuAndKeys();
+    void PrintsTheGridAcrossThePage();
+    void ScrollBarsStopAtTheirEnds();
+    void DoubleClicksEnterValueAndDefinition();
+    void WithoutAViewItemTheFirstMapIsShown();
 };
 
 void MapViewTest::BrowseLineNamesLayoutAndFlags_data() {
@@ -441,6 +445,12 @@ void MapViewTest::RightDragUpwardAddsWholeSteps() {
     SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
               centre - QPoint(0, 40));
     QCOMPARE(m->ReadRaw(m->CellAddress(1, 1), 0), 11);
+    // The whole drag is one step of the history, taken back at once.
+    QCOMPARE(doc.Journal().UndoCount(), size_t(1));
+    QCOMPARE(QString::fromStdString(doc.Journal().UndoName()), QString("Drag"));
+    QVERIFY(doc.Undo());
+    QCOMPARE(m->ReadRaw(m->CellAddress(1, 1), 0), 0);
+    QCOMPARE(m->ReadRaw(m->CellAddress(2, 1), 0), 0);
 }
 
 void MapViewTest::IncDecAndSelectAllUseTheMapSteps() {
@@ -1189,6 +1199,96 @@ void MapViewTest::KindCarriesMenuAndKeys() {
     QCOMPARE(keyFor(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)), MapCmd::kPasteText);
     QCOMPARE(keyFor(QKeySequence(Qt::SHIFT | Qt::Key_Insert)), Cmd::kEditPaste);
     QCOMPARE(keyFor(QKeySequence(Qt::ALT | Qt::Key_C)), MapCmd::kCopyFrom);
+}
+
+void MapViewTest::PrintsTheGridAcrossThePage() {
+    CTestServices services;
+    CTestProject project(1);
+    project.doc.m_pViewMap = AddMap(project.doc, 0x10, 0x01, 4, 2, 1, 4);
+    CMapView view(project.doc);
+    view.resize(300, 200);
+    view.InitialUpdate();
+    QVERIFY(view.CanPrint());
+    // 640 units across a page 1280 pixels wide: everything twice its size on screen.
+    QImage page(1280, 1000, QImage::Format_RGB32);
+    page.fill(Qt::red);
+    QPainter painter(&page);
+    view.PrintPage(painter, page.rect(), 0);
+    painter.end();
+    const QRect rcCell = view.CellRect(3, 1);
+    const QPoint ptScreen(rcCell.right() - 2, rcCell.top() + 3);
+    QCOMPARE(page.pixelColor(ptScreen * 2), QColor(Qt::white));
+    // The header band, and grey beyond the last column.
+    QCOMPARE(page.pixelColor(QPoint(view.LabelWidth() + 2, 2) * 2), QColor(192, 192, 192));
+    QCOMPARE(page.pixelColor(QPoint(rcCell.right() + 10, rcCell.top() + 3) * 2),
+             QColor(128, 128, 128));
+}
+
+void MapViewTest::ScrollBarsStopAtTheirEnds() {
+    CTestServices services;
+    CTestProject project(1, 0x4000);
+    project.doc.m_pViewMap = AddMap(project.doc, 0x10, 0x01, 40, 30, 1, 40);
+    CMapView view(project.doc);
+    view.resize(600, 400);
+    view.InitialUpdate();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QScrollBar* pBar = view.HorizontalBar();
+    QVERIFY(pBar->isVisible());
+    const int nPage = pBar->pageStep();
+    QCOMPARE(pBar->maximum(), 39 - nPage + 1);
+    pBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(view.FirstCol(), std::min(16, pBar->maximum()));
+    for (int i = 0; i < 4; ++i)
+        pBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(view.FirstCol(), pBar->maximum());
+    pBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(view.FirstCol(), pBar->maximum() - 1);
+    // Hit testing and the cell rectangles follow the first visible column and row.
+    view.VerticalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(view.FirstRow(), 1);
+    int c = 0, r = 0;
+    QCOMPARE(view.HitTest(view.LabelWidth() + 1, view.DataTop() + 1, c, r), 0);
+    QCOMPARE(QPoint(c, r), QPoint(view.FirstCol(), 1));
+    // Cells scrolled out of sight are not repainted.
+    QCoreApplication::processEvents();
+    CPaintRecorder paints(&view);
+    view.InvalidateCells(0, 0, 0, 0);
+    QTest::qWait(20);
+    QCOMPARE(paints.m_nPaints, 0);
+}
+
+void MapViewTest::DoubleClicksEnterValueAndDefinition() {
+    CTestServices services;
+    CTestProject project(1);
+    CMapRes* m = AddMap(project.doc, 0x10, 0x01, 4, 4, 1, 4);
+    project.doc.m_pViewMap = m;
+    CMapView view(project.doc);
+    view.resize(600, 400);
+    view.InitialUpdate();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    services.m_values.m_Values.push_back(77);
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, view.CellRect(3, 2).center());
+    QCOMPARE(view.Selection(), QRect(3, 2, 1, 1));
+    QCOMPARE(m->ReadRaw(m->CellAddress(3, 2), 0), 77);
+    int nAsked = 0;
+    services.m_definitions.m_EditMap = [&](CMapRes&) { return ++nAsked, false; };
+    QTest::mouseDClick(&view, Qt::RightButton, Qt::NoModifier, view.CellRect(0, 0).center());
+    QCOMPARE(nAsked, 1);
+    QVERIFY(view.cursor().shape() != Qt::BlankCursor); // the drag the press began is over
+}
+
+void MapViewTest::WithoutAViewItemTheFirstMapIsShown() {
+    CTestServices services;
+    CTestProject project(1);
+    CMapRes* a = AddMap(project.doc, 0x10, 0x01, 4, 4, 1, 4, "A");
+    AddMap(project.doc, 0x40, 0x01, 4, 4, 1, 4, "B");
+    project.doc.m_pViewMap = nullptr;
+    CMapView view(project.doc);
+    view.InitialUpdate();
+    QCOMPARE(view.Map(), a);
+    QCOMPARE(view.CaptionSuffix(), QString("A"));
 }
 
 QTEST_MAIN(MapViewTest)

@@ -139,11 +139,12 @@ TEST_F(XdfImportTest, NamesAndUnitsAreMadeToSurviveTheDefinitionFile) {
     EXPECT_EQ(doc.m_Params[0]->m_strUnits, "'in'");
     EXPECT_EQ(doc.m_Params[1]->m_strName, "Two  lines");
     const std::string& longName = doc.m_Params[2]->m_strName;
-    EXPECT_EQ(longName.size(), 124u);
+    EXPECT_EQ(longName.size(), CTokenFile::kMaxTextLength);
+    EXPECT_TRUE(CTokenFile::IsStorableText(longName));
     EXPECT_EQ(longName.substr(longName.size() - 3), "...");
     EXPECT_EQ(doc.m_Params[3]->m_strName, "Plain");
     EXPECT_TRUE(HasLine("changed 4 names or units to fit the definition file (double quotes to "
-                        "apostrophes, line breaks to blanks, at most 124 characters)"));
+                        "apostrophes, line breaks to blanks, at most 123 characters)"));
 }
 
 TEST_F(XdfImportTest, EncodingsAndCharacterReferencesReadAlike) {
@@ -297,6 +298,31 @@ TEST_F(XdfImportTest, DecimalPlacesAndHexOutputBecomeTheFormat) {
                                   "<decimalpl>99</decimalpl>")),
               XDF_IMPORTED);
     EXPECT_EQ(doc.m_Params.back()->m_strFormat, "%.15f");
+}
+
+// Addresses at the ends of 64 bits are outside the image, never an overflow.
+TEST_F(XdfImportTest, AddressesAtTheEndsOfSixtyFourBits) {
+    ASSERT_EQ(ImportText("<XDFFORMAT><XDFHEADER><BASEOFFSET offset=\"-9223372036854775807\" "
+                         "subtract=\"1\" /></XDFHEADER>"
+                         "<XDFCHECKSUM><title>K</title><REGION><datastart>0</datastart>"
+                         "<dataend>0x7FFFFFFFFFFFFFFF</dataend><datasizebits>16</datasizebits>"
+                         "<storeaddress>0x7FFFFFFFFFFFFFFF</storeaddress></REGION></XDFCHECKSUM>"
+                         "<XDFTABLE><title>T</title><XDFAXIS id=\"x\"><EMBEDDEDDATA "
+                         "mmedaddress=\"-0x7FFFFFFFFFFFFFFF\" mmedelementsizebits=\"8\" />"
+                         "<indexcount>2</indexcount></XDFAXIS><XDFAXIS id=\"z\"><EMBEDDEDDATA "
+                         "mmedaddress=\"99999999999999999999999\" mmedcolcount=\"2\" />"
+                         "</XDFAXIS></XDFTABLE></XDFFORMAT>"),
+              XDF_IMPORTED);
+    EXPECT_EQ(report.nSkipped, 2);
+    EXPECT_TRUE(doc.m_Checksums.empty() && doc.m_Maps.empty());
+    ASSERT_EQ(ImportText("<XDFFORMAT><XDFTABLE><title>T</title><XDFAXIS id=\"x\"><EMBEDDEDDATA "
+                         "mmedaddress=\"0x7FFFFFFFFFFFFFF0\" mmedelementsizebits=\"8\" />"
+                         "<indexcount>2</indexcount></XDFAXIS><XDFAXIS id=\"z\"><EMBEDDEDDATA "
+                         "mmedaddress=\"0x10\" mmedcolcount=\"2\" /></XDFAXIS></XDFTABLE>"
+                         "</XDFFORMAT>"),
+              XDF_IMPORTED);
+    ASSERT_EQ(doc.m_Maps.size(), 1u);
+    EXPECT_EQ(doc.m_Maps[0]->m_strColLabels, "");
 }
 
 // The project keeps what it had whenever a file is refused, and the message names the file.

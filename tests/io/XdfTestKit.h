@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TokenFile.h"
 #include "document/OrvelDoc.h"
 #include "io/XdfEquation.h"
 #include "io/XdfImport.h"

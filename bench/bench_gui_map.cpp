@@ -1,0 +1,153 @@
+// The map grid on a 64 x 64 word map beside eight images: setting the map (filling the
+// value cache of every image), a full repaint at 1920 x 1080 into an off-screen image, and
+// a Scale of the whole map from the command to the repainted window.
+#include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
+#include "resources/MapRes.h"
+#include "resources/ResourceDialogs.h"
+#include "views/DisplaySettings.h"
+#include "views/FileDialogs.h"
+#include "views/MapView.h"
+#include "views/ViewServices.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_gui_map";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Scale answers OK with its defaults; nothing else is asked.
+class CBenchServices : public CViewServices {
+public:
+    CBenchServices() { SetViewServices(this); }
+    ~CBenchServices() override { SetViewServices(nullptr); }
+    CUserPrompts& Prompts() override { return m_prompts; }
+    ValueDialogs& ValueDialogsFor() override { return m_values; }
+    DefinitionDialogs& DefinitionDialogsFor() override { return m_definitions; }
+    CFileDialogs& FileDialogsFor() override { return m_files; }
+    bool OpenView(COrvelDoc&, int) override { return false; }
+    QString PortPath(int) override { return {}; }
+    void SetCursorInfo(const QString&) override {}
+    void SetRotationText(const QString&) override {}
+    void BeginBusy() override {}
+    void EndBusy() override {}
+
+    CScriptedPrompts m_prompts;
+    CScriptedValueDialogs m_values;
+    CScriptedDefinitionDialogs m_definitions;
+    class CNoFiles : public CFileDialogs {
+    public:
+        std::optional<QString> AskOpenFile(const QString&) override { return std::nullopt; }
+        std::optional<QString> AskSaveFile(const QString&, const QString&, const QString&,
+                                           bool) override {
+            return std::nullopt;
+        }
+    } m_files;
+};
+
+// Counts the paint events a widget gets.
+class CPaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Paint) ++m_nPaints;
+        return false;
+    }
+    int m_nPaints = 0;
+};
+
+std::unique_ptr<COrvelDoc> MakeProject() {
+    auto pDoc = std::make_unique<COrvelDoc>();
+    for (int i = 0; i < 8; ++i) {
+        uint8_t* p = pDoc->AddImage(57344);
+        for (int b = 0; b < 57344; ++b)
+            p[b] = static_cast<uint8_t>(b * 7 + i * 13);
+    }
+    CMapRes* m = pDoc->AddMap();
+    m->m_strName = "Bench map";
+    m->m_nAddress = 0x2000;
+    m->m_nType = 0x02;
+    m->m_nCols = 64;
+    m->m_nRows = 64;
+    m->m_nColStep = 2;
+    m->m_nRowStep = 128;
+    m->m_strFormat = "%6.1f";
+    m->m_dScale = 0.25;
+    m->m_dMin = 0;
+    m->m_dMax = 16384;
+    pDoc->m_pViewMap = m;
+    return pDoc;
+}
+
+void UseBenchFont() {
+    QFont font("Liberation Mono");
+    font.setPixelSize(13);
+    DisplaySettings().m_TextFont = font;
+}
+
+void BM_MapSetMap64x64Word8Images(benchmark::State& state) {
+    App();
+    UseBenchFont();
+    auto pDoc = MakeProject();
+    CMapView view(*pDoc);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view.SetMap(pDoc->m_Maps[0].get()));
+}
+BENCHMARK(BM_MapSetMap64x64Word8Images)->Unit(benchmark::kMicrosecond);
+
+void BM_MapRepaint1920x1080(benchmark::State& state) {
+    App();
+    UseBenchFont();
+    auto pDoc = MakeProject();
+    CMapView view(*pDoc);
+    view.resize(1920, 1080);
+    view.InitialUpdate();
+    view.ExecuteCommand(MapCmd::kSelectAll);
+    QImage image(view.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        view.PaintView(painter, view.ClientRect());
+    }
+}
+BENCHMARK(BM_MapRepaint1920x1080)->Unit(benchmark::kMillisecond);
+
+void BM_MapScaleWholeMapToRepaint(benchmark::State& state) {
+    App();
+    UseBenchFont();
+    CBenchServices services;
+    auto pDoc = MakeProject();
+    CMapView view(*pDoc);
+    view.resize(1920, 1080);
+    view.InitialUpdate();
+    view.show();
+    QApplication::processEvents();
+    view.ExecuteCommand(MapCmd::kSelectAll);
+    QApplication::processEvents();
+    CPaintCounter counter;
+    view.installEventFilter(&counter);
+    for (auto _ : state) {
+        services.m_values.m_Scales.push_back(ScaleRequest{});
+        const int nBefore = counter.m_nPaints;
+        view.ExecuteCommand(MapCmd::kScale);
+        for (int i = 0; i < 100 && counter.m_nPaints == nBefore; ++i)
+            QApplication::processEvents();
+    }
+    state.counters["paints_per_scale"] =
+        benchmark::Counter(counter.m_nPaints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MapScaleWholeMapToRepaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
