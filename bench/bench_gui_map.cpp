@@ -95,7 +95,9 @@ std::unique_ptr<COrvelDoc> MakeProject() {
 void UseBenchFont() {
     QFont font("Liberation Mono");
     font.setPixelSize(13);
-    DisplaySettings().m_TextFont = font;
+    static CDisplaySettings s_settings; // views only read the settings: install a copy
+    s_settings.m_TextFont = font;
+    InstallDisplaySettings(&s_settings);
 }
 
 void BM_MapSetMap64x64Word8Images(benchmark::State& state) {

@@ -78,7 +78,9 @@ void UndoScale(benchmark::State& state, Second second) {
     App();
     QFont font("Liberation Mono");
     font.setPixelSize(13);
-    DisplaySettings().m_TextFont = font;
+    static CDisplaySettings s_settings; // views only read the settings: install a copy
+    s_settings.m_TextFont = font;
+    InstallDisplaySettings(&s_settings);
     CMapRes* pMap = nullptr;
     auto pDoc = MakeProject(pMap);
     CParamView list(*pDoc);
