@@ -93,10 +93,9 @@ std::unique_ptr<COrvelDoc> MakeProject() {
 }
 
 void UseBenchFont() {
-    QFont font("Liberation Mono");
-    font.setPixelSize(13);
-    static CDisplaySettings s_settings; // views only read the settings: install a copy
-    s_settings.m_TextFont = font;
+    static CDisplaySettings s_settings;
+    s_settings.m_TextFont = QFont("Liberation Mono");
+    s_settings.m_TextFont.setPixelSize(13);
     InstallDisplaySettings(&s_settings);
 }
 
