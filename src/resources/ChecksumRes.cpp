@@ -49,6 +49,7 @@ void CChecksumRes::Reset() {
     m_nEnd = 3;
     m_nElemType = 0;
     m_nCalc = 0;
+    m_bComputed = false;
 }
 
 void CChecksumRes::ReadDef(CTokenFile& file) {
@@ -153,6 +154,7 @@ void CChecksumRes::Compute() {
     else if (m_nChkType == kChkMotorolaWord || m_nChkType == kChkIntelWord)
         sum &= 0xFFFF;
     m_nCalc = static_cast<int>(sum);
+    m_bComputed = true;
 }
 
 namespace {

@@ -33,7 +33,8 @@ public:
     // complement setting (None: the sum; Ones: its ones' complement; Twos: its two's
     // complement), masked to the stored width (16 bits for words, else 8).
     int ExpectedStored() const;
-    // The verdict of the last Compute: the stored value equals ExpectedStored.
+    // The verdict of the last Compute: the stored value equals ExpectedStored (false before
+    // the first Compute is not a verdict: see m_bComputed).
     bool Matches() const { return ReadStored() == ExpectedStored(); }
     // Whether a stored byte lies inside the summed range (with a word element's last byte):
     // writing it would change the sum itself.
@@ -57,4 +58,5 @@ public:
     int m_nEnd = 3;
     int m_nElemType = 0;
     int m_nCalc = 0;
+    bool m_bComputed = false; // m_nCalc holds a computation (not saved)
 };
