@@ -83,6 +83,13 @@ CChecksumView::CChecksumView(COrvelDoc& doc, QWidget* pParent)
     SetCaptionSuffix("Checksum");
 }
 
+bool CChecksumView::SetRenderFace(const QString& strMode) {
+    if (strMode.isEmpty()) return true;
+    if (strMode != "updated") return false;
+    Document()->UpdateChecksums();
+    return true;
+}
+
 QPoint CChecksumView::ScrollOffset() const {
     return QPoint(m_pHorz->isVisible() ? m_pHorz->value() : 0,
                   m_pVert->isVisible() ? m_pVert->value() : 0);

@@ -40,6 +40,9 @@ public:
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
     void OnFontChange(int nWhich) override;
 
+    // "updated": the table as "Update Checksums" leaves it, computed values and verdicts.
+    bool SetRenderFace(const QString& strMode) override;
+
     bool CanPrint() const override { return true; }
     void PaintView(QPainter& painter, const QRect& rcArea) override;
     void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
