@@ -19,6 +19,9 @@ kid2=(--image tests/data/images/KID2.bin --image tests/data/images/KID2patchedNe
 kid2map=(--image tests/data/images/KID2patchedNew.bin --image tests/data/images/KID2.bin
          --rdt scripts/screens/kid2_map.rdt)
 a1c=(--image tests/data/images/A1C.bin --rdt scripts/screens/a1c.rdt)
+# The tuned image in slot 1 against the stock one in slot 2, with two of its functions.
+kid2func=(--image tests/data/images/KID2patchedNew.bin --image tests/data/images/KID2.bin
+          --rdt scripts/screens/kid2_functions.rdt)
 
 shot() { # shot FILE VIEW ARGS...
     local file=$1 view=$2
@@ -33,6 +36,8 @@ shot checksum-view.png checksum "${kid2[@]}" --mode updated --size 900x80
 shot emulator-panel.png emulator "${kid2[@]}" --size 340x200
 shot emulator-monitor.png monitor "${kid2[@]}" --size 300x120
 shot items-overview.png overview "${a1c[@]}" --level 3 --size 460x300
+shot func-table.png func "${kid2func[@]}" --item FN617 --mode table --size 560x250
+shot func-graph.png func "${kid2func[@]}" --item FN617 --mode graph --size 600x420
 shot hex-view.png hex "${kid2[@]}" --mode byte --size 900x520
 shot hex-view-motorola.png hex "${kid2[@]}" --mode motorola --size 900x520
 shot kali-view.png kali --image tests/data/images/CBR2.bin --size 1160x290

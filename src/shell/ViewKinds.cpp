@@ -4,6 +4,7 @@
 #include "views/CommandIds.h"
 #include "views/DataAquView.h"
 #include "views/EmulatorView.h"
+#include "views/FuncView.h"
 #include "views/HexView.h"
 #include "views/KaliView.h"
 #include "views/KestromView.h"
@@ -17,7 +18,7 @@ void RegisterViewKinds(CViewRegistry& registry) {
     registry.Register(OverviewViewKind());
     registry.Register(ParamViewKind());
     registry.Register(MapViewKind());
-    registry.Register(PlaceholderViewKind(ViewKindId::kFunc, "Function", Cmd::kNewFunc));
+    registry.Register(FuncViewKind());
     registry.Register(HexViewKind());
     registry.Register(ChecksumViewKind());
     registry.Register(EmulatorViewKind());

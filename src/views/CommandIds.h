@@ -19,6 +19,8 @@ constexpr int kEditCut = 57635;
 constexpr int kEditPaste = 57637;
 constexpr int kEditUndo = 57643;
 constexpr int kEditRedo = 57644;
+// "Paste &Text\tCtrl+Shift+V": numbers from the system clipboard's text.
+constexpr int kEditPasteText = 32940;
 constexpr int kWindowNew = 57648;
 constexpr int kWindowArrange = 57649;
 constexpr int kWindowCascade = 57650;

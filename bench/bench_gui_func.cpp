@@ -1,0 +1,84 @@
+// Painting the function view: a 49-point function beside eight images, every point shown,
+// once as the table and once as the graph, into an off-screen image.
+#include "document/OrvelDoc.h"
+#include "resources/FuncRes.h"
+#include "views/DisplaySettings.h"
+#include "views/FuncView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_gui_func";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Eight images with a falling x and a different rising y per image, interleaved words.
+std::unique_ptr<COrvelDoc> MakeProject() {
+    constexpr int kPoints = 49;
+    constexpr int kAddress = 0x4000;
+    auto pDoc = std::make_unique<COrvelDoc>();
+    for (int k = 0; k < 8; ++k) {
+        uint8_t* p = pDoc->AddImage(57344);
+        for (int i = 0; i < kPoints; ++i) {
+            const int x = 60000 - i * 1200, y = 200 + i * 40 + k * 90 + (i * i * k) % 300;
+            uint8_t* q = p + kAddress + 4 * i;
+            q[0] = x & 0xFF;
+            q[1] = x >> 8;
+            q[2] = y & 0xFF;
+            q[3] = y >> 8;
+        }
+    }
+    CFuncRes* f = pDoc->AddFunc();
+    f->m_strName = "Bench function";
+    f->m_nSize = kPoints;
+    f->m_X = {"Engine speed", kAddress, 0x22, 4, "rpm", "%5.0f", 1, 4.0, 0.0, 0.0,
+              15000.0,        25,       250};
+    f->m_Y = {"Load", kAddress + 2, 0x22, 4, "%", "%5.2f", 1, 32.0, 0.0, 0.0, 110.0, 1, 10};
+    pDoc->m_pViewFunc = f;
+    return pDoc;
+}
+
+void PaintFace(benchmark::State& state, const char* pszFace) {
+    App();
+    static CDisplaySettings s_settings;
+    s_settings.m_TextFont = QFont("Liberation Mono");
+    s_settings.m_TextFont.setPixelSize(13);
+    s_settings.m_GraphicFont = QFont("Liberation Sans");
+    s_settings.m_GraphicFont.setPixelSize(12);
+    InstallDisplaySettings(&s_settings);
+    auto pDoc = MakeProject();
+    CFuncView view(*pDoc);
+    view.resize(1200, 1000); // every one of the 49 rows is shown
+    view.InitialUpdate();
+    view.resize(1200, 1000);
+    view.SetRenderFace(pszFace);
+    QImage image(view.ClientRect().size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        view.PaintView(painter, view.ClientRect());
+    }
+}
+
+void BM_FuncViewTable49x8(benchmark::State& state) {
+    PaintFace(state, "table");
+}
+BENCHMARK(BM_FuncViewTable49x8)->Unit(benchmark::kMillisecond);
+
+void BM_FuncViewGraph49x8(benchmark::State& state) {
+    PaintFace(state, "graph");
+}
+BENCHMARK(BM_FuncViewGraph49x8)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,79 @@
+// One frame of the map graphs while the mouse turns them: a 64 x 64 map beside eight
+// images, re-projected by one degree of turn and drawn into an off-screen 1920 x 1080
+// picture, for the mesh and for the solid graph.
+#include "views/MapGraph.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_gui_mapgraph";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void DrawFrames(benchmark::State& state, int nType) {
+    App();
+    constexpr int kSide = 64;
+    std::array<std::vector<double>, 8> values;
+    CMapGraphData data;
+    data.nCols = kSide;
+    data.nRows = kSide;
+    data.nSlots = 8;
+    data.dMin = 0.0;
+    data.dMax = 255.0;
+    for (int k = 0; k < 8; ++k) {
+        values[k].resize(kSide * kSide);
+        for (int r = 0; r < kSide; ++r)
+            for (int c = 0; c < kSide; ++c)
+                values[k][r * kSide + c] =
+                    128 + 100 * std::sin(c * 0.1 + k * 0.05) * std::cos(r * 0.08) + k;
+        data.pValues[k] = values[k].data();
+        data.pens[k].crColor = QColor::fromHsv(k * 45, 255, 200);
+    }
+    for (int i = 0; i < kSide; ++i) {
+        data.colLabels << QString::number(500 + i * 100);
+        data.rowLabels << QString::number(i * 2.5, 'f', 1);
+    }
+    CMapGraph graph;
+    graph.SetData(data);
+    graph.SetGraphType(nType);
+    graph.SetClientSize(1920, 1080);
+    CMapGraphFrame frame;
+    frame.font = QFont("Liberation Mono");
+    frame.font.setPixelSize(12);
+    frame.nSelCol0 = frame.nSelCol1 = 20;
+    frame.nSelRow0 = frame.nSelRow1 = 30;
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        graph.Rotate(0, 1, 0);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        graph.Draw(painter, frame);
+    }
+    state.counters["quads"] = static_cast<double>(graph.Quads().size());
+}
+
+void BM_MapGraphMesh64x64Eight1920x1080(benchmark::State& state) {
+    DrawFrames(state, CMapGraph::kMesh);
+}
+BENCHMARK(BM_MapGraphMesh64x64Eight1920x1080)->Unit(benchmark::kMillisecond);
+
+void BM_MapGraphSolid64x64Eight1920x1080(benchmark::State& state) {
+    DrawFrames(state, CMapGraph::kSolid);
+}
+BENCHMARK(BM_MapGraphSolid64x64Eight1920x1080)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+struct FuncAxis;
+
+// Function points as text on the system clipboard, for spreadsheets and editors: one point
+// per line, the engineering x and y separated by a tab.
+namespace PointText {
+
+// Lines "x\ty\n" for the points nFirst..nLast of the arrays.
+QString Format(const double* pX, const double* pY, int nFirst, int nLast);
+
+// A text read back: every line holds the same number of values (1: y only; 2: x and y),
+// separated by tabs, semicolons or blanks. Empty lines at the end are ignored.
+struct Parsed {
+    bool bOk = false;
+    int nColumns = 0;
+    std::vector<double> first;  // y (one column) or x (two columns)
+    std::vector<double> second; // y of two columns
+    QString strError;           // why the text was refused
+    int Rows() const { return static_cast<int>(first.size()); }
+};
+Parsed Parse(const QString& strText);
+
+// The raw value whose engineering value an axis shows as dEng. The inverse formula
+// truncates toward zero, so a value that is a raw value's engineering value up to the
+// rounding of its decimal text (0.012 for raw 3 at scale 0.004) would otherwise come back
+// one below it; such a value takes that raw value.
+int RawFromText(const FuncAxis& axis, double dEng);
+
+} // namespace PointText
