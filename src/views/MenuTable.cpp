@@ -118,7 +118,8 @@ CMenuTable OverviewMenu() {
          Item("&Paste\tCtrl+V", Cmd::kEditPaste), OverviewCommands().Item(Cmd::kDelete), Sep(),
          Item("Sort by &Name", Cmd::kSortByName), Item("&Sort by Address", Cmd::kSortByAddress),
          Item("Delete D&uplicates", Cmd::kDeleteDuplicates),
-         Item("Nor&malize All", Cmd::kNormalizeAll), Item("&AutoScale All", Cmd::kAutoScaleAll)});
+         Item("Nor&malize All", Cmd::kNormalizeAll), Item("&AutoScale All", Cmd::kAutoScaleAll),
+         Sep(), Item("&Correct Checksums", Cmd::kCorrectChecksums)});
     return {ProjectFilePopup(), edit,          ViewPopup(), EmulatorPopup(),
             LevelPopup(),       WindowPopup(), HelpPopup()};
 }
