@@ -73,7 +73,7 @@ CMenuItem WindowPopup() {
          Item("New Param", Cmd::kNewParam), Item("New Map", Cmd::kNewMap),
          Item("New Func", Cmd::kNewFunc), Item("New Hex", Cmd::kNewHex),
          Item("New Checksum", Cmd::kNewChecksum), Item("New Emulator", Cmd::kNewEmulator),
-         Item("New DataAqu", Cmd::kNewDataAqu), Item("New Kalidescope", Cmd::kNewKali), Sep(),
+         Item("New DataAqu", Cmd::kNewDataAqu), Item("New Kaleidoscope", Cmd::kNewKali), Sep(),
          Item("&Cascade", Cmd::kWindowCascade), Item("&Tile", Cmd::kWindowTile),
          Item("&Arrange Icons", Cmd::kWindowArrange)});
 }
@@ -117,7 +117,8 @@ CMenuTable OverviewMenu() {
          Item("&Paste\tCtrl+V", Cmd::kEditPaste), Item("&Delete\tDel", Cmd::kDelete), Sep(),
          Item("Sort by &Name", Cmd::kSortByName), Item("&Sort by Address", Cmd::kSortByAddress),
          Item("Delete D&uplicates", Cmd::kDeleteDuplicates),
-         Item("Nor&malize All", Cmd::kNormalizeAll), Item("&AutoScale All", Cmd::kAutoScaleAll)});
+         Item("Nor&malize All", Cmd::kNormalizeAll), Item("&AutoScale All", Cmd::kAutoScaleAll),
+         Sep(), Item("&Correct Checksums", Cmd::kCorrectChecksums)});
     return {ProjectFilePopup(), edit,          ViewPopup(), EmulatorPopup(),
             LevelPopup(),       WindowPopup(), HelpPopup()};
 }
