@@ -60,7 +60,9 @@ int CMapView::RampIndex(double dValue, double dMin, double dMax) {
 void CMapView::paintEvent(QPaintEvent* pEvent) {
     QPainter painter(this);
     painter.setClipRegion(pEvent->region());
+    m_bOnScreen = true; // the graphs may go through their off-screen bitmap
     PaintView(painter, ClientRect());
+    m_bOnScreen = false;
 }
 
 void CMapView::PrintPage(QPainter& painter, const QRect& rcPage, int) {
@@ -75,7 +77,9 @@ void CMapView::PrintPage(QPainter& painter, const QRect& rcPage, int) {
     const QRect rcArea(0, 0, static_cast<int>(rcPage.width() / dScale),
                        static_cast<int>(rcPage.height() / dScale));
     painter.setClipRect(rcArea);
+    m_bPrinting = true; // no selection marks on paper
     PaintView(painter, rcArea);
+    m_bPrinting = false;
     painter.restore();
 }
 
@@ -92,15 +96,6 @@ void CMapView::PaintView(QPainter& painter, const QRect& rcArea) {
         return;
     }
     PaintGrid(painter, rcArea, rcClip);
-}
-
-// The graphs draw here; until they do, the window says so plainly.
-void CMapView::PaintGraph(QPainter& painter, const QRect& rcArea, const QRect& rcClip) const {
-    painter.fillRect(rcClip, DisplaySettings().m_crCell);
-    painter.setPen(DisplaySettings().m_crText);
-    painter.setFont(m_Font);
-    painter.drawText(rcArea.adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
-                     "Graph view: not available yet");
 }
 
 void CMapView::PaintGrid(QPainter& painter, const QRect& rcArea, const QRect& rcClip) const {
