@@ -93,9 +93,10 @@ std::unique_ptr<COrvelDoc> MakeProject() {
 }
 
 void UseBenchFont() {
-    QFont font("Liberation Mono");
-    font.setPixelSize(13);
-    DisplaySettings().m_TextFont = font;
+    static CDisplaySettings s_settings;
+    s_settings.m_TextFont = QFont("Liberation Mono");
+    s_settings.m_TextFont.setPixelSize(13);
+    InstallDisplaySettings(&s_settings);
 }
 
 void BM_MapSetMap64x64Word8Images(benchmark::State& state) {

@@ -76,9 +76,10 @@ enum class Second { None, MapGrid, Hex };
 
 void UndoScale(benchmark::State& state, Second second) {
     App();
-    QFont font("Liberation Mono");
-    font.setPixelSize(13);
-    DisplaySettings().m_TextFont = font;
+    static CDisplaySettings s_settings;
+    s_settings.m_TextFont = QFont("Liberation Mono");
+    s_settings.m_TextFont.setPixelSize(13);
+    InstallDisplaySettings(&s_settings);
     CMapRes* pMap = nullptr;
     auto pDoc = MakeProject(pMap);
     CParamView list(*pDoc);

@@ -144,10 +144,35 @@ int COrvelDoc::LoadProject(const std::string& strPath) {
         break;
     }
     // Missing images and definitions are skipped; each image that loads takes the next slot.
-    for (const std::string& path : content.strImagePaths)
-        LoadMemory(path);
-    LoadResDef(content.strResDefPath);
+    // What could not be opened is said in one message, since a reference image that moved
+    // up into slot 1 would otherwise be taken for the working image.
+    std::vector<std::string> missing;
+    bool bMovedUp = false;
+    for (const std::string& path : content.strImagePaths) {
+        if (path.empty()) continue;
+        if (LoadMemory(path) == LOAD_MEMORY_DONE)
+            bMovedUp = bMovedUp || !missing.empty();
+        else
+            missing.push_back(path + (m_strLastError.empty() ? "" : " (" + m_strLastError + ")"));
+    }
+    if (!content.strResDefPath.empty()) {
+        const int rc = LoadResDef(content.strResDefPath);
+        if (rc == RESDEF_CANNOT_OPEN)
+            missing.push_back(content.strResDefPath +
+                              (m_strLastError.empty() ? "" : " (" + m_strLastError + ")"));
+        else if (rc == RESDEF_NO_IMAGE)
+            missing.push_back(content.strResDefPath + " (not read: no image could be opened)");
+    }
     m_Journal.MemoryReplaced();
     MarkDefinitionClean();
+    if (!missing.empty() && m_pPrompts) {
+        std::string strText = "Some files of the project " + strPath + " could not be opened:";
+        for (const std::string& line : missing)
+            strText += "\n" + line;
+        if (bMovedUp)
+            strText += "\nThe images after a missing one moved up a slot: slot 1 now holds " +
+                       m_Image[0].m_strPath + ".";
+        m_pPrompts->ShowMessage(strText);
+    }
     return PROJECT_DONE;
 }

@@ -9,22 +9,41 @@
 #include "resources/ValueFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
-#include <cstdarg>
-#include <cstdio>
 
 namespace {
 
 constexpr const char* kEol = "\r\n";
 
-// Appends one of this file's own fixed formats (never a definition's FORMAT).
-__attribute__((format(printf, 2, 3))) void AppendF(std::string& out, const char* pFormat, ...) {
-    char buf[64];
-    va_list args;
-    va_start(args, pFormat);
-    int n = std::vsnprintf(buf, sizeof buf, pFormat, args);
-    va_end(args);
-    if (n > 0) out.append(buf, std::min(static_cast<size_t>(n), sizeof buf - 1));
+// The fixed number formats of the listings, written without printf (a listing formats
+// every byte of every item): "%02X" / "%04X" (at least that many upper-case hex digits)
+// and "%i".
+void AppendHex(std::string& out, unsigned nValue, int nMinDigits) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    char buf[8];
+    int n = 0;
+    do {
+        buf[n++] = kDigits[nValue & 0x0F];
+        nValue >>= 4;
+    } while (nValue != 0);
+    while (n < nMinDigits)
+        buf[n++] = '0';
+    while (n > 0)
+        out.push_back(buf[--n]);
+}
+
+void AppendInt(std::string& out, int nValue) {
+    char buf[16];
+    const auto result = std::to_chars(buf, buf + sizeof buf, nValue);
+    out.append(buf, result.ptr);
+}
+
+// One listed byte: cPrefix, two hex digits, then pSuffix ("0%02Xh," and the like).
+void AppendByte(std::string& out, const char* pPrefix, int nByte, const char* pSuffix) {
+    out += pPrefix;
+    AppendHex(out, static_cast<unsigned>(nByte) & 0xFFu, 2);
+    out += pSuffix;
 }
 
 // Byte of memory 1; 0 outside the image (also past the int range).
@@ -56,7 +75,9 @@ void AppendValue(std::string& out, const std::string& strFormat, double dValue,
 
 // Labels name the control unit's address of the item's first byte.
 void AppendLabel(std::string& out, char cPrefix, int nAddress) {
-    AppendF(out, "%c%04X:", cPrefix, static_cast<unsigned>(UnitAddressOfOffset(nAddress)));
+    out += cPrefix;
+    AppendHex(out, static_cast<unsigned>(UnitAddressOfOffset(nAddress)), 4);
+    out += ':';
 }
 
 } // namespace
@@ -70,10 +91,14 @@ void ExportParam(const CParamRes& param, int nFormat, bool bLabels, std::string&
         out += kEol;
     } else if (nFormat == EXPORT_ASSEMBLY) {
         if (bLabels) AppendLabel(out, 'V', param.m_nAddress);
-        if (param.m_nType == 0x01)
-            AppendF(out, "\tDB\t0%02Xh", ByteAt(param.m_pMem, param.m_nAddress));
-        else
-            AppendF(out, "\tDW\t0%04Xh", WordAt(param.m_pMem, param.m_nAddress));
+        if (param.m_nType == 0x01) {
+            out += "\tDB\t0";
+            AppendHex(out, static_cast<unsigned>(ByteAt(param.m_pMem, param.m_nAddress)), 2);
+        } else {
+            out += "\tDW\t0";
+            AppendHex(out, static_cast<unsigned>(WordAt(param.m_pMem, param.m_nAddress)), 4);
+        }
+        out += 'h';
         out += "\t;";
         out += param.m_strName;
         out += kEol;
@@ -103,11 +128,16 @@ void ExportMap(const CMapRes& map, int nFormat, bool bLabels, std::string& out,
     if (nFormat == EXPORT_C) {
         out += "BYTE ";
         out += map.m_strId;
-        AppendF(out, "[%i][%i]={%s", rows, cols, kEol);
+        out += '[';
+        AppendInt(out, rows);
+        out += "][";
+        AppendInt(out, cols);
+        out += "]={";
+        out += kEol;
         for (int r = 0; r < rows && cols > 0; ++r) {
             out += "\t{ ";
             for (int c = 0; c < cols; ++c)
-                AppendF(out, c + 1 < cols ? "0x%02X," : "0x%02X },\r\n", ByteAt(map.m_pMem, pos++));
+                AppendByte(out, "0x", ByteAt(map.m_pMem, pos++), c + 1 < cols ? "," : " },\r\n");
         }
         out += "}";
         out += kEol;
@@ -120,12 +150,16 @@ void ExportMap(const CMapRes& map, int nFormat, bool bLabels, std::string& out,
             out += "]";
         }
         out += kEol;
-        AppendF(out, "\t; %i x %i%s", map.m_nCols, map.m_nRows, kEol);
+        out += "\t; ";
+        AppendInt(out, map.m_nCols);
+        out += " x ";
+        AppendInt(out, map.m_nRows);
+        out += kEol;
         if (bLabels) AppendLabel(out, 'T', map.m_nAddress);
         for (int r = 0; r < rows && cols > 0; ++r) {
             out += "\tDB\t";
             for (int c = 0; c < cols; ++c)
-                AppendF(out, c + 1 < cols ? "0%02Xh," : "0%02Xh\r\n", ByteAt(map.m_pMem, pos++));
+                AppendByte(out, "0", ByteAt(map.m_pMem, pos++), c + 1 < cols ? "h," : "h\r\n");
         }
         out += kEol;
     }
@@ -154,15 +188,17 @@ void ExportFunc(const CFuncRes& func, int nFormat, bool bLabels, std::string& ou
         long long pos = func.m_X.m_nAddress;
         const bool bWords = func.m_X.ElementSize() == 2;
         for (int i = 0; i < points; ++i) {
-            if (bWords) {
-                AppendF(out, "\tDW\t0%04Xh,0%04Xh\r\n", WordAt(func.m_pMem, pos),
-                        WordAt(func.m_pMem, pos + 2));
-                pos += 4;
-            } else {
-                AppendF(out, "\tDB\t0%02Xh,0%02Xh\r\n", ByteAt(func.m_pMem, pos),
-                        ByteAt(func.m_pMem, pos + 1));
-                pos += 2;
-            }
+            const int nWidth = bWords ? 2 : 1;
+            const auto value = [&](long long nAt) {
+                return static_cast<unsigned>(bWords ? WordAt(func.m_pMem, nAt)
+                                                    : ByteAt(func.m_pMem, nAt));
+            };
+            out += bWords ? "\tDW\t0" : "\tDB\t0";
+            AppendHex(out, value(pos), 2 * nWidth);
+            out += "h,0";
+            AppendHex(out, value(pos + nWidth), 2 * nWidth);
+            out += "h\r\n";
+            pos += 2 * nWidth;
         }
         out += kEol;
     }

@@ -10,7 +10,6 @@
 #include "resources/ParamRes.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -46,6 +45,38 @@ bool ParseOffset(const std::string& strText, long long& nValue) {
     return true;
 }
 
+bool ParseRange(const AsmExportSettings& settings, long long& nStart, long long& nEnd) {
+    return ParseOffset(settings.strStart, nStart) && ParseOffset(settings.strEnd, nEnd);
+}
+
+// Where the text goes: the buffer keeps growing for BuildExportText; with a file, every
+// full chunk is written out and the buffer starts again, so an export of any size holds
+// about one chunk (and one item's lines) in memory.
+class CExportSink {
+public:
+    static constexpr size_t kChunkBytes = 256 * 1024;
+
+    CExportSink(std::string& buffer, CAtomicFile* pFile) : m_buffer(buffer), m_pFile(pFile) {
+        if (m_pFile) m_buffer.reserve(kChunkBytes + kChunkBytes / 4);
+    }
+    std::string& Text() { return m_buffer; }
+    // Called between items; false once the file could not be written.
+    bool Drain() {
+        if (m_pFile == nullptr || m_buffer.size() < kChunkBytes) return true;
+        return Flush();
+    }
+    bool Flush() {
+        if (m_pFile == nullptr) return true;
+        const bool bWritten = m_pFile->Write(m_buffer);
+        m_buffer.clear();
+        return bWritten;
+    }
+
+private:
+    std::string& m_buffer;
+    CAtomicFile* m_pFile;
+};
+
 // The item that starts at pos writes its lines; returns how far it reaches, or -1 when no
 // item of the kind the usage byte names starts there.
 long long ExportItemAt(const COrvelDoc& doc, const StartIndex& index, int nUsage, long long pos,
@@ -73,30 +104,72 @@ long long ExportItemAt(const COrvelDoc& doc, const StartIndex& index, int nUsage
     return -1;
 }
 
-int BuildRangeListing(COrvelDoc& doc, const AsmExportSettings& settings, std::string& out) {
+// Appends "\tDB\t0%02Xh\t;%04X\r\n" without printf.
+void AppendRangeByte(std::string& out, int nByte, unsigned nOffset) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out += "\tDB\t0";
+    out += kDigits[(nByte >> 4) & 0x0F];
+    out += kDigits[nByte & 0x0F];
+    out += "h\t;";
+    char buf[8];
+    int n = 0;
+    do {
+        buf[n++] = kDigits[nOffset & 0x0F];
+        nOffset >>= 4;
+    } while (nOffset != 0);
+    while (n < 4)
+        buf[n++] = '0';
+    while (n > 0)
+        out += buf[--n];
+    out += "\r\n";
+}
+
+int WriteRangeListing(COrvelDoc& doc, const AsmExportSettings& settings, CExportSink& sink) {
     long long start = 0, end = 0;
-    if (!ParseOffset(settings.strStart, start) || !ParseOffset(settings.strEnd, end))
-        return EXPORT_BAD_RANGE;
+    if (!ParseRange(settings, start, end)) return EXPORT_BAD_RANGE;
     doc.BuildUsageMap();
     const long long size =
         std::min<long long>(doc.m_nSize, static_cast<long long>(doc.m_pUsage.size()));
     start = std::clamp(start, 0LL, size);
     end = std::clamp(end + 1, 0LL, size);
     const StartIndex index(doc);
+    std::string& out = sink.Text();
     long long pos = start;
     while (pos < end) {
         const int usage = doc.m_pUsage[static_cast<size_t>(pos)];
         long long reach = ExportItemAt(doc, index, usage, pos, settings.bGenerateLabels, out);
-        if (reach < 0) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "\tDB\t0%02Xh\t;%04X\r\n",
-                          doc.ReadByte(static_cast<int>(pos), 0), static_cast<unsigned>(pos));
-            out += buf;
-        }
+        if (reach < 0)
+            AppendRangeByte(out, doc.ReadByte(static_cast<int>(pos), 0),
+                            static_cast<unsigned>(pos));
         // An item of no extent (a step or count of 0) still moves the walk on.
         pos += std::max(reach, 1LL);
+        if (!sink.Drain()) return EXPORT_CANNOT_WRITE;
     }
-    return EXPORT_DONE;
+    return sink.Flush() ? EXPORT_DONE : EXPORT_CANNOT_WRITE;
+}
+
+// The labels choice is stored before anything else, as the export dialog's last choice.
+int WriteExport(COrvelDoc& doc, int nFormat, const AsmExportSettings& settings, CExportSink& sink) {
+    if (nFormat == EXPORT_ASSEMBLY) {
+        doc.m_bGenerateLabels = settings.bGenerateLabels;
+        if (settings.bRange) return WriteRangeListing(doc, settings, sink);
+    }
+    const bool bLabels = doc.m_bGenerateLabels;
+    CValueTextCache cache;
+    std::string& out = sink.Text();
+    for (const auto& p : doc.m_Params) {
+        ExportParam(*p, nFormat, bLabels, out, &cache);
+        if (!sink.Drain()) return EXPORT_CANNOT_WRITE;
+    }
+    for (const auto& m : doc.m_Maps) {
+        ExportMap(*m, nFormat, bLabels, out, &cache);
+        if (!sink.Drain()) return EXPORT_CANNOT_WRITE;
+    }
+    for (const auto& f : doc.m_Funcs) {
+        ExportFunc(*f, nFormat, bLabels, out, &cache);
+        if (!sink.Drain()) return EXPORT_CANNOT_WRITE;
+    }
+    return sink.Flush() ? EXPORT_DONE : EXPORT_CANNOT_WRITE;
 }
 
 } // namespace
@@ -104,31 +177,34 @@ int BuildRangeListing(COrvelDoc& doc, const AsmExportSettings& settings, std::st
 int BuildExportText(COrvelDoc& doc, int nFormat, const AsmExportSettings& settings,
                     std::string& out) {
     out.clear();
-    if (nFormat == EXPORT_ASSEMBLY) {
-        doc.m_bGenerateLabels = settings.bGenerateLabels;
-        if (settings.bRange) return BuildRangeListing(doc, settings, out);
-    }
-    const bool bLabels = doc.m_bGenerateLabels;
-    CValueTextCache cache;
-    for (const auto& p : doc.m_Params)
-        ExportParam(*p, nFormat, bLabels, out, &cache);
-    for (const auto& m : doc.m_Maps)
-        ExportMap(*m, nFormat, bLabels, out, &cache);
-    for (const auto& f : doc.m_Funcs)
-        ExportFunc(*f, nFormat, bLabels, out, &cache);
-    return EXPORT_DONE;
+    CExportSink sink(out, nullptr);
+    const int nResult = WriteExport(doc, nFormat, settings, sink);
+    if (nResult != EXPORT_DONE) out.clear();
+    return nResult;
 }
 
 int ExportDocument(COrvelDoc& doc, const std::string& strPath, int nFormat,
                    const AsmExportSettings& settings) {
-    std::string text;
-    if (BuildExportText(doc, nFormat, settings, text) != EXPORT_DONE) {
+    // A range that is no number is refused before the file is opened.
+    long long start = 0, end = 0;
+    if (nFormat == EXPORT_ASSEMBLY && settings.bRange && !ParseRange(settings, start, end)) {
+        doc.m_bGenerateLabels = settings.bGenerateLabels;
         if (doc.Prompts()) doc.Prompts()->ShowMessage("Invalid address range");
         return EXPORT_BAD_RANGE;
     }
-    std::string error;
-    if (!WriteFileAtomic(strPath, text.data(), text.size(), &error)) {
-        if (doc.Prompts()) doc.Prompts()->ShowMessage("Unable to write file " + error);
+    CAtomicFile file;
+    std::string buffer;
+    CExportSink sink(buffer, &file);
+    int nResult = EXPORT_CANNOT_WRITE;
+    if (file.Open(strPath)) {
+        nResult = WriteExport(doc, nFormat, settings, sink);
+        if (nResult == EXPORT_DONE && !file.Commit()) nResult = EXPORT_CANNOT_WRITE;
+    } else if (nFormat == EXPORT_ASSEMBLY) {
+        doc.m_bGenerateLabels = settings.bGenerateLabels;
+    }
+    if (nResult != EXPORT_DONE) {
+        file.Abort(); // the old file stays as it was
+        if (doc.Prompts()) doc.Prompts()->ShowMessage("Unable to write file " + file.Error());
         return EXPORT_CANNOT_WRITE;
     }
     return EXPORT_DONE;

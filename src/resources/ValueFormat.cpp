@@ -123,19 +123,27 @@ const ParsedFormat& DefaultFormat() {
     return f;
 }
 
-// Views and exports format many values through the same few formats in a row: keep the
-// last one parsed per thread.
+// Views and exports format many values through the same few formats, often taking turns
+// (a function's X and Y axes, the parameters of a list): keep the last few parsed per
+// thread. An entry holds the format as given and what it was accepted as.
 const ParsedFormat& Accepted(const std::string& strFormat) {
-    thread_local bool t_bHave = false;
-    thread_local std::string t_strLast;
-    thread_local ParsedFormat t_last;
-    if (!t_bHave || strFormat != t_strLast) {
-        t_last = Parse(strFormat);
-        if (!t_last.bValid) t_last = DefaultFormat();
-        t_strLast = strFormat;
-        t_bHave = true;
-    }
-    return t_last;
+    struct Entry {
+        bool bUsed = false;
+        std::string strText;
+        ParsedFormat parsed;
+    };
+    constexpr size_t kEntries = 8;
+    thread_local Entry t_entries[kEntries];
+    thread_local size_t t_nNext = 0;
+    for (Entry& e : t_entries)
+        if (e.bUsed && e.strText == strFormat) return e.parsed;
+    Entry& e = t_entries[t_nNext];
+    t_nNext = (t_nNext + 1) % kEntries;
+    e.parsed = Parse(strFormat);
+    if (!e.parsed.bValid) e.parsed = DefaultFormat();
+    e.strText = strFormat;
+    e.bUsed = true;
+    return e.parsed;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "shell/AboutDialog.h"
 
 #include "shell/Artwork.h"
+#include "shell/CaptionWidth.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ CAboutDialog::CAboutDialog(QWidget* pParent) : QDialog(pParent) {
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addLayout(pRow);
     pLayout->addWidget(pButtons);
-    setFixedSize(sizeHint());
+    setFixedSize(sizeHint().expandedTo(QSize(CaptionWidth(windowTitle()), 0)));
 }
 
 QString CAboutDialog::VersionText() {

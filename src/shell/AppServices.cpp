@@ -27,6 +27,7 @@ ValueDialogs& CAppServices::ValueDialogsFor() {
 }
 
 DefinitionDialogs& CAppServices::DefinitionDialogsFor() {
+    if (m_pTestDefinitions) return *m_pTestDefinitions;
     return *m_pDefinitionDialogs;
 }
 

@@ -26,6 +26,7 @@ public:
     // Replace the message boxes or file dialogs (tests); nullptr restores the real ones.
     void SetPromptTarget(CUserPrompts* pTarget) { m_prompts.SetTarget(pTarget); }
     void SetFileDialogs(CFileDialogs* pDialogs) { m_pFileDialogs = pDialogs; }
+    void SetDefinitionDialogs(DefinitionDialogs* pDialogs) { m_pTestDefinitions = pDialogs; }
 
     CUserPrompts& Prompts() override { return m_prompts; }
     ValueDialogs& ValueDialogsFor() override;
@@ -47,5 +48,6 @@ private:
     CFileDialogs* m_pFileDialogs = nullptr;
     std::unique_ptr<CQtValueDialogs> m_pValueDialogs;
     std::unique_ptr<CQtDefinitionDialogs> m_pDefinitionDialogs;
+    DefinitionDialogs* m_pTestDefinitions = nullptr;
     int m_nBusy = 0;
 };

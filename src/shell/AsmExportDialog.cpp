@@ -1,5 +1,7 @@
 #include "shell/AsmExportDialog.h"
 
+#include "shell/CaptionWidth.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -42,6 +44,7 @@ CAsmExportDialog::CAsmExportDialog(QWidget* pParent) : QDialog(pParent) {
     pLayout->addLayout(pRange);
     pLayout->addWidget(m_pLabels);
     pLayout->addWidget(pButtons);
+    setMinimumWidth(CaptionWidth(windowTitle()));
 }
 
 AsmExportSettings CAsmExportDialog::Settings() const {

@@ -275,7 +275,7 @@ void CDocCommands::Export(int nId) {
     const Kind kind =
         nId == Cmd::kExportCsv
             ? Kind{2, "export.csv", "csv",
-                   "Comma Seperated Variable (Excel) files (*.csv)|*.csv|All Files (*.*)|*.*||"}
+                   "Comma Separated Variable (Excel) files (*.csv)|*.csv|All Files (*.*)|*.*||"}
         : nId == Cmd::kExportAsm
             ? Kind{0, "export.asm", "asm", "Assembly files (*.asm)|*.asm|All Files (*.*)|*.*||"}
             : Kind{1, "export.c", "c", "C files (*.c,*.cpp)|*.c;*.cpp|All Files (*.*)|*.*||"};

@@ -1,5 +1,6 @@
 #include "shell/MainFrame.h"
 
+#include "base/SettingsStore.h"
 #include "shell/Artwork.h"
 #include "shell/ChildFrame.h"
 #include "shell/OrvelApp.h"
@@ -110,7 +111,19 @@ void CMainFrame::BuildStatusBar() {
     pBar->addPermanentWidget(m_pCursorPane);
     pBar->addPermanentWidget(m_pRotationPane);
     pBar->showMessage("Ready");
-    pBar->hide();
+}
+
+void CMainFrame::RestoreBars(const CSettingsStore& settings) {
+    if (const auto state = settings.GetRecord("BarState"))
+        restoreState(QByteArray(reinterpret_cast<const char*>(state->data()),
+                                static_cast<qsizetype>(state->size())));
+    if (const auto nShown = settings.GetNumber("StatusBar")) statusBar()->setVisible(*nShown != 0);
+}
+
+void CMainFrame::StoreBars(CSettingsStore& settings) const {
+    const QByteArray state = saveState();
+    settings.SetRecord("BarState", std::vector<uint8_t>(state.begin(), state.end()));
+    settings.SetNumber("StatusBar", statusBar()->isHidden() ? 0 : 1);
 }
 
 void CMainFrame::SetCursorInfo(const QString& strText) {

@@ -6,6 +6,7 @@
 
 class CChildFrame;
 class COrvelApp;
+class CSettingsStore;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -15,7 +16,7 @@ class QMdiSubWindow;
 struct CMenuItem;
 
 // The main window "Tarvelo": the workspace that holds every project's child windows, the
-// tool bar and status bar (both hidden at first), the menu bar of the active window's
+// tool bar (hidden at first) and status bar, the menu bar of the active window's
 // kind, and one QAction per command id. It paints the workspace picture.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -53,6 +54,10 @@ public:
     void SetRotationText(const QString& strText);
     QLabel* CursorInfoPane() const { return m_pCursorPane; }
     QToolBar* ToolBar() const { return m_pToolBar; }
+    // The bars as the user left them: the tool bar's side and whether each bar shows
+    // ("BarState", "StatusBar"). The tool bar starts hidden, the status bar shown.
+    void RestoreBars(const CSettingsStore& settings);
+    void StoreBars(CSettingsStore& settings) const;
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;

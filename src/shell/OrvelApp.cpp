@@ -5,6 +5,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/ChildFrame.h"
 #include "shell/DocCommands.h"
+#include "shell/FramePlacement.h"
 #include "shell/MainFrame.h"
 #include "shell/OptionsDialog.h"
 #include "shell/Project.h"
@@ -101,6 +102,7 @@ bool COrvelApp::InitInstance(const QStringList& arguments) {
     m_pMainFrame = std::make_unique<CMainFrame>(*this);
     m_services.SetMainFrame(m_pMainFrame.get());
     m_pMainFrame->SetBackgroundIndex(m_settings.m_nBackgroundIndex);
+    m_pMainFrame->RestoreBars(*m_pSettings);
 
     QString strProject;
     for (const QString& arg : arguments)
@@ -153,6 +155,7 @@ void COrvelApp::WriteSettings() {
     CSettingsStore& s = *m_pSettings;
     s.SetNumber("BackgroundIndex",
                 m_pMainFrame ? m_pMainFrame->BackgroundIndex() : d.m_nBackgroundIndex);
+    if (m_pMainFrame) m_pMainFrame->StoreBars(s);
     s.SetNumber("NewProject", d.m_bNewProject ? 1 : 0);
     s.SetNumber("Doublebuffer", d.m_bDoubleBuffer ? 1 : 0);
     s.SetNumber("MapViewType", d.m_nMapViewType);
@@ -307,6 +310,9 @@ CChildFrame* COrvelApp::OpenViewWindow(CProject& project, int nKindId) {
     m_pMainFrame->Workspace()->addSubWindow(pFrame);
     pView->InitialUpdate();
     pFrame->show();
+    // Once now and once more after the view's own deferred fit of its window.
+    PlaceNewFrame(pFrame);
+    QTimer::singleShot(0, pFrame, [pFrame] { PlaceNewFrame(pFrame); });
     m_pMainFrame->Workspace()->setActiveSubWindow(pFrame);
     pView->setFocus();
     m_pMainFrame->RebuildMenus();

@@ -57,6 +57,7 @@ public:
     // Replace the message boxes or file dialogs (tests); nullptr restores the real ones.
     void SetPromptTarget(CUserPrompts* pTarget) { m_services.SetPromptTarget(pTarget); }
     void SetFileDialogs(CFileDialogs* pDialogs) { m_services.SetFileDialogs(pDialogs); }
+    void SetDefinitionDialogs(DefinitionDialogs* p) { m_services.SetDefinitionDialogs(p); }
     CUserPrompts& Prompts() { return m_services.Prompts(); }
     CFileDialogs& FileDialogs() { return m_services.FileDialogsFor(); }
 

@@ -37,7 +37,7 @@ CChecksumDefDialog::CChecksumDefDialog(CChecksumRes& item, QWidget* pParent)
     AddRow(pGrid, 1, 0, "Address", m_pAddress);
     AddRow(pGrid, 1, 2, "Data Type", m_pChkType);
     AddRow(pGrid, 2, 0, "Operation", m_pOperation);
-    AddRow(pGrid, 2, 2, "Compliment", m_pComplement);
+    AddRow(pGrid, 2, 2, "Complement", m_pComplement);
     AddRow(pGrid, 3, 0, "Start", m_pStart);
     AddRow(pGrid, 3, 2, "Data Type", m_pElemType);
     AddRow(pGrid, 4, 0, "End", m_pEnd);

@@ -4,7 +4,7 @@
 #include "views/DisplaySettings.h"
 
 CDataAquView::CDataAquView(COrvelDoc& doc, QWidget* pParent) : CViewBase(&doc, pParent) {
-    SetCaptionSuffix("Data Aquisition");
+    SetCaptionSuffix("Data Acquisition");
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, DisplaySettings().m_crCell);
@@ -18,7 +18,7 @@ void CDataAquView::OnUpdate(CDocView*, int, void*) {
 CViewKind DataAquViewKind() {
     CViewKind kind;
     kind.nId = ViewKindId::kDataAqu;
-    kind.strCaption = "Data Aquisition";
+    kind.strCaption = "Data Acquisition";
     kind.nOpenCommand = Cmd::kNewDataAqu;
     kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CDataAquView(doc); };
     kind.menu = {MenuParts::ShortFilePopup(), MenuParts::ViewPopup(), MenuParts::WindowPopup(),

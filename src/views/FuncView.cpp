@@ -1,30 +1,19 @@
 #include "views/FuncView.h"
 
-#include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
 #include "resources/Geometry.h"
-#include "resources/ResourceDialogs.h"
-#include "resources/ValueClipboard.h"
 #include "resources/ValueFormat.h"
 #include "views/CommandIds.h"
 #include "views/DisplaySettings.h"
-#include "views/PointText.h"
 #include "views/StatePictures.h"
 #include "views/ViewEvents.h"
 #include "views/ViewFrameFit.h"
 #include "views/ViewServices.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QCursor>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QMdiSubWindow>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPointer>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -38,8 +27,8 @@ constexpr int kFrameLeft = 250;
 constexpr QSize kOpeningClient(550, 400);
 
 // True when a byte may hold elements of two points (a definition with overlapping tables
-// or a stride below the element size): a byte change is then looked up by a scan of every
-// point instead of PointFromAddress, which names only one of them.
+// or a stride below the element size): PointFromAddress names only one of them, so a byte
+// change then marks memory 1's whole cache stale instead of refreshing one point.
 bool SharesBytes(const CFuncRes& f) {
     const FuncAxis& x = f.m_X;
     const FuncAxis& y = f.m_Y;

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,10 @@ int CMapView::RampIndex(double dValue, double dMin, double dMax) {
 void CMapView::paintEvent(QPaintEvent* pEvent) {
     QPainter painter(this);
     painter.setClipRegion(pEvent->region());
+    // The square between two scroll bars belongs to neither of them.
+    if (m_pHBar->isVisible() && m_pVBar->isVisible())
+        painter.fillRect(QRect(m_pVBar->x(), m_pHBar->y(), m_pVBar->width(), m_pHBar->height()),
+                         palette().window());
     m_bOnScreen = true; // the graphs may go through their off-screen bitmap
     PaintView(painter, ClientRect());
     m_bOnScreen = false;

@@ -73,7 +73,7 @@ CMenuItem WindowPopup() {
          Item("New Param", Cmd::kNewParam), Item("New Map", Cmd::kNewMap),
          Item("New Func", Cmd::kNewFunc), Item("New Hex", Cmd::kNewHex),
          Item("New Checksum", Cmd::kNewChecksum), Item("New Emulator", Cmd::kNewEmulator),
-         Item("New DataAqu", Cmd::kNewDataAqu), Item("New Kalidescope", Cmd::kNewKali), Sep(),
+         Item("New DataAqu", Cmd::kNewDataAqu), Item("New Kaleidoscope", Cmd::kNewKali), Sep(),
          Item("&Cascade", Cmd::kWindowCascade), Item("&Tile", Cmd::kWindowTile),
          Item("&Arrange Icons", Cmd::kWindowArrange)});
 }

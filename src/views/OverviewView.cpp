@@ -36,6 +36,10 @@ ResourceKind KindOfCategory(int nCategory) {
 int CategoryOfKind(ResourceKind kind) {
     return COverviewView::kParameters + static_cast<int>(kind);
 }
+// The question before a delete names the entry it is about: Delete "Idle Speed"?
+std::string DeleteQuestion(const QTreeWidgetItem* pEntry) {
+    return "Delete \"" + pEntry->text(0).toStdString() + "\"?";
+}
 
 } // namespace
 
@@ -364,7 +368,7 @@ void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
         if (pItem) pItem->EditDefinition(ViewServices().DefinitionDialogsFor());
         break;
     case kMenuDelete:
-        if (!pEntry->parent() || !prompts.AskYesNo("Delete ?")) break;
+        if (!pEntry->parent() || !prompts.AskYesNo(DeleteQuestion(pEntry))) break;
         if (pItem) doc.DeleteItem(pItem);
         break;
     case kMenuRemove:
@@ -375,7 +379,11 @@ void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
         if (pEntry->m_kind != COverviewEntry::kCategory || nCategory < kParameters ||
             nCategory > kChecksums)
             break;
-        doc.AddNamedItem(KindOfCategory(nCategory), kNewNames[nCategory - kParameters]);
+        // A new parameter, map or function is defined at once: it has no address yet.
+        if (CResource* pNew =
+                doc.AddNamedItem(KindOfCategory(nCategory), kNewNames[nCategory - kParameters]);
+            pNew && nCategory != kChecksums)
+            pNew->EditDefinition(ViewServices().DefinitionDialogsFor());
         break;
     default:
         if (pItem && nCommand >= kMenuBasic && nCommand < kMenuBasic + 4)

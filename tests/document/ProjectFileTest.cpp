@@ -146,7 +146,37 @@ TEST(ProjectFile, MissingImageMovesTheNextOneUp) {
     EXPECT_EQ(f.doc.m_strResDefPath, f.rdt);
     // Images first, then the definition.
     EXPECT_EQ(f.view.Hints(), (std::vector<int>{10, 100, 110, 20}));
-    EXPECT_EQ(f.prompts.m_nMessages, 0);
+    // One message names the missing image and says the next one moved up into slot 1.
+    EXPECT_EQ(f.prompts.m_nMessages, 1);
+    const std::string& msg = f.prompts.m_strLastMessage;
+    EXPECT_NE(msg.find(f.dir.Path("gone.bin")), std::string::npos) << msg;
+    EXPECT_NE(msg.find("moved up a slot"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("slot 1 now holds " + f.image2), std::string::npos) << msg;
+}
+
+TEST(ProjectFile, MissingFilesAreNamedInOneMessage) {
+    struct Case {
+        const char* pszName;
+        bool bImageGone, bDefinitionGone;
+        int nMessages;
+        bool bMovedUp;
+    };
+    const Case cases[] = {{"all there", false, false, 0, false},
+                          {"definition gone", false, true, 1, false},
+                          {"last image gone", true, false, 1, false}};
+    for (const Case& k : cases) {
+        ProjectFixture f;
+        ProjectFile::Content c;
+        c.strResDefPath = k.bDefinitionGone ? f.dir.Path("gone.rdt") : f.rdt;
+        c.strImagePaths[0] = f.image1;
+        c.strImagePaths[1] = k.bImageGone ? f.dir.Path("gone.bin") : f.image2;
+        ASSERT_EQ(f.doc.LoadProject(f.WriteProject(c)), 0) << k.pszName;
+        EXPECT_EQ(f.prompts.m_nMessages, k.nMessages) << k.pszName;
+        const std::string& msg = f.prompts.m_strLastMessage;
+        EXPECT_EQ(msg.find("gone.rdt") != std::string::npos, k.bDefinitionGone) << msg;
+        EXPECT_EQ(msg.find("gone.bin") != std::string::npos, k.bImageGone) << msg;
+        EXPECT_EQ(msg.find("moved up") != std::string::npos, k.bMovedUp) << msg;
+    }
 }
 
 TEST(ProjectFile, DefinitionWithoutImagesIsNotRead) {
@@ -158,6 +188,8 @@ TEST(ProjectFile, DefinitionWithoutImagesIsNotRead) {
     EXPECT_EQ(f.doc.m_nCount, 0);
     EXPECT_TRUE(f.doc.m_strResDefPath.empty());
     EXPECT_TRUE(f.doc.m_Params.empty());
+    EXPECT_EQ(f.prompts.m_nMessages, 1);
+    EXPECT_NE(f.prompts.m_strLastMessage.find("no image could be opened"), std::string::npos);
 }
 
 TEST(ProjectFile, WrongFormatOrHeaderOpensEmptyWithoutMessage) {

@@ -82,7 +82,7 @@ void EmulatorViewTest::DataAquisitionIsAnEmptyWindowThatRepaintsOnEveryHint() {
     view.InitialUpdate();
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QCOMPARE(view.CaptionSuffix(), QString("Data Aquisition"));
+    QCOMPARE(view.CaptionSuffix(), QString("Data Acquisition"));
     CPaintRecorder paints(&view);
     for (int nHint :
          {HINT_IMAGE_ADDED, HINT_RESDEF_LOADED, HINT_PARAM_ADDED, HINT_EMULATOR_SETTINGS}) {

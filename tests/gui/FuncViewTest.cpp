@@ -126,6 +126,7 @@ private slots:
     void DegenerateFunctionsDrawWithoutFault();
     void ValuesOutsideTheRangeDrawOnTheBorder();
     void KeysAndClicksSelectPoints();
+    void ScrollBarMovesTheTableOnly();
     void GraphClickHitsTheNearestPointAndShowsTheRange();
     void RightDragAdjustsXAndY();
     void DataIncDecAndScaleWriteThroughTheResource();
@@ -412,6 +413,39 @@ void FuncViewTest::KeysAndClicksSelectPoints() {
     QCOMPARE(view.SelStart(), 0);
     QCOMPARE(view.SelEnd(), 9);
     QCOMPARE(view.Cursor(), 0);
+}
+
+void FuncViewTest::ScrollBarMovesTheTableOnly() {
+    CTestProject project(1);
+    AddWordFunc(project.doc, 40);
+    CFuncView view(project.doc);
+    view.resize(600, 300);
+    view.InitialUpdate();
+    auto* pBar = view.findChild<QScrollBar*>();
+    QVERIFY(pBar);
+    const CFuncLayout& l = view.Layout();
+    const int nPage = (300 - view.LineHeight() - 3) / l.m_nRowHeight;
+    QVERIFY(pBar->isEnabled());
+    QCOMPARE(pBar->pageStep(), nPage);
+    QCOMPARE(pBar->maximum(), 39 - nPage + 1);
+    pBar->triggerAction(QAbstractSlider::SliderPageStepAdd); // 16 points
+    QCOMPARE(view.FirstRow(), 16);
+    pBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(view.FirstRow(), 15);
+    for (int i = 0; i < 3; ++i)
+        pBar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    QCOMPARE(view.FirstRow(), 0); // never above the first point
+    view.ScrollTo(20);
+    QCOMPARE(pBar->value(), 20);
+    // Clicks and the drawn rows follow the scroll position.
+    QCOMPARE(view.HitTest(100, l.m_nHeaderHeight + 2 * l.m_nRowHeight + 1), 22);
+    QCOMPARE(view.RowRect(22).top(), l.m_nHeaderHeight + 2 * l.m_nRowHeight);
+    QCOMPARE(view.CellText(0, 0, 20), QString("2000"));
+    // The graph shows every point: its scroll bar does nothing.
+    view.ExecuteCommand(FuncCmd::kGraph);
+    QVERIFY(!pBar->isEnabled());
+    pBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(view.FirstRow(), 20);
 }
 
 void FuncViewTest::GraphClickHitsTheNearestPointAndShowsTheRange() {

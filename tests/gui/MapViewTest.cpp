@@ -16,6 +16,7 @@
 #include "views/ValueDialogsQt.h"
 #include "views/ViewEvents.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -154,6 +155,7 @@ private slots:
     void ScrollBarsStopAtTheirEnds();
     void DoubleClicksEnterValueAndDefinition();
     void WithoutAViewItemTheFirstMapIsShown();
+    void CopyFromThroughTheRealDialogThenPaste();
 };
 
 void MapViewTest::BrowseLineNamesLayoutAndFlags_data() {
@@ -1289,6 +1291,44 @@ void MapViewTest::WithoutAViewItemTheFirstMapIsShown() {
     view.InitialUpdate();
     QCOMPARE(view.Map(), a);
     QCOMPARE(view.CaptionSuffix(), QString("A"));
+}
+
+void MapViewTest::CopyFromThroughTheRealDialogThenPaste() {
+    CQtServices services;
+    CTestProject project(3);
+    COrvelDoc& doc = project.doc;
+    CMapRes* m = AddMap(doc, 0x10, 0x01, 3, 2, 1, 3);
+    for (int i = 0; i < 6; ++i) {
+        doc.m_Image[0].m_pData[0x10 + i] = static_cast<uint8_t>(i);
+        doc.m_Image[1].m_pData[0x10 + i] = static_cast<uint8_t>(20 + i);
+        doc.m_Image[2].m_pData[0x10 + i] = static_cast<uint8_t>(30 + i);
+    }
+    doc.m_pViewMap = m;
+    CMapView view(doc);
+    view.InitialUpdate();
+    view.SelectCell(1, 0);
+    view.ExtendSelection(2, 1);
+    // Memory 3, "Paste after copy" cleared: only the clipboard is filled.
+    CDialogAnswer answer([](QDialog* pDialog) {
+        auto* pRadio = pDialog->findChild<QAbstractButton*>("ctl1111");
+        auto* pPaste = pDialog->findChild<QCheckBox*>("ctl1128");
+        QVERIFY(pRadio && pPaste);
+        pRadio->setChecked(true);
+        pPaste->setChecked(false);
+        pDialog->accept();
+    });
+    view.ExecuteCommand(MapCmd::kCopyFrom);
+    QCOMPARE(answer.m_strName, QString("dialog178"));
+    QCOMPARE(int(doc.m_Image[0].m_pData[0x11]), 1);
+    QCOMPARE(ValueClipboard::Instance().Get(1, 1), 30 + 5);
+    // Paste of that block onto another block of the same size.
+    view.SelectCell(0, 0);
+    view.ExtendSelection(1, 1);
+    view.ExecuteCommand(Cmd::kEditPaste);
+    QCOMPARE(int(doc.m_Image[0].m_pData[0x10]), 31);
+    QCOMPARE(int(doc.m_Image[0].m_pData[0x14]), 35);
+    QCOMPARE(int(doc.m_Image[0].m_pData[0x12]), 2); // outside the pasted block
+    QCOMPARE(view.Value(0, 1, 1), 35.0);
 }
 
 QTEST_MAIN(MapViewTest)

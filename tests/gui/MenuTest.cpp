@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(Texts(TopMenu(pBar, "&Window")),
                  QStringList({"&New Window", "-", "New Overview", "New Param", "New Map",
                               "New Func", "New Hex", "New Checksum", "New Emulator", "New DataAqu",
-                              "New Kalidescope", "-", "&Cascade", "&Tile", "&Arrange Icons"}));
+                              "New Kaleidoscope", "-", "&Cascade", "&Tile", "&Arrange Icons"}));
         QCOMPARE(Texts(TopMenu(pBar, "&Level")),
                  QStringList({"&Basic", "&Advanced", "&Expert", "&Genius"}));
         QVERIFY(Texts(TopMenu(pBar, "&File")).contains("GUI Kestrom *.dat") ==

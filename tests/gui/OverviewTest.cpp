@@ -9,6 +9,7 @@
 #include "document/OrvelDoc.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "resources/ResourceDialogs.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvelApp.h"
@@ -200,13 +201,14 @@ private slots:
             static_cast<COverviewEntry*>(Cat(COverviewView::kParameters)->child(0));
         m_prompts.m_bAnswer = false;
         m_pView->RunEntryCommand(COverviewView::kMenuDelete, pIdle);
-        QCOMPARE(m_prompts.m_strLastQuestion, std::string("Delete ?"));
+        QCOMPARE(m_prompts.m_strLastQuestion, "Delete \"" + pIdle->text(0).toStdString() + "\"?");
         QCOMPARE(int(Doc().m_Params.size()), 2);
         // A memory entry: the question is asked, and on Yes nothing is deleted.
         m_prompts.m_bAnswer = true;
         m_prompts.m_strLastQuestion.clear();
         m_pView->RunEntryCommand(COverviewView::kMenuDelete, m_pView->FindMemoryEntry(0));
-        QCOMPARE(m_prompts.m_strLastQuestion, std::string("Delete ?"));
+        QCOMPARE(m_prompts.m_strLastQuestion,
+                 "Delete \"" + m_pView->FindMemoryEntry(0)->text(0).toStdString() + "\"?");
         QCOMPARE(Doc().m_nCount, 1);
         QCOMPARE(Cat(COverviewView::kMemoryFiles)->childCount(), 1);
         // The Del key on the selected resource entry, through the window's key table.
@@ -226,7 +228,14 @@ private slots:
         QVERIFY(!m_pView->MakeContextMenu(Cat(COverviewView::kMemoryFiles)));
         std::unique_ptr<QMenu> pNew(m_pView->MakeContextMenu(Cat(COverviewView::kMaps)));
         QCOMPARE(MenuTexts(pNew.get()), QStringList{"New"});
+        // "New" opens the new map's definition dialog at once; here it is cancelled.
+        CScriptedDefinitionDialogs definitions;
+        int nAsked = 0;
+        definitions.m_EditMap = [&](CMapRes&) { return ++nAsked, false; };
+        m_pApp->SetDefinitionDialogs(&definitions);
         m_pView->RunEntryCommand(COverviewView::kMenuNew, Cat(COverviewView::kMaps));
+        m_pApp->SetDefinitionDialogs(nullptr);
+        QCOMPARE(nAsked, 1);
         QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"New Map"});
         auto* pEntry = static_cast<COverviewEntry*>(Cat(COverviewView::kMaps)->child(0));
         std::unique_ptr<QMenu> pMenu(m_pView->MakeContextMenu(pEntry));

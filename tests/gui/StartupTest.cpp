@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -90,11 +91,26 @@ private slots:
             QCOMPARE(pChild->KindId(), int(ViewKindId::kOverview));
             QCOMPARE(pChild->windowTitle(), QString("project1 - Overview"));
             QCOMPARE(app.MainFrame()->windowTitle(), QString("Tarvelo - project1"));
-            // Both bars start hidden; the View menu shows them.
+            // The tool bar starts hidden, the status bar shown; the View menu switches them.
             QVERIFY(app.MainFrame()->ToolBar()->isHidden());
+            QVERIFY(!app.MainFrame()->statusBar()->isHidden());
             QVERIFY(app.Execute(Cmd::kViewToolbar));
             QVERIFY(!app.MainFrame()->ToolBar()->isHidden());
             QVERIFY(app.MainFrame()->Action(Cmd::kViewToolbar)->isChecked());
+            QVERIFY(app.Execute(Cmd::kViewStatusBar));
+            QVERIFY(app.MainFrame()->statusBar()->isHidden());
+            app.MainFrame()->removeToolBar(app.MainFrame()->ToolBar());
+            app.MainFrame()->addToolBar(Qt::LeftToolBarArea, app.MainFrame()->ToolBar());
+            app.MainFrame()->ToolBar()->show();
+            app.ExitInstance();
+        }
+        // The next run finds the bars as they were left.
+        {
+            COrvelApp app;
+            QVERIFY(app.InitInstance({}));
+            QVERIFY(!app.MainFrame()->ToolBar()->isHidden());
+            QCOMPARE(app.MainFrame()->toolBarArea(app.MainFrame()->ToolBar()), Qt::LeftToolBarArea);
+            QVERIFY(app.MainFrame()->statusBar()->isHidden());
             app.ExitInstance();
         }
         // Exit wrote every display value back with its kind and size.

@@ -144,9 +144,10 @@ private slots:
         // The parameter list's case above changed memory 1: the caption marks the project.
         QVERIFY(Doc().IsMemoryModified());
         QCOMPARE(pFrame->windowTitle(), m_pProject->Title() + "* - Checksum");
-        // The window opens around the whole table: header and three lines.
+        // The window opens around the whole table (header and three lines), but never lower
+        // than the least usable client area of 100 pixels.
         const int lh = QFontMetrics(DisplaySettings().m_TextFont).lineSpacing();
-        QCOMPARE(pFrame->View()->height(), lh + 4 + 3 * lh + 2);
+        QCOMPARE(pFrame->View()->height(), std::max(100, lh + 4 + 3 * lh + 2));
         QVERIFY(m_pApp->MainFrame()->Action(Cmd::kUpdateChecksums));
         SaveShot(m_pApp->MainFrame(), "checksum-view.png");
         pFrame->close();

@@ -5,12 +5,14 @@
 #include "../support/LargeDefinition.h"
 #include "../support/TempDir.h"
 #include "base/AtomicFile.h"
+#include "base/UserPrompts.h"
 #include "io/TextExport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -54,15 +56,17 @@ const GoldenCase kCases[] = {
 class ExportGolden : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_pDoc = new COrvelDoc;
+        s_pDoc = new COrvelDoc(&s_prompts);
         LargeDefinition::Fill(*s_pDoc);
     }
     static void TearDownTestSuite() {
         delete s_pDoc;
         s_pDoc = nullptr;
     }
+    static CScriptedPrompts s_prompts;
     static COrvelDoc* s_pDoc;
 };
+CScriptedPrompts ExportGolden::s_prompts;
 COrvelDoc* ExportGolden::s_pDoc = nullptr;
 
 TEST_F(ExportGolden, TextsMatchTheirDigests) {
@@ -88,6 +92,16 @@ TEST_F(ExportGolden, FilesMatchTheirDigests) {
         EXPECT_EQ(text.size(), c.nSize);
         EXPECT_EQ(Digest(text), c.nDigest);
     }
+}
+
+// A write that fails part-way (a full disk) ends the export, reported with the reason.
+TEST_F(ExportGolden, AWriteThatFailsPartWayIsReported) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    const int nBefore = s_prompts.m_nMessages;
+    EXPECT_EQ(ExportDocument(*s_pDoc, "/dev/full", EXPORT_CSV), EXPORT_CANNOT_WRITE);
+    EXPECT_EQ(s_prompts.m_nMessages, nBefore + 1);
+    EXPECT_EQ(s_prompts.m_strLastMessage.rfind("Unable to write file ", 0), 0u)
+        << s_prompts.m_strLastMessage;
 }
 
 } // namespace

@@ -17,7 +17,8 @@ namespace LargeDefinition {
 constexpr int kImageSize = 112 * 1024;
 constexpr int kParams = 40000, kMaps = 30000, kFuncs = 30000;
 
-inline void Fill(COrvelDoc& doc) {
+// Maps take 1..nMaxCols x 1..nMaxRows cells.
+inline void Fill(COrvelDoc& doc, int nMaxCols = 12, int nMaxRows = 10) {
     uint8_t* pImage = doc.AddImage(kImageSize);
     uint32_t state = 12345;
     auto next = [&state] {
@@ -58,8 +59,8 @@ inline void Fill(COrvelDoc& doc) {
         m->m_strUnits = i % 3 ? "kPa" : "";
         m->m_nType = type();
         const int nWidth = m->m_nType & 0x0F;
-        m->m_nCols = 1 + static_cast<int>(next() % 12);
-        m->m_nRows = 1 + static_cast<int>(next() % 10);
+        m->m_nCols = 1 + static_cast<int>(next() % static_cast<uint32_t>(nMaxCols));
+        m->m_nRows = 1 + static_cast<int>(next() % static_cast<uint32_t>(nMaxRows));
         m->m_nColStep = nWidth;
         m->m_nRowStep = nWidth * m->m_nCols;
         m->m_nAddress = address(m->m_nRowStep * m->m_nRows);
