@@ -32,7 +32,7 @@ shot() { # shot FILE VIEW ARGS...
 
 shot overview.png overview "${kid2[@]}" --size 460x420
 shot param-view.png param "${kid2[@]}" --size 660x250
-shot checksum-view.png checksum "${kid2[@]}" --size 800x80
+shot checksum-view.png checksum "${kid2[@]}" --mode updated --size 900x80
 shot emulator-panel.png emulator "${kid2[@]}" --size 340x200
 shot emulator-monitor.png monitor "${kid2[@]}" --size 300x120
 shot items-overview.png overview "${a1c[@]}" --level 3 --size 460x300

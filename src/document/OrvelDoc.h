@@ -154,6 +154,21 @@ public:
     void AutoScaleAll();
     // "Update Checksums": Compute every checksum, then hint 133.
     void UpdateChecksums();
+    // "Correct Checksums": computes every checksum and, after one confirmation naming how
+    // many will change, writes the expected value of each mismatching checksum whose stored
+    // value lies outside its range (and inside memory 1) through WriteValue, in list order,
+    // each computed anew just before; then "Update Checksums". The mismatching ones left
+    // alone are named in one message (unless bReport is false: the caller names them).
+    // COMMAND_DONE (how many were written in *pnWritten) or COMMAND_CANCELLED when the user
+    // declined.
+    int CorrectChecksums(int* pnWritten = nullptr, bool bReport = true);
+    // The mismatching checksums, after computing every checksum: those CorrectChecksums
+    // writes and those it leaves alone (stored inside their range, or outside memory 1).
+    struct ChecksumPlan {
+        std::vector<CChecksumRes*> toCorrect;
+        std::vector<CChecksumRes*> leftAlone;
+    };
+    ChecksumPlan PlanChecksumCorrection();
     // The document commands with their confirmations (OK/Cancel through the prompts):
     // COMMAND_DONE or COMMAND_CANCELLED.
     int CommandSortByAddress();    // "Sort Resources by Address ?"

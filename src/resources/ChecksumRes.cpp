@@ -49,6 +49,7 @@ void CChecksumRes::Reset() {
     m_nEnd = 3;
     m_nElemType = 0;
     m_nCalc = 0;
+    m_bComputed = false;
 }
 
 void CChecksumRes::ReadDef(CTokenFile& file) {
@@ -153,14 +154,54 @@ void CChecksumRes::Compute() {
     else if (m_nChkType == kChkMotorolaWord || m_nChkType == kChkIntelWord)
         sum &= 0xFFFF;
     m_nCalc = static_cast<int>(sum);
+    m_bComputed = true;
 }
+
+namespace {
+
+// The data type code of the stored value.
+int StoredType(int nChkType) {
+    return nChkType == CChecksumRes::kChkMotorolaWord ? 0x02
+           : nChkType == CChecksumRes::kChkIntelWord  ? 0x22
+                                                      : 0x01;
+}
+
+int StoredBytes(int nChkType) {
+    return StoredType(nChkType) == 0x01 ? 1 : 2;
+}
+
+} // namespace
 
 int CChecksumRes::ReadStored() const {
     if (!m_pMem) return 0;
-    const int type = m_nChkType == kChkMotorolaWord ? 0x02
-                     : m_nChkType == kChkIntelWord  ? 0x22
-                                                    : 0x01;
-    return m_pMem->ReadValue(m_nAddress, type, 0);
+    return m_pMem->ReadValue(m_nAddress, StoredType(m_nChkType), 0);
+}
+
+int CChecksumRes::ExpectedStored() const {
+    const uint32_t nMask = StoredBytes(m_nChkType) == 2 ? 0xFFFFu : 0xFFu;
+    const uint32_t nSum = static_cast<uint32_t>(m_nCalc);
+    uint32_t nExpected = nSum;
+    if (m_nComplement == 1) nExpected = ~nSum;
+    if (m_nComplement == 2) nExpected = 0u - nSum;
+    return static_cast<int>(nExpected & nMask);
+}
+
+bool CChecksumRes::StoredInsideRange() const {
+    if (m_nEnd < m_nBegin) return false;
+    const long long nFirst = m_nAddress;
+    const long long nLast = nFirst + StoredBytes(m_nChkType) - 1;
+    const long long nRangeLast = static_cast<long long>(m_nEnd) + (m_nElemType == 0 ? 0 : 1);
+    return nLast >= m_nBegin && nFirst <= nRangeLast;
+}
+
+bool CChecksumRes::StoredInsideImage() const {
+    if (!m_pMem || m_pMem->m_nCount < 1 || m_nAddress < 0) return false;
+    const long long nLast = static_cast<long long>(m_nAddress) + StoredBytes(m_nChkType) - 1;
+    return nLast < static_cast<long long>(m_pMem->m_Image[0].m_pData.size());
+}
+
+void CChecksumRes::WriteExpected() {
+    if (m_pMem) m_pMem->WriteValue(m_nAddress, StoredType(m_nChkType), ExpectedStored());
 }
 
 const char* CChecksumRes::ShortTypeText(int nCode) {

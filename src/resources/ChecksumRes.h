@@ -5,7 +5,8 @@
 #include <string>
 
 // One checksum of the working image: the masked sum of a byte range, and the address
-// where the image stores the expected value. The program never writes a checksum.
+// where the image stores the expected value. Only "Correct Checksums" writes a checksum,
+// and only where its stored value lies outside its own range.
 class CChecksumRes : public CResource {
 public:
     // Codes of m_nChkType and m_nElemType (their own small table, not data type codes).
@@ -27,6 +28,21 @@ public:
     void Compute();
     // The stored value at m_nAddress of memory 1 (byte, Motorola or Intel word).
     int ReadStored() const;
+
+    // The value a correct image stores, from the last Compute: the sum after the
+    // complement setting (None: the sum; Ones: its ones' complement; Twos: its two's
+    // complement), masked to the stored width (16 bits for words, else 8).
+    int ExpectedStored() const;
+    // The verdict of the last Compute: the stored value equals ExpectedStored (false before
+    // the first Compute is not a verdict: see m_bComputed).
+    bool Matches() const { return ReadStored() == ExpectedStored(); }
+    // Whether a stored byte lies inside the summed range (with a word element's last byte):
+    // writing it would change the sum itself.
+    bool StoredInsideRange() const;
+    // Whether every byte of the stored value lies inside memory 1.
+    bool StoredInsideImage() const;
+    // Writes ExpectedStored at m_nAddress of memory 1 through WriteValue.
+    void WriteExpected();
     // "BYTE", "M_WD", "I_WD" for the checksum view; "?" for other codes.
     static const char* ShortTypeText(int nCode);
     // "BYTE", "Motorola WORD", "Intel WORD" for the dialog combos.
@@ -42,4 +58,5 @@ public:
     int m_nEnd = 3;
     int m_nElemType = 0;
     int m_nCalc = 0;
+    bool m_bComputed = false; // m_nCalc holds a computation (not saved)
 };

@@ -47,6 +47,7 @@ bool CDocCommands::HandlesCommand(int nId) const {
     case Cmd::kImportTuner:
     case Cmd::kImportXdf:
     case Cmd::kUpdateChecksums:
+    case Cmd::kCorrectChecksums:
     case Cmd::kSortByName:
     case Cmd::kSortByAddress:
     case Cmd::kDeleteDuplicates:
@@ -74,6 +75,8 @@ bool CDocCommands::IsCommandEnabled(int nId) const {
     case Cmd::kSaveMemoryAs:
     case Cmd::kSaveResDefAs:
         return false; // they have no action of their own
+    case Cmd::kCorrectChecksums:
+        return doc.m_nCount > 0 && !doc.m_Checksums.empty();
     case Cmd::kEditUndo:
         return doc.Journal().CanUndo();
     case Cmd::kEditRedo:
@@ -145,6 +148,9 @@ void CDocCommands::ExecuteCommand(int nId) {
         break;
     case Cmd::kUpdateChecksums:
         doc.UpdateChecksums();
+        break;
+    case Cmd::kCorrectChecksums:
+        doc.CorrectChecksums();
         break;
     case Cmd::kSortByName:
         doc.SortByName();

@@ -14,6 +14,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,18 +54,77 @@ std::array<std::string, kCount> RowTexts(const CChecksumRes& c, bool bImageLoade
             bImageLoaded ? Hex4(c.ReadStored()) : std::string()};
 }
 
+Verdict VerdictOf(const CChecksumRes& c, bool bImageLoaded) {
+    if (!bImageLoaded || !c.m_bComputed) return Verdict::None;
+    return c.Matches() ? Verdict::Ok : Verdict::Mismatch;
+}
+
 } // namespace ChecksumColumns
 
 namespace {
 constexpr int kMargin = 2;
-constexpr int kTableChars = 98; // the Actual column ends eight characters after its edge
+constexpr int kVerdictChars = 98; // the Actual column ends eight characters after its edge
+constexpr int kVerdictWidthChars = 10;
+constexpr int kTableChars = kVerdictChars + kVerdictWidthChars;
+const QColor kOkColor(0, 128, 0);
+const QColor kMismatchColor(192, 0, 0);
 
 } // namespace
 
-CChecksumView::CChecksumView(COrvelDoc& doc, QWidget* pParent) : CViewBase(&doc, pParent) {
+CChecksumView::CChecksumView(COrvelDoc& doc, QWidget* pParent)
+    : CViewBase(&doc, pParent), m_pHorz(new QScrollBar(Qt::Horizontal, this)),
+      m_pVert(new QScrollBar(Qt::Vertical, this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_pHorz->hide();
+    m_pVert->hide();
+    connect(m_pHorz, &QScrollBar::valueChanged, this, [this] { update(); });
+    connect(m_pVert, &QScrollBar::valueChanged, this, [this] { update(); });
     MeasureFont();
     SetCaptionSuffix("Checksum");
+}
+
+bool CChecksumView::SetRenderFace(const QString& strMode) {
+    if (strMode.isEmpty()) return true;
+    if (strMode != "updated") return false;
+    Document()->UpdateChecksums();
+    return true;
+}
+
+QPoint CChecksumView::ScrollOffset() const {
+    return QPoint(m_pHorz->isVisible() ? m_pHorz->value() : 0,
+                  m_pVert->isVisible() ? m_pVert->value() : 0);
+}
+
+void CChecksumView::UpdateScrollBars() {
+    const QSize table = TableSize();
+    const int nBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // A bar on one side takes room from the other.
+    bool bHorz = table.width() > width();
+    bool bVert = table.height() > height() - (bHorz ? nBar : 0);
+    bHorz = table.width() > width() - (bVert ? nBar : 0);
+    const int nViewW = width() - (bVert ? nBar : 0);
+    const int nViewH = height() - (bHorz ? nBar : 0);
+    m_pHorz->setVisible(bHorz);
+    m_pVert->setVisible(bVert);
+    m_pHorz->setGeometry(0, height() - nBar, nViewW, nBar);
+    m_pVert->setGeometry(width() - nBar, 0, nBar, nViewH);
+    m_pHorz->setRange(0, std::max(0, table.width() - nViewW));
+    m_pHorz->setPageStep(std::max(1, nViewW));
+    m_pHorz->setSingleStep(m_nCharWidth * 4);
+    m_pVert->setRange(0, std::max(0, table.height() - nViewH));
+    m_pVert->setPageStep(std::max(1, nViewH));
+    m_pVert->setSingleStep(m_nLineHeight);
+}
+
+void CChecksumView::resizeEvent(QResizeEvent* pEvent) {
+    CViewBase::resizeEvent(pEvent);
+    UpdateScrollBars();
+}
+
+void CChecksumView::wheelEvent(QWheelEvent* pEvent) {
+    QScrollBar* pBar = m_pVert->isVisible() ? m_pVert : m_pHorz;
+    if (!pBar->isVisible()) return;
+    pBar->setValue(pBar->value() - pEvent->angleDelta().y() / 120 * pBar->singleStep() * 3);
 }
 
 void CChecksumView::MeasureFont() {
@@ -95,6 +157,7 @@ void CChecksumView::OnUpdate(CDocView*, int nHint, void*) {
     case HINT_CHECKSUM_CHANGED:
     case HINT_CHECKSUM_GOING:
     case HINT_CHECKSUMS_COMPUTED:
+        UpdateScrollBars();
         update();
         break;
     default:
@@ -105,12 +168,15 @@ void CChecksumView::OnUpdate(CDocView*, int nHint, void*) {
 void CChecksumView::OnFontChange(int nWhich) {
     if (nWhich != ViewEvent::kTextFont) return;
     MeasureFont();
+    UpdateScrollBars();
     update();
 }
 
 void CChecksumView::paintEvent(QPaintEvent* pEvent) {
     QPainter painter(this);
-    PaintView(painter, pEvent->rect());
+    const QPoint offset = ScrollOffset();
+    painter.translate(-offset);
+    PaintView(painter, pEvent->rect().translated(offset));
 }
 
 void CChecksumView::PaintView(QPainter& painter, const QRect& rcArea) {
@@ -133,11 +199,26 @@ void CChecksumView::PaintTable(QPainter& painter, const QRect& rcArea, const QFo
         }
     };
     drawLine(kMargin, [](int c) { return QString::fromLatin1(ChecksumColumns::kHeaders[c]); });
+    const int nVerdictLeft = kVerdictChars * m_nCharWidth + kMargin;
+    if (kMargin <= rcArea.bottom())
+        painter.drawText(nVerdictLeft, kMargin + m_nAscent, ChecksumColumns::kVerdictHeader);
     const COrvelDoc& doc = *Document();
     int y = m_nLineHeight + 4;
     for (const auto& pChecksum : doc.m_Checksums) {
         const auto texts = ChecksumColumns::RowTexts(*pChecksum, doc.m_nCount > 0);
         drawLine(y, [&](int c) { return DisplayText(texts[static_cast<size_t>(c)]); });
+        const auto verdict = ChecksumColumns::VerdictOf(*pChecksum, doc.m_nCount > 0);
+        if (verdict != ChecksumColumns::Verdict::None && y <= rcArea.bottom() &&
+            y + m_nLineHeight > rcArea.top()) {
+            // The mark: the verdict on a cell of its colour.
+            const bool bOk = verdict == ChecksumColumns::Verdict::Ok;
+            const QRect rcCell(nVerdictLeft - m_nCharWidth / 2, y,
+                               kVerdictWidthChars * m_nCharWidth, m_nLineHeight - 1);
+            painter.fillRect(rcCell, bOk ? kOkColor : kMismatchColor);
+            painter.setPen(Qt::white);
+            painter.drawText(nVerdictLeft, y + m_nAscent, bOk ? "ok" : "MISMATCH");
+            painter.setPen(ds.m_crText);
+        }
         y += m_nLineHeight;
     }
 }
@@ -167,7 +248,7 @@ int CChecksumView::LineAt(int nY) const {
 
 void CChecksumView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
     if (pEvent->button() != Qt::RightButton) return;
-    const int nLine = LineAt(pEvent->position().toPoint().y());
+    const int nLine = LineAt(pEvent->position().toPoint().y() + ScrollOffset().y());
     if (nLine < 0) return;
     Document()->m_Checksums[static_cast<size_t>(nLine)]->EditDefinition(
         ViewServices().DefinitionDialogsFor());
@@ -182,6 +263,7 @@ CViewKind ChecksumViewKind() {
     CMenuItem view = MenuParts::ViewPopup();
     view.children.push_back(CMenuItem::Separator());
     view.children.push_back({"Update Checksums", Cmd::kUpdateChecksums, {}});
+    view.children.push_back({"&Correct Checksums", Cmd::kCorrectChecksums, {}});
     kind.menu = {MenuParts::ProjectFilePopup(), view, MenuParts::WindowPopup(),
                  MenuParts::HelpPopup()};
     return kind;

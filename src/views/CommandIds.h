@@ -50,6 +50,7 @@ constexpr int kExportCsv = 32805;
 constexpr int kImportTuner = 32923;
 constexpr int kImportXdf = 32924;
 constexpr int kUpdateChecksums = 32810;
+constexpr int kCorrectChecksums = 32960; // "&Correct Checksums"
 constexpr int kWriteEec = 32906;
 constexpr int kReadEec = 32910;
 constexpr int kSortByName = 32917;

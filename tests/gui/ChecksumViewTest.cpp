@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -38,6 +40,8 @@ private slots:
     void UpdateChecksumsFillsCalcAndRepaints();
     void TextsOfEveryCode();
     void RightDoubleClickOpensOnlyALine();
+    void VerdictsShowOkAndMismatchInTheirColours();
+    void NarrowWindowScrollsSideways();
 };
 
 void ChecksumViewTest::UpdateChecksumsFillsCalcAndRepaints() {
@@ -131,6 +135,65 @@ void ChecksumViewTest::RightDoubleClickOpensOnlyALine() {
     // A left double-click does nothing.
     QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(30, lh + 5));
     QCOMPARE(nCalls, 1);
+}
+
+// The verdict compares the stored value with the sum after the complement: a correctly
+// stored two's complement is "ok", and the mark's colour says so without reading.
+void ChecksumViewTest::VerdictsShowOkAndMismatchInTheirColours() {
+    CTestProject project(1, 0x20);
+    COrvelDoc& doc = project.doc;
+    auto& mem = doc.m_Image[0].m_pData;
+    mem[2] = 0x01, mem[3] = 0x02, mem[4] = 0x03;
+    mem[0x10] = 0xFA; // two's complement of 0x06
+    AddChecksum(doc, "Twos", 0x10, 0, 2, 4, 0, 0, 2);
+    AddChecksum(doc, "Plain", 0x10, 0, 2, 4, 0, 0, 0);
+    CChecksumView view(doc);
+    view.resize(1200, 200);
+    view.InitialUpdate();
+    using ChecksumColumns::Verdict;
+    QCOMPARE(ChecksumColumns::VerdictOf(*doc.m_Checksums[0], true), Verdict::None);
+    doc.UpdateChecksums();
+    QCOMPARE(ChecksumColumns::VerdictOf(*doc.m_Checksums[0], true), Verdict::Ok);
+    QCOMPARE(ChecksumColumns::VerdictOf(*doc.m_Checksums[1], true), Verdict::Mismatch);
+    QCOMPARE(ChecksumColumns::VerdictOf(*doc.m_Checksums[1], false), Verdict::None);
+
+    QImage picture(view.size(), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    view.PaintView(painter, picture.rect());
+    painter.end();
+    const QFontMetrics fm(DisplaySettings().m_TextFont);
+    const int x = 107 * fm.averageCharWidth(); // inside the verdict cell, past its text
+    const int yFirst = fm.lineSpacing() + 4 + fm.lineSpacing() / 2;
+    const QColor ok = picture.pixelColor(x, yFirst);
+    const QColor bad = picture.pixelColor(x, yFirst + fm.lineSpacing());
+    QVERIFY2(ok.green() > 100 && ok.red() < 50, qPrintable(ok.name()));
+    QVERIFY2(bad.red() > 150 && bad.green() < 50, qPrintable(bad.name()));
+}
+
+void ChecksumViewTest::NarrowWindowScrollsSideways() {
+    CTestProject project(1, 0x20);
+    COrvelDoc& doc = project.doc;
+    AddChecksum(doc, "Only", 0x10, 0, 2, 4, 0);
+    CChecksumView view(doc);
+    view.InitialUpdate();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents(); // the window's own fit to the table comes first
+    view.resize(300, 200);
+    QCoreApplication::processEvents();
+    QList<QScrollBar*> bars = view.findChildren<QScrollBar*>();
+    QScrollBar* pSideways = nullptr;
+    for (QScrollBar* p : bars)
+        if (p->orientation() == Qt::Horizontal) pSideways = p;
+    QVERIFY(pSideways && pSideways->isVisible());
+    QCOMPARE(view.ScrollOffset(), QPoint(0, 0));
+    pSideways->setValue(pSideways->maximum());
+    QVERIFY(view.ScrollOffset().x() > 0);
+    // Wide enough again: no bar, no offset.
+    view.resize(2000, 400);
+    QCoreApplication::processEvents();
+    QVERIFY(!pSideways->isVisible());
+    QCOMPARE(view.ScrollOffset(), QPoint(0, 0));
 }
 
 QTEST_MAIN(ChecksumViewTest)
