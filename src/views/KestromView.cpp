@@ -8,6 +8,7 @@
 #include "io/PatchFile.h"
 #include "views/CommandIds.h"
 #include "views/FileDialogs.h"
+#include "views/ViewCommands.h"
 #include "views/ViewFrameFit.h"
 #include "views/ViewServices.h"
 
@@ -251,23 +252,7 @@ void CKestromView::RefreshStatus() {
 // --- Commands ----------------------------------------------------------------------------
 
 bool CKestromView::HandlesCommand(int nId) const {
-    switch (nId) {
-    case Cmd::kWriteEec:
-    case Cmd::kReadEec:
-    case KestromCmd::kVerifyWrites:
-    case KestromCmd::kReset:
-    case KestromCmd::kTest:
-    case KestromCmd::kSnapshot:
-    case KestromCmd::kAboutKestrom:
-    case KestromCmd::kWriteCalibration:
-    case KestromCmd::kReadCalibration:
-    case KestromCmd::kVerifyCalibration:
-    case KestromCmd::kClearCalibration:
-    case KestromCmd::kReadKestromRam:
-        return true;
-    default:
-        return false;
-    }
+    return KestromViewCommands().Handles(nId);
 }
 
 bool CKestromView::IsCommandEnabled(int nId) const {
@@ -361,29 +346,47 @@ void CKestromView::PaintView(QPainter& painter, const QRect& rcArea) {
            QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
+const CViewCommands& KestromViewCommands() {
+    static const CViewCommands s_commands = {
+        {Cmd::kWriteEec, "&Write *.eec File...", {}},
+        {Cmd::kReadEec, "&Read *.eec File...", {}},
+        {KestromCmd::kVerifyWrites, "&Verify Writes", {}},
+        {KestromCmd::kReset, "&Reset", {}},
+        {KestromCmd::kTest, "&Test", {}},
+        {KestromCmd::kSnapshot, "&Snapshot", {}},
+        {KestromCmd::kAboutKestrom, "About Kes&trom...", {}},
+        // The panel's buttons.
+        {KestromCmd::kWriteCalibration, nullptr, {}},
+        {KestromCmd::kReadCalibration, nullptr, {}},
+        {KestromCmd::kVerifyCalibration, nullptr, {}},
+        {KestromCmd::kClearCalibration, nullptr, {}},
+        {KestromCmd::kReadKestromRam, nullptr, {}},
+    };
+    return s_commands;
+}
+
 CViewKind KestromViewKind() {
     CViewKind kind;
     kind.nId = ViewKindId::kKestrom;
     kind.strCaption = "Kestrom";
     kind.nOpenCommand = Cmd::kKestrom;
     kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CKestromView(doc); };
+    const CViewCommands& c = KestromViewCommands();
     kind.menu = {
-        CMenuItem::Popup("&File", {{"&Write *.eec File...", Cmd::kWriteEec, {}},
-                                   {"&Read *.eec File...", Cmd::kReadEec, {}},
+        CMenuItem::Popup("&File", {c.Item(Cmd::kWriteEec),
+                                   c.Item(Cmd::kReadEec),
                                    CMenuItem::Separator(),
                                    {"E&xit", Cmd::kAppExit, {}}}),
         CMenuItem::Popup("&View", {{"&Toolbar", Cmd::kViewToolbar, {}},
                                    {"&Status Bar", Cmd::kViewStatusBar, {}}}),
-        CMenuItem::Popup("&Advanced", {{"&Verify Writes", KestromCmd::kVerifyWrites, {}},
-                                       CMenuItem::Separator(),
-                                       {"&Reset", KestromCmd::kReset, {}},
-                                       {"&Test", KestromCmd::kTest, {}},
-                                       {"&Snapshot", KestromCmd::kSnapshot, {}}}),
+        CMenuItem::Popup("&Advanced", {c.Item(KestromCmd::kVerifyWrites), CMenuItem::Separator(),
+                                       c.Item(KestromCmd::kReset), c.Item(KestromCmd::kTest),
+                                       c.Item(KestromCmd::kSnapshot)}),
         CMenuItem::Popup("&Window", {{"&Cascade", Cmd::kWindowCascade, {}},
                                      {"&Tile", Cmd::kWindowTile, {}},
                                      {"&Arrange Icons", Cmd::kWindowArrange, {}}}),
         CMenuItem::Popup("&Help", {{"&About Tarvelo...", Cmd::kAppAbout, {}},
-                                   {"About Kes&trom...", KestromCmd::kAboutKestrom, {}}}),
+                                   c.Item(KestromCmd::kAboutKestrom)}),
     };
     return kind;
 }

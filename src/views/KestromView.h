@@ -6,6 +6,7 @@
 #include <QTimer>
 
 class CEmulatorLink;
+class CViewCommands;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -86,3 +87,5 @@ private:
 };
 
 CViewKind KestromViewKind();
+// The commands the panel carries out: its menu entries and its buttons.
+const CViewCommands& KestromViewCommands();

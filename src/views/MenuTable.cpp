@@ -1,6 +1,7 @@
 #include "views/MenuTable.h"
 
 #include "views/CommandIds.h"
+#include "views/ViewCommands.h"
 
 namespace MenuParts {
 
@@ -114,7 +115,7 @@ CMenuTable MainMenu() {
 CMenuTable OverviewMenu() {
     CMenuItem edit = EditPopup(
         {Item("Cu&t\tCtrl+X", Cmd::kEditCut), Item("&Copy\tCtrl+C", Cmd::kEditCopy),
-         Item("&Paste\tCtrl+V", Cmd::kEditPaste), Item("&Delete\tDel", Cmd::kDelete), Sep(),
+         Item("&Paste\tCtrl+V", Cmd::kEditPaste), OverviewCommands().Item(Cmd::kDelete), Sep(),
          Item("Sort by &Name", Cmd::kSortByName), Item("&Sort by Address", Cmd::kSortByAddress),
          Item("Delete D&uplicates", Cmd::kDeleteDuplicates),
          Item("Nor&malize All", Cmd::kNormalizeAll), Item("&AutoScale All", Cmd::kAutoScaleAll),
@@ -143,12 +144,18 @@ CKeyTable MainKeys() {
             {QKeySequence(Qt::ALT | Qt::Key_F12), Cmd::kNextBackground}};
 }
 
+const CViewCommands& OverviewCommands() {
+    using K = QKeySequence;
+    static const CViewCommands s_commands = {
+        {Cmd::kData, nullptr, {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+        {Cmd::kDefinition, nullptr, {K(Qt::ALT | Qt::Key_Return), K(Qt::ALT | Qt::Key_Enter)}},
+        {Cmd::kDelete, "&Delete\tDel", {K(Qt::Key_Delete)}},
+    };
+    return s_commands;
+}
+
 CKeyTable OverviewKeys() {
-    return {{QKeySequence(Qt::Key_Return), Cmd::kData},
-            {QKeySequence(Qt::Key_Enter), Cmd::kData},
-            {QKeySequence(Qt::ALT | Qt::Key_Return), Cmd::kDefinition},
-            {QKeySequence(Qt::ALT | Qt::Key_Enter), Cmd::kDefinition},
-            {QKeySequence(Qt::Key_Delete), Cmd::kDelete}};
+    return OverviewCommands().Keys();
 }
 
 } // namespace MenuParts

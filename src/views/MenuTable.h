@@ -29,6 +29,8 @@ struct CKeyBinding {
 };
 using CKeyTable = std::vector<CKeyBinding>;
 
+class CViewCommands;
+
 // The shared pieces of the menus, for view kinds that repeat them.
 namespace MenuParts {
 // "&File" of a project window (menu 129), whole. Every view kind that shows one of the two
@@ -53,4 +55,6 @@ CMenuTable MainMenu();     // menu 128, no project open
 CMenuTable OverviewMenu(); // menu 129
 CKeyTable MainKeys();      // key table 128, applies everywhere (Undo and Redo included)
 CKeyTable OverviewKeys();  // key table 129
+// The commands the overview carries out itself (its menu's Delete and key table 129).
+const CViewCommands& OverviewCommands();
 } // namespace MenuParts

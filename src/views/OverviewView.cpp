@@ -9,6 +9,7 @@
 #include "views/CommandIds.h"
 #include "views/DisplaySettings.h"
 #include "views/StatePictures.h"
+#include "views/ViewCommands.h"
 #include "views/ViewEvents.h"
 #include "views/ViewServices.h"
 
@@ -337,7 +338,7 @@ void COverviewView::ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlob
 }
 
 bool COverviewView::HandlesCommand(int nId) const {
-    return nId == Cmd::kData || nId == Cmd::kDefinition || nId == Cmd::kDelete;
+    return MenuParts::OverviewCommands().Handles(nId);
 }
 
 void COverviewView::ExecuteCommand(int nId) {

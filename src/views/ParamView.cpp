@@ -177,20 +177,6 @@ void CParamView::OnFontChange(int nWhich) {
 
 // --- Commands -----------------------------------------------------------------------------
 
-bool CParamView::HandlesCommand(int nId) const {
-    switch (nId) {
-    case Cmd::kData:
-    case Cmd::kDefinition:
-    case ParamCmd::kIncData:
-    case ParamCmd::kDecData:
-    case ParamCmd::kAltIncData:
-    case ParamCmd::kAltDecData:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool CParamView::IsCommandEnabled(int nId) const {
     if (nId == Cmd::kData || nId == Cmd::kDefinition) return ParamAt(m_Model.m_nCurrent) != nullptr;
     return m_Model.m_nSelFirst < Count();

@@ -3,6 +3,7 @@
 #include "views/ParamViewModel.h"
 #include "views/ParamViewText.h"
 #include "views/ViewBase.h"
+#include "views/ViewCommands.h"
 #include "views/ViewKind.h"
 
 #include <QFont>
@@ -19,6 +20,9 @@ constexpr int kAltIncData = 32827;
 constexpr int kAltDecData = 32828;
 } // namespace ParamCmd
 
+// The commands the parameter list carries out, with their menu entries and keys.
+const CViewCommands& ParamViewCommands();
+
 // The parameter list: every parameter of the project, one per row, with its value in each
 // loaded image side by side. Values of memory 1 change through the resource operations
 // (value dialog, Inc / Dec by the parameter's steps, right-button drag); the list repaints
@@ -33,7 +37,7 @@ public:
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
     void OnFontChange(int nWhich) override;
 
-    bool HandlesCommand(int nId) const override;
+    bool HandlesCommand(int nId) const override { return ParamViewCommands().Handles(nId); }
     bool IsCommandEnabled(int nId) const override;
     void ExecuteCommand(int nId) override;
 

@@ -1,8 +1,34 @@
 #include "views/ParamView.h"
 
 #include "views/CommandIds.h"
+#include "views/ViewCommands.h"
 
-// The parameter list's kind: menu 132 and key table 132.
+// The parameter list's kind: menu 132 and key table 132, both from the view's commands.
+
+const CViewCommands& ParamViewCommands() {
+    using K = QKeySequence;
+    constexpr auto kCtrl = Qt::ControlModifier, kPad = Qt::KeypadModifier;
+    static const CViewCommands s_commands = {
+        {Cmd::kData, "&Data...\tEnter", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+        {ParamCmd::kIncData,
+         "Inc Data\t+",
+         {K(Qt::Key_Plus), K(Qt::Key_Equal), K(kPad | Qt::Key_Plus)}},
+        {ParamCmd::kDecData,
+         "Dec Data\t-",
+         {K(Qt::Key_Minus), K(Qt::Key_Underscore), K(kPad | Qt::Key_Minus)}},
+        // The same on the main keys, for keyboards without a numeric pad.
+        {ParamCmd::kAltIncData,
+         "Alt Inc Data\tCtrl +",
+         {K(kCtrl | kPad | Qt::Key_Plus), K(kCtrl | Qt::Key_Plus), K(kCtrl | Qt::Key_Equal)}},
+        {ParamCmd::kAltDecData,
+         "Alt Dec Data\tCtrl -",
+         {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
+        {Cmd::kDefinition,
+         "De&finition...\tAlt+Enter",
+         {K(Qt::AltModifier | Qt::Key_Return), K(Qt::AltModifier | Qt::Key_Enter)}},
+    };
+    return s_commands;
+}
 
 CViewKind ParamViewKind() {
     CViewKind kind;
@@ -11,32 +37,8 @@ CViewKind ParamViewKind() {
     kind.nOpenCommand = Cmd::kNewParam;
     kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CParamView(doc); };
     kind.menu = {MenuParts::ProjectFilePopup(),
-                 MenuParts::EditPopup({{"&Data...\tEnter", Cmd::kData, {}},
-                                       {"Inc Data\t+", ParamCmd::kIncData, {}},
-                                       {"Dec Data\t-", ParamCmd::kDecData, {}},
-                                       {"Alt Inc Data\tCtrl +", ParamCmd::kAltIncData, {}},
-                                       {"Alt Dec Data\tCtrl -", ParamCmd::kAltDecData, {}},
-                                       {"De&finition...\tAlt+Enter", Cmd::kDefinition, {}}}),
-                 MenuParts::ViewPopup(), MenuParts::WindowPopup(), MenuParts::HelpPopup()};
-    kind.keys = {
-        {QKeySequence(Qt::Key_Plus), ParamCmd::kIncData},
-        {QKeySequence(Qt::Key_Equal), ParamCmd::kIncData},
-        {QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), ParamCmd::kIncData},
-        {QKeySequence(Qt::Key_Minus), ParamCmd::kDecData},
-        {QKeySequence(Qt::Key_Underscore), ParamCmd::kDecData},
-        {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), ParamCmd::kDecData},
-        {QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus),
-         ParamCmd::kAltIncData},
-        {QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus),
-         ParamCmd::kAltDecData},
-        // The same on the main keys, for keyboards without a numeric pad.
-        {QKeySequence(Qt::ControlModifier | Qt::Key_Plus), ParamCmd::kAltIncData},
-        {QKeySequence(Qt::ControlModifier | Qt::Key_Equal), ParamCmd::kAltIncData},
-        {QKeySequence(Qt::ControlModifier | Qt::Key_Minus), ParamCmd::kAltDecData},
-        {QKeySequence(Qt::Key_Return), Cmd::kData},
-        {QKeySequence(Qt::Key_Enter), Cmd::kData},
-        {QKeySequence(Qt::AltModifier | Qt::Key_Return), Cmd::kDefinition},
-        {QKeySequence(Qt::AltModifier | Qt::Key_Enter), Cmd::kDefinition},
-    };
+                 MenuParts::EditPopup(ParamViewCommands().MenuItems()), MenuParts::ViewPopup(),
+                 MenuParts::WindowPopup(), MenuParts::HelpPopup()};
+    kind.keys = ParamViewCommands().Keys();
     return kind;
 }
