@@ -51,6 +51,8 @@ else
     echo "make-screens: $hextest is not built (make test); docs/hex-view-delta.png kept" >&2
 fi
 shot map-grid.png map "${kid2map[@]}" --item FN1861 --mode grid --size 620x330
+shot map-mesh.png map "${kid2map[@]}" --item FN1861 --mode mesh --size 640x480
+shot map-solid.png map "${kid2map[@]}" --item FN1861 --mode solid --size 640x480
 # A real XDF definition as File > Import > "XDF Definition..." reads it: imported by the
 # batch front end into A1C_200702.rdt (the name the import gives it), shown, then removed.
 cli=$(dirname "$bin")/tarvelo-cli

@@ -36,6 +36,10 @@ void CLegendWnd::SetChecked(bool bChecked) {
 
 void CLegendWnd::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    PaintFace(painter);
+}
+
+void CLegendWnd::PaintFace(QPainter& painter) const {
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::white);
     painter.drawRect(QRect(1, 1, 13, 13));
@@ -72,6 +76,17 @@ void CLegendSet::DestroyLegend() {
     for (const QPointer<CLegendWnd>& pWnd : m_Windows)
         delete pWnd.data();
     m_Windows.clear();
+}
+
+void CLegendSet::PaintFaces(QPainter& painter) const {
+    for (const QPointer<CLegendWnd>& pWnd : m_Windows) {
+        if (!pWnd) continue;
+        painter.save();
+        painter.translate(pWnd->geometry().topLeft());
+        painter.setFont(pWnd->font());
+        pWnd->PaintFace(painter);
+        painter.restore();
+    }
 }
 
 void CLegendSet::FillFrame(CMapGraphFrame& frame) const {

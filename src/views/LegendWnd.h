@@ -8,6 +8,7 @@
 #include <vector>
 
 struct CMapGraphFrame;
+class QPainter;
 class CMapGraph;
 
 // One line of the legend of the row and column graphs: a check box in the line's colour
@@ -29,6 +30,9 @@ public:
     void SetChecked(bool bChecked);
     bool IsChecked() const { return m_bChecked; }
     QString Label() const { return m_strLabel; }
+    // The window's face at the painter's origin: the one routine of the screen and of
+    // pictures of the graph.
+    void PaintFace(QPainter& painter) const;
 
 signals:
     void Toggled(int nLine, bool bChecked);
@@ -60,6 +64,8 @@ public:
     bool IsEmpty() const { return m_Windows.empty(); }
     int Count() const { return static_cast<int>(m_Windows.size()); }
     CLegendWnd* Window(int i) const { return m_Windows[i].data(); }
+    // Draws every box onto a picture of the parent (windows are not part of it).
+    void PaintFaces(QPainter& painter) const;
     // Puts the check marks and colours into a frame of the graph.
     void FillFrame(CMapGraphFrame& frame) const;
 

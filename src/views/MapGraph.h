@@ -106,9 +106,10 @@ public:
     // depth (larger is farther) when not null.
     QPoint Project(double x, double v, double y, int* pDepth = nullptr) const;
     void ProjectAll();
-    // Re-projects slot 1's cells in a block after their values changed.
+    // Re-projects slot 1's cells in a block after their values changed. The quads follow
+    // before they are next used, so a burst of changed bytes sorts them once.
     void ProjectCells(int nC0, int nR0, int nC1, int nR1);
-    void BuildQuads();
+    void BuildQuads() const;
 
     // Digit keys '1' .. '9': false for other keys and for a single-row map (nothing
     // changes). Re-projects on a change.
@@ -139,7 +140,10 @@ public:
     const std::vector<QPoint>& Points(int nSlot) const { return m_Points[nSlot]; }
     QPoint CellPoint(int nSlot, int nCol, int nRow) const;
     const std::vector<int>& Depths() const { return m_Depth; }
-    const std::vector<Quad>& Quads() const { return m_Quads; }
+    const std::vector<Quad>& Quads() const {
+        EnsureQuads();
+        return m_Quads;
+    }
     const std::array<QPoint, 13>& BoxPoints() const { return m_BoxPoints; }
     double Sin(int nAxis) const { return m_dRot[nAxis * 2]; } // 0 X, 1 Y, 2 Z
     double Cos(int nAxis) const { return m_dRot[nAxis * 2 + 1]; }
@@ -149,7 +153,8 @@ public:
     const ColorRamp& Ramp() const { return m_Ramp; }
     // Colour of legend line i of n (the ramp at i x (255 / n)).
     QRgb LegendColor(int nLine, int nLines) const;
-    // Ramp index of a value: 0 at MIN, 250 at MAX, limited to 0 .. 255; 0 without a range.
+    // Ramp index of a value: 0 at MIN, 250 at MAX, limited to 0 .. 255 (the rule of the
+    // grid's colour by value); without a range of width, 0 up to MIN and 255 above.
     static int RampIndex(double dValue, double dMin, double dMax);
     // Brings an angle into -180 .. 180.
     static int NormalizeAngle(int nAngle);
@@ -160,6 +165,9 @@ private:
     double RowPos(int nRow) const;
     double Value(int nSlot, int nCol, int nRow) const;
     bool UsesPerspective() const;
+    void EnsureQuads() const {
+        if (m_bQuadsStale) BuildQuads();
+    }
 
     // Drawing (MapGraphPaint.cpp).
     // pRaster draws the lines and quads directly when the painter allows it (else null).
@@ -172,7 +180,8 @@ private:
     bool m_bHasData = false;
     int m_nGraphType = 0;
     std::array<std::vector<QPoint>, 8> m_Points;
-    std::vector<Quad> m_Quads;
+    mutable std::vector<Quad> m_Quads;
+    mutable bool m_bQuadsStale = false;
     std::vector<int> m_Depth;
     std::array<QPoint, 13> m_BoxPoints{};
     int m_nAngleX = kDefaultTilt;

@@ -99,6 +99,7 @@ QRgb CMapGraph::LineColor(const CMapGraphFrame& frame, int nLine, int nLines) co
 
 void CMapGraph::Draw(QPainter& painter, const CMapGraphFrame& frame) const {
     if (!m_bHasData || m_nGraphType == 0) return;
+    EnsureQuads();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(frame.font);

@@ -59,6 +59,7 @@ void CMapGraph::ClearData() {
         points.clear();
     m_Depth.clear();
     m_Quads.clear();
+    m_bQuadsStale = false;
 }
 
 void CMapGraph::SetGraphType(int nType) {
@@ -225,17 +226,20 @@ void CMapGraph::ProjectCells(int nC0, int nR0, int nC1, int nR1) {
             points[i] = Project(ColPos(c), Value(0, c, r), RowPos(r), &m_Depth[i]);
             points[nCells + c * nRows + r] = points[i];
         }
-    BuildQuads();
+    m_bQuadsStale = m_nGraphType == kSolid;
 }
 
 int CMapGraph::RampIndex(double dValue, double dMin, double dMax) {
-    const double k = (dMax - dMin) * 0.004;
-    const double dIndex = (dValue - dMin) / k;
-    if (k == 0.0 || !(dIndex == dIndex)) return 0;
-    return std::clamp(Truncate(dIndex), 0, 255);
+    const double dRange = dMax - dMin;
+    if (!(dRange > 0.0) || !std::isfinite(dRange)) return dValue > dMin ? 255 : 0;
+    // A tiny allowance keeps MAX itself on 250 where the division rounds just below it.
+    const double dIndex = (dValue - dMin) / dRange * 250.0 + 1e-9;
+    if (!(dIndex > 0.0)) return 0;
+    return dIndex >= 255.0 ? 255 : static_cast<int>(dIndex);
 }
 
-void CMapGraph::BuildQuads() {
+void CMapGraph::BuildQuads() const {
+    m_bQuadsStale = false;
     if (m_nGraphType != kSolid || !m_bHasData || m_Data.nSlots == 0) {
         m_Quads.clear();
         return;

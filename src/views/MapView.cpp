@@ -58,6 +58,7 @@ CMapView::CMapView(COrvelDoc& doc, QWidget* pParent)
     }
     m_nGraphType = GraphTypeOfSetting(DisplaySettings().m_nMapViewType);
     m_bNumeric = m_nGraphType == kNumeric;
+    m_Graph.SetGraphType(m_nGraphType);
     m_Ramp.BuildRamp(true);
     MeasureFont();
     RecalcLayout();
@@ -95,6 +96,7 @@ int CMapView::SetMap(CMapRes* pMap) {
         m_RowAxis.clear();
         m_nStride = m_nLastCol = m_nLastRow = 0;
         m_nSelCol0 = m_nSelRow0 = m_nSelCol1 = m_nSelRow1 = m_nAnchorCol = m_nAnchorRow = 0;
+        SyncGraph();
         RefreshCaption();
         return -1;
     }
@@ -130,7 +132,7 @@ int CMapView::SetMap(CMapRes* pMap) {
     m_pMap->ResolveLabelLinks(
         [pDoc](const std::string& strId) -> const CFuncRes* { return pDoc->FindFuncById(strId); });
     BuildAxes();
-    m_nAngleY = -m_pMap->m_nRotateY;
+    SyncGraph(); // turn from ROTATE.Y, scaling and projection
     RefreshCaption();
     return 0;
 }
@@ -184,6 +186,7 @@ void CMapView::RecalcLayout() {
     m_nColWidth = m_nLabelWidth + 3;
     m_nRowHeight = (m_nLineHeight + m_nCellPad) * ImageCount();
     UpdateScrollBars();
+    LayoutGraph();
 }
 
 // Each bar is shown while its range is longer than its page, as a window's own bars are.
@@ -264,11 +267,13 @@ void CMapView::ScrollTo(int nFirstCol, int nFirstRow) {
 void CMapView::resizeEvent(QResizeEvent* pEvent) {
     CViewBase::resizeEvent(pEvent);
     UpdateScrollBars();
+    LayoutGraph();
 }
 
 void CMapView::SetGraphType(int nType) {
     m_nGraphType = nType;
     m_bNumeric = nType == kNumeric;
+    ChangeGraphType(nType);
     RecalcLayout();
     update();
     ShowStatus();
@@ -359,8 +364,15 @@ void CMapView::OnByteHint(int nOffset, bool bChanged) {
         if (m_pMap->CellFromAddress(static_cast<int>(nStart), c, r) != 0) continue;
         if (c < 0 || r < 0 || c > m_nLastCol || r > LastRealRow()) continue;
         if (m_pMap->CellAddress(c, r) != nStart) continue;
-        if (bChanged && !m_pValues[0].empty())
+        if (!m_bNumeric && !bChanged) {
+            // Where the cell's lines are now: they move once the value has changed, and
+            // this area repaints with the cells' new one.
+            m_rcGraphDirty |= GraphCellsRect(c, r, c, r);
+        }
+        if (bChanged && !m_pValues[0].empty()) {
             m_pMap->FillCell(m_pValues[0].data(), m_nStride, c, r);
+            m_Graph.ProjectCells(c, r, c, r);
+        }
         QueueCellRepaint(c, r);
     }
 }
@@ -396,7 +408,7 @@ void CMapView::OnFontChange(int nWhich) {
 int CMapView::HitTest(int x, int y, int& nCol, int& nRow) const {
     if (ImageCount() == 0) return -7;
     if (!HasCells()) return -8;
-    if (!m_bNumeric) return -6; // the graphs place their points
+    if (!m_bNumeric) return m_Graph.HitTest(x, y, nCol, nRow);
     if (x < m_nLabelWidth) return -2;
     const int c = (x - m_nLabelWidth) / std::max(1, m_nColWidth) + m_nFirstCol;
     if (c > m_nLastCol) return -3;
@@ -415,7 +427,9 @@ QRect CMapView::CellRect(int nCol, int nRow) const {
 
 void CMapView::InvalidateCells(int nC0, int nR0, int nC1, int nR1) {
     if (!m_bNumeric) {
-        update();
+        const QRect rc = GraphCellsRect(nC0, nR0, nC1, nR1) | m_rcGraphDirty;
+        m_rcGraphDirty = QRect();
+        if (!rc.isEmpty()) update(rc);
         return;
     }
     nC0 = std::max(nC0, m_nFirstCol);
@@ -503,7 +517,7 @@ QString CMapView::CursorInfoText() const {
 
 QString CMapView::RotationText() const {
     if (!m_pMap || m_bSingleRow) return QString();
-    return QString::asprintf("%i %i %i", -m_nAngleX, -m_nAngleY, m_nAngleZ);
+    return m_Graph.RotationText();
 }
 
 void CMapView::ShowStatus() {
@@ -522,6 +536,7 @@ void CMapView::focusOutEvent(QFocusEvent* pEvent) {
     // A drag ends with its window's focus, so the pointer is never left hidden and captured.
     if (m_bValueDrag) EndValueDrag();
     m_bSelecting = false;
+    m_bRotating = false;
     CViewBase::focusOutEvent(pEvent);
 }
 
@@ -555,6 +570,7 @@ void CMapView::keyPressEvent(QKeyEvent* pEvent) {
         bShift ? MoveCorner(0, s) : void(SelectCell(m_nAnchorCol, m_nAnchorRow + s));
         break;
     default:
+        if (RotateByKey(pEvent)) break; // digits 1-9 turn the graph
         CViewBase::keyPressEvent(pEvent);
         return;
     }
@@ -565,6 +581,7 @@ void CMapView::keyPressEvent(QKeyEvent* pEvent) {
 
 void CMapView::mousePressEvent(QMouseEvent* pEvent) {
     setFocus(Qt::MouseFocusReason);
+    if (BeginRotateDrag(pEvent)) return;
     const QPoint pt = pEvent->position().toPoint();
     if (pEvent->button() == Qt::LeftButton) {
         m_bSelecting = true;
@@ -580,6 +597,11 @@ void CMapView::mousePressEvent(QMouseEvent* pEvent) {
 }
 
 void CMapView::mouseMoveEvent(QMouseEvent* pEvent) {
+    if (m_bRotating) {
+        if (pEvent->buttons() & (Qt::LeftButton | Qt::MiddleButton))
+            RotateDrag(pEvent->position().toPoint());
+        return;
+    }
     if (m_bValueDrag && (pEvent->buttons() & Qt::RightButton)) {
         if (!m_pMap) return;
         const QPoint pt = pEvent->globalPosition().toPoint();
@@ -610,6 +632,11 @@ void CMapView::mouseMoveEvent(QMouseEvent* pEvent) {
 }
 
 void CMapView::mouseReleaseEvent(QMouseEvent* pEvent) {
+    if (m_bRotating &&
+        (pEvent->button() == Qt::LeftButton || pEvent->button() == Qt::MiddleButton)) {
+        m_bRotating = false;
+        return;
+    }
     if (pEvent->button() == Qt::LeftButton && m_bSelecting) {
         const QPoint pt = pEvent->position().toPoint();
         int c = 0, r = 0;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "views/ColorRamp.h"
+#include "views/LegendWnd.h"
+#include "views/MapGraph.h"
 #include "views/ViewBase.h"
 #include "views/ViewKind.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 
@@ -110,7 +113,7 @@ public:
     bool IsNumeric() const { return m_bNumeric; }
     int GraphType() const { return m_nGraphType; }
     int ColorMode() const { return m_nColorMode; }
-    bool IsPerspective() const { return m_bPerspective; }
+    bool IsPerspective() const { return m_Graph.IsPerspective(); }
     // Engineering value cache of loaded image k (0 = memory 1): rows x Stride() values,
     // row r column c at r * Stride() + c. Empty for images not loaded or without a map.
     const std::vector<double>& Values(int k) const;
@@ -133,9 +136,11 @@ public:
     int FirstCol() const { return m_nFirstCol; }
     int FirstRow() const { return m_nFirstRow; }
     const ColorRamp& Ramp() const { return m_Ramp; }
-    int AngleX() const { return m_nAngleX; }
-    int AngleY() const { return m_nAngleY; }
-    int AngleZ() const { return m_nAngleZ; }
+    int AngleX() const { return m_Graph.AngleX(); }
+    int AngleY() const { return m_Graph.AngleY(); }
+    int AngleZ() const { return m_Graph.AngleZ(); }
+    // The projected graph (points per image, quads, rotation) of the graph modes.
+    const CMapGraph& Graph() const { return m_Graph; }
 
     // Geometry of the grid (client coordinates).
     int LineHeight() const { return m_nLineHeight; }
@@ -176,6 +181,7 @@ protected:
     void wheelEvent(QWheelEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
+    void customEvent(QEvent* pEvent) override;
 
 private:
     int ImageCount() const;
@@ -199,8 +205,18 @@ private:
     void PaintHeaders(QPainter& painter, const QRect& rcArea, const QRect& rcClip, int nTop) const;
     void PaintRowLabels(QPainter& painter, const QRect& rcClip, int nTop) const;
     void PaintCells(QPainter& painter, const QRect& rcArea, const QRect& rcClip, int nTop) const;
-    // The graph modes; the graphs draw here.
+    // The graph modes (MapViewGraph.cpp).
     void PaintGraph(QPainter& painter, const QRect& rcArea, const QRect& rcClip) const;
+    void PaintGraphFace(QPainter& painter, const QRect& rcArea) const;
+    CMapGraphFrame GraphFrame() const;
+    void SyncGraph(); // the map and the value cache to the graph, legend anew
+    void ChangeGraphType(int nType);
+    void RebuildLegend();
+    void LayoutGraph(); // projection centre and size from the client size
+    QRect GraphCellsRect(int nC0, int nR0, int nC1, int nR1) const;
+    bool RotateByKey(const QKeyEvent* pEvent);
+    bool BeginRotateDrag(const QMouseEvent* pEvent);
+    void RotateDrag(const QPoint& pt);
 
     // Commands (MapViewCommands.cpp).
     void RunBrowse(int nId);
@@ -240,12 +256,8 @@ private:
     int m_nAnchorCol = 0, m_nAnchorRow = 0;
     bool m_bSingleRow = false;
     bool m_bHasCells = false;
-    int m_nAngleX = -25;
-    int m_nAngleY = -45;
-    int m_nAngleZ = 0;
     double m_dMin = 0.0;
     double m_dMax = 0.0;
-    bool m_bPerspective = true;
     ColorRamp m_Ramp;
     QScrollBar* m_pHBar;
     QScrollBar* m_pVBar;
@@ -253,6 +265,16 @@ private:
     QRect m_rcPendingCells;
     bool m_bFlushPosted = false;
     bool m_bClosing = false;
+    // The graph modes: projection and drawing, the legend of the row and column graphs, a
+    // rotation drag, and the off-screen bitmap of double buffering.
+    CMapGraph m_Graph;
+    CLegendSet m_Legend;
+    bool m_bRotating = false;
+    QPoint m_ptRotateLast;
+    bool m_bPrinting = false;
+    bool m_bOnScreen = false;
+    QRect m_rcGraphDirty; // where changing cells were drawn before their change
+    mutable QImage m_GraphBuffer;
 };
 
 CViewKind MapViewKind();

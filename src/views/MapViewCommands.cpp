@@ -131,7 +131,7 @@ bool CMapView::IsCommandChecked(int nId) const {
     case MapCmd::kColorByValue:
         return m_bNumeric && m_nColorMode == 1;
     case MapCmd::kPerspective:
-        return m_bPerspective;
+        return m_Graph.IsPerspective();
     case MapCmd::kBrowseEnable:
         return m && m->m_bBrowse;
     case MapCmd::kFlipCols:
@@ -181,7 +181,7 @@ void CMapView::ExecuteCommand(int nId) {
         update();
         return;
     case MapCmd::kPerspective:
-        m_bPerspective = !m_bPerspective;
+        m_Graph.SetPerspective(!m_Graph.IsPerspective());
         if (!m_bNumeric) update();
         return;
     case MapCmd::kBrowseEnable:

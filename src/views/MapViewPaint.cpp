@@ -65,7 +65,9 @@ void CMapView::paintEvent(QPaintEvent* pEvent) {
     if (m_pHBar->isVisible() && m_pVBar->isVisible())
         painter.fillRect(QRect(m_pVBar->x(), m_pHBar->y(), m_pVBar->width(), m_pHBar->height()),
                          palette().window());
+    m_bOnScreen = true; // the graphs may go through their off-screen bitmap
     PaintView(painter, ClientRect());
+    m_bOnScreen = false;
 }
 
 void CMapView::PrintPage(QPainter& painter, const QRect& rcPage, int) {
@@ -80,7 +82,9 @@ void CMapView::PrintPage(QPainter& painter, const QRect& rcPage, int) {
     const QRect rcArea(0, 0, static_cast<int>(rcPage.width() / dScale),
                        static_cast<int>(rcPage.height() / dScale));
     painter.setClipRect(rcArea);
+    m_bPrinting = true; // no selection marks on paper
     PaintView(painter, rcArea);
+    m_bPrinting = false;
     painter.restore();
 }
 
@@ -97,15 +101,6 @@ void CMapView::PaintView(QPainter& painter, const QRect& rcArea) {
         return;
     }
     PaintGrid(painter, rcArea, rcClip);
-}
-
-// The graphs draw here; until they do, the window says so plainly.
-void CMapView::PaintGraph(QPainter& painter, const QRect& rcArea, const QRect& rcClip) const {
-    painter.fillRect(rcClip, DisplaySettings().m_crCell);
-    painter.setPen(DisplaySettings().m_crText);
-    painter.setFont(m_Font);
-    painter.drawText(rcArea.adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
-                     "Graph view: not available yet");
 }
 
 void CMapView::PaintGrid(QPainter& painter, const QRect& rcArea, const QRect& rcClip) const {
