@@ -32,6 +32,13 @@ shot() { # shot FILE VIEW ARGS...
 
 shot overview.png overview "${kid2[@]}" --size 460x420
 shot param-view.png param "${kid2[@]}" --size 660x250
+# Eight slots, the fifth a shorter image: its values past the end of the file are blank.
+eight=(--image tests/data/images/KID2.bin --image tests/data/images/KID2patchedNew.bin
+       --image tests/data/images/A1C.bin --image tests/data/images/A9L2_220405.bin
+       --image tests/data/images/LA3.bin --image tests/data/images/KID2.bin
+       --image tests/data/images/KID2patchedNew.bin --image tests/data/images/A1C.bin
+       --rdt tests/gui/data/kid2_views.rdt)
+shot param-eight.png param "${eight[@]}" --size 1100x240
 shot checksum-view.png checksum "${kid2[@]}" --mode updated --size 900x80
 shot emulator-panel.png emulator "${kid2[@]}" --size 340x200
 shot emulator-monitor.png monitor "${kid2[@]}" --size 300x120

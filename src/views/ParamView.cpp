@@ -11,13 +11,16 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -444,7 +447,29 @@ void CParamView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
 void CParamView::wheelEvent(QWheelEvent* pEvent) {
     const int nNotches = pEvent->angleDelta().y() / 120;
     if (nNotches != 0) ScrollTo(m_Model.m_nTopRow - nNotches * kWheelRows);
+    // A sideways wheel (or tilt) scrolls the columns.
+    if (const int nSide = pEvent->angleDelta().x() / 120; nSide != 0 && m_bHBar)
+        m_pHBar->setValue(m_pHBar->value() - nSide * kWheelRows * m_nCharWidth);
     pEvent->accept();
+}
+
+bool CParamView::event(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::ToolTip) {
+        const QPoint pt = static_cast<QHelpEvent*>(pEvent)->pos();
+        for (int k = 0; k < Document()->m_nCount; ++k)
+            if (HeaderCellRect(k).contains(pt)) {
+                const QString strPath =
+                    QString::fromStdString(Document()->m_Image[static_cast<size_t>(k)].m_strPath);
+                QToolTip::showText(
+                    static_cast<QHelpEvent*>(pEvent)->globalPos(),
+                    QString("%1 %2").arg(k + 1).arg(QDir::toNativeSeparators(strPath)), this);
+                return true;
+            }
+        QToolTip::hideText();
+        pEvent->ignore();
+        return true;
+    }
+    return CViewBase::event(pEvent);
 }
 
 void CParamView::focusInEvent(QFocusEvent* pEvent) {

@@ -68,6 +68,8 @@ public:
     void AdjustSelection(int nSteps, bool bAlt);
 
 protected:
+    // A tool tip over a header cell gives the image's whole path.
+    bool event(QEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;

@@ -13,6 +13,7 @@
 #include "shell/AsmExportDialog.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
+#include "shell/OptionsDialog.h"
 #include "shell/OrvelApp.h"
 #include "shell/Project.h"
 #include "views/CommandIds.h"
@@ -24,10 +25,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -230,6 +235,14 @@ private slots:
             if (k > 0)
                 QVERIFY(pView->HeaderCellRect(k).left() > pView->HeaderCellRect(k - 1).right());
         }
+        // The header cell's tool tip gives the whole path that the column shortens.
+        pView->setFocus();
+        const QPoint ptHeader = pView->HeaderCellRect(1).center();
+        QHelpEvent help(QEvent::ToolTip, ptHeader, pView->mapToGlobal(ptHeader));
+        QApplication::sendEvent(pView, &help);
+        QTRY_VERIFY(QToolTip::text().contains("KID2patchedNew.bin"));
+        QVERIFY(QToolTip::text().startsWith("2 "));
+        QToolTip::hideText();
         QVERIFY(doc.m_Params[0]->m_nAddress >= 16);
         QCOMPARE(pView->CellText(0, 7), QString());
         QVERIFY(!pView->CellText(0, 0).isEmpty());
@@ -319,6 +332,32 @@ private slots:
         QCOMPARE(strSeen, QFileInfo(strDef).absolutePath());
         // Kept in the settings, so the next run starts there as well.
         QCOMPARE(CQtFileDialogs::StartFolder(kImages), strFolder);
+    }
+
+    // The font chooser's sample is drawn in the font the chooser has selected.
+    void TheFontChoosersSampleShowsTheChosenFont() {
+        CFontRecord record = CFontRecord::MakeDefault(16, ScreenDpiY());
+        QString strSample, strChosen;
+        int nSamplePoints = 0, nChosenPoints = 0;
+        QTimer::singleShot(0, [&] {
+            auto* pDialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            QVERIFY(pDialog);
+            QLineEdit* pSample = nullptr;
+            for (QLineEdit* pEdit : pDialog->findChildren<QLineEdit*>())
+                if (pEdit->isVisible() && pEdit->font().pointSize() > 0 &&
+                    pEdit->parentWidget()->inherits("QGroupBox"))
+                    pSample = pEdit;
+            QVERIFY(pSample);
+            strSample = QFontInfo(pSample->font()).family();
+            nSamplePoints = pSample->font().pointSize();
+            strChosen = QFontInfo(pDialog->currentFont()).family();
+            nChosenPoints = pDialog->currentFont().pointSize();
+            pDialog->reject();
+        });
+        QVERIFY(!COptionsDialog::ChooseFont(record, m_pApp->MainFrame()));
+        QCOMPARE(strSample, strChosen);
+        QCOMPARE(nSamplePoints, nChosenPoints);
+        QCOMPARE(nChosenPoints, 16);
     }
 
     // The About box and the assembly export's settings show their whole caption.
