@@ -24,9 +24,10 @@ struct SlotStyle {
     int nPenStyle;
 };
 
+// Slots 7 and 8 have colours of their own (brown, grey), so that no two images share one.
 constexpr SlotStyle kInitialStyles[CMemorySet::kMaxImages] = {
-    {{0, 0, 0}, 3, 0},     {{0, 0, 255}, 1, 2},   {{255, 0, 0}, 1, 1}, {{0, 255, 0}, 1, 3},
-    {{255, 0, 255}, 1, 4}, {{0, 255, 255}, 1, 0}, {{0, 0, 0}, 1, 0},   {{0, 0, 0}, 1, 0},
+    {{0, 0, 0}, 3, 0},     {{0, 0, 255}, 1, 2},   {{255, 0, 0}, 1, 1},  {{0, 255, 0}, 1, 3},
+    {{255, 0, 255}, 1, 4}, {{0, 255, 255}, 1, 0}, {{160, 96, 0}, 1, 0}, {{96, 96, 96}, 1, 0},
 };
 
 int TypeWidth(int nType) {

@@ -23,9 +23,16 @@ uint16_t SumBytes(const uint8_t* p, size_t n) {
     return static_cast<uint16_t>(sum);
 }
 
-void Fail(CUserPrompts* pPrompts, const char* pText, CChangePacket& packet) {
+void Fail(CUserPrompts* pPrompts, const std::string& strText, CChangePacket& packet) {
     packet.Clear();
-    if (pPrompts) pPrompts->ShowMessage(pText);
+    if (pPrompts) pPrompts->ShowMessage(strText);
+}
+
+int CountChanges(const std::vector<uint8_t>& work, const std::vector<uint8_t>& ref, int nEnd) {
+    int n = 0;
+    for (int i = 0; i < nEnd; ++i)
+        n += work[static_cast<size_t>(i)] != ref[static_cast<size_t>(i)];
+    return n;
 }
 
 } // namespace
@@ -37,6 +44,12 @@ void CChangePacket::Clear() {
         s.nChecksum = 0;
         s.m_Entries.clear();
     }
+}
+
+std::string TooManyChangesText(int nChanges) {
+    return "Too many changes: " + std::to_string(nChanges) +
+           " bytes differ from the reference memory, at most " +
+           std::to_string(packet::kMaxEntries) + " can be sent.";
 }
 
 int BuildChangePacket(const CMemorySet& memory, int nReferenceMemory, CUserPrompts* pPrompts,
@@ -63,7 +76,9 @@ int BuildChangePacket(const CMemorySet& memory, int nReferenceMemory, CUserPromp
         for (int i = nFrom; i < nTo; ++i) {
             if (work[i] == ref[i]) continue;
             if (++nTotal > packet::kMaxEntries) {
-                Fail(pPrompts, "Too many changes", packet);
+                // The message says how far over the limit the image is.
+                const int nChanges = CountChanges(work, ref, nEnd);
+                Fail(pPrompts, TooManyChangesText(nChanges), packet);
                 return PACKET_TOO_MANY;
             }
             const uint16_t nAddress = static_cast<uint16_t>(i - nFrom);

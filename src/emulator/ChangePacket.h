@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CMemorySet;
@@ -49,12 +50,15 @@ struct CChangePacket {
     void Clear();
 };
 
+// "Too many changes: 3000 bytes differ from the reference memory, at most 2556 can be sent."
+std::string TooManyChangesText(int nChanges);
+
 // Results of BuildChangePacket.
 enum PacketBuildResult { PACKET_BUILT = 0, PACKET_NO_REFERENCE = -1, PACKET_TOO_MANY = -2 };
 
 // Compares memory 1 with the reference image, slot nReferenceMemory + 2 (0 = memory 2,
 // 1 = memory 3, 2 = memory 4), over offsets below the smaller of the image size and 0x1C000.
-// Failures show "Reference memory does not exist" or "Too many changes" (more than 2556
+// Failures show "Reference memory does not exist" or TooManyChangesText (more than 2556
 // differences) through pPrompts and leave the packet empty: no partial packet is kept.
 int BuildChangePacket(const CMemorySet& memory, int nReferenceMemory, CUserPrompts* pPrompts,
                       CChangePacket& packet);

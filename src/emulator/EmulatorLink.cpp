@@ -46,7 +46,10 @@ bool CEmulatorLink::OpenComPort() {
     auto pPort = std::make_unique<CPosixSerialPort>();
     if (!pPort->Open(m_strDevice)) {
         m_strPortError = pPort->Error();
-        Message("Unable to open port");
+        // The system's reason names the device: "/dev/ttyUSB0: cannot open: No such file".
+        const std::string strText =
+            "Unable to open port\n" + (m_strPortError.empty() ? m_strDevice : m_strPortError);
+        Message(strText.c_str());
         return false;
     }
     m_strPortError.clear();

@@ -18,8 +18,11 @@ public:
     const std::string& Get(const std::string& strFormat, double dValue);
 
 private:
-    static constexpr int kSlotBits = 12; // 4096 slots a format
-    static constexpr size_t kMaxFormats = 256;
+    // At most 32 formats of 4096 slots (about 6 MiB of slots) and 8 MiB of texts (a FORMAT
+    // can carry long literal text); beyond either the cache starts again empty.
+    static constexpr int kSlotBits = 12;
+    static constexpr size_t kMaxFormats = 32;
+    static constexpr size_t kMaxTextBytes = 8u << 20;
 
     struct Slot {
         uint64_t nKey = 0;
@@ -31,4 +34,5 @@ private:
     std::unordered_map<std::string, Table> m_tables;
     const std::string* m_pLastFormat = nullptr;
     Table* m_pLastTable = nullptr;
+    size_t m_nTextBytes = 0;
 };

@@ -8,6 +8,7 @@
 #include "views/ValueDialogsQt.h"
 
 #include <QApplication>
+#include <QStatusBar>
 
 CAppServices::CAppServices(const CDisplaySettings& settings, CViewWindowOpener& opener)
     : m_settings(settings), m_opener(opener), m_pQtFileDialogs(std::make_unique<CQtFileDialogs>()),
@@ -49,6 +50,10 @@ void CAppServices::SetCursorInfo(const QString& strText) {
 
 void CAppServices::SetRotationText(const QString& strText) {
     if (m_pMainFrame) m_pMainFrame->SetRotationText(strText);
+}
+
+void CAppServices::ShowStatusMessage(const QString& strText) {
+    if (m_pMainFrame) m_pMainFrame->statusBar()->showMessage(strText);
 }
 
 void CAppServices::BeginBusy() {

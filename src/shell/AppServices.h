@@ -36,6 +36,7 @@ public:
     QString PortPath(int nPort) override;
     void SetCursorInfo(const QString& strText) override;
     void SetRotationText(const QString& strText) override;
+    void ShowStatusMessage(const QString& strText) override;
     void BeginBusy() override;
     void EndBusy() override;
 

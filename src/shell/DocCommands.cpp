@@ -285,13 +285,16 @@ void CDocCommands::Export(int nId) {
         : nId == Cmd::kExportAsm
             ? Kind{0, "export.asm", "asm", "Assembly files (*.asm)|*.asm|All Files (*.*)|*.*||"}
             : Kind{1, "export.c", "c", "C files (*.c,*.cpp)|*.c;*.cpp|All Files (*.*)|*.*||"};
-    const auto path = m_app.FileDialogs().AskSaveFile(kind.pszFilter, kind.pszDefault, kind.pszExt);
-    if (!path) return;
+    // The assembly export's options come first: they decide what the file will hold.
     AsmExportSettings settings;
     if (kind.nFormat == 0 && !CAsmExportDialog::Ask(settings)) return;
+    const auto path = m_app.FileDialogs().AskSaveFile(kind.pszFilter, kind.pszDefault, kind.pszExt);
+    if (!path) return;
     CBusyCursor busy;
     // The exporter reports a file it cannot write, with the reason, through the prompts.
-    ExportDocument(m_project.Doc(), path->toStdString(), kind.nFormat, settings);
+    if (ExportDocument(m_project.Doc(), path->toStdString(), kind.nFormat, settings) == EXPORT_DONE)
+        m_app.Services().ShowStatusMessage(
+            QString("Exported to %1").arg(QDir::toNativeSeparators(*path)));
 }
 
 void CDocCommands::ImportTuner() {

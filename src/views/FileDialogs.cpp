@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 
 QStringList CQtFileDialogs::NameFilters(const QString& strFilter) {
     const QStringList parts = strFilter.split('|');
@@ -19,12 +21,35 @@ QStringList CQtFileDialogs::NameFilters(const QString& strFilter) {
     return out;
 }
 
+QString CQtFileDialogs::KindOf(const QString& strFilter) {
+    const QStringList parts = strFilter.split('|');
+    if (parts.size() < 2) return "any";
+    QString strKind = parts[1].section(';', 0, 0).trimmed();
+    strKind.remove("*.");
+    strKind.remove('*');
+    return strKind.isEmpty() ? QString("any") : strKind;
+}
+
+QString CQtFileDialogs::StartFolder(const QString& strFilter) {
+    QSettings settings("ZOLK", "Tarvelo");
+    const QString strFolder = settings.value("Folders/" + KindOf(strFilter)).toString();
+    return !strFolder.isEmpty() && QFileInfo(strFolder).isDir() ? strFolder : QString();
+}
+
+void CQtFileDialogs::RememberFolder(const QString& strFilter, const QString& strPath) {
+    QSettings settings("ZOLK", "Tarvelo");
+    settings.setValue("Folders/" + KindOf(strFilter), QFileInfo(strPath).absolutePath());
+}
+
 std::optional<QString> CQtFileDialogs::AskOpenFile(const QString& strFilter) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(NameFilters(strFilter));
+    if (const QString strFolder = StartFolder(strFilter); !strFolder.isEmpty())
+        dialog.setDirectory(strFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    RememberFolder(strFilter, dialog.selectedFiles().first());
     return dialog.selectedFiles().first();
 }
 
@@ -38,7 +63,13 @@ std::optional<QString> CQtFileDialogs::AskSaveFile(const QString& strFilter,
     dialog.setNameFilters(NameFilters(strFilter));
     if (!strDefaultExt.isEmpty()) dialog.setDefaultSuffix(strDefaultExt);
     if (!bConfirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // A bare default name ("export.csv") goes into the folder last used for the kind; a
+    // default with a folder of its own (the image's path) keeps that folder.
+    if (const QString strFolder = StartFolder(strFilter);
+        !strFolder.isEmpty() && (strDefault.isEmpty() || QFileInfo(strDefault).isRelative()))
+        dialog.setDirectory(strFolder);
     if (!strDefault.isEmpty()) dialog.selectFile(strDefault);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    RememberFolder(strFilter, dialog.selectedFiles().first());
     return dialog.selectedFiles().first();
 }

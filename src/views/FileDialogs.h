@@ -26,4 +26,10 @@ public:
                                        bool bConfirmOverwrite = true) override;
     // "Name (*.a)|*.a|All (*.*)|*.*||" as Qt name filters ("Name (*.a)", "All (*.*)").
     static QStringList NameFilters(const QString& strFilter);
+    // Each kind of file (the filter's first pattern: "bin" for "*.bin") opens in the folder
+    // a file of that kind was last chosen in, kept in the settings group "Folders"; empty
+    // while none was chosen or the folder is gone.
+    static QString KindOf(const QString& strFilter);
+    static QString StartFolder(const QString& strFilter);
+    static void RememberFolder(const QString& strFilter, const QString& strPath);
 };

@@ -296,7 +296,6 @@ void CFuncView::mouseMoveEvent(QMouseEvent* pEvent) {
             const bool bAlt = pEvent->modifiers() & Qt::ControlModifier;
             const int nAdjX = bAlt ? m_pFunc->m_X.m_nAltAdjust : m_pFunc->m_X.m_nAdjust;
             const int nAdjY = bAlt ? m_pFunc->m_Y.m_nAltAdjust : m_pFunc->m_Y.m_nAdjust;
-            CChangeStep step(*Document(), "Adjust"); // each drag step is one step of the history
             AdjustSelection(Geometry::WrapMul(nStepsX, nAdjX), Geometry::WrapMul(nStepsY, nAdjY));
         }
         // Back to the centre, keeping the part of the movement that made no step. The
@@ -357,6 +356,7 @@ QPoint CFuncView::ScreenCentre() const {
 
 void CFuncView::BeginValueDrag(const QPoint& ptGlobal) {
     m_bValueDrag = true;
+    Document()->BeginStep("Drag"); // the whole drag is one step of the history
     m_bDragWarped = false;
     grabMouse();
     setCursor(Qt::BlankCursor);
@@ -366,6 +366,7 @@ void CFuncView::BeginValueDrag(const QPoint& ptGlobal) {
 
 void CFuncView::EndValueDrag() {
     m_bValueDrag = false;
+    Document()->EndStep();
     releaseMouse();
     unsetCursor();
     if (m_bDragWarped) QCursor::setPos(m_ptDragStart);

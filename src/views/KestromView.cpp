@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -245,6 +246,15 @@ void CKestromView::RefreshStatus() {
     link.PollTransfer();
     const QString strText = QString::fromStdString(link.StatusText());
     if (m_wndStatus->text() != strText) m_wndStatus->setText(strText);
+    // A transfer started from the panel that ends without an answer is also said in a
+    // message box: the status line alone is easily missed.
+    if (m_bWatchTransfer && !link.IsTransferRunning()) {
+        m_bWatchTransfer = false;
+        if (link.Status() == STATUS_TIMEOUT && Document()->Prompts())
+            Document()->Prompts()->ShowMessage(
+                "Timeout: the emulator on " + link.PortDevice() +
+                " did not answer. Check that it is connected and switched on.");
+    }
     m_wndStatus->setToolTip(ToQString(link.PortNotice()));
     RefreshPortDevices();
 }
@@ -310,6 +320,7 @@ void CKestromView::ExecuteCommand(int nId) {
     // has reached meanwhile; the next tick shows where it is. (The operation's own result
     // says whether it started: asking the link whether it is busy would show "Communication
     // in progress".)
+    if (nResult == LINK_STARTED) m_bWatchTransfer = true;
     if (nResult == LINK_STARTED && link.IsTransferRunning()) {
         RefreshPortDevices();
         const std::string strText = FormatEmulatorStatus(STATUS_INITIALIZING, 0, 0);
@@ -327,13 +338,15 @@ void CKestromView::WritePatchFile() {
     const std::optional<QString> strPath =
         ViewServices().FileDialogsFor().AskSaveFile(kPatchFilter, kPatchDefault, "eec", true);
     if (!strPath) return;
-    ::WritePatchFile(doc, QFile::encodeName(*strPath).toStdString(), nReference, packet);
+    if (::WritePatchFile(doc, QFile::encodeName(*strPath).toStdString(), nReference, packet) ==
+        PATCH_DONE)
+        ViewServices().ShowStatusMessage(
+            QString("Patch file written to %1").arg(QDir::toNativeSeparators(*strPath)));
 }
 
 void CKestromView::ReadPatchFile() {
-    // The same save-style dialog, without the overwrite question.
     const std::optional<QString> strPath =
-        ViewServices().FileDialogsFor().AskSaveFile(kPatchFilter, kPatchDefault, "eec", false);
+        ViewServices().FileDialogsFor().AskOpenFile(kPatchFilter);
     if (!strPath) return;
     COrvelDoc& doc = *Document();
     ::ReadPatchFile(doc, QFile::encodeName(*strPath).toStdString(), doc.Prompts());

@@ -60,6 +60,7 @@ public:
     int m_nReferenceIndex = 0;
     int m_nSizeIndex = 0;
     int m_nPortIndex = 0;
+    bool m_bWatchTransfer = false; // a transfer the panel started has not been seen to end
 
 private:
     CEmulatorLink& Link() const;

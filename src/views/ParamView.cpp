@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -30,11 +31,18 @@ constexpr int kFrameLeft = 250;
 } // namespace
 
 CParamView::CParamView(COrvelDoc& doc, QWidget* pParent)
-    : CViewBase(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)) {
+    : CViewBase(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)),
+      m_pHBar(new QScrollBar(Qt::Horizontal, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_pScrollBar->setSingleStep(1);
     connect(m_pScrollBar, &QScrollBar::actionTriggered, this, &CParamView::OnScrollAction);
+    m_pHBar->hide();
+    connect(m_pHBar, &QScrollBar::valueChanged, this, [this](int nValue) {
+        if (nValue == m_nScrollX) return;
+        m_nScrollX = nValue;
+        update();
+    });
     MeasureFont();
     SetCaptionSuffix("Parameters");
 }
@@ -62,7 +70,9 @@ void CParamView::MeasureFont() {
 }
 
 QRect CParamView::ClientRect() const {
-    return QRect(0, 0, std::max(0, width() - m_pScrollBar->sizeHint().width()), height());
+    const int nBottom = height() - (m_bHBar ? m_pHBar->sizeHint().height() : 0);
+    return QRect(0, HeaderHeight(), std::max(0, width() - m_pScrollBar->sizeHint().width()),
+                 std::max(0, nBottom - HeaderHeight()));
 }
 
 int CParamView::ShownRows() const {
@@ -76,25 +86,64 @@ int CParamView::LastVisibleRow() const {
 
 QRect CParamView::RowRect(int nIndex) const {
     const QRect rc = ClientRect();
-    return QRect(0, (nIndex - m_Model.m_nTopRow) * m_nLineHeight, rc.width(), m_nLineHeight);
+    return QRect(0, rc.top() + (nIndex - m_Model.m_nTopRow) * m_nLineHeight, rc.width(),
+                 m_nLineHeight);
 }
 
 QRect CParamView::ValueCellRect(int nIndex, int k) const {
     CParamColumns cols{m_nCharWidth, Document()->m_nCount};
-    const int y = (nIndex - m_Model.m_nTopRow) * m_nLineHeight;
-    return QRect(cols.ValueLeft(k), y, cols.ValueRight(k) - cols.ValueLeft(k), m_nLineHeight);
+    const int y = ClientRect().top() + (nIndex - m_Model.m_nTopRow) * m_nLineHeight;
+    return QRect(cols.ValueLeft(k) - m_nScrollX, y, cols.ValueRight(k) - cols.ValueLeft(k),
+                 m_nLineHeight);
+}
+
+QRect CParamView::HeaderCellRect(int k) const {
+    CParamColumns cols{m_nCharWidth, Document()->m_nCount};
+    return QRect(cols.ValueLeft(k) - m_nScrollX, 0, cols.ValueRight(k) - cols.ValueLeft(k),
+                 HeaderHeight());
+}
+
+QString CParamView::HeaderText(int k) const {
+    const COrvelDoc& doc = *Document();
+    if (k < 0 || k >= doc.m_nCount) return {};
+    const QString strPath = QString::fromStdString(doc.m_Image[static_cast<size_t>(k)].m_strPath);
+    return QString("%1 %2").arg(k + 1).arg(QFileInfo(strPath).fileName());
+}
+
+// A value lies wholly inside image k's file; a shorter file holds no value there.
+bool CParamView::CellHolds(int nIndex, int k) const {
+    const CParamRes* p = ParamAt(nIndex);
+    const COrvelDoc& doc = *Document();
+    if (!p || k < 0 || k >= doc.m_nCount) return false;
+    const CMemoryImage& image = doc.m_Image[static_cast<size_t>(k)];
+    const long long nEnd = static_cast<long long>(p->m_nAddress) + std::max(1, p->ElementSize());
+    return p->m_nAddress >= 0 && nEnd <= std::min(image.m_nFileSize, doc.m_nSize);
 }
 
 QString CParamView::CellText(int nIndex, int k) const {
     const CParamRes* p = ParamAt(nIndex);
-    return p && k >= 0 && k < Document()->m_nCount ? QString::fromLatin1(p->DisplayText(k))
-                                                   : QString();
+    return p && CellHolds(nIndex, k) ? QString::fromLatin1(p->DisplayText(k)) : QString();
 }
 
 void CParamView::UpdateLayout() {
     m_bLayoutPending = false;
     const int nWidth = m_pScrollBar->sizeHint().width();
-    m_pScrollBar->setGeometry(width() - nWidth, 0, nWidth, height());
+    const int nBarH = m_pHBar->sizeHint().height();
+    // Columns wider than the window scroll sideways.
+    const CParamColumns cols{m_nCharWidth, Document()->m_nCount};
+    const int nClientWidth = std::max(0, width() - nWidth);
+    m_bHBar = cols.ContentWidth() > nClientWidth;
+    m_pScrollBar->setGeometry(width() - nWidth, 0, nWidth, height() - (m_bHBar ? nBarH : 0));
+    {
+        QSignalBlocker blockH(m_pHBar);
+        m_pHBar->setGeometry(0, height() - nBarH, nClientWidth, nBarH);
+        m_pHBar->setRange(0, std::max(0, cols.ContentWidth() - nClientWidth));
+        m_pHBar->setPageStep(std::max(1, nClientWidth));
+        m_pHBar->setSingleStep(m_nCharWidth);
+        m_nScrollX = std::clamp(m_nScrollX, 0, m_pHBar->maximum());
+        m_pHBar->setValue(m_nScrollX);
+        m_pHBar->setVisible(m_bHBar);
+    }
     const int nShown = ShownRows();
     const int nLength = std::max(Count(), m_Model.m_nTopRow + nShown);
     QSignalBlocker block(m_pScrollBar);
@@ -113,10 +162,12 @@ void CParamView::ScheduleLayout() {
     });
 }
 
-void CParamView::FitFrame() {
+// The window takes the width of its columns (the workspace limits it; beyond that the list
+// scrolls sideways); only when it opens is it also moved to its place.
+void CParamView::FitFrame(bool bInitial) {
     const CParamColumns cols{m_nCharWidth, Document()->m_nCount};
     FitFrameToClient(this, QSize(cols.OpeningWidth() + m_pScrollBar->sizeHint().width(), -1),
-                     kFrameLeft);
+                     bInitial ? kFrameLeft : -1);
 }
 
 void CParamView::OnInitialUpdate() {
@@ -127,7 +178,7 @@ void CParamView::OnInitialUpdate() {
         doc.m_pViewParam = nullptr;
     }
     MeasureFont();
-    FitFrame();
+    FitFrame(true);
     UpdateLayout();
     update();
 }
@@ -152,6 +203,10 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
     }
     case HINT_IMAGE_ADDED:
     case HINT_IMAGE_REMOVED:
+        FitFrame(false);
+        ScheduleLayout();
+        update();
+        break;
     case HINT_PARAM_ADDED:
         ScheduleLayout();
         update();
@@ -170,7 +225,9 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
 
 void CParamView::OnFontChange(int nWhich) {
     if (nWhich != ViewEvent::kTextFont) return;
+    // The columns are measured in characters: a new font gives the window a new width.
     MeasureFont();
+    FitFrame(false);
     UpdateLayout();
     update();
 }
@@ -321,7 +378,7 @@ void CParamView::mousePressEvent(QMouseEvent* pEvent) {
     if (pEvent->button() == Qt::LeftButton) {
         if (!ClientRect().contains(pt)) return;
         m_bDragSelect = true;
-        const int nRow = m_Model.RowAt(pt.y(), m_nLineHeight, Count());
+        const int nRow = m_Model.RowAt(pt.y() - ClientRect().top(), m_nLineHeight, Count());
         if (pEvent->modifiers() & Qt::ShiftModifier)
             ApplyChange(m_Model.ExtendSelection(nRow, Count()));
         else
@@ -351,13 +408,17 @@ void CParamView::mouseMoveEvent(QMouseEvent* pEvent) {
     }
     if (m_bDragSelect && (pEvent->buttons() & Qt::LeftButton))
         ApplyChange(m_Model.ExtendSelection(
-            m_Model.RowAt(pEvent->position().toPoint().y(), m_nLineHeight, Count()), Count()));
+            m_Model.RowAt(pEvent->position().toPoint().y() - ClientRect().top(), m_nLineHeight,
+                          Count()),
+            Count()));
 }
 
 void CParamView::mouseReleaseEvent(QMouseEvent* pEvent) {
     if (pEvent->button() == Qt::LeftButton && m_bDragSelect) {
         ApplyChange(m_Model.ExtendSelection(
-            m_Model.RowAt(pEvent->position().toPoint().y(), m_nLineHeight, Count()), Count()));
+            m_Model.RowAt(pEvent->position().toPoint().y() - ClientRect().top(), m_nLineHeight,
+                          Count()),
+            Count()));
         m_bDragSelect = false;
     } else if (pEvent->button() == Qt::RightButton && m_bDragAdjust) {
         EndDragAdjust();
@@ -365,7 +426,8 @@ void CParamView::mouseReleaseEvent(QMouseEvent* pEvent) {
 }
 
 void CParamView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
-    const int nRow = m_Model.RowAt(pEvent->position().toPoint().y(), m_nLineHeight, Count());
+    const int nRow = m_Model.RowAt(pEvent->position().toPoint().y() - ClientRect().top(),
+                                   m_nLineHeight, Count());
     if (pEvent->button() == Qt::LeftButton) {
         // Only a double-click on a row enters a value: one below the list opens nothing.
         if (nRow < 0) return;

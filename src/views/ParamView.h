@@ -50,8 +50,14 @@ public:
     const CParamViewModel& Model() const { return m_Model; }
     int CharWidth() const { return m_nCharWidth; }
     int LineHeight() const { return m_nLineHeight; }
-    // The area rows are drawn in: the widget without the scroll bar.
+    // The area rows are drawn in: the widget below the header row, without the scroll bars.
     QRect ClientRect() const;
+    // The header row above the rows: the slot number and file name of each value column.
+    int HeaderHeight() const { return m_nLineHeight; }
+    QRect HeaderCellRect(int k) const;
+    QString HeaderText(int k) const;
+    // How far the columns are scrolled to the left, in pixels.
+    int ScrollX() const { return m_nScrollX; }
     // Rows that fit whole into the client area, at least 1.
     int ShownRows() const;
     // Where row nIndex's cell of image k (0 = memory 1) lies in the client area.
@@ -95,7 +101,9 @@ private:
     void BeginDragAdjust(const QPoint& ptGlobal);
     void EndDragAdjust();
     QPoint ScreenCentre() const;
-    void FitFrame();
+    void FitFrame(bool bInitial);
+    void PaintHeader(QPainter& painter, const QRect& rcHeader) const;
+    bool CellHolds(int nIndex, int k) const;
     int PaintRows(QPainter& painter, const PaintContext& ctx, const QRect& rcArea, int nFirstRow,
                   int nBottom) const;
     void PaintRow(QPainter& painter, const PaintContext& ctx, const QRect& rcArea, int nIndex,
@@ -104,6 +112,9 @@ private:
 
     CParamViewModel m_Model;
     QScrollBar* m_pScrollBar;
+    QScrollBar* m_pHBar;
+    int m_nScrollX = 0;
+    bool m_bHBar = false;
     QFont m_Font;
     CParamViewText m_Text;
     int m_nCharWidth = 8;

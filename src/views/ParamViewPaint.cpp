@@ -3,8 +3,10 @@
 #include "document/OrvelDoc.h"
 #include "resources/ParamRes.h"
 #include "views/DisplaySettings.h"
+#include "views/SlotTextColor.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -16,10 +18,6 @@ namespace {
 
 constexpr int kMinUnitsWidth = 6;
 
-QColor ToColor(const CRgb& c) {
-    return QColor(c.r, c.g, c.b);
-}
-
 } // namespace
 
 CParamView::PaintContext CParamView::ScreenContext() const {
@@ -28,13 +26,59 @@ CParamView::PaintContext CParamView::ScreenContext() const {
 
 void CParamView::paintEvent(QPaintEvent* pEvent) {
     QPainter painter(this);
-    PaintView(painter, pEvent->rect().intersected(ClientRect()));
+    PaintView(painter, pEvent->rect());
 }
 
+// The header row, then the rows below it; both follow the sideways scrolling.
 void CParamView::PaintView(QPainter& painter, const QRect& rcArea) {
     const QRect rc = ClientRect();
+    const QRect rcHeader(0, 0, rc.width(), HeaderHeight());
+    if (rcArea.intersects(rcHeader)) {
+        painter.save();
+        painter.setClipRect(rcArea & rcHeader);
+        PaintHeader(painter, rcHeader);
+        painter.restore();
+    }
+    // The corner between the two scroll bars.
+    if (rc.bottom() + 1 < height())
+        painter.fillRect(QRect(rc.right() + 1, rc.bottom() + 1, width(), height()) & rcArea,
+                         palette().window());
+    const QRect rcRows = rcArea & rc;
+    if (rcRows.isEmpty()) return;
+    painter.save();
+    painter.setClipRect(rcRows);
+    painter.translate(-m_nScrollX, rc.top());
     m_Model.m_nEndRow =
-        PaintRows(painter, ScreenContext(), rcArea, m_Model.m_nTopRow, rc.bottom() + 1);
+        PaintRows(painter, ScreenContext(), rcRows.translated(m_nScrollX, -rc.top()),
+                  m_Model.m_nTopRow, rc.height());
+    painter.restore();
+}
+
+// One line naming the columns: "Parameter", then each image's slot number and file name in
+// the slot's colour (shortened with "..." to its column), then "Units".
+void CParamView::PaintHeader(QPainter& painter, const QRect& rcHeader) const {
+    const CDisplaySettings& ds = DisplaySettings();
+    const COrvelDoc& doc = *Document();
+    const CParamColumns cols{m_nCharWidth, doc.m_nCount};
+    painter.fillRect(rcHeader, ds.m_crCell);
+    painter.setFont(m_Font);
+    const QFontMetrics fm(m_Font);
+    const int nBaseline = rcHeader.top() + m_nAscent;
+    const int x0 = -m_nScrollX;
+    painter.setPen(ds.m_crText);
+    painter.drawText(x0, nBaseline, fm.elidedText("Parameter", Qt::ElideRight, cols.NameRight()));
+    for (int k = 0; k < doc.m_nCount; ++k) {
+        const QRect rcCell = HeaderCellRect(k);
+        const int nRoom = rcCell.width() - 2 * cols.ValueGap();
+        const QString strText = fm.elidedText(HeaderText(k), Qt::ElideRight, nRoom);
+        painter.setPen(SlotTextColor(doc.m_Image[static_cast<size_t>(k)].m_crColor, ds.m_crCell));
+        painter.drawText(rcCell.right() + 1 - cols.ValueGap() - fm.horizontalAdvance(strText),
+                         nBaseline, strText);
+    }
+    painter.setPen(ds.m_crText);
+    painter.drawText(x0 + cols.UnitsLeft() + CParamColumns::kUnitsIndent, nBaseline, "Units");
+    painter.setPen(ds.m_crBorder);
+    painter.drawLine(rcHeader.left(), rcHeader.bottom(), rcHeader.right(), rcHeader.bottom());
 }
 
 // Draws rows from nFirstRow at y = 0 downward until the list or nBottom ends and fills the
@@ -91,9 +135,13 @@ void CParamView::PaintRow(QPainter& painter, const PaintContext& ctx, const QRec
         }
     };
     cell(0, cols.NameRight(), p.m_strName, ds.m_crText, false);
+    // A value keeps half a character free on each side; an image whose file ends before the
+    // value shows an empty cell.
     for (int k = 0; k < doc.m_nCount; ++k)
-        cell(cols.ValueLeft(k), cols.ValueRight(k), p.DisplayText(k),
-             ToColor(doc.m_Image[static_cast<size_t>(k)].m_crColor), true);
+        if (CellHolds(nIndex, k))
+            cell(cols.ValueLeft(k) + cols.ValueGap(), cols.ValueRight(k) - cols.ValueGap(),
+                 p.DisplayText(k),
+                 SlotTextColor(doc.m_Image[static_cast<size_t>(k)].m_crColor, ds.m_crCell), true);
     // The units cell reaches to the right edge; narrower than 6 pixels it stays empty.
     const int nUnitsRight = rcArea.right() + 1;
     if (nUnitsRight - cols.UnitsLeft() >= kMinUnitsWidth)

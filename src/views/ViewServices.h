@@ -26,6 +26,8 @@ public:
     // The status bar's cursor-information and rotation panes.
     virtual void SetCursorInfo(const QString& strText) = 0;
     virtual void SetRotationText(const QString& strText) = 0;
+    // A passing note in the status bar's message pane ("Written to /tmp/cal.eec").
+    virtual void ShowStatusMessage(const QString&) {}
     // Shows the busy cursor until the returned count of EndBusy calls matches.
     virtual void BeginBusy() = 0;
     virtual void EndBusy() = 0;

@@ -167,8 +167,8 @@ TEST_F(MemoryFixture, RemoveMemoryMovesRecordsWhole) {
 }
 
 TEST_F(MemoryFixture, InitialSlotRecords) {
-    const CRgb colors[8] = {{0, 0, 0},     {0, 0, 255},   {255, 0, 0}, {0, 255, 0},
-                            {255, 0, 255}, {0, 255, 255}, {0, 0, 0},   {0, 0, 0}};
+    const CRgb colors[8] = {{0, 0, 0},     {0, 0, 255},   {255, 0, 0},  {0, 255, 0},
+                            {255, 0, 255}, {0, 255, 255}, {160, 96, 0}, {96, 96, 96}};
     const int widths[8] = {3, 1, 1, 1, 1, 1, 1, 1}, styles[8] = {0, 2, 1, 3, 4, 0, 0, 0};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(doc.m_Image[i].m_crColor, colors[i]);

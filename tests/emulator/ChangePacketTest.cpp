@@ -89,7 +89,10 @@ TEST_F(PacketFixture, EntryLimitIs2556AndNoPartialPacketIsKept) {
 
     Work()[0x1BFFF] = 3; // the 2557th
     EXPECT_EQ(Build(), PACKET_TOO_MANY);
-    EXPECT_EQ(prompts.m_strLastMessage, "Too many changes");
+    // The message counts every difference, not only up to the one that broke the limit.
+    EXPECT_EQ(prompts.m_strLastMessage, TooManyChangesText(2557));
+    EXPECT_EQ(prompts.m_strLastMessage, "Too many changes: 2557 bytes differ from the reference "
+                                        "memory, at most 2556 can be sent.");
     EXPECT_TRUE(packet.m_pPacket.empty());
     EXPECT_EQ(packet.m_nPacketLength, 0);
     EXPECT_EQ(packet.EntryCount(), 0);

@@ -497,7 +497,8 @@ TEST_F(LinkFixture, PortFailuresAndPreconditions) {
     Work()[0] = 1;
     link.m_strPortDevice = dir.Path("ttyNone");
     EXPECT_EQ(link.WriteCalibration(), LINK_NO_PORT);
-    EXPECT_EQ(prompts.m_strLastMessage, "Unable to open port");
+    // The message names the port and the system's reason.
+    EXPECT_EQ(prompts.m_strLastMessage, "Unable to open port\n" + link.PortError());
     EXPECT_NE(link.PortError().find("ttyNone"), std::string::npos);
     EXPECT_FALSE(link.IsCommBusy());
     link.m_strPortDevice = dir.Write("plain-file", "x"); // exists, but is no serial device

@@ -8,6 +8,7 @@
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
 #include "document/ProjectFile.h"
+#include "resources/ParamRes.h"
 #include "shell/AboutDialog.h"
 #include "shell/AsmExportDialog.h"
 #include "shell/ChildFrame.h"
@@ -15,11 +16,19 @@
 #include "shell/OrvelApp.h"
 #include "shell/Project.h"
 #include "views/CommandIds.h"
+#include "views/DisplaySettings.h"
+#include "views/FileDialogs.h"
+#include "views/FontRecord.h"
 #include "views/ParamView.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -137,6 +146,111 @@ private slots:
         Workspace()->setActiveSubWindow(pFirstHome);
     }
 
+    // A 16-point text font re-lays out the open windows: every value can be seen in the
+    // parameter list (scrolled sideways where the workspace is too narrow), and the
+    // overview's names keep their whole height and width.
+    void ABigFontLeavesNoValueOutsideItsWindow() {
+        CChildFrame* pHome = Project()->Frames().front();
+        Workspace()->setActiveSubWindow(pHome);
+        CChildFrame* pFrame = Open(Cmd::kNewParam);
+        QVERIFY(pFrame);
+        auto* pView = qobject_cast<CParamView*>(pFrame->View());
+        QVERIFY(pView);
+        const CDisplaySettings before = m_pApp->CurrentOptions();
+        CDisplaySettings options = before;
+        options.m_TextFontRecord = CFontRecord::MakeDefault(16, ScreenDpiY());
+        m_pApp->ApplyOptions(options);
+        QTest::qWait(50);
+        const QFontMetrics fm(DisplaySettings().m_TextFont);
+        QCOMPARE(pView->CharWidth(), std::max(1, fm.averageCharWidth()));
+        const QRect area(QPoint(0, 0), Workspace()->contentsRect().size());
+        QVERIFY(area.contains(pFrame->geometry()));
+        const int nImages = Project()->Doc().m_nCount;
+        QVERIFY(nImages >= 2);
+        auto* pHBar = pView->findChildren<QScrollBar*>().value(1);
+        QVERIFY(pHBar);
+        for (int nScroll : {0, pHBar->maximum()}) {
+            pHBar->setValue(nScroll);
+            for (int k = 0; k < nImages; ++k) {
+                const QRect rc = pView->ValueCellRect(0, k);
+                const bool bInside = rc.left() >= 0 && rc.right() <= pView->ClientRect().right();
+                // At the far end of the sideways scrolling every column is in view.
+                if (nScroll == pHBar->maximum())
+                    QVERIFY2(bInside, qPrintable(QString("column %1 at %2..%3 of %4")
+                                                     .arg(k)
+                                                     .arg(rc.left())
+                                                     .arg(rc.right())
+                                                     .arg(pView->ClientRect().width())));
+            }
+        }
+        // The overview's rows are as high as the new font and its names as wide.
+        auto* pTree = pHome->View()->findChild<QTreeWidget*>();
+        QVERIFY(pTree);
+        QCoreApplication::processEvents();
+        for (int c = 0; c < pTree->topLevelItemCount(); ++c) {
+            QTreeWidgetItem* pItem = pTree->topLevelItem(c);
+            const QRect rc = pTree->visualItemRect(pItem);
+            QVERIFY2(rc.height() >= fm.height(), qPrintable(pItem->text(0)));
+            QVERIFY2(pTree->columnWidth(0) >= fm.horizontalAdvance(pItem->text(0)),
+                     qPrintable(pItem->text(0)));
+        }
+        m_pApp->ApplyOptions(before);
+        CloseAllBut(Project(), pHome);
+    }
+
+    // The parameter list with eight images: a header names every column by slot and file,
+    // the window grows to the workspace and scrolls sideways beyond it, and a value an
+    // image is too short to hold is blank.
+    void TheParameterListReadsWithEightImages() {
+        TempDir dir;
+        CProject* pProject = m_pApp->NewProject();
+        QVERIFY(pProject);
+        COrvelDoc& doc = pProject->Doc();
+        QCOMPARE(doc.LoadMemory(TARVELO_FIXTURES "/images/KID2.bin"), 0);
+        QCOMPARE(doc.LoadResDef(TARVELO_TEST_DATA "/kid2_views.rdt"), 0);
+        CChildFrame* pFrame = Open(Cmd::kNewParam);
+        QVERIFY(pFrame);
+        auto* pView = qobject_cast<CParamView*>(pFrame->View());
+        const int nOneImage = pFrame->width();
+        // Seven more: the last one a short file that ends before every parameter.
+        for (int k = 1; k < 7; ++k)
+            QCOMPARE(doc.LoadMemory(TARVELO_FIXTURES "/images/KID2patchedNew.bin"), 0);
+        QCOMPARE(doc.LoadMemory(dir.Write("short.bin", std::string(16, '\0'))), 0);
+        QCOMPARE(doc.m_nCount, 8);
+        QTest::qWait(50);
+        QVERIFY(pFrame->width() > nOneImage);
+        const QRect area(QPoint(0, 0), Workspace()->contentsRect().size());
+        QVERIFY(area.contains(pFrame->geometry()));
+        QCOMPARE(pView->HeaderText(0), QString("1 KID2.bin"));
+        QCOMPARE(pView->HeaderText(1), QString("2 KID2patchedNew.bin"));
+        QCOMPARE(pView->HeaderText(7), QString("8 short.bin"));
+        // Each header cell sits over its own column and no two overlap.
+        for (int k = 0; k < 8; ++k) {
+            QCOMPARE(pView->HeaderCellRect(k).left(), pView->ValueCellRect(0, k).left());
+            if (k > 0)
+                QVERIFY(pView->HeaderCellRect(k).left() > pView->HeaderCellRect(k - 1).right());
+        }
+        QVERIFY(doc.m_Params[0]->m_nAddress >= 16);
+        QCOMPARE(pView->CellText(0, 7), QString());
+        QVERIFY(!pView->CellText(0, 0).isEmpty());
+        // No two slots share a colour.
+        for (int a = 0; a < 8; ++a)
+            for (int b = a + 1; b < 8; ++b)
+                QVERIFY(!(doc.m_Image[a].m_crColor == doc.m_Image[b].m_crColor));
+        // Wider than the workspace: the columns scroll sideways.
+        auto* pHBar = pView->findChildren<QScrollBar*>().value(1);
+        QVERIFY(pHBar && pHBar->isVisible());
+        pHBar->setValue(pHBar->maximum());
+        QVERIFY(pView->ValueCellRect(0, 7).right() <= pView->ClientRect().right());
+        QImage shot(pView->size(), QImage::Format_RGB32);
+        pView->render(&shot);
+        const QByteArray strDir = qgetenv("TARVELO_SCREENSHOT_DIR");
+        if (!strDir.isEmpty())
+            QVERIFY(shot.save(QString::fromLocal8Bit(strDir) + "/param-eight.png"));
+        m_pApp->CloseProject(*pProject);
+        DrainEvents();
+    }
+
     // A project whose first image is gone opens with what is left and says so.
     void OpeningAProjectNamesTheMissingFiles() {
         TempDir dir;
@@ -158,6 +272,53 @@ private slots:
         QCOMPARE(pProject->Doc().m_nCount, 1);
         m_pApp->CloseProject(*pProject);
         DrainEvents();
+    }
+
+    // A file dialog opens in the folder a file of its kind was last chosen in; other kinds
+    // keep their own folder, and a save dialog's bare default name goes there too.
+    void FileDialogsStartInTheLastFolderOfTheirKind() {
+        const QString kImages = "Binary Files (*.bin)|*.bin|All Files (*.*)|*.*||";
+        const QString kDefinitions = "Resource Definitions (*.rdt)|*.rdt|All Files (*.*)|*.*||";
+        TempDir dir;
+        const QString strFile = QString::fromStdString(dir.Write("tune.bin", "x"));
+        const QString strFolder = QFileInfo(strFile).absolutePath();
+        CQtFileDialogs dialogs;
+        QString strSeen;
+        auto answer = [&](const QString& strPick) {
+            QTimer::singleShot(0, [&, strPick] {
+                auto* pDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(pDialog);
+                strSeen = pDialog->directory().absolutePath();
+                if (strPick.isEmpty()) {
+                    pDialog->reject();
+                } else {
+                    pDialog->selectFile(strPick);
+                    static_cast<QDialog*>(pDialog)->accept(); // public in QDialog
+                }
+            });
+        };
+        answer(strFile);
+        QCOMPARE(dialogs.AskOpenFile(kImages), std::optional<QString>(strFile));
+        answer({});
+        QCOMPARE(dialogs.AskOpenFile(kImages), std::nullopt);
+        QCOMPARE(strSeen, strFolder);
+        answer({});
+        QCOMPARE(dialogs.AskSaveFile(kImages, "copy.bin", "bin"), std::nullopt);
+        QCOMPARE(strSeen, strFolder);
+        // A definition chosen elsewhere moves the definitions' folder, not the images'.
+        QCOMPARE(CQtFileDialogs::StartFolder(kDefinitions), QString());
+        TempDir other;
+        const QString strDef = QString::fromStdString(other.Write("tune.rdt", "x"));
+        answer(strDef);
+        QCOMPARE(dialogs.AskOpenFile(kDefinitions), std::optional<QString>(strDef));
+        answer({});
+        QCOMPARE(dialogs.AskOpenFile(kImages), std::nullopt);
+        QCOMPARE(strSeen, strFolder);
+        answer({});
+        QCOMPARE(dialogs.AskOpenFile(kDefinitions), std::nullopt);
+        QCOMPARE(strSeen, QFileInfo(strDef).absolutePath());
+        // Kept in the settings, so the next run starts there as well.
+        QCOMPARE(CQtFileDialogs::StartFolder(kImages), strFolder);
     }
 
     // The About box and the assembly export's settings show their whole caption.

@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -74,13 +76,20 @@ private slots:
                         .startsWith("Idle Speed,"));
             const QString strAsm = QString::fromStdString(dir.Path("out.asm"));
             m_files.m_answers = {strAsm};
-            QTimer::singleShot(0, [] {
+            const int nSaveDialogs = m_files.m_defaults.size();
+            QTimer::singleShot(0, [&] {
                 auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                 QVERIFY(pDialog);
                 QCOMPARE(pDialog->windowTitle(), QString("Asm Export Settings"));
+                // The options come before the file name.
+                QCOMPARE(m_files.m_defaults.size(), nSaveDialogs);
                 pDialog->accept();
             });
             QVERIFY(app.Execute(Cmd::kExportAsm));
+            QCOMPARE(m_files.m_defaults.size(), nSaveDialogs + 1);
+            // Where the export went is said in the status bar.
+            QVERIFY(app.MainFrame()->statusBar()->currentMessage().contains(
+                QDir::toNativeSeparators(strAsm)));
             QVERIFY(TempDir::Read(strAsm.toStdString()).find(";Map: Spark Advance") !=
                     std::string::npos);
 

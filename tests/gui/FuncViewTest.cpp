@@ -504,13 +504,17 @@ void FuncViewTest::RightDragAdjustsXAndY() {
     SendMouse(&view, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, local, ptPress);
     QVERIFY(view.cursor().shape() != Qt::BlankCursor);
     QCOMPARE(QCursor::pos(), ptPress);
-    // The cache followed every write; each drag step is one step of the history, and its
+    // The cache followed every write; the whole drag is one step of the history, and its
     // undo reaches the cache through the same hints.
     QCOMPARE(view.CachedX(0, 1), 303.0);
-    QCOMPARE(doc.Journal().UndoCount(), size_t(2));
+    QCOMPARE(doc.Journal().UndoCount(), size_t(1));
+    QCOMPARE(QString::fromStdString(doc.Journal().UndoName()), QString("Drag"));
     QVERIFY(doc.Undo());
-    QCOMPARE(f->ReadRaw(0, 1, 0), 4);
-    QCOMPARE(view.CachedY(0, 0), 4.0);
+    QCOMPARE(f->ReadRaw(0, 0, 0), 400);
+    QCOMPARE(f->ReadRaw(0, 1, 0), 0);
+    QCOMPARE(f->ReadRaw(1, 0, 0), 300);
+    QCOMPARE(f->ReadRaw(1, 1, 0), 10);
+    QCOMPARE(view.CachedX(0, 1), 300.0);
 }
 
 void FuncViewTest::DataIncDecAndScaleWriteThroughTheResource() {

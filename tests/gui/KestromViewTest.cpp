@@ -249,6 +249,11 @@ void KestromViewTest::VerifyErrorAndTimeout() {
     project.sim.SetAnswerLimit(0, 5);
     QTest::mouseClick(Button(view, "verifyCalibration"), Qt::LeftButton);
     QCOMPARE(WatchStatus(view).back(), QString("Timeout"));
+    // Started from the panel, the timeout is also said in a message box, once.
+    QTRY_VERIFY(QString::fromStdString(project.prompts.m_strLastMessage).startsWith("Timeout"));
+    const int nAfterTimeout = project.prompts.m_nMessages;
+    QTest::qWait(30);
+    QCOMPARE(project.prompts.m_nMessages, nAfterTimeout);
     // A second transfer while one runs is refused with the link's message.
     project.sim.SetAnswerLimit(0, -1);
     project.sim.SetAnswerDelay(300us);

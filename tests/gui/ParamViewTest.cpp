@@ -132,7 +132,7 @@ void ParamViewTest::OpensOnTheNamedParameterWithOneColumnPerImage() {
     QCOMPARE(view.Model().m_nTopRow, 25);
     // Three images: (3 + 8) x 8 characters of client area, the scroll bar beside it.
     QCOMPARE(view.ClientRect().width(), 88 * view.CharWidth());
-    QCOMPARE(view.ValueCellRect(25, 2).right() + 1, (42 + 24) * view.CharWidth());
+    QCOMPARE(view.ValueCellRect(25, 2).right() + 1, (42 + 27) * view.CharWidth());
     // The scroll bar covers max(count, top + shown) rows.
     auto* pBar = view.findChild<QScrollBar*>();
     QVERIFY(pBar);
@@ -154,9 +154,10 @@ void ParamViewTest::SelectedRowHasTheYellowMemory1CellInTheImageColour() {
     const QRect rcSel = view.ValueCellRect(0, 0);
     // The left edge of a right-aligned cell holds only background.
     QCOMPARE(QColor(image.pixel(rcSel.left() + 1, rcSel.top() + 1)), QColor(255, 255, 0));
-    QCOMPARE(QColor(image.pixel(view.ValueCellRect(1, 0).left() + 1, lh + 1)),
+    QCOMPARE(QColor(image.pixel(view.ValueCellRect(1, 0).left() + 1, lh + rcSel.top() + 1)),
              QColor(255, 255, 255));
-    QCOMPARE(QColor(image.pixel(view.ValueCellRect(0, 1).left() + 1, 1)), QColor(255, 255, 255));
+    QCOMPARE(QColor(image.pixel(view.ValueCellRect(0, 1).left() + 1, rcSel.top() + 1)),
+             QColor(255, 255, 255));
     // The memory-2 value of row 1 is drawn in memory 2's colour.
     bool bRed = false;
     const QRect rc = view.ValueCellRect(1, 1);
@@ -178,7 +179,8 @@ void ParamViewTest::WithoutImagesTheUnitsFollowTheName() {
     view.render(&image);
     // Dark pixels: the name from x = 0 and "rpm" from 42 characters + 4 pixels, nothing between.
     auto darkIn = [&](int x0, int x1) {
-        for (int y = 0; y < view.LineHeight(); ++y)
+        const int y0 = view.ClientRect().top(); // below the header row
+        for (int y = y0; y < y0 + view.LineHeight(); ++y)
             for (int x = x0; x < x1; ++x)
                 if (qGray(image.pixel(x, y)) < 128) return true;
         return false;
@@ -373,16 +375,21 @@ void ParamViewTest::ShiftArrowsExtendAndArrowsSelectOneRow() {
     QCOMPARE(view.Model().m_nCurrent, 3);
     // Shift+click extends from the current row; a click below the list selects nothing new.
     const int lh = view.LineHeight();
-    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 7 * lh + 2));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(10, view.HeaderHeight() + 7 * lh + 2));
     QCOMPARE(view.Model().m_nSelFirst, 3);
     QCOMPARE(view.Model().m_nSelLast, 7);
-    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 15 * lh + 2));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(10, view.HeaderHeight() + 15 * lh + 2));
     QCOMPARE(view.Model().m_nSelLast, 7);
     // A left drag from row 1 to row 4 selects 1..4.
-    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 1 * lh + 2));
-    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(10, 4 * lh + 2),
-              view.mapToGlobal(QPoint(10, 4 * lh + 2)));
-    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 4 * lh + 2));
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(10, view.HeaderHeight() + 1 * lh + 2));
+    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton,
+              QPoint(10, view.HeaderHeight() + 4 * lh + 2),
+              view.mapToGlobal(QPoint(10, view.HeaderHeight() + 4 * lh + 2)));
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(10, view.HeaderHeight() + 4 * lh + 2));
     QCOMPARE(view.Model().m_nSelFirst, 1);
     QCOMPARE(view.Model().m_nSelLast, 4);
     QCOMPARE(view.Model().m_nCurrent, 1);
@@ -392,7 +399,7 @@ void ParamViewTest::SelectingARowBelowTheWindowScrollsItToTheBottom() {
     CTestProject project(1);
     AddByteParams(project.doc, 50);
     CParamView view(project.doc);
-    view.resize(700, 10 * view.LineHeight());
+    view.resize(700, view.HeaderHeight() + 10 * view.LineHeight()); // 10 rows under the header
     view.InitialUpdate();
     QCOMPARE(view.ShownRows(), 10);
     for (int i = 0; i < 12; ++i)
@@ -472,12 +479,14 @@ void ParamViewTest::DoubleClicksOpenValueAndDefinition() {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     const int lh = view.LineHeight();
     services.m_values.m_Values.push_back(42);
-    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 3 * lh + 1));
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier,
+                       QPoint(10, view.HeaderHeight() + 3 * lh + 1));
     QCOMPARE(view.Model().m_nCurrent, 3);
     QCOMPARE(project.doc.m_Params[3]->ReadRaw(0), 42);
     // Below the last row there is no row: no value dialog opens for the current one.
     const int nCalls = services.m_values.m_nCalls;
-    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 7 * lh + 1));
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier,
+                       QPoint(10, view.HeaderHeight() + 7 * lh + 1));
     QCOMPARE(services.m_values.m_nCalls, nCalls);
     QCOMPARE(view.Model().m_nCurrent, 3);
 
@@ -491,7 +500,7 @@ void ParamViewTest::DoubleClicksOpenValueAndDefinition() {
         p.m_strName = "Renamed";
         return true;
     };
-    const QPoint pt(10, 1 * lh + 1);
+    const QPoint pt(10, view.HeaderHeight() + 1 * lh + 1);
     const QPoint ptGlobal = view.mapToGlobal(pt);
     int t = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
     auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
@@ -515,7 +524,7 @@ void ParamViewTest::ListHintsRebuildTheScrollRange() {
     COrvelDoc& doc = project.doc;
     AddByteParams(doc, 30);
     CParamView view(doc);
-    view.resize(700, 10 * view.LineHeight());
+    view.resize(700, view.HeaderHeight() + 10 * view.LineHeight()); // 10 rows under the header
     view.InitialUpdate();
     auto* pBar = view.findChild<QScrollBar*>();
     QCOMPARE(pBar->maximum(), 20);

@@ -123,10 +123,13 @@ private slots:
             const CRun run = Render(strConfig, QStringList{strView, "-o", strOut} + sources);
             return run.nExit == 0 ? QImage(strOut) : QImage();
         };
-        // An image without a definition lists no parameter: all one colour.
+        // An image without a definition lists no parameter: below the header row that names
+        // the image's column, all one colour.
         const QImage empty = picture("param", {"--image", kImage1});
         QVERIFY(!empty.isNull());
-        QCOMPARE(CountColours(empty, 2), 1);
+        QCOMPARE(
+            CountColours(empty.copy(0, empty.height() / 2, empty.width(), empty.height() / 2), 2),
+            1);
         // The overview lists the items of the level asked for: level 3 shows the function
         // (level 3) that level 0 hides.
         const QImage basic =

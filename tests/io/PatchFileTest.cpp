@@ -5,6 +5,7 @@
 #include "../support/TempDir.h"
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
+#include "emulator/ChangePacket.h"
 
 #include <gtest/gtest.h>
 
@@ -93,10 +94,10 @@ TEST_F(PatchFileTest, MissingReferenceOrTooManyChangesWriteNothing) {
     EXPECT_EQ(WritePatchFile(doc, dir.Path("a.eec"), 0), PATCH_NO_PACKET);
     EXPECT_EQ(prompts.m_strLastMessage, "Reference memory does not exist");
     ASSERT_NE(doc.AddImage(0x4000), nullptr);
-    for (int i = 0; i < 2557; ++i)
+    for (int i = 0; i < 3000; ++i)
         Work(i) = 1;
     EXPECT_EQ(WritePatchFile(doc, dir.Path("a.eec"), 0), PATCH_NO_PACKET);
-    EXPECT_EQ(prompts.m_strLastMessage, "Too many changes");
+    EXPECT_EQ(prompts.m_strLastMessage, TooManyChangesText(3000));
     EXPECT_FALSE(std::filesystem::exists(dir.Path("a.eec")));
 }
 
