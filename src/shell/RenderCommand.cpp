@@ -233,6 +233,9 @@ int Run(COrvelApp& app, const QStringList& arguments) {
     QEventLoop settle;
     QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
     settle.exec();
+    // A view that sizes its window at its first update (the map window: a 500 x 450 client)
+    // has no window here; the picture is laid out at the size asked for.
+    pView->resize(request.size);
 
     const QImage image = ViewPicture::Paint(*pView, request.size);
     QString strWriteError;

@@ -49,7 +49,9 @@ public:
 
     // The face a picture of the view shows (`--render ... --mode MODE`): "grid", "mesh",
     // "table", "byte", ... A view with several faces switches to the named one and returns
-    // true; an empty name keeps the current face. Unknown names return false.
+    // true; an empty name keeps the current face. Unknown names return false. `--render`
+    // calls it on the new view before it is sized and given its first update, then paints
+    // it through PaintView; File > "Save Picture..." paints the view as it stands.
     virtual bool SetRenderFace(const QString& strMode) { return strMode.isEmpty(); }
 
     // CCommandTarget: a view handles no command unless it says so.

@@ -13,6 +13,9 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 const QString kImage1 = TARVELO_FIXTURES "/images/KID2.bin";
@@ -86,6 +89,29 @@ private slots:
         QVERIFY2(CountColours(image, 2) > 1, "the picture is blank");
         // Drawing a picture never writes the user's settings.
         QVERIFY(!QFileInfo::exists(strConfig + "/ZOLK/Tarvelo.conf"));
+    }
+
+    void aGraphIsLaidOutAtTheAskedSize() {
+        // The mesh is centred in the picture: the map window's own opening size (500 x 450)
+        // does not stand in for the size asked for.
+        TempDir dir;
+        const QString strOut = QString::fromStdString(dir.Path("mesh.png"));
+        const CRun run = Render(QString::fromStdString(dir.Path("config")),
+                                {"map", "-o", strOut, "--mode", "mesh", "--size", "900x400",
+                                 "--image", kImage1, "--rdt", kItemsDef});
+        QCOMPARE(run.nExit, 0);
+        const QImage image(strOut, "PNG");
+        QCOMPARE(image.size(), QSize(900, 400));
+        int nLeft = image.width(), nRight = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                    nLeft = std::min(nLeft, x);
+                    nRight = std::max(nRight, x);
+                }
+        QVERIFY(nRight > nLeft);
+        QVERIFY2(std::abs((nLeft + nRight) / 2 - 450) < 40,
+                 qPrintable(QString("%1 .. %2").arg(nLeft).arg(nRight)));
     }
 
     void thePictureShowsTheSourcesAndTheLevel() {

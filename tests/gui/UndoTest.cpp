@@ -15,6 +15,7 @@
 #include "shell/Project.h"
 #include "views/CommandIds.h"
 #include "views/ParamView.h"
+#include "views/ViewKind.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -147,6 +148,23 @@ private slots:
         QTest::keyClick(pView, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(doc.m_Image[0].m_pData == after);
         QCOMPARE(pFrame->windowTitle(), project.Title() + "* - Parameters");
+    }
+
+    void everyEditMenuStartsWithUndoAndRedo() {
+        int nEditMenus = 0;
+        for (const CViewKind& kind : m_pApp->Registry().Kinds())
+            for (const CMenuItem& popup : kind.menu) {
+                if (popup.strText != "&Edit") continue;
+                ++nEditMenus;
+                QVERIFY2(popup.children.size() > 2, qPrintable(kind.strCaption));
+                QCOMPARE(popup.children[0].nId, Cmd::kEditUndo);
+                QCOMPARE(popup.children[1].nId, Cmd::kEditRedo);
+            }
+        QVERIFY(nEditMenus >= 5); // overview, parameters, map, function, hex
+        // Ctrl+Y and Ctrl+Shift+Z redo in every window.
+        const QList<QKeySequence> keys = Frame()->Action(Cmd::kEditRedo)->shortcuts();
+        QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+        QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
     }
 
     void closingTheLastWindowAsksWhetherToSave() {
