@@ -36,6 +36,10 @@ int TypeWidth(int nType) {
 
 } // namespace
 
+CRgb CMemorySet::DefaultColor(int nNumber) {
+    return nNumber >= 1 && nNumber <= kMaxImages ? kInitialStyles[nNumber - 1].color : CRgb{};
+}
+
 CMemorySet::CMemorySet() {
     for (int i = 0; i < kMaxImages; ++i) {
         m_Image[i].m_crColor = kInitialStyles[i].color;

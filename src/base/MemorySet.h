@@ -72,6 +72,8 @@ public:
 
     CMemorySet();
     virtual ~CMemorySet() = default;
+    // The colour a slot record numbered 1..8 starts with (black for any other number).
+    static CRgb DefaultColor(int nNumber);
     CMemorySet(const CMemorySet&) = delete;
     CMemorySet& operator=(const CMemorySet&) = delete;
 

@@ -1,5 +1,7 @@
 #include "views/StatePictures.h"
 
+#include "base/MemorySet.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QStringDecoder>
@@ -8,10 +10,11 @@
 
 namespace StatePictures {
 
+// The swatch of slot record n is that record's starting colour, so it follows the slots.
 QColor SwatchColour(int nNumber) {
-    static const QColor colours[8] = {{0, 0, 0},     {0, 0, 255},   {255, 0, 0}, {0, 255, 0},
-                                      {255, 0, 255}, {0, 255, 255}, {0, 0, 0},   {0, 0, 0}};
-    return nNumber >= 1 && nNumber <= 8 ? colours[nNumber - 1] : QColor(Qt::transparent);
+    if (nNumber < 1 || nNumber > CMemorySet::kMaxImages) return QColor(Qt::transparent);
+    const CRgb c = CMemorySet::DefaultColor(nNumber);
+    return QColor(c.r, c.g, c.b);
 }
 
 QPixmap Picture(int nNumber) {

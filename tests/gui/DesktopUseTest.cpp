@@ -21,6 +21,7 @@
 #include "views/FileDialogs.h"
 #include "views/FontRecord.h"
 #include "views/ParamView.h"
+#include "views/StatePictures.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -246,10 +247,14 @@ private slots:
         QVERIFY(doc.m_Params[0]->m_nAddress >= 16);
         QCOMPARE(pView->CellText(0, 7), QString());
         QVERIFY(!pView->CellText(0, 0).isEmpty());
-        // No two slots share a colour.
-        for (int a = 0; a < 8; ++a)
+        // No two slots share a colour, and the overview's swatches show the slots' colours.
+        for (int a = 0; a < 8; ++a) {
             for (int b = a + 1; b < 8; ++b)
                 QVERIFY(!(doc.m_Image[a].m_crColor == doc.m_Image[b].m_crColor));
+            const CRgb c = doc.m_Image[a].m_crColor;
+            const QImage swatch = StatePictures::Picture(a + 1).toImage();
+            QCOMPARE(QColor(swatch.pixel(7, 7)), QColor(c.r, c.g, c.b));
+        }
         // Wider than the workspace: the columns scroll sideways.
         auto* pHBar = pView->findChildren<QScrollBar*>().value(1);
         QVERIFY(pHBar && pHBar->isVisible());
