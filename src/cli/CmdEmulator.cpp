@@ -95,10 +95,8 @@ int RunEmulator(const CliInvocation& invocation) {
     link.m_bVerifyWrites = !invocation.Has("--no-verify");
 
     const int rc = (link.*pOp->pRun)();
-    if (rc == LINK_NO_PORT) {
-        PrintLine(link.PortError());
-        return kExitEmulator;
-    }
+    // "Unable to open port" with the device and the reason went to stderr already.
+    if (rc == LINK_NO_PORT) return kExitEmulator;
     if (rc != LINK_STARTED) return kExitInput; // the operation's own message was printed
     if (FollowTransfer(link, session.prompts) != STATUS_COMPLETE) return kExitEmulator;
     // A complete snapshot that could not be saved: its message names the file.
