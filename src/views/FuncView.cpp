@@ -1,4 +1,5 @@
 #include "views/FuncView.h"
+#include "views/ScrollStep.h"
 
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
@@ -255,27 +256,9 @@ void CFuncView::ScrollTo(int nRow) {
 
 void CFuncView::OnScrollAction(int nAction) {
     if (!m_bNumeric) return;
-    int nRow = m_nFirstRow;
-    switch (nAction) {
-    case QAbstractSlider::SliderSingleStepSub:
-        nRow -= 1;
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        nRow += 1;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        nRow -= kPageRows;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        nRow += kPageRows;
-        break;
-    case QAbstractSlider::SliderMove:
-        nRow = m_pScrollBar->sliderPosition();
-        break;
-    default:
-        return;
-    }
-    ScrollTo(std::max(0, nRow));
+    const auto nRow = StepScrollPosition(*m_pScrollBar, nAction, m_nFirstRow, kPageRows);
+    if (!nRow) return;
+    ScrollTo(std::max(0, *nRow));
     m_pScrollBar->setSliderPosition(m_nFirstRow);
 }
 

@@ -1,4 +1,5 @@
 #include "views/HexView.h"
+#include "views/ScrollStep.h"
 
 #include "document/OrvelDoc.h"
 #include "views/DisplaySettings.h"
@@ -463,27 +464,9 @@ void CHexView::EnsureVisible(int a) {
 
 void CHexView::OnScrollAction(int nAction) {
     const int n = BytesPerRow();
-    int nRow = m_nTopAddress / n;
-    switch (nAction) {
-    case QAbstractSlider::SliderSingleStepSub:
-        nRow -= 1;
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        nRow += 1;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        nRow -= kPageRows;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        nRow += kPageRows;
-        break;
-    case QAbstractSlider::SliderMove:
-        nRow = m_pScrollBar->sliderPosition();
-        break;
-    default:
-        return;
-    }
-    SetTopAddress(std::max(0, nRow) * n);
+    const auto nRow = StepScrollPosition(*m_pScrollBar, nAction, m_nTopAddress / n, kPageRows);
+    if (!nRow) return;
+    SetTopAddress(std::max(0, *nRow) * n);
     m_pScrollBar->setSliderPosition(m_nTopAddress / n);
 }
 

@@ -1,5 +1,6 @@
 // CMapView: the map, its value cache, layout, selection, keyboard, mouse and hints.
 #include "views/MapView.h"
+#include "views/ScrollStep.h"
 
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
@@ -226,26 +227,8 @@ void CMapView::UpdateScrollBars() {
 
 void CMapView::OnScrollAction(QScrollBar* pBar, int nAction) {
     const bool bHorizontal = pBar == m_pHBar;
-    int nPos = bHorizontal ? m_nFirstCol : m_nFirstRow;
-    switch (nAction) {
-    case QAbstractSlider::SliderSingleStepSub:
-        nPos -= 1;
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        nPos += 1;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        nPos -= kPageStep;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        nPos += kPageStep;
-        break;
-    case QAbstractSlider::SliderMove:
-        nPos = pBar->sliderPosition();
-        break;
-    default:
-        break;
-    }
+    const int nFrom = bHorizontal ? m_nFirstCol : m_nFirstRow;
+    int nPos = StepScrollPosition(*pBar, nAction, nFrom, kPageStep).value_or(nFrom);
     nPos = std::clamp(nPos, 0, std::max(0, pBar->maximum()));
     if (bHorizontal)
         ScrollTo(nPos, m_nFirstRow);

@@ -1,4 +1,5 @@
 #include "views/ParamView.h"
+#include "views/ScrollStep.h"
 
 #include "document/OrvelDoc.h"
 #include "resources/ParamRes.h"
@@ -311,28 +312,13 @@ void CParamView::ScrollTo(int nRow) {
 }
 
 void CParamView::OnScrollAction(int nAction) {
-    int nTop = m_Model.m_nTopRow;
-    switch (nAction) {
-    case QAbstractSlider::SliderSingleStepSub:
-        nTop -= 1;
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        nTop += 1;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        nTop -= kPageRows;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        nTop += kPageRows;
-        break;
-    case QAbstractSlider::SliderMove:
-        nTop = m_pScrollBar->sliderPosition();
-        break;
-    default:
+    const int nTop = m_Model.m_nTopRow;
+    const auto nTo = StepScrollPosition(*m_pScrollBar, nAction, nTop, kPageRows);
+    if (!nTo) {
         m_pScrollBar->setSliderPosition(nTop);
         return;
     }
-    ScrollTo(nTop);
+    ScrollTo(*nTo);
     m_pScrollBar->setSliderPosition(m_Model.m_nTopRow);
 }
 
