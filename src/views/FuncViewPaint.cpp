@@ -1,5 +1,6 @@
 // CFuncView: drawing of both faces, one routine for the window, printing and pictures.
 #include "views/FuncView.h"
+#include "views/SlotTextColor.h"
 
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
@@ -179,7 +180,8 @@ void CFuncView::PaintTable(QPainter& painter, const QRect& rcArea) const {
             if (x0 > rcArea.right() || x0 + l.m_nColWidth <= rcArea.left()) continue;
             const SlotCache& c = m_Cache[static_cast<size_t>(k)];
             const std::vector<std::string>& texts = nAxis == 0 ? c.strX : c.strY;
-            const QColor crText = ToColor(doc.m_Image[static_cast<size_t>(k)].m_crColor);
+            const QColor crText =
+                SlotTextColor(doc.m_Image[static_cast<size_t>(k)].m_crColor, ds.m_crCell);
             if (nFirst > nLast) continue;
             // The column's background and its left grid line in one fill each; the selected
             // rows of memory 1 on top; the top grid line of every cell below.

@@ -1,6 +1,8 @@
 // Drawing the hex view: the header band, the row blocks and the graph strip. Only what meets
 // the paint area is drawn, and memory is read only for the rows drawn.
+#include "views/DisplaySettings.h"
 #include "views/HexView.h"
+#include "views/SlotTextColor.h"
 
 #include "document/OrvelDoc.h"
 
@@ -169,7 +171,7 @@ QColor CHexView::TextColor(int k, int a) const {
     default:
         break;
     }
-    return ToColor(doc.m_Image[static_cast<size_t>(k)].m_crColor);
+    return SlotTextColor(doc.m_Image[static_cast<size_t>(k)].m_crColor, DisplaySettings().m_crCell);
 }
 
 void CHexView::PaintRow(QPainter& painter, const QRect& rcArea, int nRowStart, int y) const {

@@ -5,6 +5,7 @@
 #include "views/DisplaySettings.h"
 #include "views/MapLabels.h"
 #include "views/MapView.h"
+#include "views/SlotTextColor.h"
 #include "views/StatePictures.h"
 
 #include <QFontMetrics>
@@ -23,10 +24,6 @@ const QColor kDarkLine(128, 128, 128);
 const QColor kGridLine(192, 192, 192);
 const QColor kWhite(255, 255, 255);
 const QColor kYellow(255, 255, 0);
-
-QColor SlotColour(const CRgb& cr) {
-    return QColor(cr.r, cr.g, cr.b);
-}
 
 } // namespace
 
@@ -241,7 +238,8 @@ void CMapView::PaintCells(QPainter& painter, const QRect&, const QRect& rcClip, 
                 const int top = nRowTop + k * nLine, bottom = top + nLine;
                 if (top > rcClip.bottom() || bottom <= rcClip.top()) continue;
                 const std::vector<double>& values = m_pValues[static_cast<size_t>(k)];
-                const QColor crSlot = SlotColour(doc.m_Image[static_cast<size_t>(k)].m_crColor);
+                const QColor crSlot =
+                    SlotTextColor(doc.m_Image[static_cast<size_t>(k)].m_crColor, kWhite);
                 const bool bHighlight = k == 0 && bSelRow;
                 for (int c = nFirstCol; c <= nLastCol; ++c) {
                     const int left = m_nLabelWidth + (c - m_nFirstCol) * m_nColWidth;
