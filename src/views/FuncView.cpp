@@ -60,7 +60,7 @@ CFuncView::CFuncView(COrvelDoc& doc, QWidget* pParent)
 }
 
 CFuncView::~CFuncView() {
-    if (m_bValueDrag) EndValueDrag();
+    if (m_Drag.IsActive()) EndValueDrag();
 }
 
 int CFuncView::Size() const {
@@ -310,7 +310,7 @@ void CFuncView::OnUpdate(CDocView*, int nHint, void* pObject) {
             for (SlotCache& c : m_Cache)
                 c = SlotCache();
             m_nSlots = 0;
-            if (m_bValueDrag) EndValueDrag();
+            if (m_Drag.IsActive()) EndValueDrag();
             CloseFrame();
         }
         break;

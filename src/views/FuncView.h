@@ -2,6 +2,7 @@
 
 #include "views/FuncViewGeometry.h"
 #include "views/ParamViewText.h"
+#include "views/PointerDrag.h"
 #include "views/ViewBase.h"
 #include "views/ViewKind.h"
 
@@ -131,7 +132,6 @@ private:
     void OpenHex();
     void BeginValueDrag(const QPoint& ptGlobal);
     void EndValueDrag();
-    QPoint ScreenCentre() const;
     // Painting (FuncViewPaint.cpp).
     void PaintTable(QPainter& painter, const QRect& rcArea) const;
     void PaintGraph(QPainter& painter, const QRect& rcArea, bool bPrinting);
@@ -145,14 +145,11 @@ private:
 
     CFuncRes* m_pFunc = nullptr;
     bool m_bNumeric = true;
-    bool m_bValueDrag = false;
+    CPointerDrag m_Drag; // the right-button value drag
     bool m_bSelecting = false;
-    bool m_bDragWarped = false;
     bool m_bPrinting = false;
     bool m_bSharedBytes = false;   // the definition puts two elements on one byte
     mutable bool m_bStale = false; // memory 1's cache awaits a refill (shared bytes only)
-    QPoint m_ptDragCenter;         // where the drag measures from
-    QPoint m_ptDragStart;          // where the right button went down (screen)
     CFuncLayout m_Layout;
     CGraphMapping m_Mapping;
     std::array<SlotCache, 8> m_Cache;

@@ -14,11 +14,9 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -280,16 +278,16 @@ void CFuncView::mousePressEvent(QMouseEvent* pEvent) {
             ExtendSelection(nHit);
         else
             SelectPoint(nHit);
-    } else if (pEvent->button() == Qt::RightButton && !m_bValueDrag) {
+    } else if (pEvent->button() == Qt::RightButton && !m_Drag.IsActive()) {
         BeginValueDrag(pEvent->globalPosition().toPoint());
     }
 }
 
 void CFuncView::mouseMoveEvent(QMouseEvent* pEvent) {
-    if (m_bValueDrag && (pEvent->buttons() & Qt::RightButton)) {
+    if (m_Drag.IsActive() && (pEvent->buttons() & Qt::RightButton)) {
         const QPoint pt = pEvent->globalPosition().toPoint();
-        const int dx = pt.x() - m_ptDragCenter.x();
-        const int dy = m_ptDragCenter.y() - pt.y();
+        const int dx = pt.x() - m_Drag.Centre().x();
+        const int dy = m_Drag.Centre().y() - pt.y();
         const int nStepsX = dx / kDragPixels, nStepsY = dy / kDragPixels;
         if (nStepsX == 0 && nStepsY == 0) return;
         if (m_pFunc) {
@@ -301,14 +299,7 @@ void CFuncView::mouseMoveEvent(QMouseEvent* pEvent) {
         // Back to the centre, keeping the part of the movement that made no step. The
         // pointer leaves the press point only now: moved at the press, it would turn every
         // right double-click into two single clicks.
-        const QPoint ptCentre = m_bDragWarped ? m_ptDragCenter : ScreenCentre();
-        const QPoint ptBack(ptCentre.x() + dx % kDragPixels, ptCentre.y() - dy % kDragPixels);
-        QCursor::setPos(ptBack);
-        m_bDragWarped = true;
-        // Where the pointer cannot be moved, the next step is measured from here instead.
-        m_ptDragCenter = QCursor::pos() == ptBack
-                             ? ptCentre
-                             : QPoint(pt.x() - dx % kDragPixels, pt.y() + dy % kDragPixels);
+        m_Drag.Recentre(*this, pt, dx % kDragPixels, dy % kDragPixels);
         return;
     }
     if (m_bSelecting && (pEvent->buttons() & Qt::LeftButton)) {
@@ -322,7 +313,7 @@ void CFuncView::mouseReleaseEvent(QMouseEvent* pEvent) {
         const QPoint pt = pEvent->position().toPoint();
         ExtendSelection(HitTest(pt.x(), pt.y()));
         m_bSelecting = false;
-    } else if (pEvent->button() == Qt::RightButton && m_bValueDrag) {
+    } else if (pEvent->button() == Qt::RightButton && m_Drag.IsActive()) {
         EndValueDrag();
     }
 }
@@ -336,38 +327,23 @@ void CFuncView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
         CChangeStep step(*Document(), "Data"); // one value entry, one step
         ExecuteCommand(Cmd::kData);
     } else if (pEvent->button() == Qt::RightButton) {
-        if (m_bValueDrag) EndValueDrag();
+        if (m_Drag.IsActive()) EndValueDrag();
         ExecuteCommand(Cmd::kDefinition);
     }
 }
 
 void CFuncView::focusOutEvent(QFocusEvent* pEvent) {
     // A drag ends with its window's focus: the pointer is never left hidden and captured.
-    if (m_bValueDrag) EndValueDrag();
+    if (m_Drag.IsActive()) EndValueDrag();
     m_bSelecting = false;
     CViewBase::focusOutEvent(pEvent);
 }
 
-QPoint CFuncView::ScreenCentre() const {
-    const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect rc = pScreen ? pScreen->availableGeometry() : QRect(0, 0, 1024, 768);
-    return rc.center();
-}
-
+// The drag's pointer handling is CPointerDrag's.
 void CFuncView::BeginValueDrag(const QPoint& ptGlobal) {
-    m_bValueDrag = true;
-    Document()->BeginStep("Drag"); // the whole drag is one step of the history
-    m_bDragWarped = false;
-    grabMouse();
-    setCursor(Qt::BlankCursor);
-    m_ptDragStart = ptGlobal;
-    m_ptDragCenter = ptGlobal;
+    m_Drag.Begin(*this, ptGlobal);
 }
 
 void CFuncView::EndValueDrag() {
-    m_bValueDrag = false;
-    Document()->EndStep();
-    releaseMouse();
-    unsetCursor();
-    if (m_bDragWarped) QCursor::setPos(m_ptDragStart);
+    m_Drag.End(*this);
 }

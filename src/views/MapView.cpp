@@ -13,7 +13,6 @@
 #include "views/ViewFrameFit.h"
 #include "views/ViewServices.h"
 
-#include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -21,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QRegion>
-#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -66,7 +64,7 @@ CMapView::CMapView(COrvelDoc& doc, QWidget* pParent)
 }
 
 CMapView::~CMapView() {
-    if (m_bValueDrag) EndValueDrag();
+    if (m_Drag.IsActive()) EndValueDrag();
 }
 
 int CMapView::ImageCount() const {
@@ -517,7 +515,7 @@ void CMapView::focusInEvent(QFocusEvent* pEvent) {
 
 void CMapView::focusOutEvent(QFocusEvent* pEvent) {
     // A drag ends with its window's focus, so the pointer is never left hidden and captured.
-    if (m_bValueDrag) EndValueDrag();
+    if (m_Drag.IsActive()) EndValueDrag();
     m_bSelecting = false;
     m_bRotating = false;
     CViewBase::focusOutEvent(pEvent);
@@ -574,7 +572,7 @@ void CMapView::mousePressEvent(QMouseEvent* pEvent) {
             ExtendSelection(c, r);
         else
             SelectCell(c, r);
-    } else if (pEvent->button() == Qt::RightButton && !m_bValueDrag) {
+    } else if (pEvent->button() == Qt::RightButton && !m_Drag.IsActive()) {
         BeginValueDrag(pEvent->globalPosition().toPoint());
     }
 }
@@ -585,11 +583,11 @@ void CMapView::mouseMoveEvent(QMouseEvent* pEvent) {
             RotateDrag(pEvent->position().toPoint());
         return;
     }
-    if (m_bValueDrag && (pEvent->buttons() & Qt::RightButton)) {
+    if (m_Drag.IsActive() && (pEvent->buttons() & Qt::RightButton)) {
         if (!m_pMap) return;
         const QPoint pt = pEvent->globalPosition().toPoint();
-        const CDragStep step =
-            MeasureDragStep(m_ptDragCenter.x(), m_ptDragCenter.y(), pt.x(), pt.y());
+        const QPoint ptFrom = m_Drag.Centre();
+        const CDragStep step = MeasureDragStep(ptFrom.x(), ptFrom.y(), pt.x(), pt.y());
         if (!step.bAny) return;
         if (step.nSteps != 0) {
             const bool bAlt = pEvent->modifiers() & Qt::ControlModifier;
@@ -597,14 +595,7 @@ void CMapView::mouseMoveEvent(QMouseEvent* pEvent) {
         }
         // Back to the centre of the screen, keeping the part of the movement that made no
         // step.
-        const QPoint ptCentre = m_bDragWarped ? m_ptDragCenter : ScreenCentre();
-        const QPoint ptBack(ptCentre.x() + step.nRestX, ptCentre.y() - step.nRestY);
-        QCursor::setPos(ptBack);
-        m_bDragWarped = true;
-        // Where the pointer cannot be moved, the next step is measured from here instead.
-        m_ptDragCenter = QCursor::pos() == ptBack
-                             ? ptCentre
-                             : QPoint(pt.x() - step.nRestX, pt.y() + step.nRestY);
+        m_Drag.Recentre(*this, pt, step.nRestX, step.nRestY);
         return;
     }
     if (m_bSelecting && (pEvent->buttons() & Qt::LeftButton)) {
@@ -625,7 +616,7 @@ void CMapView::mouseReleaseEvent(QMouseEvent* pEvent) {
         int c = 0, r = 0;
         if (HitTest(pt.x(), pt.y(), c, r) == 0) ExtendSelection(c, r);
         m_bSelecting = false;
-    } else if (pEvent->button() == Qt::RightButton && m_bValueDrag) {
+    } else if (pEvent->button() == Qt::RightButton && m_Drag.IsActive()) {
         EndValueDrag();
     }
 }
@@ -639,7 +630,7 @@ void CMapView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
         CChangeStep step(*Document(), "Data"); // one value entry, one step
         ExecuteCommand(Cmd::kData);
     } else if (pEvent->button() == Qt::RightButton) {
-        if (m_bValueDrag) EndValueDrag();
+        if (m_Drag.IsActive()) EndValueDrag();
         ExecuteCommand(Cmd::kDefinition);
     }
 }
@@ -650,28 +641,11 @@ void CMapView::wheelEvent(QWheelEvent* pEvent) {
     pEvent->accept();
 }
 
-QPoint CMapView::ScreenCentre() const {
-    const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect rcScreen = pScreen ? pScreen->geometry() : QRect(0, 0, 1024, 768);
-    return QPoint(rcScreen.width() / 2, rcScreen.height() / 2);
-}
-
-// The pointer goes to the screen centre only once the drag makes its first step: moved at
-// the press, it would end every right double-click, and the definition would never open.
+// The drag's pointer handling is CPointerDrag's.
 void CMapView::BeginValueDrag(const QPoint& ptGlobal) {
-    m_bValueDrag = true;
-    Document()->BeginStep("Drag"); // the whole drag is one step of the history
-    m_bDragWarped = false;
-    grabMouse();
-    setCursor(Qt::BlankCursor);
-    m_ptDragStart = ptGlobal;
-    m_ptDragCenter = ptGlobal;
+    m_Drag.Begin(*this, ptGlobal);
 }
 
 void CMapView::EndValueDrag() {
-    m_bValueDrag = false;
-    Document()->EndStep();
-    releaseMouse();
-    unsetCursor();
-    if (m_bDragWarped) QCursor::setPos(m_ptDragStart);
+    m_Drag.End(*this);
 }

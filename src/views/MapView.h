@@ -3,6 +3,7 @@
 #include "views/ColorRamp.h"
 #include "views/LegendWnd.h"
 #include "views/MapGraph.h"
+#include "views/PointerDrag.h"
 #include "views/ViewBase.h"
 #include "views/ViewKind.h"
 
@@ -198,7 +199,6 @@ private:
     void InvalidateBlock(const QRect& rcCells);
     void BeginValueDrag(const QPoint& ptGlobal);
     void EndValueDrag();
-    QPoint ScreenCentre() const;
 
     // Painting (MapViewPaint.cpp).
     void PaintGrid(QPainter& painter, const QRect& rcArea, const QRect& rcClip) const;
@@ -226,15 +226,12 @@ private:
     void CopyFrom();
     void PasteClipboardText();
 
-    bool m_bValueDrag = false;
+    CPointerDrag m_Drag; // the right-button value drag
     bool m_bSelecting = false;
     int m_nColorMode = 0; // 0 colour by memory, 1 colour by value
     int m_nCellPad = 3;
     int m_nFirstRow = 0;
     int m_nFirstCol = 0;
-    QPoint m_ptDragCenter;
-    QPoint m_ptDragStart;
-    bool m_bDragWarped = false;
     int m_nRowHeight = 0;
     int m_nColWidth = 0;
     int m_nHeaderHeight = 0;

@@ -107,7 +107,7 @@ bool CMapView::RotateByKey(const QKeyEvent* pEvent) {
 
 bool CMapView::BeginRotateDrag(const QMouseEvent* pEvent) {
     if ((m_nGraphType != kGraphMeshType && m_nGraphType != kGraphSolidType) || m_bSingleRow ||
-        !m_Graph.HasData() || m_bValueDrag)
+        !m_Graph.HasData() || m_Drag.IsActive())
         return false;
     const QPoint pt = pEvent->position().toPoint();
     if (pEvent->button() == Qt::LeftButton) {

@@ -11,14 +11,12 @@
 #include "views/ViewServices.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -52,7 +50,7 @@ CParamView::CParamView(COrvelDoc& doc, QWidget* pParent)
 }
 
 CParamView::~CParamView() {
-    if (m_bDragAdjust) EndDragAdjust();
+    if (m_Drag.IsActive()) EndDragAdjust();
 }
 
 int CParamView::Count() const {
@@ -372,27 +370,22 @@ void CParamView::mousePressEvent(QMouseEvent* pEvent) {
             ApplyChange(m_Model.ExtendSelection(nRow, Count()));
         else
             ApplyChange(m_Model.SelectRow(nRow, Count(), ShownRows()));
-    } else if (pEvent->button() == Qt::RightButton && !m_bDragAdjust) {
+    } else if (pEvent->button() == Qt::RightButton && !m_Drag.IsActive()) {
         BeginDragAdjust(pEvent->globalPosition().toPoint());
     }
 }
 
 void CParamView::mouseMoveEvent(QMouseEvent* pEvent) {
-    if (m_bDragAdjust && (pEvent->buttons() & Qt::RightButton)) {
+    if (m_Drag.IsActive() && (pEvent->buttons() & Qt::RightButton)) {
         const QPoint pt = pEvent->globalPosition().toPoint();
-        const CDragStep step = MeasureDragStep(m_ptCentre.x(), m_ptCentre.y(), pt.x(), pt.y());
+        const QPoint ptFrom = m_Drag.Centre();
+        const CDragStep step = MeasureDragStep(ptFrom.x(), ptFrom.y(), pt.x(), pt.y());
         if (!step.bAny) return;
         if (step.nSteps != 0)
             AdjustSelection(step.nSteps, pEvent->modifiers() & Qt::ControlModifier);
         // Back to the centre of the screen, keeping the part of the movement that did not
         // make a step.
-        const QPoint ptCentre = m_bDragWarped ? m_ptCentre : ScreenCentre();
-        const QPoint ptBack(ptCentre.x() + step.nRestX, ptCentre.y() - step.nRestY);
-        QCursor::setPos(ptBack);
-        m_bDragWarped = true;
-        // Where the pointer cannot be moved, the next step is measured from here instead.
-        m_ptCentre = QCursor::pos() == ptBack ? ptCentre
-                                              : QPoint(pt.x() - step.nRestX, pt.y() + step.nRestY);
+        m_Drag.Recentre(*this, pt, step.nRestX, step.nRestY);
         return;
     }
     if (m_bDragSelect && (pEvent->buttons() & Qt::LeftButton))
@@ -409,7 +402,7 @@ void CParamView::mouseReleaseEvent(QMouseEvent* pEvent) {
                           Count()),
             Count()));
         m_bDragSelect = false;
-    } else if (pEvent->button() == Qt::RightButton && m_bDragAdjust) {
+    } else if (pEvent->button() == Qt::RightButton && m_Drag.IsActive()) {
         EndDragAdjust();
     }
 }
@@ -424,7 +417,7 @@ void CParamView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
         CChangeStep step(*Document(), "Data"); // one value entry, one step
         ExecuteCommand(Cmd::kData);
     } else if (pEvent->button() == Qt::RightButton) {
-        if (m_bDragAdjust) EndDragAdjust();
+        if (m_Drag.IsActive()) EndDragAdjust();
         ApplyChange(m_Model.SelectRow(nRow, Count(), ShownRows()));
         ExecuteCommand(Cmd::kDefinition);
     }
@@ -465,34 +458,16 @@ void CParamView::focusInEvent(QFocusEvent* pEvent) {
 
 void CParamView::focusOutEvent(QFocusEvent* pEvent) {
     // A drag ends with its window's focus, so the pointer is never left hidden and captured.
-    if (m_bDragAdjust) EndDragAdjust();
+    if (m_Drag.IsActive()) EndDragAdjust();
     m_bDragSelect = false;
     CViewBase::focusOutEvent(pEvent);
 }
 
-QPoint CParamView::ScreenCentre() const {
-    const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect rcScreen = pScreen ? pScreen->geometry() : QRect(0, 0, 1024, 768);
-    return QPoint(rcScreen.width() / 2, rcScreen.height() / 2);
-}
-
-// The pointer goes to the screen centre only once the drag makes its first step: moved at
-// the press, it would end every right double-click (the window system counts a pointer that
-// moved away between the clicks as two single clicks), and the definition would never open.
+// The drag's pointer handling is CPointerDrag's.
 void CParamView::BeginDragAdjust(const QPoint& ptGlobal) {
-    m_bDragAdjust = true;
-    Document()->BeginStep("Drag"); // the whole drag is one step of the history
-    m_bDragWarped = false;
-    grabMouse();
-    setCursor(Qt::BlankCursor);
-    m_ptDragStart = ptGlobal;
-    m_ptCentre = ptGlobal;
+    m_Drag.Begin(*this, ptGlobal);
 }
 
 void CParamView::EndDragAdjust() {
-    m_bDragAdjust = false;
-    Document()->EndStep();
-    releaseMouse();
-    unsetCursor();
-    if (m_bDragWarped) QCursor::setPos(m_ptDragStart);
+    m_Drag.End(*this);
 }

@@ -2,6 +2,7 @@
 
 #include "views/ParamViewModel.h"
 #include "views/ParamViewText.h"
+#include "views/PointerDrag.h"
 #include "views/ViewBase.h"
 #include "views/ViewCommands.h"
 #include "views/ViewKind.h"
@@ -102,7 +103,6 @@ private:
     void OnScrollAction(int nAction);
     void BeginDragAdjust(const QPoint& ptGlobal);
     void EndDragAdjust();
-    QPoint ScreenCentre() const;
     void FitFrame(bool bInitial);
     void PaintHeader(QPainter& painter, const QRect& rcHeader) const;
     bool CellHolds(int nIndex, int k) const;
@@ -123,11 +123,8 @@ private:
     int m_nLineHeight = 16;
     int m_nAscent = 12;
     bool m_bDragSelect = false;
-    bool m_bDragAdjust = false;
+    CPointerDrag m_Drag; // the right-button drag adjust
     bool m_bLayoutPending = false;
-    QPoint m_ptDragStart;       // where the pointer was when the right-button drag began
-    QPoint m_ptCentre;          // where the drag measures from: the press, then the screen centre
-    bool m_bDragWarped = false; // the drag has moved the pointer since it began
 };
 
 CViewKind ParamViewKind();
