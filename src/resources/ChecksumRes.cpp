@@ -92,6 +92,7 @@ void CChecksumRes::WriteDef(CTokenFile& file) const {
     file.WriteHex("TYPE", m_nElemType);
     file.WriteInt("OPERATION", m_nOperation);
     file.WriteInt("COMPLIMENT", m_nComplement);
+    WriteSharedKeys(file);
     file.WriteSectionEnd();
 }
 
