@@ -412,11 +412,13 @@ private:
         return static_cast<int>(*o);
     }
 
+    // Checksum entries run in file order, each once: method 0 is a plain sum of the range's
+    // bytes stored outside it, method 1 a sum of the range's words with the stored word
+    // inside it, chosen so that the words sum to 0.
     void MapChecksum(const XdfItem& item) {
-        // The checksum item sums the bytes of its range; the file's method 0 is that sum.
         const long long method = item.nMethod.value_or(0);
-        if (method != 0) {
-            Skip("calculation method " + std::to_string(method) + " is not a sum of bytes");
+        if (method != 0 && method != 1) {
+            Skip("calculation method " + std::to_string(method) + " has no form here");
             return;
         }
         const long long bits = item.nDataSizeBits.value_or(8);
@@ -435,6 +437,11 @@ private:
             Skip("its range ends before it begins");
             return;
         }
+        if (const XdfItem* pLater = LaterChecksumStoringInto(item, *store, bits)) {
+            Skip("it only prepares the bytes that checksum \"" + OneLine(pLater->strTitle) +
+                 "\" stores after it");
+            return;
+        }
         CChecksumRes k(&m_mem);
         k.m_strName = m_strTitle;
         k.m_nAddress = *store;
@@ -442,9 +449,49 @@ private:
         k.m_nBegin = *begin;
         k.m_nEnd = *end;
         k.m_nElemType = 0;
+        if (method == 1) {
+            k.m_nElemType = k.m_nChkType; // words in the stored word's byte order, or bytes
+            k.m_bStepWords = bits == 16;
+            k.m_bBalance = true;
+            k.m_nTarget = 0;
+            if (!k.StoredIsOneElement()) {
+                Skip("its stored value is not one element of the range it balances");
+                return;
+            }
+        }
         k.m_strId = DefaultId(ResourceKind::Checksum, k.m_nAddress);
+        // On the image a definition is made for, a checksum that does not hold points at a
+        // wrong mapping or a modified image.
+        k.Compute();
+        if (!k.Matches()) {
+            char text[64];
+            std::snprintf(text, sizeof text, " (computed 0x%04X, stored 0x%04X)",
+                          static_cast<unsigned>(k.ExpectedStored()),
+                          static_cast<unsigned>(k.ReadStored()));
+            m_pLines->push_back("checksum \"" + m_strTitle + "\" does not hold on this image" +
+                                text);
+        }
         m_staged.checksums.push_back(std::move(k));
         ++m_report.nChecksums;
+    }
+
+    // The first checksum entry after item in the file whose stored bytes (in the image)
+    // overlap item's, which start at image offset nStore.
+    const XdfItem* LaterChecksumStoringInto(const XdfItem& item, int nStore, long long bits) {
+        const long long first = nStore, last = first + bits / 8 - 1;
+        bool bAfter = false;
+        for (const XdfItem& other : m_def.items) {
+            if (&other == &item) {
+                bAfter = true;
+                continue;
+            }
+            if (!bAfter || other.kind != XdfKind::Checksum || !other.nStoreAddress) continue;
+            const long long otherBytes = other.nDataSizeBits.value_or(8) == 16 ? 2 : 1;
+            const auto otherFirst = Offset(other.nStoreAddress, otherBytes - 1);
+            if (otherFirst && first <= *otherFirst + otherBytes - 1 && *otherFirst <= last)
+                return &other;
+        }
+        return nullptr;
     }
 
     static std::optional<long long> ParseXdfIntegerText(const std::string& s) {

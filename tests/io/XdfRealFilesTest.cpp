@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct RealCase {
@@ -33,10 +35,30 @@ protected:
 
 TEST_F(XdfRealFilesTest, A1CCountsAndValues) {
     Open({"A1C_200702.xdf", "A1C.bin"});
-    // 169 constants, 23 tables, 82 functions; of the 2 checksums the byte sum only; the
-    // 6 flags, 5 patches and the word-sum checksum skipped; 3 equations use other values.
+    // 169 constants, 23 tables, 82 functions; of the 2 checksums the word sum only (the
+    // byte sum before it only clears the word it stores); the 6 flags, 5 patches and the
+    // clearing entry skipped; 3 equations use other values.
     EXPECT_EQ(report.SummaryLine(),
               "imported: 169 parameters, 23 maps, 82 functions, 1 checksums; skipped: 12; raw: 3");
+    // The unit's checksum: its words over 0x2000..0xBFFF sum to 0, the stored word at 0x200A
+    // included; it holds on the stock image.
+    ASSERT_EQ(doc.m_Checksums.size(), 1u);
+    CChecksumRes& sum = *doc.m_Checksums[0];
+    EXPECT_EQ(sum.m_strName, "2CSUM");
+    EXPECT_TRUE(sum.m_bBalance && sum.m_bStepWords);
+    EXPECT_EQ(sum.m_nElemType, CChecksumRes::kChkIntelWord);
+    EXPECT_EQ(sum.m_nChkType, CChecksumRes::kChkIntelWord);
+    EXPECT_EQ(sum.m_nBegin, 0x0000);
+    EXPECT_EQ(sum.m_nEnd, 0x9FFF);
+    EXPECT_EQ(sum.m_nAddress, 0x000A);
+    EXPECT_EQ(sum.m_nTarget, 0);
+    sum.Compute();
+    EXPECT_TRUE(sum.Matches());
+    EXPECT_EQ(sum.m_nCalc, 0x31E6);
+    EXPECT_NE(std::find(report.lines.begin(), report.lines.end(),
+                        "skipped checksum \"1CLR\": it only prepares the bytes that checksum "
+                        "\"2CSUM\" stores after it"),
+              report.lines.end());
     // Hand-computed from A1C.bin: the words low byte first at the offset 0x2000 below the
     // file's address.
     EXPECT_EQ(ParamText(Param("Ignition Degrees Per PIP - DEGPIP (Unactual)")), "90"); // 360 / 4
