@@ -2,8 +2,10 @@
 
 #include "base/TokenFile.h"
 #include "base/UserPrompts.h"
+#include "resources/Resource.h"
 #include "resources/Scaling.h"
 #include "views/common/NumberField.h"
+#include "views/common/StatePictures.h"
 #include "views/common/ViewServices.h"
 
 #include <QCheckBox>
@@ -13,9 +15,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 QString Id(int nId) {
@@ -31,13 +35,51 @@ CDefDialogBase::CDefDialogBase(const QString& strCaption, int nDialogId, QWidget
 
 void CDefDialogBase::accept() {
     if (!MakeTextsStorable()) return;
-    if (TakeFields()) QDialog::accept();
+    if (!TakeFields()) return;
+    if (m_pDescribed) {
+        CResource& item = *m_pDescribed;
+        item.m_strDescription =
+            DefinitionBytes(m_pDescription->toPlainText().trimmed(), item.m_strDescription);
+        std::vector<std::string> categories;
+        for (const QString& strPart : m_pCategories->text().split(';', Qt::SkipEmptyParts)) {
+            const QString strName = strPart.simplified();
+            if (strName.isEmpty()) continue;
+            // An unchanged name keeps its bytes, as every other text of the dialog does.
+            std::string strOld;
+            for (const std::string& strWas : item.m_categories)
+                if (DisplayText(strWas) == strName) strOld = strWas;
+            std::string strBytes = DefinitionBytes(strName, strOld);
+            if (std::find(categories.begin(), categories.end(), strBytes) == categories.end())
+                categories.push_back(std::move(strBytes));
+        }
+        item.m_categories = std::move(categories);
+    }
+    QDialog::accept();
+}
+
+void CDefDialogBase::AddDescription(QBoxLayout* pLayout, CResource& item) {
+    m_pDescribed = &item;
+    m_pDescription = new QPlainTextEdit(DisplayText(item.m_strDescription), this);
+    m_pDescription->setObjectName("ctlDescription");
+    m_pDescription->setTabChangesFocus(true);
+    m_pDescription->setFixedHeight(m_pDescription->fontMetrics().lineSpacing() * 4 + 12);
+    QStringList categories;
+    for (const std::string& strCategory : item.m_categories)
+        categories << DisplayText(strCategory);
+    // Any text fits here: the definition file keeps categories and descriptions whole.
+    m_pCategories = new QLineEdit(categories.join("; "), this);
+    m_pCategories->setObjectName("ctlCategories");
+    m_pCategories->setProperty(kFreeText, true);
+    auto* pGrid = new QGridLayout;
+    AddRow(pGrid, 0, 0, "&Description", m_pDescription);
+    AddRow(pGrid, 1, 0, "Cate&gories", m_pCategories);
+    pLayout->insertLayout(std::max(0, pLayout->count() - 1), pGrid);
 }
 
 bool CDefDialogBase::MakeTextsStorable() {
     bool bChanged = false;
     for (QLineEdit* pEdit : findChildren<QLineEdit*>()) {
-        if (pEdit->property(kNumberField).toBool()) continue;
+        if (pEdit->property(kNumberField).toBool() || pEdit->property(kFreeText).toBool()) continue;
         const QString strText = pEdit->text();
         QString strFixed = strText;
         strFixed.replace('"', '\'').replace('\r', ' ').replace('\n', ' ');

@@ -5,7 +5,10 @@
 #include <initializer_list>
 #include <optional>
 
+class CResource;
+class QBoxLayout;
 class QCheckBox;
+class QPlainTextEdit;
 class QComboBox;
 class QDialogButtonBox;
 class QGridLayout;
@@ -48,6 +51,9 @@ protected:
     void TabChain(std::initializer_list<QWidget*> widgets);
     // The OK / Cancel row.
     QDialogButtonBox* Buttons();
+    // The item's description (several lines) and its categories (separated by ";") as the
+    // next-to-last rows of pLayout; OK stores both into item after TakeFields.
+    void AddDescription(QBoxLayout* pLayout, CResource& item);
 
     // The code of the chosen data type; nOld when nothing is chosen.
     static int TypeOf(const QComboBox* pCombo, int nOld);
@@ -56,6 +62,10 @@ protected:
 
 private:
     static constexpr const char* kNumberField = "numberField";
+    static constexpr const char* kFreeText = "freeText";
+    CResource* m_pDescribed = nullptr;
+    QPlainTextEdit* m_pDescription = nullptr;
+    QLineEdit* m_pCategories = nullptr;
     QLineEdit* NumberEdit(int nId, const QString& strText);
     // Changes, visibly, every text a definition file could not hold as it is (a double
     // quote, a line break, too long) and says so once; false when something changed, so the

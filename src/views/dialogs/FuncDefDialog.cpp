@@ -78,6 +78,7 @@ CFuncDefDialog::CFuncDefDialog(CFuncRes& item, QWidget* pParent)
     pLayout->addLayout(pAxes);
     pLayout->addWidget(m_pKestrom);
     pLayout->addWidget(Buttons());
+    AddDescription(pLayout, item);
 }
 
 bool CFuncDefDialog::TakeAxis(Axis& a, FuncAxis& out) {

@@ -113,6 +113,7 @@ CMapDefDialog::CMapDefDialog(CMapRes& item, QWidget* pParent)
     pLayout->addLayout(pBody);
     pLayout->addWidget(m_pKestrom);
     pLayout->addWidget(Buttons());
+    AddDescription(pLayout, item);
     TabChain({m_pName,        m_pAddress,    m_pId,           m_pType,       m_pUnits,
               m_pFormat,      m_pLevel,      m_pAdjust,       m_pAltAdjust,  m_pFormula,
               m_pScale,       m_pOffset,     m_pMin,          m_pMax,        m_pBrowse,

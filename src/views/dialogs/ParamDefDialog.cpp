@@ -67,6 +67,7 @@ CParamDefDialog::CParamDefDialog(CParamRes& item, QWidget* pParent)
     pLayout->addWidget(pMath);
     pLayout->addWidget(m_pKestrom);
     pLayout->addLayout(pBottom);
+    AddDescription(pLayout, item);
     TabChain({m_pName, m_pAddress, m_pId, m_pUnits, m_pLevel, m_pAdjust, m_pAltAdjust, m_pType,
               m_pFormat, m_pFormula, m_pScale, m_pOffset});
 }

@@ -1,6 +1,7 @@
 #include "views/overview/OverviewTree.h"
 
 #include "resources/Resource.h"
+#include "views/common/ItemDescription.h"
 #include "views/common/StatePictures.h"
 #include "views/overview/OverviewView.h"
 
@@ -8,8 +9,9 @@
 #include <QPainter>
 
 QVariant COverviewEntry::data(int nColumn, int nRole) const {
-    if ((nRole == Qt::DisplayRole || nRole == Qt::ToolTipRole) && m_kind == kResource && m_pItem)
+    if (nRole == Qt::DisplayRole && m_kind == kResource && m_pItem)
         return DisplayText(m_pItem->m_strName);
+    if (nRole == Qt::ToolTipRole && m_kind == kResource && m_pItem) return ItemToolTip(*m_pItem);
     if (nRole == Qt::ToolTipRole) return QTreeWidgetItem::data(nColumn, Qt::DisplayRole);
     if (nRole == Qt::DecorationRole && m_nPicture > 0)
         return QIcon(StatePictures::Picture(m_nPicture));

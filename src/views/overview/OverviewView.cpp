@@ -8,6 +8,7 @@
 #include "resources/Scaling.h"
 #include "views/common/CommandIds.h"
 #include "views/common/DisplaySettings.h"
+#include "views/common/ItemDescription.h"
 #include "views/common/StatePictures.h"
 #include "views/common/ViewCommands.h"
 #include "views/common/ViewEvents.h"
@@ -72,6 +73,12 @@ COverviewView::COverviewView(COrvelDoc& doc) : CViewBase(&doc) {
         }
         if (pEntry) ShowContextMenu(pEntry, ptGlobal);
     };
+    // The selected item's description in the status bar.
+    connect(m_pTree, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem* pCurrent) {
+        const auto* pEntry = static_cast<const COverviewEntry*>(pCurrent);
+        if (pEntry && pEntry->m_kind == COverviewEntry::kResource && pEntry->m_pItem)
+            ViewServices().ShowStatusMessage(ItemStatusText(*pEntry->m_pItem));
+    });
     connect(m_pTree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* pItem, int) { OnDoubleClick(pItem); });
     auto* pLayout = new QVBoxLayout(this);
@@ -148,10 +155,65 @@ void COverviewView::InsertDefinitionEntries() {
 }
 
 void COverviewView::InsertResourceEntry(int nCategory, CResource* pItem) {
-    auto* pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
-    pEntry->m_pItem = pItem;
-    pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
-    Category(nCategory)->addChild(pEntry);
+    auto makeEntry = [&] {
+        auto* pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
+        pEntry->m_pItem = pItem;
+        pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+        return pEntry;
+    };
+    COverviewEntry* pKind = Category(nCategory);
+    if (pItem->m_categories.empty()) {
+        pKind->addChild(makeEntry());
+        return;
+    }
+    for (const std::string& strCategory : pItem->m_categories) {
+        const QString strName = DisplayText(strCategory);
+        COverviewEntry* pGroup = FindGroup(nCategory, strName);
+        if (!pGroup) {
+            // Groups come first, in alphabetical order; items without a category follow.
+            pGroup = new COverviewEntry(COverviewEntry::kGroup, nCategory);
+            pGroup->setText(0, strName);
+            int nAt = 0;
+            while (nAt < pKind->childCount()) {
+                const auto* pChild = static_cast<const COverviewEntry*>(pKind->child(nAt));
+                if (pChild->m_kind != COverviewEntry::kGroup ||
+                    QString::localeAwareCompare(pChild->text(0), strName) > 0)
+                    break;
+                ++nAt;
+            }
+            pKind->insertChild(nAt, pGroup);
+            pGroup->setExpanded(true);
+        }
+        bool bListed = false; // a category named twice lists the item once
+        for (int i = 0; i < pGroup->childCount() && !bListed; ++i)
+            bListed = static_cast<const COverviewEntry*>(pGroup->child(i))->m_pItem == pItem;
+        if (!bListed) pGroup->addChild(makeEntry());
+    }
+}
+
+void COverviewView::DeleteResourceEntries(int nCategory, const void* pItem) {
+    for (COverviewEntry* pEntry : FindResourceEntries(nCategory, pItem))
+        delete pEntry;
+    DeleteEmptyGroups(nCategory);
+}
+
+void COverviewView::DeleteEmptyGroups(int nCategory) {
+    COverviewEntry* pKind = Category(nCategory);
+    for (int i = pKind->childCount() - 1; i >= 0; --i) {
+        const auto* pChild = static_cast<const COverviewEntry*>(pKind->child(i));
+        if (pChild->m_kind == COverviewEntry::kGroup && pChild->childCount() == 0) delete pChild;
+    }
+}
+
+COverviewEntry* COverviewView::FindGroup(int nCategory, const QString& strName) const {
+    const COverviewEntry* pKind = Category(nCategory);
+    if (!pKind) return nullptr;
+    for (int i = 0; i < pKind->childCount(); ++i) {
+        auto* pChild = static_cast<COverviewEntry*>(pKind->child(i));
+        if (pChild->m_kind != COverviewEntry::kGroup) break;
+        if (pChild->text(0) == strName) return pChild;
+    }
+    return nullptr;
 }
 
 void COverviewView::InsertItemsUpTo(int nLevel) {
@@ -163,23 +225,44 @@ void COverviewView::InsertItemsUpTo(int nLevel) {
 }
 
 void COverviewView::RemoveResourceEntries(int nAboveLevel) {
-    for (int c = kParameters; c <= kChecksums; ++c) {
-        COverviewEntry* pCategory = Category(c);
-        for (int i = pCategory->childCount() - 1; i >= 0; --i) {
-            auto* pEntry = static_cast<COverviewEntry*>(pCategory->child(i));
+    auto removeFrom = [nAboveLevel](QTreeWidgetItem* pParent) {
+        for (int i = pParent->childCount() - 1; i >= 0; --i) {
+            auto* pEntry = static_cast<COverviewEntry*>(pParent->child(i));
             if (pEntry->m_pItem && pEntry->m_pItem->m_nLevel > nAboveLevel) delete pEntry;
         }
+    };
+    for (int c = kParameters; c <= kChecksums; ++c) {
+        COverviewEntry* pCategory = Category(c);
+        removeFrom(pCategory);
+        for (int i = 0; i < pCategory->childCount(); ++i)
+            if (static_cast<COverviewEntry*>(pCategory->child(i))->m_kind == COverviewEntry::kGroup)
+                removeFrom(pCategory->child(i));
+        DeleteEmptyGroups(c);
     }
 }
 
-COverviewEntry* COverviewView::FindResourceEntry(int nCategory, const void* pItem) const {
+std::vector<COverviewEntry*> COverviewView::FindResourceEntries(int nCategory,
+                                                                const void* pItem) const {
+    std::vector<COverviewEntry*> entries;
     const COverviewEntry* pCategory = Category(nCategory);
-    if (!pCategory || !pItem) return nullptr;
+    if (!pCategory || !pItem) return entries;
     for (int i = 0; i < pCategory->childCount(); ++i) {
         auto* pEntry = static_cast<COverviewEntry*>(pCategory->child(i));
-        if (pEntry->m_pItem == pItem) return pEntry;
+        if (pEntry->m_kind == COverviewEntry::kGroup) {
+            for (int j = 0; j < pEntry->childCount(); ++j)
+                if (auto* pIn = static_cast<COverviewEntry*>(pEntry->child(j));
+                    pIn->m_pItem == pItem)
+                    entries.push_back(pIn);
+        } else if (pEntry->m_pItem == pItem) {
+            entries.push_back(pEntry);
+        }
     }
-    return nullptr;
+    return entries;
+}
+
+COverviewEntry* COverviewView::FindResourceEntry(int nCategory, const void* pItem) const {
+    const std::vector<COverviewEntry*> entries = FindResourceEntries(nCategory, pItem);
+    return entries.empty() ? nullptr : entries.front();
 }
 
 COverviewEntry* COverviewView::FindMemoryEntry(int nSlot) const {
@@ -256,14 +339,28 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
         InsertResourceEntry(nCategory, pItem);
         if (doc.ItemAt(kind, 0) == pItem) m_pTree->viewport()->update();
         break;
-    case 1:
-        if (COverviewEntry* pEntry = FindResourceEntry(nCategory, pItem)) {
+    case 1: {
+        const std::vector<COverviewEntry*> entries = FindResourceEntries(nCategory, pItem);
+        // Categories changed in the definition dialog move the item's entries.
+        QStringList groups, categories;
+        for (const COverviewEntry* pEntry : entries)
+            if (pEntry->parent() && pEntry->parent() != Category(nCategory))
+                groups << pEntry->parent()->text(0);
+        for (const std::string& strCategory : pItem->m_categories)
+            categories << DisplayText(strCategory);
+        if (!entries.empty() && groups != categories) {
+            DeleteResourceEntries(nCategory, pItem);
+            InsertResourceEntry(nCategory, pItem);
+            break;
+        }
+        for (COverviewEntry* pEntry : entries) {
             pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
             pEntry->Refresh();
         }
         break;
+    }
     case 2:
-        delete FindResourceEntry(nCategory, pItem);
+        DeleteResourceEntries(nCategory, pItem);
         break;
     default:
         break;
@@ -286,6 +383,8 @@ int COverviewView::PopupFor(const COverviewEntry* pEntry) const {
         return kMemoryPopup;
     case COverviewEntry::kCategory:
         return pEntry->m_nCategory >= kParameters ? kCategoryPopup : kNoPopup;
+    case COverviewEntry::kGroup:
+        return kCategoryPopup;
     default:
         return kNoPopup;
     }
@@ -326,6 +425,7 @@ void COverviewView::ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlob
     const COverviewEntry::Kind kind = pEntry->m_kind;
     const int nCategory = pEntry->m_nCategory, nSlot = pEntry->m_nSlot;
     const void* pItem = pEntry->m_pItem;
+    const QString strGroup = pEntry->m_kind == COverviewEntry::kGroup ? pEntry->text(0) : QString();
     QAction* pChosen = pMenu->exec(ptGlobal);
     const int nCommand = pChosen ? pChosen->data().toInt() : 0;
     delete pMenu;
@@ -333,7 +433,8 @@ void COverviewView::ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlob
     COverviewEntry* pAgain = kind == COverviewEntry::kMemory ? FindMemoryEntry(nSlot)
                              : kind == COverviewEntry::kResource
                                  ? FindResourceEntry(nCategory, pItem)
-                                 : Category(nCategory);
+                             : kind == COverviewEntry::kGroup ? FindGroup(nCategory, strGroup)
+                                                              : Category(nCategory);
     if (pAgain) RunEntryCommand(nCommand, pAgain);
 }
 
@@ -377,14 +478,21 @@ void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
         if (pEntry->m_kind == COverviewEntry::kMemory) doc.RemoveMemory(pEntry->m_nSlot);
         break;
     case kMenuNew:
-        if (pEntry->m_kind != COverviewEntry::kCategory || nCategory < kParameters ||
-            nCategory > kChecksums)
+        if ((pEntry->m_kind != COverviewEntry::kCategory &&
+             pEntry->m_kind != COverviewEntry::kGroup) ||
+            nCategory < kParameters || nCategory > kChecksums)
             break;
-        // A new parameter, map or function is defined at once: it has no address yet.
+        // A new parameter, map or function is defined at once: it has no address yet. New
+        // in a category's group lists the item under that category.
         if (CResource* pNew =
-                doc.AddNamedItem(KindOfCategory(nCategory), kNewNames[nCategory - kParameters]);
-            pNew && nCategory != kChecksums)
-            pNew->EditDefinition(ViewServices().DefinitionDialogsFor());
+                doc.AddNamedItem(KindOfCategory(nCategory), kNewNames[nCategory - kParameters])) {
+            if (pEntry->m_kind == COverviewEntry::kGroup) {
+                pNew->m_categories = {DefinitionBytes(pEntry->text(0), {})};
+                doc.Notify(nullptr, ChangedHint(KindOfCategory(nCategory)), pNew);
+            }
+            if (nCategory != kChecksums)
+                pNew->EditDefinition(ViewServices().DefinitionDialogsFor());
+        }
         break;
     default:
         if (pItem && nCommand >= kMenuBasic && nCommand < kMenuBasic + 4)
@@ -428,8 +536,12 @@ QStringList COverviewView::PrintLines() const {
     for (int c = 0; c < m_pTree->topLevelItemCount(); ++c) {
         const QTreeWidgetItem* pCategory = m_pTree->topLevelItem(c);
         lines << pCategory->text(0);
-        for (int i = 0; i < pCategory->childCount(); ++i)
-            lines << "    " + pCategory->child(i)->data(0, Qt::DisplayRole).toString();
+        for (int i = 0; i < pCategory->childCount(); ++i) {
+            const QTreeWidgetItem* pChild = pCategory->child(i);
+            lines << "    " + pChild->data(0, Qt::DisplayRole).toString();
+            for (int j = 0; j < pChild->childCount(); ++j)
+                lines << "        " + pChild->child(j)->data(0, Qt::DisplayRole).toString();
+        }
     }
     return lines;
 }

@@ -5,15 +5,19 @@
 
 #include <QTreeWidgetItem>
 
+#include <vector>
+
 class CResource;
 class QMenu;
 class QTreeWidget;
 
 // One entry of the overview tree. Resource entries fetch the item's name each time they
 // are drawn; memory entries hold their slot index; the picture is a state picture number.
+// A group entry is one of the definition's categories under a kind: an item listed under
+// categories has an entry under each of them, an item without one sits under its kind.
 class COverviewEntry : public QTreeWidgetItem {
 public:
-    enum Kind { kCategory, kMemory, kResDef, kResource };
+    enum Kind { kCategory, kMemory, kResDef, kResource, kGroup };
     static constexpr int kPictureRole = Qt::UserRole + 1;
 
     COverviewEntry(Kind kind, int nCategory) : m_kind(kind), m_nCategory(nCategory) {}
@@ -64,8 +68,12 @@ public:
     // Carries out a context-menu or key command (View, Edit, Delete, Remove, New, levels)
     // on the entry.
     void RunEntryCommand(int nCommand, COverviewEntry* pEntry);
-    // The entry of an item or of a memory slot, nullptr when it has none.
+    // The (first) entry of an item or of a memory slot, nullptr when it has none.
     COverviewEntry* FindResourceEntry(int nCategory, const void* pItem) const;
+    // Every entry of an item: one per category it is listed under.
+    std::vector<COverviewEntry*> FindResourceEntries(int nCategory, const void* pItem) const;
+    // The group entry of a category under a kind, nullptr when there is none.
+    COverviewEntry* FindGroup(int nCategory, const QString& strName) const;
     COverviewEntry* FindMemoryEntry(int nSlot) const;
 
     // Context-menu command numbers of menu 140.
@@ -80,6 +88,9 @@ private:
     void InsertMemoryEntry(int nSlot);
     void InsertDefinitionEntries();
     void InsertResourceEntry(int nCategory, CResource* pItem);
+    // Deletes the entries of an item and the groups left empty.
+    void DeleteResourceEntries(int nCategory, const void* pItem);
+    void DeleteEmptyGroups(int nCategory);
     void InsertItemsUpTo(int nLevel);
     void RemoveResourceEntries(int nAboveLevel);
     void ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlobal);

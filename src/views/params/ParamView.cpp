@@ -1,4 +1,5 @@
 #include "views/params/ParamView.h"
+#include "views/common/ItemDescription.h"
 #include "views/common/ScrollStep.h"
 
 #include "document/OrvelDoc.h"
@@ -294,6 +295,7 @@ void CParamView::ShowCursorInfo() {
     ViewServices().SetCursorInfo(QString::asprintf(
         "%s  0x%04X  %s", p->m_strId.c_str(), static_cast<unsigned>(p->m_nAddress),
         nType >= 0 ? DataTypeCodes::kTexts[static_cast<size_t>(nType)] : ""));
+    ViewServices().ShowStatusMessage(ItemStatusText(*p));
 }
 
 void CParamView::ScrollTo(int nRow) {
@@ -442,6 +444,14 @@ bool CParamView::event(QEvent* pEvent) {
                 QToolTip::showText(
                     static_cast<QHelpEvent*>(pEvent)->globalPos(),
                     QString("%1 %2").arg(k + 1).arg(QDir::toNativeSeparators(strPath)), this);
+                return true;
+            }
+        // A row's tip: the parameter's name and description.
+        if (ClientRect().contains(pt))
+            if (const CParamRes* p =
+                    ParamAt(m_Model.RowAt(pt.y() - ClientRect().top(), m_nLineHeight, Count()))) {
+                QToolTip::showText(static_cast<QHelpEvent*>(pEvent)->globalPos(), ItemToolTip(*p),
+                                   this);
                 return true;
             }
         QToolTip::hideText();

@@ -24,6 +24,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -169,6 +170,31 @@ private slots:
         QCOMPARE(p->EditDefinition(m_services.m_definitions), int(kDialogOk));
         QCOMPARE(p->m_strUnits, std::string("\xC2\xB0"
                                             "F"));
+    }
+
+    // Every item's definition dialog shows and edits its description (several lines, any
+    // length, quotes kept) and its categories; empty and repeated categories are dropped.
+    void descriptionAndCategoriesInTheDefinitionDialogs() {
+        COrvelDoc doc(&m_docPrompts, &m_settings);
+        std::vector<CResource*> items = {doc.AddParam(), doc.AddMap(), doc.AddFunc()};
+        const QString strLong = QString("Set \"1\" to disable.\nSecond line ") + QString(150, 'x');
+        for (CResource* pItem : items) {
+            pItem->m_strDescription = "Line one\nLine two";
+            pItem->m_categories = {"Fuel", "Idle"};
+            WhenModal([&](QDialog* d) {
+                auto* pText = d->findChild<QPlainTextEdit*>("ctlDescription");
+                auto* pCategories = d->findChild<QLineEdit*>("ctlCategories");
+                QVERIFY(pText && pCategories);
+                QCOMPARE(pText->toPlainText(), QString("Line one\nLine two"));
+                QCOMPARE(pCategories->text(), QString("Fuel; Idle"));
+                pText->setPlainText(strLong);
+                pCategories->setText("Idle; ; Spark ;Idle");
+                ClickOk(d);
+            });
+            QCOMPARE(pItem->EditDefinition(m_services.m_definitions), int(kDialogOk));
+            QCOMPARE(QString::fromStdString(pItem->m_strDescription), strLong);
+            QCOMPARE(pItem->m_categories, (std::vector<std::string>{"Idle", "Spark"}));
+        }
     }
 
     void mapDefinitionRefusesAFieldThatDoesNotParse() {

@@ -21,6 +21,7 @@
 #include <QAbstractItemModelTester>
 #include <QMenu>
 #include <QPainter>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -265,6 +266,48 @@ private slots:
         QCOMPARE(Doc().SaveResDef(saved), 0);
         QCOMPARE(Cat(COverviewView::kResourceDefinition)->child(0)->text(0),
                  QString::fromStdString(saved));
+    }
+
+    // Items are grouped by category under their kind, an item of several categories under
+    // each, those without one after the groups; groups follow level, edits and deletions.
+    void categoriesGroupTheItemsOfEachKind() {
+        TempDir dir;
+        const std::string rdt =
+            dir.Write("c.rdt", "BEGIN PARAM \"A\"\r\nDESCRIPTION \"Warm%20up%0Aonly\"\r\n"
+                               "CATEGORY \"Idle\"\r\nCATEGORY \"Fuel\"\r\nEND \r\n"
+                               "BEGIN PARAM \"B\"\r\nLEVEL 2\r\nCATEGORY \"Idle\"\r\nEND \r\n"
+                               "BEGIN PARAM \"C\"\r\nEND \r\n"
+                               "BEGIN MAP \"D\"\r\nCATEGORY \"Fuel\"\r\nEND \r\n");
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        QCOMPARE(Doc().LoadResDef(rdt), 0);
+        COverviewEntry* pParams = Cat(COverviewView::kParameters);
+        QCOMPARE(Children(pParams), QStringList({"Fuel", "Idle", "C"}));
+        auto group = [&](const char* pszName) {
+            return m_pView->FindGroup(COverviewView::kParameters, pszName);
+        };
+        QVERIFY(group("Fuel") && group("Idle"));
+        QCOMPARE(Children(group("Fuel")), QStringList{"A"});
+        QCOMPARE(Children(group("Idle")), QStringList({"A", "B"}));
+        QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"Fuel"});
+        const CParamRes* pA = Doc().m_Params[0].get();
+        QCOMPARE(m_pView->FindResourceEntries(COverviewView::kParameters, pA).size(), size_t(2));
+        // The tip and the status bar give the description.
+        const QString strTip = group("Fuel")->child(0)->data(0, Qt::ToolTipRole).toString();
+        QVERIFY(strTip.contains("Warm up<br>only"));
+        m_pView->Tree()->setCurrentItem(group("Idle")->child(1));
+        m_pView->Tree()->setCurrentItem(group("Idle")->child(0));
+        QCOMPARE(m_pApp->MainFrame()->statusBar()->currentMessage(), QString("A: Warm up only"));
+        QVERIFY(m_pApp->Execute(Cmd::kLevelBasic));
+        QCOMPARE(Children(group("Idle")), QStringList{"A"});
+        QVERIFY(m_pApp->Execute(Cmd::kLevelBasic + 3));
+        QCOMPARE(Children(group("Idle")), QStringList({"A", "B"}));
+        // Categories changed in the definition move the entries; empty groups go.
+        Doc().m_Params[0]->m_categories = {"Spark"};
+        Doc().m_Params[0]->SetLevel(0);
+        QCOMPARE(Children(pParams), QStringList({"Idle", "Spark", "C"}));
+        QCOMPARE(Children(group("Idle")), QStringList{"B"});
+        Doc().DeleteItem(Doc().m_Params[1].get());
+        QCOMPARE(Children(pParams), QStringList({"Spark", "C"}));
     }
 
     void printingDrawsTheListedEntries() {
