@@ -1,6 +1,8 @@
 #include "resources/Resource.h"
 
 #include "base/MemorySet.h"
+#include "base/TokenFile.h"
+#include "resources/ItemKinds.h"
 #include "resources/SectionReader.h"
 
 #include <algorithm>
@@ -14,6 +16,10 @@ void CResource::Reset() {
     m_strId.clear();
     m_nLevel = 0;
     m_bKestrom = false;
+}
+
+void CResource::WriteSectionBegin(CTokenFile& file) const {
+    file.WriteText("BEGIN " + std::string(KindTraits(Kind()).strSection), m_strName);
 }
 
 void CResource::SendHint(int nHint, void* pItem) {

@@ -42,6 +42,9 @@ public:
 
     // The address the document sorts and de-duplicates by (function: X address).
     virtual int SortAddress() const = 0;
+    // ORs the kind's usage bit into m_pMem->m_pUsage for every byte the item owns; an item
+    // that owns no bytes (a checksum) marks nothing.
+    virtual void MarkUsage() const {}
 
     CMemorySet* m_pMem;
     std::string m_strName;
@@ -50,6 +53,8 @@ public:
     bool m_bKestrom = false;
 
 protected:
+    // "BEGIN <section word>" with the name: the first line of WriteDef.
+    void WriteSectionBegin(CTokenFile& file) const;
     // Notify(nullptr, nHint, pItem) through m_pMem, when there is one; pItem is the item as
     // its own kind (CMapRes* and so on), which is how views read the hint's object.
     void SendHint(int nHint, void* pItem);
