@@ -43,6 +43,16 @@ bool FollowLinks(const std::string& strPath, std::string& strTarget) {
     return false;
 }
 
+// The file a path to an existing regular file names, its links followed.
+std::string ResolvedPath(const std::string& strPath) {
+    struct stat st {};
+    char resolved[PATH_MAX];
+    if (lstat(strPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+        realpath(strPath.c_str(), resolved) != nullptr)
+        return resolved;
+    return strPath;
+}
+
 // A fresh name for a temporary file in strFolder (not created).
 std::string TempName(const std::string& strFolder) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -96,9 +106,14 @@ bool CAtomicFile::Open(const std::string& strPath) {
         m_bOwnFd = false;
         return true;
     }
-    if (!FollowLinks(strPath, m_strTarget)) return Fail(strPath);
+    // What the path leads to, as the system follows it (the links of /proc and /dev/stdout
+    // to a pipe among them); a missing end of a chain of links is found by following it.
     struct stat st {};
-    const bool bExists = stat(m_strTarget.c_str(), &st) == 0;
+    m_strTarget = strPath;
+    bool bExists = stat(strPath.c_str(), &st) == 0;
+    if (!bExists && errno != ENOENT) return Fail(strPath); // a loop, no permission, ...
+    if (!bExists && !FollowLinks(strPath, m_strTarget)) return Fail(strPath);
+    if (bExists && S_ISREG(st.st_mode)) m_strTarget = ResolvedPath(strPath);
     if (bExists && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return Fail(strPath);
