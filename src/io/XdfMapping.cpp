@@ -39,6 +39,37 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// A description as the item keeps it: line breaks as LF (the files mix CR LF and lone CR),
+// no blank lines or blanks at its end.
+std::string DescriptionText(const std::string& strText) {
+    std::string out;
+    out.reserve(strText.size());
+    for (size_t i = 0; i < strText.size(); ++i) {
+        if (strText[i] == '\r') {
+            if (i + 1 < strText.size() && strText[i + 1] == '\n') continue;
+            out += '\n';
+        } else {
+            out += strText[i];
+        }
+    }
+    while (!out.empty() && static_cast<unsigned char>(out.back()) <= ' ')
+        out.pop_back();
+    return out;
+}
+
+// A text on one line with single blanks, for the definition's version line.
+std::string Collapsed(const std::string& strText) {
+    std::string out;
+    for (const char c : strText) {
+        const bool blank = static_cast<unsigned char>(c) <= ' ';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
 // The mapping of one definition: header, image and the report being written.
 class CMapper {
 public:
@@ -48,6 +79,7 @@ public:
 
     void Run() {
         CheckRegion();
+        MapHeaderTexts();
         // Functions first, so that a table can link its axes to them, whatever the order of
         // the file; the lines of the report keep the file's order.
         std::vector<std::vector<std::string>> lines(m_def.items.size());
@@ -67,6 +99,31 @@ public:
     }
 
 private:
+    void MapHeaderTexts() {
+        for (const auto& [index, name] : m_h.categories)
+            m_categoryNames.emplace(index, OneLine(name));
+        std::string version = Collapsed(m_h.strTitle);
+        const std::string about = Collapsed(m_h.strDescription);
+        if (!about.empty()) version += (version.empty() ? "" : " - ") + about;
+        FitDefinitionText(version);
+        std::string copyright = Collapsed(m_h.strAuthor);
+        FitDefinitionText(copyright);
+        m_staged.strVersion = version;
+        m_staged.strCopyright = copyright;
+    }
+
+    // The description and the categories of the item being mapped.
+    void SetTexts(CResource& item) const {
+        item.m_strDescription = DescriptionText(m_pItem->strDescription);
+        for (const long long number : m_pItem->categories) {
+            const auto it = m_categoryNames.find(number - 1);
+            if (it == m_categoryNames.end() || it->second.empty()) continue;
+            if (std::find(item.m_categories.begin(), item.m_categories.end(), it->second) ==
+                item.m_categories.end())
+                item.m_categories.push_back(it->second);
+        }
+    }
+
     void CheckRegion() {
         if (m_h.nRegionSize && *m_h.nRegionSize != m_mem.m_nSize) {
             char text[160];
@@ -187,6 +244,7 @@ private:
         if (!ResolveBlock(item.value.data, block) || !Inside(block, block.element.nBytes)) return;
         CParamRes p(&m_mem);
         p.m_strName = m_strTitle;
+        SetTexts(p);
         p.m_nAddress = block.nOffset;
         p.m_nType = block.element.nType;
         p.m_strUnits = Units(item.value.strUnits);
@@ -241,6 +299,7 @@ private:
         }
         CFuncRes f(&m_mem);
         f.m_strName = m_strTitle;
+        SetTexts(f);
         f.m_nSize = static_cast<int>(size);
         bool rawX = false, rawY = false;
         if (!MapFuncAxis(item.x, size, f.m_X, rawX) || !MapFuncAxis(item.y, size, f.m_Y, rawY))
@@ -327,6 +386,7 @@ private:
         if (!Inside(block, span)) return;
         CMapRes m(&m_mem);
         m.m_strName = m_strTitle;
+        SetTexts(m);
         m.m_nAddress = block.nOffset;
         m.m_nType = block.element.nType;
         m.m_strUnits = Units(item.value.strUnits);
@@ -443,7 +503,8 @@ private:
     CMemorySet& m_mem;
     XdfStagedItems& m_staged;
     XdfImportReport& m_report;
-    std::map<long long, std::string> m_funcIds; // unique ID of an imported function -> its ID
+    std::map<long long, std::string> m_categoryNames; // header index -> name
+    std::map<long long, std::string> m_funcIds;       // unique ID of an imported function -> its ID
     std::vector<std::string>* m_pLines = nullptr;
     const XdfItem* m_pItem = nullptr;
     std::string m_strTitle;
