@@ -33,6 +33,8 @@ enum LoadMemoryResult : int {
     LOAD_MEMORY_NO_PATH = -2,     // the path is empty
     LOAD_MEMORY_CANNOT_OPEN = -3, // not a regular file that can be opened for reading
     LOAD_MEMORY_NO_MEMORY = -4,   // larger than any image, or the buffer could not be had
+    LOAD_MEMORY_READ_ERROR = -5,  // reading failed before the end of the file
+    LOAD_MEMORY_EMPTY = -6,       // an empty file cannot be the working image
 };
 enum SaveMemoryResult : int {
     SAVE_MEMORY_DONE = 0,
