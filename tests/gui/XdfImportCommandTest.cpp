@@ -15,13 +15,25 @@
 
 #include <QTest>
 
+#include <set>
+
 namespace {
 const QString kImage = TARVELO_FIXTURES "/images/A1C.bin";
 const QString kXdf = TARVELO_FIXTURES "/xdf/A1C_200702.xdf";
 const QString kEncoded = TARVELO_FIXTURES "/xdf/GSALI_201007-encoded.xdf";
 
+// The items listed under a kind, each once however many categories list it.
 int ChildCount(COverviewView* pView, int nCategory) {
-    return pView->Category(nCategory)->childCount();
+    std::set<const void*> items;
+    const QTreeWidgetItem* pKind = pView->Category(nCategory);
+    for (int i = 0; i < pKind->childCount(); ++i) {
+        const auto* pEntry = static_cast<const COverviewEntry*>(pKind->child(i));
+        if (pEntry->m_pItem) items.insert(pEntry->m_pItem);
+        for (int j = 0; j < pEntry->childCount(); ++j)
+            items.insert(static_cast<const COverviewEntry*>(pEntry->child(j))->m_pItem);
+    }
+    items.erase(nullptr);
+    return static_cast<int>(items.size());
 }
 } // namespace
 
@@ -76,6 +88,9 @@ private slots:
         QCOMPARE(ChildCount(pView, COverviewView::kMaps), 23);
         QCOMPARE(ChildCount(pView, COverviewView::kFunctions), 82);
         QCOMPARE(ChildCount(pView, COverviewView::kChecksums), 1);
+        // Grouped by the file's categories: "Fueling" lists its constants.
+        COverviewEntry* pFueling = pView->FindGroup(COverviewView::kParameters, "Fueling");
+        QVERIFY(pFueling && pFueling->childCount() > 5);
 
         // "Save ResDef..." proposes the named path and writes it where the user says.
         TempDir dir;
