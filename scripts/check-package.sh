@@ -13,7 +13,7 @@ echo "== $(basename "$deb")"
 dpkg-deb --field "$deb" Package Version Depends
 
 echo "== lintian"
-lintian --fail-on error --info "$deb"
+lintian --fail-on error --display-info "$deb"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -28,7 +28,9 @@ if installed; then
 fi
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-remove() { installed && "${sudo_cmd[@]}" apt-get remove -y -qq --purge tarvelo >/dev/null; }
+remove() {
+    if installed; then "${sudo_cmd[@]}" apt-get remove -y -qq --purge tarvelo >/dev/null; fi
+}
 trap 'remove; rm -rf "$tmp"' EXIT
 echo "== install"
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
