@@ -21,6 +21,8 @@ inline constexpr int HINT_IMAGE_SAVED = 12;
 inline constexpr int HINT_RESDEF_LOADED = 20;
 inline constexpr int HINT_RESDEF_SAVED = 21;
 inline constexpr int HINT_LEVEL = 50;
+// Addresses are now shown as the unit sees them or as file offsets (no object).
+inline constexpr int HINT_ADDRESSES = 51;
 // The first hint about a calibration item (resources/ResourceKind.h has them, 100 to 999);
 // it and every later hint make the usage map stale.
 inline constexpr int kFirstItemHint = 100;
@@ -88,6 +90,16 @@ public:
     void SetChangeRecorder(CChangeRecorder* pRecorder) { m_pRecorder = pRecorder; }
     CChangeRecorder* ChangeRecorder() const { return m_pRecorder; }
     void SetRecording(bool bRecord) { m_bRecording = bRecord; }
+
+    // Addresses as the control unit sees them: m_nAddressBase is the unit's address of file
+    // offset 0, from the definition (an XDF file's base offset), 0 when the two agree. While
+    // m_bFileOffsets is set (View > "File Offsets") addresses are shown and read as offsets.
+    // Items always hold file offsets; only what the user sees and types moves.
+    int m_nAddressBase = 0;
+    bool m_bFileOffsets = false;
+    int AddressShift() const { return m_bFileOffsets ? 0 : m_nAddressBase; }
+    long long ShownAddress(long long nOffset) const { return nOffset + AddressShift(); }
+    long long OffsetOfShown(long long nAddress) const { return nAddress - AddressShift(); }
 
     int m_nCount = 0;
     int m_nSize = 0;

@@ -14,7 +14,8 @@ void PrintList(const COrvelDoc& doc, ResourceKind kind, int nLevel) {
         const CResource* p = doc.ItemAt(kind, i);
         if (p->m_nLevel > nLevel) continue;
         std::printf("%s\t%s\t%d\t0x%04X\t%s\n", CliKindWord(kind), p->m_strId.c_str(), p->m_nLevel,
-                    static_cast<unsigned>(p->SortAddress()), p->m_strName.c_str());
+                    static_cast<unsigned>(doc.ShownAddress(p->SortAddress())),
+                    p->m_strName.c_str());
     }
 }
 
@@ -39,9 +40,11 @@ const bool s_registered = RegisterCliCommand({
     .options = {{"--kind", 1, "param|map|func|checksum", "list the items of this kind only"}},
     .run = RunList,
     .summary = "list the items the user level shows",
-    .description = "Prints one line per item whose level is at most the user level, in list order "
-                   "(parameters, maps, functions, checksums): kind, ID, level, address (0x%04X; a "
-                   "function's X address, a checksum's stored value) and name, separated by tabs.",
+    .description =
+        "Prints one line per item whose level is at most the user level, in list order "
+        "(parameters, maps, functions, checksums): kind, ID, level, address (0x%04X, as the "
+        "unit sees it when the definition gives its address base; a function's X "
+        "address, a checksum's stored value) and name, separated by tabs.",
 });
 
 } // namespace

@@ -14,8 +14,8 @@ namespace {
 
 // The top-level words: BEGIN and END, each kind's section word, then the definition's own
 // keys. Words outside the table (BEGIN, END included) are skipped.
-constexpr std::string_view kOwnKeys[] = {"VERSION", "COPYRIGHT", "RDT_SPEC"};
-enum OwnKey { kVersion, kCopyright, kRdtSpec };
+constexpr std::string_view kOwnKeys[] = {"VERSION", "COPYRIGHT", "RDT_SPEC", "ADDRESS_BASE"};
+enum OwnKey { kVersion, kCopyright, kRdtSpec, kAddressBase };
 constexpr int kFirstSection = 2;
 constexpr int kFirstOwnKey = kFirstSection + kResourceKindCount;
 
@@ -65,6 +65,9 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
         case kRdtSpec:
             file.ReadInt(nRevision);
             break;
+        case kAddressBase:
+            if (!bNamed) file.ReadInt(m_nAddressBase);
+            break;
         default:
             break; // BEGIN, END and every word outside the table
         }
@@ -84,6 +87,8 @@ void COrvelDoc::WriteResDef(CTokenFile& file) const {
     if (!m_strVersion.empty()) file.WriteText("VERSION", m_strVersion);
     if (!m_strCopyright.empty()) file.WriteText("COPYRIGHT", m_strCopyright);
     file.WriteInt("RDT_SPEC", kCurrentRevision);
+    // The unit's address of offset 0, only for a definition whose addresses differ.
+    if (m_nAddressBase != 0) file.WriteInt("ADDRESS_BASE", m_nAddressBase);
     file.WriteEmptyLine();
     for (const ItemVector& list : m_Items)
         for (const auto& p : list)

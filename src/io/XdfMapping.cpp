@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,11 @@ private:
         FitDefinitionText(version);
         std::string copyright = Collapsed(m_h.strAuthor);
         FitDefinitionText(copyright);
+        // Image offset = address - base (subtract) or address + base: the unit's address of
+        // offset 0 is +base or -base.
+        if (m_h.nBaseOffset >= -INT_MAX && m_h.nBaseOffset <= INT_MAX)
+            m_staged.nAddressBase =
+                static_cast<int>(m_h.bSubtract ? m_h.nBaseOffset : -m_h.nBaseOffset);
         m_staged.strVersion = version;
         m_staged.strCopyright = copyright;
     }

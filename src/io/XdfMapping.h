@@ -22,6 +22,9 @@ struct XdfStagedItems {
     // The definition's texts from the file's title, description and author.
     std::string strVersion;
     std::string strCopyright;
+    // The unit's address of file offset 0 (the file's base offset); 0 when the file has none
+    // or it does not fit an int.
+    int nAddressBase = 0;
 };
 
 // Turns every item of def that the definition model can hold into a staged item over mem

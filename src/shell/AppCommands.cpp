@@ -120,6 +120,7 @@ bool COrvelApp::HandlesCommand(int nId) const {
     case Cmd::kOptions:
     case Cmd::kViewToolbar:
     case Cmd::kViewStatusBar:
+    case Cmd::kViewFileOffsets:
     case Cmd::kNextBackground:
     case Cmd::kWindowCascade:
     case Cmd::kWindowTile:
@@ -147,6 +148,8 @@ bool COrvelApp::IsCommandEnabled(int nId) const {
     case Cmd::kWindowTile:
     case Cmd::kWindowArrange:
         return m_pMainFrame && !m_pMainFrame->Workspace()->subWindowList().isEmpty();
+    case Cmd::kViewFileOffsets: // only a definition whose addresses are not the offsets
+        return ActiveProject() && ActiveProject()->Doc().m_nAddressBase != 0;
     default:
         return true;
     }
@@ -156,6 +159,8 @@ bool COrvelApp::IsCommandChecked(int nId) const {
     if (!m_pMainFrame) return false;
     if (nId == Cmd::kViewToolbar) return !m_pMainFrame->ToolBar()->isHidden();
     if (nId == Cmd::kViewStatusBar) return !m_pMainFrame->statusBar()->isHidden();
+    if (nId == Cmd::kViewFileOffsets)
+        return ActiveProject() && ActiveProject()->Doc().m_bFileOffsets;
     return false;
 }
 
@@ -216,6 +221,13 @@ void COrvelApp::ExecuteCommand(int nId) {
         break;
     case Cmd::kViewStatusBar:
         m_pMainFrame->statusBar()->setVisible(m_pMainFrame->statusBar()->isHidden());
+        break;
+    case Cmd::kViewFileOffsets:
+        if (CProject* pProject = ActiveProject()) {
+            COrvelDoc& doc = pProject->Doc();
+            doc.m_bFileOffsets = !doc.m_bFileOffsets;
+            doc.Notify(nullptr, HINT_ADDRESSES, nullptr);
+        }
         break;
     case Cmd::kNextBackground:
         m_pMainFrame->NextBackground();

@@ -308,3 +308,28 @@ TEST(ResDefFile, DescriptionsAndCategoriesRoundTripAndStayOneWord) {
 }
 
 } // namespace
+
+namespace {
+
+// The unit's address base is kept by a definition that has one, and read only into a
+// project that names no definition yet.
+TEST(ResDefFile, AddressBaseRoundTripsAndIsWrittenOnlyWhenSet) {
+    RdtFixture f;
+    ASSERT_EQ(f.Load("RDT_SPEC 1\r\nADDRESS_BASE 8192\r\n\r\nBEGIN PARAM \"p\"\r\nEND \r\n"), 0);
+    EXPECT_EQ(f.doc.m_nAddressBase, 0x2000);
+    EXPECT_EQ(f.doc.ShownAddress(0x10), 0x2010);
+    EXPECT_EQ(f.doc.OffsetOfShown(0x2010), 0x10);
+    f.doc.m_bFileOffsets = true;
+    EXPECT_EQ(f.doc.ShownAddress(0x10), 0x10);
+    ASSERT_EQ(f.doc.SaveResDef(f.dir.Path("out.rdt")), 0);
+    EXPECT_EQ(ReadFile(f.dir.Path("out.rdt")).substr(0, 33),
+              "RDT_SPEC 1\r\nADDRESS_BASE 8192\r\n\r\n");
+    // A second definition read into the project leaves the base as it is.
+    ASSERT_EQ(f.Load("ADDRESS_BASE -4096\r\n"), 0);
+    EXPECT_EQ(f.doc.m_nAddressBase, 0x2000);
+    f.doc.m_nAddressBase = 0;
+    ASSERT_EQ(f.doc.SaveResDef(f.dir.Path("none.rdt")), 0);
+    EXPECT_EQ(ReadFile(f.dir.Path("none.rdt")).find("ADDRESS_BASE"), std::string::npos);
+}
+
+} // namespace

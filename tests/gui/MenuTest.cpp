@@ -198,7 +198,8 @@ private slots:
                               "P&rint Setup...=57606", "-", "Recent Project=57616", "-",
                               "E&xit=57665"}));
         QCOMPARE(Entries(TopMenu(pBar, "&View")),
-                 QStringList({"&Toolbar=59392", "&Status Bar=59393", "-", "&Options...=32905"}));
+                 QStringList({"&Toolbar=59392", "&Status Bar=59393", "File O&ffsets=59394", "-",
+                              "&Options...=32905"}));
         QCOMPARE(Entries(TopMenu(pBar, "&Help")), QStringList({"&About Tarvelo...=57664"}));
     }
 

@@ -114,6 +114,9 @@ TEST_F(XdfRealFilesTest, A1CDescriptionsCategoriesAndTitle) {
     Open({"A1C_200702.xdf", "A1C.bin"});
     EXPECT_EQ(doc.m_strVersion, "A1C_EFI-SD4X - A1C, Z2D, Z2D1 Speed Density");
     EXPECT_EQ(doc.m_strCopyright, "decipha");
+    // BASEOFFSET 8192 subtract="1": the unit sees offset 0xB538 at 0xD538.
+    EXPECT_EQ(doc.m_nAddressBase, 0x2000);
+    EXPECT_EQ(doc.ShownAddress(0xB538), 0xD538);
     int described = 0, categorised = 0;
     auto count = [&](const auto& list) {
         for (const auto& p : list) {

@@ -31,6 +31,7 @@ constexpr int kContextHelp = 57669;
 constexpr int kHelp = 57670;
 constexpr int kViewToolbar = 59392;
 constexpr int kViewStatusBar = 59393;
+constexpr int kViewFileOffsets = 59394; // addresses as file offsets instead of the unit's
 
 // Application commands.
 constexpr int kOptions = 32905;

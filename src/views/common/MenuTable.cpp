@@ -63,7 +63,8 @@ CMenuItem ShortFilePopup() {
 
 CMenuItem ViewPopup() {
     return CMenuItem::Popup("&View", {Item("&Toolbar", Cmd::kViewToolbar),
-                                      Item("&Status Bar", Cmd::kViewStatusBar), Sep(),
+                                      Item("&Status Bar", Cmd::kViewStatusBar),
+                                      Item("File O&ffsets", Cmd::kViewFileOffsets), Sep(),
                                       Item("&Options...", Cmd::kOptions)});
 }
 

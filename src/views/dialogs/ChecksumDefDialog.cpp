@@ -24,15 +24,16 @@ QStringList TypeTexts() {
 CChecksumDefDialog::CChecksumDefDialog(CChecksumRes& item, QWidget* pParent)
     : CDefDialogBase("Checksum Definition", 141, pParent), m_item(item) {
     m_pName = Edit(1000, DisplayText(item.m_strName));
-    m_pAddress = AddressEdit(1001, item.m_nAddress);
+    ShowAddressesOf(item);
+    m_pAddress = UnitAddressEdit(1001, item.m_nAddress);
     m_pChkType = Combo(1068, TypeTexts(), item.m_nChkType);
     m_pOperation = Combo(1065, {"Sum"}, item.m_nOperation);
     m_pComplement = Combo(1066,
                           {CChecksumRes::ComplementText(0), CChecksumRes::ComplementText(1),
                            CChecksumRes::ComplementText(2)},
                           item.m_nComplement);
-    m_pStart = AddressEdit(1063, item.m_nBegin);
-    m_pEnd = AddressEdit(1064, item.m_nEnd);
+    m_pStart = UnitAddressEdit(1063, item.m_nBegin);
+    m_pEnd = UnitAddressEdit(1064, item.m_nEnd);
     m_pElemType = Combo(1026, TypeTexts(), item.m_nElemType);
     m_pStepWords = Check(1090, "Words step by their size", item.m_bStepWords);
     m_pBalance = Check(1091, "Stored value balances the range", item.m_bBalance);
@@ -61,11 +62,11 @@ CChecksumDefDialog::CChecksumDefDialog(CChecksumRes& item, QWidget* pParent)
 }
 
 bool CChecksumDefDialog::TakeFields() {
-    const auto address = TakeIntI(m_pAddress);
+    const auto address = TakeUnitAddress(m_pAddress);
     if (!address) return false;
-    const auto begin = TakeIntI(m_pStart);
+    const auto begin = TakeUnitAddress(m_pStart);
     if (!begin) return false;
-    const auto end = TakeIntI(m_pEnd);
+    const auto end = TakeUnitAddress(m_pEnd);
     if (!end) return false;
     const auto target = TakeIntI(m_pTarget);
     if (!target) return false;

@@ -1,5 +1,6 @@
 #include "views/dialogs/DefDialogBase.h"
 
+#include "base/MemorySet.h"
 #include "base/TokenFile.h"
 #include "base/UserPrompts.h"
 #include "resources/Resource.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,29 @@ QLineEdit* CDefDialogBase::NumberEdit(int nId, const QString& strText) {
 
 QLineEdit* CDefDialogBase::AddressEdit(int nId, int nAddress) {
     return NumberEdit(nId, NumberField::FormatAddress(nAddress));
+}
+
+void CDefDialogBase::ShowAddressesOf(const CResource& item) {
+    m_nAddressShift = item.m_pMem ? item.m_pMem->AddressShift() : 0;
+}
+
+QLineEdit* CDefDialogBase::UnitAddressEdit(int nId, int nOffset) {
+    const long long nShown = static_cast<long long>(nOffset) + m_nAddressShift;
+    return NumberEdit(nId, nShown >= INT_MIN && nShown <= INT_MAX
+                               ? NumberField::FormatAddress(static_cast<int>(nShown))
+                               : QString::number(nShown));
+}
+
+std::optional<int> CDefDialogBase::TakeUnitAddress(QLineEdit* pEdit) const {
+    const auto nShown = NumberField::TakeIntI(pEdit);
+    if (!nShown) return std::nullopt;
+    const long long nOffset = static_cast<long long>(*nShown) - m_nAddressShift;
+    if (nOffset < INT_MIN || nOffset > INT_MAX) {
+        ViewServices().Prompts().ShowMessage("This address lies outside any image.");
+        pEdit->setFocus();
+        return std::nullopt;
+    }
+    return static_cast<int>(nOffset);
 }
 
 QLineEdit* CDefDialogBase::IntEdit(int nId, int nValue) {

@@ -35,6 +35,12 @@ protected:
     // read (MakeTextsStorable).
     QLineEdit* Edit(int nId, const QString& strText);
     QLineEdit* AddressEdit(int nId, int nAddress);
+    // An item's address as the unit sees it (ShowAddressesOf the item first): shown with the
+    // memory set's address shift, read back as the file offset; a typed address whose
+    // offset leaves the int range is refused.
+    void ShowAddressesOf(const CResource& item);
+    QLineEdit* UnitAddressEdit(int nId, int nOffset);
+    std::optional<int> TakeUnitAddress(QLineEdit* pEdit) const;
     QLineEdit* IntEdit(int nId, int nValue);
     QLineEdit* RealEdit(int nId, double dValue);
     QComboBox* Combo(int nId, const QStringList& items, int nIndex);
@@ -64,6 +70,7 @@ private:
     static constexpr const char* kNumberField = "numberField";
     static constexpr const char* kFreeText = "freeText";
     CResource* m_pDescribed = nullptr;
+    int m_nAddressShift = 0;
     QPlainTextEdit* m_pDescription = nullptr;
     QLineEdit* m_pCategories = nullptr;
     QLineEdit* NumberEdit(int nId, const QString& strText);

@@ -28,7 +28,7 @@ QWidget* CFuncDefDialog::MakeAxis(const QString& strTitle, Axis& a, const FuncAx
     auto* pBox = new QGroupBox(strTitle, this);
     auto* pGrid = new QGridLayout(pBox);
     a.pLabel = Edit(nIds[0], DisplayText(v.m_strLabel));
-    a.pAddress = AddressEdit(nIds[1], v.m_nAddress);
+    a.pAddress = UnitAddressEdit(nIds[1], v.m_nAddress);
     a.pStep = IntEdit(nIds[2], v.m_nStep);
     a.pType = TypeCombo(nIds[3], v.m_nType);
     a.pUnits = Edit(nIds[4], DisplayText(v.m_strUnits));
@@ -59,6 +59,7 @@ QWidget* CFuncDefDialog::MakeAxis(const QString& strTitle, Axis& a, const FuncAx
 
 CFuncDefDialog::CFuncDefDialog(CFuncRes& item, QWidget* pParent)
     : CDefDialogBase("Fuction Definition", 135, pParent), m_item(item) {
+    ShowAddressesOf(item);
     m_pName = Edit(1000, DisplayText(item.m_strName));
     m_pSize = IntEdit(1032, item.m_nSize);
     m_pId = Edit(1073, DisplayText(item.m_strId));
@@ -82,7 +83,7 @@ CFuncDefDialog::CFuncDefDialog(CFuncRes& item, QWidget* pParent)
 }
 
 bool CFuncDefDialog::TakeAxis(Axis& a, FuncAxis& out) {
-    const auto address = TakeIntI(a.pAddress);
+    const auto address = TakeUnitAddress(a.pAddress);
     if (!address) return false;
     const auto step = TakeIntD(a.pStep);
     if (!step) return false;

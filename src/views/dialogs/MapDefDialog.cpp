@@ -50,7 +50,8 @@ CMapDefDialog::CMapDefDialog(CMapRes& item, QWidget* pParent)
     : CDefDialogBase("Map Definition", 130, pParent), m_item(item) {
     m_pName = Edit(1000, DisplayText(item.m_strName));
     m_pId = Edit(1073, DisplayText(item.m_strId));
-    m_pAddress = AddressEdit(1001, item.m_nAddress);
+    ShowAddressesOf(item);
+    m_pAddress = UnitAddressEdit(1001, item.m_nAddress);
     m_pType = TypeCombo(1026, item.m_nType);
     m_pUnits = Edit(1024, DisplayText(item.m_strUnits));
     m_pFormat = Edit(1030, DisplayText(item.m_strFormat));
@@ -123,7 +124,7 @@ CMapDefDialog::CMapDefDialog(CMapRes& item, QWidget* pParent)
 }
 
 bool CMapDefDialog::TakeFields() {
-    const auto address = TakeIntI(m_pAddress);
+    const auto address = TakeUnitAddress(m_pAddress);
     if (!address) return false;
     const auto adjust = TakeIntD(m_pAdjust);
     if (!adjust) return false;

@@ -17,8 +17,9 @@ using namespace NumberField;
 
 CParamDefDialog::CParamDefDialog(CParamRes& item, QWidget* pParent)
     : CDefDialogBase("Parameter Definition", 137, pParent), m_item(item) {
+    ShowAddressesOf(item);
     m_pName = Edit(1000, DisplayText(item.m_strName));
-    m_pAddress = AddressEdit(1001, item.m_nAddress);
+    m_pAddress = UnitAddressEdit(1001, item.m_nAddress);
     m_pUnits = Edit(1024, DisplayText(item.m_strUnits));
     m_pAdjust = IntEdit(1060, item.m_nAdjust);
     m_pAltAdjust = IntEdit(1061, item.m_nAltAdjust);
@@ -73,7 +74,7 @@ CParamDefDialog::CParamDefDialog(CParamRes& item, QWidget* pParent)
 }
 
 bool CParamDefDialog::TakeFields() {
-    const auto address = TakeIntI(m_pAddress);
+    const auto address = TakeUnitAddress(m_pAddress);
     if (!address) return false;
     const auto adjust = TakeIntD(m_pAdjust);
     if (!adjust) return false;

@@ -182,6 +182,8 @@ void CHexView::OnUpdate(CDocView*, int nHint, void* pObject) {
         if (a >= m_nTopAddress && a < m_nEndAddress) RepaintBytes(a, a, m_nColorMode == 2);
     } else if (nHint == HINT_IMAGE_ADDED || nHint == HINT_IMAGE_REMOVED || nHint == HINT_INITIAL) {
         Relayout();
+    } else if (nHint == HINT_ADDRESSES) {
+        update(); // the address column
     } else if (nHint == HINT_RESDEF_LOADED || nHint >= HINT_PARAM_ADDED) {
         if (m_nColorMode == 3) {
             m_nColorMode = 0;

@@ -185,7 +185,10 @@ void CHexView::PaintRow(QPainter& painter, const QRect& rcArea, int nRowStart, i
     painter.fillRect(0, y, m_nHexLeft, nBlock, kLightGrey);
     const QRgb black = kBlack.rgb();
     char sz[16];
-    std::snprintf(sz, sizeof sz, "%05X", static_cast<unsigned>(nRowStart));
+    // The row's address as the unit sees it (or its file offset, when that is asked for).
+    std::snprintf(
+        sz, sizeof sz, "%05llX",
+        static_cast<unsigned long long>(Document()->ShownAddress(nRowStart) & 0xFFFFFFFF));
     m_Glyphs.Add(black, 1, y + m_nAscent, sz);
 
     const int nCellsEnd = m_nHexLeft + m_nColumns * m_nCellWidth;

@@ -28,7 +28,8 @@ const QColor kYellow(255, 255, 0);
 } // namespace
 
 QString CMapView::BrowseText(const CMapRes& map) {
-    QString strText = QString::asprintf("%04X %i[%i] %i[%i]", static_cast<unsigned>(map.m_nAddress),
+    const long long nShown = map.m_pMem ? map.m_pMem->ShownAddress(map.m_nAddress) : map.m_nAddress;
+    QString strText = QString::asprintf("%04X %i[%i] %i[%i]", static_cast<unsigned>(nShown),
                                         map.m_nCols, map.m_nColStep, map.m_nRows, map.m_nRowStep);
     if (map.m_nColStep < 0) strText += " FC";
     if (map.m_nRowStep < 0) strText += " FR";

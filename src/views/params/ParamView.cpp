@@ -292,9 +292,10 @@ void CParamView::ShowCursorInfo() {
     const CParamRes* p = ParamAt(m_Model.m_nCurrent);
     if (!p || !hasFocus()) return;
     const int nType = DataTypeCodes::IndexOf(p->m_nType);
-    ViewServices().SetCursorInfo(QString::asprintf(
-        "%s  0x%04X  %s", p->m_strId.c_str(), static_cast<unsigned>(p->m_nAddress),
-        nType >= 0 ? DataTypeCodes::kTexts[static_cast<size_t>(nType)] : ""));
+    ViewServices().SetCursorInfo(
+        QString::asprintf("%s  0x%04X  %s", p->m_strId.c_str(),
+                          static_cast<unsigned>(Document()->ShownAddress(p->m_nAddress)),
+                          nType >= 0 ? DataTypeCodes::kTexts[static_cast<size_t>(nType)] : ""));
     ViewServices().ShowStatusMessage(ItemStatusText(*p));
 }
 

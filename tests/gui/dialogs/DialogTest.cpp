@@ -197,6 +197,31 @@ private slots:
         }
     }
 
+    // With an address base the dialogs show and read the unit's addresses; File Offsets
+    // shows the offsets again. The item keeps the file offset either way.
+    void addressesAreTheUnitsUnlessOffsetsAreAsked() {
+        COrvelDoc doc(&m_docPrompts, &m_settings);
+        doc.m_nAddressBase = 0x2000;
+        CParamRes* p = doc.AddParam();
+        p->m_nAddress = 0xB538;
+        WhenModal([](QDialog* d) {
+            QCOMPARE(Ctl<QLineEdit>(d, 1001)->text(), QString("0xD538"));
+            SetText(d, 1001, "0xD540");
+            ClickOk(d);
+        });
+        QCOMPARE(p->EditDefinition(m_services.m_definitions), int(kDialogOk));
+        QCOMPARE(p->m_nAddress, 0xB540);
+        CFuncRes* f = doc.AddFunc();
+        f->m_X.m_nAddress = 0x100;
+        doc.m_bFileOffsets = true;
+        WhenModal([](QDialog* d) {
+            QCOMPARE(Ctl<QLineEdit>(d, 1034)->text(), QString("0x0100"));
+            ClickOk(d);
+        });
+        QCOMPARE(f->EditDefinition(m_services.m_definitions), int(kDialogOk));
+        QCOMPARE(f->m_X.m_nAddress, 0x100);
+    }
+
     void mapDefinitionRefusesAFieldThatDoesNotParse() {
         COrvelDoc doc(&m_docPrompts, &m_settings);
         CMapRes* m = doc.AddMap();
