@@ -8,6 +8,7 @@
 #include "views/common/MenuTable.h"
 #include "views/common/ViewCommands.h"
 #include "views/emulator/KestromView.h"
+#include "views/hex/HexView.h"
 #include "views/overview/OverviewView.h"
 #include "views/params/ParamView.h"
 
@@ -43,6 +44,7 @@ private slots:
             {"overview", OverviewViewKind, MenuParts::OverviewCommands()},
             {"parameters", ParamViewKind, ParamViewCommands()},
             {"emulator panel", KestromViewKind, KestromViewCommands()},
+            {"hex", HexViewKind, HexViewCommands()},
         };
         for (const CKindCase& c : cases) {
             CTestProject project(1);
