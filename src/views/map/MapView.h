@@ -17,6 +17,7 @@
 
 class QScrollBar;
 class CMapRes;
+class CViewCommands;
 
 // Command numbers of the map window's own menu 131 and key table 131.
 namespace MapCmd {
@@ -275,4 +276,5 @@ private:
 };
 
 CViewKind MapViewKind();
-CKeyTable MapViewKeys();
+// The commands the map window carries out, with their menu entries and keys.
+const CViewCommands& MapViewCommands();

@@ -8,7 +8,9 @@
 #include "views/common/MenuTable.h"
 #include "views/common/ViewCommands.h"
 #include "views/emulator/KestromView.h"
+#include "views/function/FuncView.h"
 #include "views/hex/HexView.h"
+#include "views/map/MapView.h"
 #include "views/overview/OverviewView.h"
 #include "views/params/ParamView.h"
 
@@ -45,6 +47,8 @@ private slots:
             {"parameters", ParamViewKind, ParamViewCommands()},
             {"emulator panel", KestromViewKind, KestromViewCommands()},
             {"hex", HexViewKind, HexViewCommands()},
+            {"map", MapViewKind, MapViewCommands()},
+            {"function", FuncViewKind, FuncViewCommands()},
         };
         for (const CKindCase& c : cases) {
             CTestProject project(1);
