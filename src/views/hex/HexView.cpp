@@ -3,9 +3,9 @@
 
 #include "document/OrvelDoc.h"
 #include "views/common/DisplaySettings.h"
+#include "views/common/ViewCommands.h"
 #include "views/common/ViewEvents.h"
 #include "views/common/ViewFrameFit.h"
-#include "views/common/ViewCommands.h"
 #include "views/common/ViewServices.h"
 #include "views/hex/HexSearchDialog.h"
 
