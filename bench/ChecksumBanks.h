@@ -10,11 +10,11 @@
 constexpr int kBankImageSize = 256 * 1024;
 // First and last offset of each bank: two of 64 KiB, four of 32 KiB.
 constexpr std::array<std::array<int, 2>, 6> kBanks = {{{0x00000, 0x0FFFF},
-                                                      {0x10000, 0x1FFFF},
-                                                      {0x20000, 0x27FFF},
-                                                      {0x28000, 0x2FFFF},
-                                                      {0x30000, 0x37FFF},
-                                                      {0x38000, 0x3FFFF}}};
+                                                       {0x10000, 0x1FFFF},
+                                                       {0x20000, 0x27FFF},
+                                                       {0x28000, 0x2FFFF},
+                                                       {0x30000, 0x37FFF},
+                                                       {0x38000, 0x3FFFF}}};
 
 inline std::unique_ptr<COrvelDoc> MakeBankProject() {
     auto pDoc = std::make_unique<COrvelDoc>();
