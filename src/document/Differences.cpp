@@ -198,6 +198,7 @@ void CDifferences::AddOwner(long long nOffset, int nBytes, int nItem) {
 
 void CDifferences::BuildOwners() {
     m_owners.clear();
+    m_owners.reserve(std::min(kMaxOwnerEntries, static_cast<size_t>(std::max(m_doc.m_nSize, 0))));
     m_bOwnersComplete = true;
     m_ownerHead.assign(static_cast<size_t>(std::max(m_doc.m_nSize, 0)), -1);
     for (size_t i = 0; i < m_items.size(); ++i) {
