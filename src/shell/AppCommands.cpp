@@ -105,6 +105,7 @@ bool IsWindowCommand(int nId) {
     case Cmd::kNewDataAqu:
     case Cmd::kNewKali:
     case Cmd::kKestrom:
+    case Cmd::kNewDifferences:
         return true;
     default:
         return false;

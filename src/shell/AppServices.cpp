@@ -40,6 +40,10 @@ bool CAppServices::OpenView(COrvelDoc& doc, int nKindId) {
     return m_opener.OpenKind(doc, nKindId);
 }
 
+void CAppServices::ShowDifference(COrvelDoc& doc, const DifferenceRow& row) {
+    m_opener.ShowDifference(doc, row);
+}
+
 QString CAppServices::PortPath(int nPort) {
     return nPort >= 0 && nPort < 4 ? m_settings.m_strPort[nPort] : QString();
 }

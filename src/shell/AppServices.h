@@ -33,6 +33,7 @@ public:
     DefinitionDialogs& DefinitionDialogsFor() override;
     CFileDialogs& FileDialogsFor() override;
     bool OpenView(COrvelDoc& doc, int nKindId) override;
+    void ShowDifference(COrvelDoc& doc, const DifferenceRow& row) override;
     QString PortPath(int nPort) override;
     void SetCursorInfo(const QString& strText) override;
     void SetRotationText(const QString& strText) override;

@@ -7,6 +7,7 @@ class CUserPrompts;
 class ValueDialogs;
 class DefinitionDialogs;
 class CFileDialogs;
+struct DifferenceRow;
 
 // What a view may ask of the program around it. The shell implements it; views reach it
 // through ViewServices() and never include shell headers.
@@ -21,6 +22,10 @@ public:
     // Opens a new window of a view kind (its resource number, ViewKindId) on the document
     // and gives it its first update. False when the kind is unknown.
     virtual bool OpenView(COrvelDoc& doc, int nKindId) = 0;
+    // Shows one row of the differences: the item's window (an open one when there is one,
+    // else a new one) with its differing cells or points selected, or the hex view at an
+    // unowned range.
+    virtual void ShowDifference(COrvelDoc&, const DifferenceRow&) {}
     // The device path of emulator port nPort (0..3 = "COM1".."COM4").
     virtual QString PortPath(int nPort) = 0;
     // The status bar's cursor-information and rotation panes.
