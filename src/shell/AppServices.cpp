@@ -1,6 +1,7 @@
 #include "shell/AppServices.h"
 
 #include "shell/MainFrame.h"
+#include "shell/OrvelApp.h"
 #include "shell/ViewWindowOpener.h"
 #include "views/common/DisplaySettings.h"
 #include "views/common/FileDialogs.h"
@@ -10,8 +11,10 @@
 #include <QApplication>
 #include <QStatusBar>
 
-CAppServices::CAppServices(const CDisplaySettings& settings, CViewWindowOpener& opener)
-    : m_settings(settings), m_opener(opener), m_pQtFileDialogs(std::make_unique<CQtFileDialogs>()),
+CAppServices::CAppServices(const CDisplaySettings& settings, CViewWindowOpener& opener,
+                           COrvelApp& app)
+    : m_settings(settings), m_opener(opener), m_app(app),
+      m_pQtFileDialogs(std::make_unique<CQtFileDialogs>()),
       m_pValueDialogs(std::make_unique<CQtValueDialogs>()),
       m_pDefinitionDialogs(std::make_unique<CQtDefinitionDialogs>()) {
     SetViewServices(this);
@@ -42,6 +45,10 @@ bool CAppServices::OpenView(COrvelDoc& doc, int nKindId) {
 
 void CAppServices::ShowDifference(COrvelDoc& doc, const DifferenceRow& row) {
     m_opener.ShowDifference(doc, row);
+}
+
+bool CAppServices::ExecuteViewCommand(CViewBase& view, int nId) {
+    return m_app.Execute(view, nId);
 }
 
 QString CAppServices::PortPath(int nPort) {
