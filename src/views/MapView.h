@@ -167,7 +167,8 @@ public:
     // The block of the selection as tab-separated engineering values, one line per row.
     QString SelectionText() const;
     // Writes a block of numbers from the selection's top-left cell: 0 written, -1 the text
-    // is not a block of numbers (nothing written), -2 no map or no image.
+    // is not a block of numbers, -2 no map or no image, -3 a value the map cannot store
+    // (reported; nothing written).
     int PasteText(const QString& strText);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "base/UserPrompts.h"
 #include "resources/ResourceDialogs.h"
+#include "resources/ValueWrite.h"
 #include "views/FileDialogs.h"
 
 namespace {
@@ -47,4 +48,8 @@ CViewServices& ViewServices() {
 
 void SetViewServices(CViewServices* pServices) {
     s_pServices = pServices;
+}
+
+void ReportRefusal(const ValueWrite& written) {
+    if (written.Refused()) ViewServices().Prompts().ShowMessage(written.refusal.Text());
 }

@@ -7,6 +7,7 @@ class CUserPrompts;
 class ValueDialogs;
 class DefinitionDialogs;
 class CFileDialogs;
+struct ValueWrite;
 
 // What a view may ask of the program around it. The shell implements it; views reach it
 // through ViewServices() and never include shell headers.
@@ -35,6 +36,8 @@ public:
 
 CViewServices& ViewServices();
 void SetViewServices(CViewServices* pServices);
+// Tells the tuner why a command wrote nothing, when a value could not be stored.
+void ReportRefusal(const ValueWrite& written);
 
 // Shows the busy cursor for one scope.
 class CBusyCursor {
