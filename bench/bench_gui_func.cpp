@@ -2,8 +2,8 @@
 // once as the table and once as the graph, into an off-screen image.
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
-#include "views/DisplaySettings.h"
-#include "views/FuncView.h"
+#include "views/common/DisplaySettings.h"
+#include "views/function/FuncView.h"
 
 #include <QApplication>
 #include <QImage>

@@ -5,9 +5,9 @@
 #include "document/OrvelDoc.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
-#include "views/DisplaySettings.h"
-#include "views/HexView.h"
-#include "views/KaliView.h"
+#include "views/common/DisplaySettings.h"
+#include "views/hex/HexView.h"
+#include "views/kaleidoscope/KaliView.h"
 
 #include <QApplication>
 #include <QImage>

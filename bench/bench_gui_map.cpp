@@ -5,10 +5,10 @@
 #include "document/OrvelDoc.h"
 #include "resources/MapRes.h"
 #include "resources/ResourceDialogs.h"
-#include "views/DisplaySettings.h"
-#include "views/FileDialogs.h"
-#include "views/MapView.h"
-#include "views/ViewServices.h"
+#include "views/common/DisplaySettings.h"
+#include "views/common/FileDialogs.h"
+#include "views/common/ViewServices.h"
+#include "views/map/MapView.h"
 
 #include <QApplication>
 #include <QImage>

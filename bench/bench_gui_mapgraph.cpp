@@ -1,7 +1,7 @@
 // One frame of the map graphs while the mouse turns them: a 64 x 64 map beside eight
 // images, re-projected by one degree of turn and drawn into an off-screen 1920 x 1080
 // picture, for the mesh and for the solid graph.
-#include "views/MapGraph.h"
+#include "views/map/MapGraph.h"
 
 #include <QApplication>
 #include <QImage>

@@ -6,10 +6,10 @@
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 #include "resources/ResourceDialogs.h"
-#include "views/DisplaySettings.h"
-#include "views/HexView.h"
-#include "views/MapView.h"
-#include "views/ParamView.h"
+#include "views/common/DisplaySettings.h"
+#include "views/hex/HexView.h"
+#include "views/map/MapView.h"
+#include "views/params/ParamView.h"
 
 #include <QApplication>
 

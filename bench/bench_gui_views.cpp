@@ -2,8 +2,8 @@
 // once for a window of a usual size and once for a window tall enough to show every row.
 #include "document/OrvelDoc.h"
 #include "resources/ParamRes.h"
-#include "views/DisplaySettings.h"
-#include "views/ParamView.h"
+#include "views/common/DisplaySettings.h"
+#include "views/params/ParamView.h"
 
 #include <QApplication>
 #include <QImage>
