@@ -6,8 +6,6 @@
 #include "resources/ParamRes.h"
 #include "resources/ResourceDialogs.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -15,12 +13,13 @@
 
 namespace {
 
+// "nan" and "inf" are numbers here: the item refuses them with its storable range, as it
+// refuses any value it cannot hold. A number too large for a double is infinite too.
 bool ParseNumber(const std::string& text, double& value) {
     if (text.empty()) return false;
     char* end = nullptr;
-    errno = 0;
     value = std::strtod(text.c_str(), &end);
-    return end != nullptr && *end == '\0' && errno == 0 && std::isfinite(value);
+    return end != nullptr && end != text.c_str() && *end == '\0';
 }
 
 // Decimal digits only: " 1" or "+1" is no index.

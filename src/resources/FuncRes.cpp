@@ -255,8 +255,8 @@ double CFuncRes::GetEng(int nAddr, int nAxis, int nSlot) const {
 }
 
 ValueWrite CFuncRes::SetEng(int nIndex, int nAxis, double dEng) {
-    return WritePoints(nIndex, nAxis == kAxisX ? &dEng : nullptr,
-                       nAxis == kAxisY ? &dEng : nullptr, 1);
+    return WritePoints(nIndex, nAxis == kAxisX ? &dEng : nullptr, nAxis == kAxisY ? &dEng : nullptr,
+                       1);
 }
 
 void CFuncRes::FillValues(double* pX, double* pY, int nSlot) const {
@@ -289,7 +289,8 @@ RefusedValue PointOf(int nIndex, int nAxis) {
 
 ValueWrite CFuncRes::WritePoints(int nFirst, const double* pX, const double* pY, int nCount) {
     if (nFirst < 0 || nCount < 1) return {};
-    const int nLast = static_cast<int>(std::min<long long>(nFirst + (nCount - 1LL), PointCount() - 1));
+    const int nLast =
+        static_cast<int>(std::min<long long>(nFirst + (nCount - 1LL), PointCount() - 1));
     CBlockConversion block(*this);
     for (int i = nFirst; i <= nLast; ++i) {
         if (pX) block.Add(m_X.Scaling(), m_X.m_strFormat, pX[i - nFirst], PointOf(i, kAxisX));

@@ -167,9 +167,8 @@ int CMapRes::CopyBlock(int nC0, int nC1, int nR0, int nR1, int nSlot) const {
     ValueClipboard& clip = ValueClipboard::Instance();
     if (b.Empty()) return clip.Reset(0, 0);
     if (clip.Reset(b.c1 - b.c0 + 1, b.r1 - b.r0 + 1) != 0) return -1;
-    ForEachCell(b, [&](int c, int r) {
-        clip.Set(c - b.c0, r - b.r0, ReadRaw(CellAddress(c, r), nSlot));
-    });
+    ForEachCell(
+        b, [&](int c, int r) { clip.Set(c - b.c0, r - b.r0, ReadRaw(CellAddress(c, r), nSlot)); });
     return 0;
 }
 

@@ -128,8 +128,8 @@ RawConversion CheckRaw(const ValueScaling& scaling, int64_t nRaw) {
     RawConversion result;
     result.range = StorableRangeOf(scaling);
     const RawLimits limits = RawLimitsOf(scaling.nType);
-    result.status =
-        nRaw >= limits.nMin && nRaw <= limits.nMax ? RawConversion::kStored : RawConversion::kBeyond;
+    result.status = nRaw >= limits.nMin && nRaw <= limits.nMax ? RawConversion::kStored
+                                                               : RawConversion::kBeyond;
     result.nRaw = nRaw;
     return result;
 }

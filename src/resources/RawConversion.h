@@ -44,10 +44,10 @@ StorableRange StorableRangeOf(const ValueScaling& scaling);
 // a message offers instead.
 struct RawConversion {
     enum Status {
-        kStored,     // nRaw is the raw value whose engineering value is nearest
-        kNotFinite,  // the value asked for is NaN or infinite
-        kBeyond,     // more than half a step beyond the storable range
-        kNoScaling,  // the scaling cannot store any value (a Scale of 0, non-finite results)
+        kStored,    // nRaw is the raw value whose engineering value is nearest
+        kNotFinite, // the value asked for is NaN or infinite
+        kBeyond,    // more than half a step beyond the storable range
+        kNoScaling, // the scaling cannot store any value (a Scale of 0, non-finite results)
     };
     Status status = kNoScaling;
     int64_t nRaw = 0;

@@ -15,8 +15,8 @@ std::string Number(double d) {
 
 // A storable end as the item shows its values: through FORMAT when it shows real numbers.
 std::string Shown(const std::string& strFormat, double d) {
-    std::string s = !strFormat.empty() && strFormat.back() == 'f' ? FormatValue(strFormat, d)
-                                                                  : Number(d);
+    std::string s =
+        !strFormat.empty() && strFormat.back() == 'f' ? FormatValue(strFormat, d) : Number(d);
     const size_t first = s.find_first_not_of(' ');
     return first == std::string::npos ? s : s.substr(first);
 }
@@ -49,8 +49,7 @@ std::string CValueRefusal::Text(int nIndexBase) const {
     for (const RefusedValue& v : m_named)
         if (v.conversion.status == RawConversion::kNoScaling)
             return "Cannot store values in " + item + Place(v, nIndexBase) + ": its formula " +
-                   std::to_string(v.scaling.nFormula) + " with Scale " +
-                   Number(v.scaling.dScale) +
+                   std::to_string(v.scaling.nFormula) + " with Scale " + Number(v.scaling.dScale) +
                    " gives no distinct engineering values. Nothing was written.";
     bool bOneRange = true;
     for (const RefusedValue& v : m_named)

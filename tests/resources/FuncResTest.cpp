@@ -194,7 +194,7 @@ TEST(FuncRes, EnterValueResultsAndOrder) {
     EXPECT_EQ(p.fn->EnterValue(1, dialogs).nResult, 0);
     EXPECT_EQ(p.fn->ReadRaw(1, 0, 0), 12);
     EXPECT_EQ(p.fn->ReadRaw(1, 1, 0), 13); // 12.5: a tie goes away from zero
-    ASSERT_EQ(p.view.entries.size(), 8u); // x bytes 4, 5 first, then y bytes 6, 7
+    ASSERT_EQ(p.view.entries.size(), 8u);  // x bytes 4, 5 first, then y bytes 6, 7
     EXPECT_EQ(p.view.entries[0].nValue, 4);
     EXPECT_EQ(p.view.entries[4].nValue, 6);
 }
