@@ -22,6 +22,16 @@ int RunInfo(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered = RegisterCliCommand({"info", "", {}, RunInfo});
+const bool s_registered = RegisterCliCommand({
+    .name = "info",
+    .usage = "",
+    .options = {},
+    .run = RunInfo,
+    .summary = "print the loaded images, the definition and its number of items",
+    .description =
+        "Prints one line per loaded slot (slot N: PATH (SIZE bytes)), then the definition "
+        "(definition: PATH, or definition: none), its version and copyright texts, and the "
+        "number of parameters, maps, functions and checksums.",
+});
 
 } // namespace

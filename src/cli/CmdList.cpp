@@ -33,7 +33,15 @@ int RunList(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered =
-    RegisterCliCommand({"list", "[--kind param|map|func|checksum]", {{"--kind", 1}}, RunList});
+const bool s_registered = RegisterCliCommand({
+    .name = "list",
+    .usage = "[--kind param|map|func|checksum]",
+    .options = {{"--kind", 1, "param|map|func|checksum", "list the items of this kind only"}},
+    .run = RunList,
+    .summary = "list the items the user level shows",
+    .description = "Prints one line per item whose level is at most the user level, in list order "
+                   "(parameters, maps, functions, checksums): kind, ID, level, address (0x%04X; a "
+                   "function's X address, a checksum's stored value) and name, separated by tabs.",
+});
 
 } // namespace

@@ -111,6 +111,7 @@ void CChecksumRes::WriteDef(CTokenFile& file) const {
     if (m_bStepWords) file.WriteInt("STEP", 1);
     if (m_bBalance) file.WriteInt("BALANCE", 1);
     if (m_nTarget != 0) file.WriteHex("TARGET", m_nTarget);
+    WriteSharedKeys(file);
     file.WriteSectionEnd();
 }
 

@@ -183,6 +183,7 @@ void CFuncRes::WriteDef(CTokenFile& file) const {
     WriteAxis(file, m_X, 'X');
     WriteAxis(file, m_Y, 'Y');
     if (m_bKestrom) file.WriteInt("KESTROM", 1);
+    WriteSharedKeys(file);
     file.WriteSectionEnd();
 }
 

@@ -258,6 +258,7 @@ void CMapRes::WriteDef(CTokenFile& file) const {
     file.WriteInt("ALTADJUST", m_nAltAdjust);
     if (m_nRotateY != 45) file.WriteInt("ROTATE.Y", m_nRotateY);
     if (m_bKestrom) file.WriteInt("KESTROM", 1);
+    WriteSharedKeys(file);
     file.WriteSectionEnd();
 }
 

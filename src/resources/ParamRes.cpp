@@ -102,6 +102,7 @@ void CParamRes::WriteDef(CTokenFile& file) const {
     file.WriteInt("ADJUST", m_nAdjust);
     file.WriteInt("ALTADJUST", m_nAltAdjust);
     if (m_bKestrom) file.WriteInt("KESTROM", 1);
+    WriteSharedKeys(file);
     file.WriteSectionEnd();
 }
 

@@ -1,9 +1,11 @@
+#include "shell/CommandLineHelp.h"
 #include "shell/OrvelApp.h"
 #include "shell/RenderCommand.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    if (int rc = 0; AnswerHelpOrVersion(argc, argv, rc)) return rc;
     // A picture is drawn without a window, whether or not there is a display.
     const bool bRender = RenderCommand::IsRequested(argc, argv);
     if (bRender) qputenv("QT_QPA_PLATFORM", "offscreen");

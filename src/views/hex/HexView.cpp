@@ -3,11 +3,11 @@
 
 #include "document/OrvelDoc.h"
 #include "views/common/DisplaySettings.h"
+#include "views/common/PointerDrag.h"
 #include "views/common/ViewEvents.h"
 #include "views/common/ViewFrameFit.h"
 #include "views/common/ViewServices.h"
 #include "views/hex/HexSearchDialog.h"
-#include "views/params/ParamViewModel.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -68,14 +68,3 @@ void AdjustSelection(const std::vector<std::unique_ptr<CParamRes>>& params, int 
         p.StepValue(nSteps * nStep);
     }
 }
-
-CDragStep MeasureDragStep(int nCentreX, int nCentreY, int nX, int nY) {
-    CDragStep step;
-    const int dy = nCentreY - nY;
-    const int dx = nX - nCentreX;
-    step.nSteps = dy / CDragStep::kPixels;
-    step.nRestY = dy % CDragStep::kPixels;
-    step.nRestX = dx % CDragStep::kPixels;
-    step.bAny = dy / CDragStep::kPixels != 0 || dx / CDragStep::kPixels != 0;
-    return step;
-}
