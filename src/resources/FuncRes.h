@@ -86,7 +86,7 @@ public:
     void StepPoints(int nFirst, int nLast, long long dx, long long dy);
     void Normalize(); // hint 121
     void AutoScale(); // hint 121
-    void MarkUsage() const;
+    void MarkUsage() const override;
 
     int m_nSize = 2;
     FuncAxis m_X;

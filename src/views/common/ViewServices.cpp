@@ -4,6 +4,7 @@
 #include "resources/ResourceDialogs.h"
 #include "resources/ValueWrite.h"
 #include "views/common/FileDialogs.h"
+#include "views/common/ViewBase.h"
 
 namespace {
 
@@ -48,6 +49,12 @@ CViewServices& ViewServices() {
 
 void SetViewServices(CViewServices* pServices) {
     s_pServices = pServices;
+}
+
+bool CViewServices::ExecuteViewCommand(CViewBase& view, int nId) {
+    if (!view.HandlesCommand(nId) || !view.IsCommandEnabled(nId)) return false;
+    view.ExecuteCommand(nId);
+    return true;
 }
 
 void ReportRefusal(const ValueWrite& written) {
