@@ -3,7 +3,7 @@
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
 #include "support/GuiBench.h"
-#include "views/FuncView.h"
+#include "views/function/FuncView.h"
 
 #include <QApplication>
 #include <QImage>

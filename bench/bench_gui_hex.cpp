@@ -6,8 +6,8 @@
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 #include "support/GuiBench.h"
-#include "views/HexView.h"
-#include "views/KaliView.h"
+#include "views/hex/HexView.h"
+#include "views/kaleidoscope/KaliView.h"
 
 #include <QApplication>
 #include <QImage>

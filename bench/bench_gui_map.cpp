@@ -4,7 +4,7 @@
 #include "document/OrvelDoc.h"
 #include "resources/MapRes.h"
 #include "support/GuiBench.h"
-#include "views/MapView.h"
+#include "views/map/MapView.h"
 
 #include <QApplication>
 #include <QImage>

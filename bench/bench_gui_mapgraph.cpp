@@ -2,7 +2,7 @@
 // images, re-projected by one degree of turn and drawn into an off-screen 1920 x 1080
 // picture, for the mesh and for the solid graph.
 #include "support/GuiBench.h"
-#include "views/MapGraph.h"
+#include "views/map/MapGraph.h"
 
 #include <QApplication>
 #include <QImage>

@@ -7,9 +7,9 @@
 #include "resources/ParamRes.h"
 #include "resources/ResourceDialogs.h"
 #include "support/GuiBench.h"
-#include "views/HexView.h"
-#include "views/MapView.h"
-#include "views/ParamView.h"
+#include "views/hex/HexView.h"
+#include "views/map/MapView.h"
+#include "views/params/ParamView.h"
 
 #include <QApplication>
 

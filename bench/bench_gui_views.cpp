@@ -3,7 +3,7 @@
 #include "document/OrvelDoc.h"
 #include "resources/ParamRes.h"
 #include "support/GuiBench.h"
-#include "views/ParamView.h"
+#include "views/params/ParamView.h"
 
 #include <QApplication>
 #include <QImage>

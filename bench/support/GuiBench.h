@@ -5,8 +5,8 @@
 // SizeClient, after the view's own sizing of its opening window.
 #include "base/UserPrompts.h"
 #include "resources/ResourceDialogs.h"
-#include "views/FileDialogs.h"
-#include "views/ViewServices.h"
+#include "views/common/FileDialogs.h"
+#include "views/common/ViewServices.h"
 
 #include <QCoreApplication>
 #include <QRect>

@@ -2,7 +2,7 @@
 // and is destroyed when the benchmarks are done, before the exit handlers run.
 #include "support/GuiBench.h"
 
-#include "views/DisplaySettings.h"
+#include "views/common/DisplaySettings.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 // tarvelo-cli checksums [--correct -o OUT.bin]: "Update Checksums" and the computed beside
 // the stored values with their verdicts; with --correct, "Correct Checksums" and the
-// corrected image saved.
+// corrected image saved, unless a checksum would still not hold (exit 2, no output).
 #include "cli/CliSession.h"
 #include "resources/ChecksumRes.h"
 
@@ -34,13 +34,14 @@ int RunChecksums(const CliInvocation& invocation) {
         return kExitOk;
     }
     if (doc.m_nCount < 1) return CliInputError("No memory loaded");
-    // The lines show the image as it was; the ones left alone are named on stderr.
+    // The lines show the image as it was. A correction that leaves any checksum not holding
+    // writes nothing: each such checksum is named on stderr.
     const COrvelDoc::ChecksumPlan plan = doc.PlanChecksumCorrection();
     PrintChecksumLines(doc);
-    for (const CChecksumRes* c : plan.leftAlone)
-        std::fprintf(stderr, "left alone %s \"%s\": %s\n", c->m_strId.c_str(), c->m_strName.c_str(),
-                     c->StoredInsideImage() ? "its stored value lies inside the range it sums"
-                                            : "its stored value lies outside the image");
+    for (const auto& problem : plan.notHolding)
+        std::fprintf(stderr, "not corrected %s \"%s\": %s\n", problem.pChecksum->m_strId.c_str(),
+                     problem.pChecksum->m_strName.c_str(), problem.strReason.c_str());
+    if (!plan.notHolding.empty()) return kExitInput;
     doc.CorrectChecksums(nullptr, false); // the confirmation is answered OK
 
     if (doc.SaveMemory(out) != SAVE_MEMORY_DONE) return CliWriteError(doc.m_strLastError);

@@ -1,27 +1,131 @@
-// "Correct Checksums": the one command that writes checksums into memory 1.
+// "Correct Checksums": the one command that writes checksums into memory 1. It is worked out
+// on a copy first, so the confirmation can list every value it writes and name every
+// checksum that would still not hold.
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
 #include "resources/ChecksumRes.h"
+#include "resources/FuncRes.h"
+#include "resources/MapRes.h"
+#include "resources/ParamRes.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
-// Checksums whose stored values lie in each other's ranges may never settle.
+
+// Checksums stored in each other's ranges settle within a few passes; a cycle never does.
 constexpr int kMaxCorrectionPasses = 8;
+// The confirmation lists this many writes, then counts the rest.
+constexpr size_t kListedWrites = 20;
+
+bool Overlap(long long nFirst, long long nLast, long long nOtherFirst, long long nOtherLast) {
+    return nFirst <= nOtherLast && nOtherFirst <= nLast;
+}
+
+long long LastStored(const CChecksumRes& c) {
+    return static_cast<long long>(c.m_nAddress) + c.StoredBytes() - 1;
+}
+
+// The item of the definition whose bytes the checksum's stored bytes would overwrite, as
+// "parameter "NAME"", or empty. A parameter that is exactly the stored value shows it.
+std::string ItemUnder(const COrvelDoc& doc, const CChecksumRes& c) {
+    const long long first = c.m_nAddress, last = LastStored(c);
+    for (const auto& p : doc.m_Params) {
+        const long long n = p->ElementSize() == 2 ? 2 : 1;
+        if (p->m_nAddress == first && n == c.StoredBytes()) continue;
+        if (Overlap(first, last, p->m_nAddress, p->m_nAddress + n - 1))
+            return "parameter \"" + p->m_strName + "\"";
+    }
+    for (const auto& m : doc.m_Maps)
+        if (m->CoveredBytes() > 0 &&
+            Overlap(first, last, m->m_nAddress, m->m_nAddress + m->CoveredBytes() - 1))
+            return "map \"" + m->m_strName + "\"";
+    for (const auto& f : doc.m_Funcs) {
+        const int nPoints = f->PointCount();
+        for (const FuncAxis* axis : {&f->m_X, &f->m_Y}) {
+            const long long n = axis->ElementSize() == 2 ? 2 : 1;
+            for (int i = 0; i < nPoints; ++i) {
+                const long long a = axis->m_nAddress + static_cast<long long>(i) * axis->m_nStep;
+                if (Overlap(first, last, a, a + n - 1)) return "function \"" + f->m_strName + "\"";
+            }
+        }
+    }
+    return {};
+}
+
+// Why the checksum's stored value may not be written, or empty when it may.
+std::string WhyNotWritten(const COrvelDoc& doc, const CChecksumRes& c) {
+    if (!c.StoredInsideImage()) return "its stored value lies outside the image";
+    if (!c.m_bBalance && c.StoredInsideRange())
+        return "its stored value lies inside the range it sums";
+    if (c.m_bBalance && !c.StoredIsOneElement())
+        return "its stored value is not one element of the sum it balances";
+    for (const auto& other : doc.m_Checksums)
+        if (other.get() != &c &&
+            Overlap(c.m_nAddress, LastStored(c), other->m_nAddress, LastStored(*other)))
+            return "its stored bytes lie inside the stored bytes of checksum \"" +
+                   other->m_strName + "\"";
+    const std::string strItem = ItemUnder(doc, c);
+    if (!strItem.empty()) return "its stored bytes lie inside " + strItem;
+    return {};
+}
+
+std::string Hex(int nValue, int nBytes) {
+    char text[16];
+    std::snprintf(text, sizeof text, nBytes == 2 ? "0x%04X" : "0x%02X",
+                  static_cast<unsigned>(nValue));
+    return text;
+}
+
+std::string ProblemLines(const std::vector<COrvelDoc::ChecksumProblem>& problems) {
+    std::string text;
+    for (const auto& p : problems)
+        text += "\n" + p.pChecksum->m_strName + ": " + p.strReason;
+    return text;
+}
+
 } // namespace
 
 COrvelDoc::ChecksumPlan COrvelDoc::PlanChecksumCorrection() {
     ChecksumPlan plan;
     for (const auto& p : m_Checksums)
         p->Compute();
-    for (const auto& p : m_Checksums) {
-        if (p->Matches()) continue;
-        // A value stored inside its own range changes the sum it is checked against: it needs
-        // a correction word elsewhere in the range, which a definition cannot describe.
-        if (p->StoredInsideRange() || !p->StoredInsideImage())
-            plan.leftAlone.push_back(p.get());
-        else
-            plan.toCorrect.push_back(p.get());
+    if (m_nCount < 1) return plan;
+    const std::vector<uint8_t>& original = m_Image[0].m_pData;
+    std::vector<uint8_t> image = original;
+    std::vector<std::string> reasons;
+    reasons.reserve(m_Checksums.size());
+    for (const auto& p : m_Checksums)
+        reasons.push_back(WhyNotWritten(*this, *p));
+    std::vector<bool> written(m_Checksums.size(), false);
+    for (int nPass = 0; nPass < kMaxCorrectionPasses; ++nPass) {
+        bool bChanged = false;
+        for (size_t i = 0; i < m_Checksums.size(); ++i) {
+            const CChecksumRes& c = *m_Checksums[i];
+            if (!reasons[i].empty()) continue;
+            const int nCalc = c.ComputeOver(image.data(), image.size());
+            if (c.HoldsOver(image.data(), image.size(), nCalc)) continue;
+            c.StoreInto(image.data(), image.size(), c.StoredValueFor(nCalc));
+            written[i] = true;
+            bChanged = true;
+        }
+        if (!bChanged) break;
+    }
+    for (size_t i = 0; i < m_Checksums.size(); ++i) {
+        CChecksumRes* c = m_Checksums[i].get();
+        if (written[i]) {
+            const int nOld = c->ReadStoredFrom(original.data(), original.size());
+            const int nNew = c->ReadStoredFrom(image.data(), image.size());
+            if (nOld != nNew) plan.writes.push_back({c, nOld, nNew});
+        }
+        if (c->HoldsOver(image.data(), image.size(), c->ComputeOver(image.data(), image.size())))
+            continue;
+        plan.notHolding.push_back(
+            {c, !reasons[i].empty()
+                    ? reasons[i]
+                    : "it does not hold after " + std::to_string(kMaxCorrectionPasses) +
+                          " passes (checksums that depend on each other in a cycle, or a chain "
+                          "longer than the passes)"});
     }
     return plan;
 }
@@ -29,43 +133,37 @@ COrvelDoc::ChecksumPlan COrvelDoc::PlanChecksumCorrection() {
 int COrvelDoc::CorrectChecksums(int* pnWritten, bool bReport) {
     if (pnWritten) *pnWritten = 0;
     const ChecksumPlan plan = PlanChecksumCorrection();
-    if (bReport && !plan.leftAlone.empty() && m_pPrompts) {
-        std::string strNames;
-        for (const CChecksumRes* p : plan.leftAlone)
-            strNames += (strNames.empty() ? "" : ", ") + p->m_strName;
-        m_pPrompts->ShowMessage(
-            "These checksums do not match and are left alone, because their stored value lies "
-            "inside the range they sum (or outside the image): " +
-            strNames);
-    }
-    if (plan.toCorrect.empty()) {
-        if (bReport && plan.leftAlone.empty() && m_pPrompts)
-            m_pPrompts->ShowMessage("Every checksum matches.");
+    const bool bAsk = bReport && m_pPrompts;
+    if (plan.writes.empty()) {
+        if (bAsk)
+            m_pPrompts->ShowMessage(plan.notHolding.empty()
+                                        ? "Every checksum matches."
+                                        : "These checksums do not hold and cannot be corrected:" +
+                                              ProblemLines(plan.notHolding));
         Notify(nullptr, HINT_CHECKSUMS_COMPUTED, nullptr);
         return COMMAND_DONE;
     }
-    const size_t n = plan.toCorrect.size();
-    const std::string strQuestion =
-        std::to_string(n) + (n == 1 ? " checksum does" : " checksums do") +
-        " not match and will be written into memory 1. Correct Checksums ?";
-    if (m_pPrompts && !m_pPrompts->AskOkCancel(strQuestion)) return COMMAND_CANCELLED;
-    // A correction may lie in another checksum's range, so every checksum that can be written
-    // is computed anew just before its turn; passes repeat (a few at most) until nothing
-    // changes, so a chain settles whatever the list order.
-    int nWritten = 0;
-    for (int nPass = 0; nPass < kMaxCorrectionPasses; ++nPass) {
-        bool bChanged = false;
-        for (const auto& p : m_Checksums) {
-            if (p->StoredInsideRange() || !p->StoredInsideImage()) continue;
-            p->Compute();
-            if (p->Matches()) continue;
-            p->WriteExpected();
-            ++nWritten;
-            bChanged = true;
+    if (bAsk) {
+        const size_t n = plan.writes.size();
+        std::string strQuestion = std::to_string(n) + (n == 1 ? " checksum" : " checksums") +
+                                  " will be written into memory 1 (address: old -> new):";
+        for (size_t i = 0; i < n && i < kListedWrites; ++i) {
+            const ChecksumWrite& w = plan.writes[i];
+            const int nBytes = w.pChecksum->StoredBytes();
+            strQuestion += "\n" + Hex(w.pChecksum->m_nAddress, 2) + " " + w.pChecksum->m_strName +
+                           ": " + Hex(w.nOld, nBytes) + " -> " + Hex(w.nNew, nBytes);
         }
-        if (!bChanged) break;
+        if (n > kListedWrites)
+            strQuestion += "\nand " + std::to_string(n - kListedWrites) + " more";
+        if (!plan.notHolding.empty())
+            strQuestion +=
+                "\n\nThese checksums will still not hold:" + ProblemLines(plan.notHolding);
+        strQuestion += "\n\nCorrect Checksums ?";
+        if (!m_pPrompts->AskOkCancel(strQuestion)) return COMMAND_CANCELLED;
     }
-    if (pnWritten) *pnWritten = nWritten;
+    for (const ChecksumWrite& w : plan.writes)
+        WriteValue(w.pChecksum->m_nAddress, w.pChecksum->StoredDataType(), w.nNew);
+    if (pnWritten) *pnWritten = static_cast<int>(plan.writes.size());
     UpdateChecksums();
     return COMMAND_DONE;
 }

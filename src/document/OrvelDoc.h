@@ -154,19 +154,36 @@ public:
     void AutoScaleAll();
     // "Update Checksums": Compute every checksum, then hint 133.
     void UpdateChecksums();
-    // "Correct Checksums": computes every checksum and, after one confirmation naming how
-    // many will change, writes the expected value of each mismatching checksum whose stored
-    // value lies outside its range (and inside memory 1) through WriteValue, in list order,
-    // each computed anew just before; then "Update Checksums". The mismatching ones left
-    // alone are named in one message (unless bReport is false: the caller names them).
-    // COMMAND_DONE (how many were written in *pnWritten) or COMMAND_CANCELLED when the user
-    // declined.
+    // "Correct Checksums": plans the correction (PlanChecksumCorrection), asks once with the
+    // list of stored values it will write (address, old and new value, the first 20, then a
+    // count) and writes them into memory 1 through WriteValue; then "Update Checksums". The
+    // checksums that would still not hold are named in the question, or in a message when
+    // nothing is to be written (unless bReport is false: the caller names them and no
+    // question is asked). COMMAND_DONE (how many were written in *pnWritten) or
+    // COMMAND_CANCELLED when the user declined.
     int CorrectChecksums(int* pnWritten = nullptr, bool bReport = true);
-    // The mismatching checksums, after computing every checksum: those CorrectChecksums
-    // writes and those it leaves alone (stored inside their range, or outside memory 1).
+    // One stored value the correction writes.
+    struct ChecksumWrite {
+        CChecksumRes* pChecksum = nullptr;
+        int nOld = 0;
+        int nNew = 0;
+    };
+    // A checksum that does not hold after the correction, and why.
+    struct ChecksumProblem {
+        CChecksumRes* pChecksum = nullptr;
+        std::string strReason;
+    };
+    // The correction worked out on a copy of memory 1, nothing written: each checksum that
+    // may be written is computed once per pass in list order and written when it does not
+    // hold (passes repeat, a few at most, until nothing changes). A checksum is never written
+    // when its stored bytes lie outside memory 1, inside another checksum's stored bytes or
+    // inside a parameter, map or function (a parameter that is exactly the stored value only
+    // shows it), nor when writing them would change its own plain sum or they are not one
+    // element of its balancing sum. Every checksum is computed afterwards: those that would
+    // not hold are notHolding. Every checksum is computed over memory 1 as it is.
     struct ChecksumPlan {
-        std::vector<CChecksumRes*> toCorrect;
-        std::vector<CChecksumRes*> leftAlone;
+        std::vector<ChecksumWrite> writes;       // list order
+        std::vector<ChecksumProblem> notHolding; // list order
     };
     ChecksumPlan PlanChecksumCorrection();
     // The document commands with their confirmations (OK/Cancel through the prompts):

@@ -2,11 +2,17 @@
 
 #include "resources/Resource.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
-// One checksum of the working image: the masked sum of a byte range, and the address
-// where the image stores the expected value. Only "Correct Checksums" writes a checksum,
-// and only where its stored value lies outside its own range.
+// One checksum of the working image. Two forms:
+// - a plain sum: the masked sum of a range, stored (after the complement setting) at an
+//   address outside that range;
+// - a balancing sum: the stored value is one element of the range, chosen so that the sum of
+//   the whole range, the stored value included, equals m_nTarget.
+// Elements are bytes or words; words either start at every byte position (they overlap) or
+// step by their size. Only "Correct Checksums" writes a checksum.
 class CChecksumRes : public CResource {
 public:
     // Codes of m_nChkType and m_nElemType (their own small table, not data type codes).
@@ -22,27 +28,45 @@ public:
     ResourceKind Kind() const override { return ResourceKind::Checksum; }
     int SortAddress() const override { return m_nAddress; }
 
-    // Sums memory 1 from m_nBegin to m_nEnd inclusive, one element per byte position
-    // (words overlap); bytes outside the image count 0, so a range reaching past the
-    // image sums only what lies inside. Stores the masked sum in m_nCalc; no hint.
+    // Computes over memory 1 and stores the result in m_nCalc; no hint. Bytes outside the
+    // image count 0, so a range reaching past the image sums only what lies inside.
     void Compute();
-    // The stored value at m_nAddress of memory 1 (byte, Motorola or Intel word).
+    // The result of a computation over the given bytes: a plain sum's masked sum (8 bits for
+    // CHKTYPE 0, 16 for 1 and 2, all 32 otherwise); a balancing sum's value to store, the
+    // target less the sum of every other element, masked to the stored width.
+    int ComputeOver(const uint8_t* pData, size_t nSize) const;
+    // The value a correct image stores for the result nCalc (see ExpectedStored).
+    int StoredValueFor(int nCalc) const;
+    // Whether the checksum holds over the given bytes, nCalc being ComputeOver of them.
+    bool HoldsOver(const uint8_t* pData, size_t nSize, int nCalc) const;
+    // The value stored at m_nAddress (byte, Motorola or Intel word); 0 past the end.
+    int ReadStoredFrom(const uint8_t* pData, size_t nSize) const;
+    // Writes nValue as the stored value at m_nAddress (inside the bytes only).
+    void StoreInto(uint8_t* pData, size_t nSize, int nValue) const;
+    // The value stored at m_nAddress of memory 1.
     int ReadStored() const;
 
-    // The value a correct image stores, from the last Compute: the sum after the
-    // complement setting (None: the sum; Ones: its ones' complement; Twos: its two's
-    // complement), masked to the stored width (16 bits for words, else 8).
+    // The value a correct image stores, from the last Compute: a balancing sum's m_nCalc; a
+    // plain sum after the complement setting (None: the sum; Ones: its ones' complement;
+    // Twos: its two's complement). Masked to the stored width (16 bits for words, else 8).
     int ExpectedStored() const;
-    // The verdict of the last Compute: the stored value equals ExpectedStored (false before
-    // the first Compute is not a verdict: see m_bComputed).
-    bool Matches() const { return ReadStored() == ExpectedStored(); }
+    // The verdict of the last Compute against memory 1 as it is now (before the first
+    // Compute it is no verdict: see m_bComputed).
+    bool Matches() const;
+    // Number of stored bytes: 2 for the word types, else 1.
+    int StoredBytes() const;
     // Whether a stored byte lies inside the summed range (with a word element's last byte):
-    // writing it would change the sum itself.
+    // writing it changes the sum itself, so only a balancing sum may store there.
     bool StoredInsideRange() const;
+    // Whether a balancing sum's stored value is exactly one element of its sum (same width
+    // and byte order, on the elements' grid), which is what lets it be computed.
+    bool StoredIsOneElement() const;
     // Whether every byte of the stored value lies inside memory 1.
     bool StoredInsideImage() const;
     // Writes ExpectedStored at m_nAddress of memory 1 through WriteValue.
     void WriteExpected();
+    // The data type code of the stored value (for ReadValue / WriteValue).
+    int StoredDataType() const;
     // "BYTE", "M_WD", "I_WD" for the checksum view; "?" for other codes.
     static const char* ShortTypeText(int nCode);
     // "BYTE", "Motorola WORD", "Intel WORD" for the dialog combos.
@@ -57,6 +81,9 @@ public:
     int m_nBegin = 2;
     int m_nEnd = 3;
     int m_nElemType = 0;
+    bool m_bStepWords = false; // STEP 1: words step by their size instead of by one byte
+    bool m_bBalance = false;   // BALANCE 1: the stored value balances the range to m_nTarget
+    int m_nTarget = 0;         // TARGET: what a balancing range sums to
     int m_nCalc = 0;
     bool m_bComputed = false; // m_nCalc holds a computation (not saved)
 };

@@ -10,14 +10,14 @@
 #include "shell/Project.h"
 #include "shell/QtSettingsStore.h"
 #include "shell/ViewKinds.h"
-#include "views/CommandIds.h"
-#include "views/DefinitionDialogsQt.h"
-#include "views/DisplaySettings.h"
-#include "views/FileDialogs.h"
-#include "views/ValueDialogsQt.h"
-#include "views/ViewBase.h"
-#include "views/ViewEvents.h"
-#include "views/ViewPicture.h"
+#include "views/common/CommandIds.h"
+#include "views/common/DisplaySettings.h"
+#include "views/common/FileDialogs.h"
+#include "views/common/ViewBase.h"
+#include "views/common/ViewEvents.h"
+#include "views/common/ViewPicture.h"
+#include "views/dialogs/DefinitionDialogsQt.h"
+#include "views/dialogs/ValueDialogsQt.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "shell/MainFrame.h"
 #include "shell/ViewWindowOpener.h"
-#include "views/DefinitionDialogsQt.h"
-#include "views/DisplaySettings.h"
-#include "views/FileDialogs.h"
-#include "views/ValueDialogsQt.h"
+#include "views/common/DisplaySettings.h"
+#include "views/common/FileDialogs.h"
+#include "views/dialogs/DefinitionDialogsQt.h"
+#include "views/dialogs/ValueDialogsQt.h"
 
 #include <QApplication>
 #include <QStatusBar>

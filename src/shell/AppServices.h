@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/QtPrompts.h"
-#include "views/ViewServices.h"
+#include "views/common/ViewServices.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ class CQtValueDialogs;
 class CViewWindowOpener;
 struct CDisplaySettings;
 
-// What the desktop program offers its views (views/ViewServices.h): the prompts (message
+// What the desktop program offers its views (views/common/ViewServices.h): the prompts (message
 // boxes, or a replacement a test puts in), the value, definition and file dialogs, new
 // windows through the view opener, the port paths of the settings, the status bar's panes
 // and the busy cursor. Installed as the views' services for its lifetime.

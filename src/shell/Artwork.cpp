@@ -1,6 +1,6 @@
 #include "shell/Artwork.h"
 
-#include "views/CommandIds.h"
+#include "views/common/CommandIds.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -3,7 +3,7 @@
 #include "document/OrvelDoc.h"
 #include "shell/Artwork.h"
 #include "shell/Project.h"
-#include "views/ViewBase.h"
+#include "views/common/ViewBase.h"
 
 #include <QCloseEvent>
 

@@ -7,8 +7,8 @@
 #include "shell/AsmExportDialog.h"
 #include "shell/OrvelApp.h"
 #include "shell/Project.h"
-#include "views/CommandIds.h"
-#include "views/FileDialogs.h"
+#include "views/common/CommandIds.h"
+#include "views/common/FileDialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

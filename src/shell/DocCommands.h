@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/CommandTarget.h"
+#include "views/common/CommandTarget.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "shell/FramePlacement.h"
 
-#include "views/ViewFrameFit.h"
+#include "views/common/ViewFrameFit.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -4,9 +4,9 @@
 #include "shell/Artwork.h"
 #include "shell/ChildFrame.h"
 #include "shell/OrvelApp.h"
-#include "views/CommandIds.h"
-#include "views/ViewBase.h"
-#include "views/ViewEvents.h"
+#include "views/common/CommandIds.h"
+#include "views/common/ViewBase.h"
+#include "views/common/ViewEvents.h"
 
 #include <QAction>
 #include <QActionGroup>

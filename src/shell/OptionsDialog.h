@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/DisplaySettings.h"
+#include "views/common/DisplaySettings.h"
 
 #include <QDialog>
 

@@ -2,9 +2,9 @@
 
 #include "shell/AppServices.h"
 #include "shell/ViewWindowOpener.h"
-#include "views/CommandTarget.h"
-#include "views/DisplaySettings.h"
-#include "views/ViewKind.h"
+#include "views/common/CommandTarget.h"
+#include "views/common/DisplaySettings.h"
+#include "views/common/ViewKind.h"
 
 #include <QObject>
 #include <QStringList>

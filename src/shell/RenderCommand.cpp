@@ -8,9 +8,9 @@
 #include "resources/MapRes.h"
 #include "shell/OrvelApp.h"
 #include "shell/ViewKinds.h"
-#include "views/CommandIds.h"
-#include "views/ViewBase.h"
-#include "views/ViewPicture.h"
+#include "views/common/CommandIds.h"
+#include "views/common/ViewBase.h"
+#include "views/common/ViewPicture.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "shell/ViewWindowOpener.h"
 
 #include "shell/OrvelApp.h"
-#include "views/CommandIds.h"
+#include "views/common/CommandIds.h"
 
 void CViewWindowOpener::OpenView(COrvelDoc& doc, ViewKind kind) {
     OpenKind(doc, KindIdOf(kind));

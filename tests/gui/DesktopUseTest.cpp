@@ -16,12 +16,12 @@
 #include "shell/OptionsDialog.h"
 #include "shell/OrvelApp.h"
 #include "shell/Project.h"
-#include "views/CommandIds.h"
-#include "views/DisplaySettings.h"
-#include "views/FileDialogs.h"
-#include "views/FontRecord.h"
-#include "views/ParamView.h"
-#include "views/StatePictures.h"
+#include "views/common/CommandIds.h"
+#include "views/common/DisplaySettings.h"
+#include "views/common/FileDialogs.h"
+#include "views/common/FontRecord.h"
+#include "views/common/StatePictures.h"
+#include "views/params/ParamView.h"
 
 #include <QApplication>
 #include <QFileDialog>

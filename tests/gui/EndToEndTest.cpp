@@ -10,8 +10,8 @@
 #include "shell/MainFrame.h"
 #include "shell/OrvelApp.h"
 #include "shell/Project.h"
-#include "views/CommandIds.h"
-#include "views/OverviewView.h"
+#include "views/common/CommandIds.h"
+#include "views/overview/OverviewView.h"
 
 #include <QApplication>
 #include <QDialog>

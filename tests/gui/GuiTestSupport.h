@@ -3,7 +3,7 @@
 // Pieces shared by the shell tests: scripted file dialogs, a clean settings store, and a
 // way to let deferred deletions and posted messages run.
 
-#include "views/FileDialogs.h"
+#include "views/common/FileDialogs.h"
 
 #include <QCoreApplication>
 #include <QSettings>

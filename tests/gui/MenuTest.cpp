@@ -11,10 +11,10 @@
 #include "shell/MainFrame.h"
 #include "shell/OrvelApp.h"
 #include "shell/Project.h"
-#include "views/CommandIds.h"
-#include "views/DisplaySettings.h"
-#include "views/PlaceholderView.h"
-#include "views/ViewBase.h"
+#include "views/common/CommandIds.h"
+#include "views/common/DisplaySettings.h"
+#include "views/common/PlaceholderView.h"
+#include "views/common/ViewBase.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,9 +12,9 @@
 #include "shell/MainFrame.h"
 #include "shell/OrvelApp.h"
 #include "shell/Project.h"
-#include "views/CommandIds.h"
-#include "views/ViewBase.h"
-#include "views/ViewKind.h"
+#include "views/common/CommandIds.h"
+#include "views/common/ViewBase.h"
+#include "views/common/ViewKind.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -10,9 +10,9 @@
 #include "shell/OptionsDialog.h"
 #include "shell/OrvelApp.h"
 #include "shell/Project.h"
-#include "views/CommandIds.h"
-#include "views/DisplaySettings.h"
-#include "views/ViewEvents.h"
+#include "views/common/CommandIds.h"
+#include "views/common/DisplaySettings.h"
+#include "views/common/ViewEvents.h"
 
 #include <QAction>
 #include <QApplication>

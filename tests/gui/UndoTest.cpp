@@ -13,9 +13,9 @@
 #include "shell/MainFrame.h"
 #include "shell/OrvelApp.h"
 #include "shell/Project.h"
-#include "views/CommandIds.h"
-#include "views/ParamView.h"
-#include "views/ViewKind.h"
+#include "views/common/CommandIds.h"
+#include "views/common/ViewKind.h"
+#include "views/params/ParamView.h"
 
 #include <QAction>
 #include <QMdiArea>

@@ -13,10 +13,10 @@
 #include "shell/MainFrame.h"
 #include "shell/OrvelApp.h"
 #include "shell/Project.h"
-#include "views/CommandIds.h"
-#include "views/DisplaySettings.h"
-#include "views/KestromView.h"
-#include "views/ParamView.h"
+#include "views/common/CommandIds.h"
+#include "views/common/DisplaySettings.h"
+#include "views/emulator/KestromView.h"
+#include "views/params/ParamView.h"
 
 #include <QAction>
 #include <QMdiArea>

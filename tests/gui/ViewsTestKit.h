@@ -7,8 +7,8 @@
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
 #include "resources/ResourceDialogs.h"
-#include "views/DisplaySettings.h"
-#include "views/ViewServices.h"
+#include "views/common/DisplaySettings.h"
+#include "views/common/ViewServices.h"
 
 #include <QEvent>
 #include <QObject>

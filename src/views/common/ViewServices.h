@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+class COrvelDoc;
+class CUserPrompts;
+class ValueDialogs;
+class DefinitionDialogs;
+class CFileDialogs;
+
+// What a view may ask of the program around it. The shell implements it; views reach it
+// through ViewServices() and never include shell headers.
+class CViewServices {
+public:
+    virtual ~CViewServices() = default;
+    virtual CUserPrompts& Prompts() = 0;
+    virtual ValueDialogs& ValueDialogsFor() = 0;
+    virtual DefinitionDialogs& DefinitionDialogsFor() = 0;
+    // The standard open and save file dialogs (views/common/FileDialogs.h).
+    virtual CFileDialogs& FileDialogsFor() = 0;
+    // Opens a new window of a view kind (its resource number, ViewKindId) on the document
+    // and gives it its first update. False when the kind is unknown.
+    virtual bool OpenView(COrvelDoc& doc, int nKindId) = 0;
+    // The device path of emulator port nPort (0..3 = "COM1".."COM4").
+    virtual QString PortPath(int nPort) = 0;
+    // The status bar's cursor-information and rotation panes.
+    virtual void SetCursorInfo(const QString& strText) = 0;
+    virtual void SetRotationText(const QString& strText) = 0;
+    // A passing note in the status bar's message pane ("Written to /tmp/cal.eec").
+    virtual void ShowStatusMessage(const QString&) {}
+    // Shows the busy cursor until the returned count of EndBusy calls matches.
+    virtual void BeginBusy() = 0;
+    virtual void EndBusy() = 0;
+};
+
+CViewServices& ViewServices();
+void SetViewServices(CViewServices* pServices);
+
+// Shows the busy cursor for one scope.
+class CBusyCursor {
+public:
+    CBusyCursor() { ViewServices().BeginBusy(); }
+    ~CBusyCursor() { ViewServices().EndBusy(); }
+    CBusyCursor(const CBusyCursor&) = delete;
+    CBusyCursor& operator=(const CBusyCursor&) = delete;
+};

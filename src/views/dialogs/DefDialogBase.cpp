@@ -1,0 +1,170 @@
+#include "views/dialogs/DefDialogBase.h"
+
+#include "base/TokenFile.h"
+#include "base/UserPrompts.h"
+#include "resources/Scaling.h"
+#include "views/common/NumberField.h"
+#include "views/common/ViewServices.h"
+
+#include <QCheckBox>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <string>
+
+namespace {
+QString Id(int nId) {
+    return QString("ctl%1").arg(nId);
+}
+} // namespace
+
+CDefDialogBase::CDefDialogBase(const QString& strCaption, int nDialogId, QWidget* pParent)
+    : QDialog(pParent) {
+    setWindowTitle(strCaption);
+    setObjectName(QString("dialog%1").arg(nDialogId));
+}
+
+void CDefDialogBase::accept() {
+    if (!MakeTextsStorable()) return;
+    if (TakeFields()) QDialog::accept();
+}
+
+bool CDefDialogBase::MakeTextsStorable() {
+    bool bChanged = false;
+    for (QLineEdit* pEdit : findChildren<QLineEdit*>()) {
+        if (pEdit->property(kNumberField).toBool()) continue;
+        const QString strText = pEdit->text();
+        QString strFixed = strText;
+        strFixed.replace('"', '\'').replace('\r', ' ').replace('\n', ' ');
+        // Stored as Latin-1 when every character fits (one byte each), else as UTF-8.
+        const bool bLatin1 = std::all_of(strFixed.begin(), strFixed.end(),
+                                         [](QChar c) { return c.unicode() <= 0xFF; });
+        const auto bytes = [bLatin1](const QString& str) {
+            return bLatin1 ? static_cast<size_t>(str.size())
+                           : static_cast<size_t>(str.toUtf8().size());
+        };
+        while (!strFixed.isEmpty() && bytes(strFixed) > CTokenFile::kMaxTextLength)
+            strFixed.chop(1);
+        if (strFixed == strText) continue;
+        pEdit->setText(strFixed);
+        bChanged = true;
+    }
+    if (bChanged)
+        ViewServices().Prompts().ShowMessage(
+            "Some texts were changed so that the definition file can hold them: double "
+            "quotes became apostrophes, line breaks blanks, and texts longer than " +
+            std::to_string(CTokenFile::kMaxTextLength) +
+            " bytes were shortened. Check them and press OK again.");
+    return !bChanged;
+}
+
+QWidget* CDefDialogBase::Control(int nId) const {
+    return findChild<QWidget*>(Id(nId));
+}
+
+QLineEdit* CDefDialogBase::Edit(int nId, const QString& strText) {
+    auto* pEdit = new QLineEdit(strText, this);
+    pEdit->setObjectName(Id(nId));
+    return pEdit;
+}
+
+QLineEdit* CDefDialogBase::NumberEdit(int nId, const QString& strText) {
+    QLineEdit* pEdit = Edit(nId, strText);
+    pEdit->setProperty(kNumberField, true);
+    return pEdit;
+}
+
+QLineEdit* CDefDialogBase::AddressEdit(int nId, int nAddress) {
+    return NumberEdit(nId, NumberField::FormatAddress(nAddress));
+}
+
+QLineEdit* CDefDialogBase::IntEdit(int nId, int nValue) {
+    return NumberEdit(nId, QString::number(nValue));
+}
+
+QLineEdit* CDefDialogBase::RealEdit(int nId, double dValue) {
+    return NumberEdit(nId, NumberField::FormatReal(dValue));
+}
+
+QComboBox* CDefDialogBase::Combo(int nId, const QStringList& items, int nIndex) {
+    auto* pCombo = new QComboBox(this);
+    pCombo->setObjectName(Id(nId));
+    pCombo->addItems(items);
+    pCombo->setCurrentIndex(nIndex >= 0 && nIndex < items.size() ? nIndex : -1);
+    return pCombo;
+}
+
+QComboBox* CDefDialogBase::TypeCombo(int nId, int nCode) {
+    QStringList items;
+    for (const char* pszText : DataTypeCodes::kTexts)
+        items << pszText;
+    // A code outside the table shows no selection.
+    return Combo(nId, items, DataTypeCodes::IndexOf(nCode));
+}
+
+QComboBox* CDefDialogBase::FormulaCombo(int nId, int nFormula) {
+    QStringList items;
+    for (const char* pszText : kFormulaTexts)
+        items << pszText;
+    return Combo(nId, items, nFormula);
+}
+
+QComboBox* CDefDialogBase::LevelCombo(int nId, int nLevel) {
+    QStringList items;
+    for (const char* pszText : kLevelNames)
+        items << pszText;
+    return Combo(nId, items, nLevel);
+}
+
+QCheckBox* CDefDialogBase::Check(int nId, const QString& strText, bool bChecked) {
+    auto* pCheck = new QCheckBox(strText, this);
+    pCheck->setObjectName(Id(nId));
+    pCheck->setChecked(bChecked);
+    return pCheck;
+}
+
+void CDefDialogBase::AddRow(QGridLayout* pGrid, int nRow, int nCol, const QString& strLabel,
+                            QWidget* pField) {
+    auto* pLabel = new QLabel(strLabel, this);
+    pLabel->setBuddy(pField);
+    pGrid->addWidget(pLabel, nRow, nCol);
+    pGrid->addWidget(pField, nRow, nCol + 1);
+}
+
+void CDefDialogBase::AddWideRow(QGridLayout* pGrid, int nRow, int nCol, const QString& strLabel,
+                                QWidget* pField, int nSpan) {
+    auto* pLabel = new QLabel(strLabel, this);
+    pLabel->setBuddy(pField);
+    pGrid->addWidget(pLabel, nRow, nCol);
+    pGrid->addWidget(pField, nRow, nCol + 1, 1, nSpan);
+}
+
+void CDefDialogBase::TabChain(std::initializer_list<QWidget*> widgets) {
+    QWidget* pPrevious = nullptr;
+    for (QWidget* pWidget : widgets) {
+        if (pPrevious) setTabOrder(pPrevious, pWidget);
+        pPrevious = pWidget;
+    }
+}
+
+QDialogButtonBox* CDefDialogBase::Buttons() {
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    pButtons->button(QDialogButtonBox::Ok)->setDefault(true);
+    return pButtons;
+}
+
+int CDefDialogBase::TypeOf(const QComboBox* pCombo, int nOld) {
+    const int nCode = DataTypeCodes::CodeAt(pCombo->currentIndex());
+    return nCode < 0 ? nOld : nCode;
+}
+
+int CDefDialogBase::IndexOf(const QComboBox* pCombo, int nOld) {
+    return pCombo->currentIndex() < 0 ? nOld : pCombo->currentIndex();
+}

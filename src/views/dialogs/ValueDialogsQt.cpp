@@ -1,0 +1,278 @@
+#include "views/dialogs/ValueDialogsQt.h"
+
+#include "views/common/NumberField.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+using NumberField::FormatReal;
+using NumberField::TakeReal;
+
+namespace {
+QDialogButtonBox* OkCancel(QDialog* pDialog) {
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                          Qt::Vertical, pDialog);
+    QObject::connect(pButtons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
+    QObject::connect(pButtons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
+    pButtons->button(QDialogButtonBox::Ok)->setDefault(true);
+    return pButtons;
+}
+
+QLineEdit* NumberEdit(double dValue, int nId, QWidget* pParent) {
+    auto* pEdit = new QLineEdit(FormatReal(dValue), pParent);
+    pEdit->setObjectName(QString("ctl%1").arg(nId));
+    pEdit->setMinimumWidth(pEdit->fontMetrics().horizontalAdvance("-0.000000000000000") + 8);
+    return pEdit;
+}
+
+QWidget* Owner() {
+    return QApplication::activeWindow();
+}
+} // namespace
+
+// --- Enter New Value -----------------------------------------------------------------------
+
+CValueDialog::CValueDialog(int nDialogId, double dValue, QWidget* pParent)
+    : QDialog(pParent), m_dValue(dValue) {
+    setWindowTitle("Enter New Value");
+    setObjectName(QString("dialog%1").arg(nDialogId));
+    m_pEdit = NumberEdit(dValue, 1091, this);
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->addWidget(m_pEdit, 1, Qt::AlignTop);
+    pLayout->addWidget(OkCancel(this));
+    m_pEdit->selectAll();
+}
+
+void CValueDialog::accept() {
+    const auto d = TakeReal(m_pEdit);
+    if (!d) return;
+    m_dValue = *d;
+    QDialog::accept();
+}
+
+CPointDialog::CPointDialog(double dX, double dY, QWidget* pParent)
+    : QDialog(pParent), m_dX(dX), m_dY(dY) {
+    setWindowTitle("Enter New Value");
+    setObjectName("dialog168");
+    m_pY = NumberEdit(dY, 1089, this);
+    m_pX = NumberEdit(dX, 1088, this);
+    auto* pFields = new QGridLayout;
+    auto* pYLabel = new QLabel("Y", this);
+    auto* pXLabel = new QLabel("X", this);
+    pYLabel->setBuddy(m_pY);
+    pXLabel->setBuddy(m_pX);
+    pFields->addWidget(pYLabel, 0, 0);
+    pFields->addWidget(pXLabel, 0, 1);
+    pFields->addWidget(m_pY, 1, 0);
+    pFields->addWidget(m_pX, 1, 1);
+    pFields->setRowStretch(2, 1);
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->addLayout(pFields, 1);
+    pLayout->addWidget(OkCancel(this));
+    setTabOrder(m_pY, m_pX);
+    // Typing replaces the first value at once, as in the other value dialogs.
+    m_pY->selectAll();
+}
+
+void CPointDialog::accept() {
+    const auto y = TakeReal(m_pY);
+    if (!y) return;
+    const auto x = TakeReal(m_pX);
+    if (!x) return;
+    m_dX = *x;
+    m_dY = *y;
+    QDialog::accept();
+}
+
+// --- Scale Data --------------------------------------------------------------------------
+
+CScaleDialog::CScaleDialog(const ScaleRequest& request, QWidget* pParent)
+    : QDialog(pParent), m_request(request) {
+    setWindowTitle("Scale Data");
+    setObjectName("dialog175");
+    m_pMultiply = NumberEdit(request.dMultiply, 1097, this);
+    m_pAdd = NumberEdit(request.dAdd, 1098, this);
+    m_pPivot = NumberEdit(request.dPivot, 1015, this);
+    m_pCopy = new QCheckBox("&Copy before scale", this);
+    m_pCopy->setObjectName("ctl1124");
+    m_pCopy->setChecked(request.bCopyBefore);
+    auto* pForm = new QFormLayout;
+    pForm->addRow("&Multiply", m_pMultiply);
+    pForm->addRow("&Add", m_pAdd);
+    pForm->addRow("&Pivot", m_pPivot);
+    auto* pLeft = new QVBoxLayout;
+    pLeft->addLayout(pForm);
+    pLeft->addWidget(new QLabel("New = ( Old - Pivot ) * Mul + Add + Pivot", this));
+    pLeft->addWidget(m_pCopy);
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->addLayout(pLeft, 1);
+    pLayout->addWidget(OkCancel(this));
+    m_pMultiply->selectAll();
+}
+
+void CScaleDialog::accept() {
+    const auto m = TakeReal(m_pMultiply);
+    if (!m) return;
+    const auto a = TakeReal(m_pAdd);
+    if (!a) return;
+    const auto p = TakeReal(m_pPivot);
+    if (!p) return;
+    m_request.dMultiply = *m;
+    m_request.dAdd = *a;
+    m_request.dPivot = *p;
+    m_request.bCopyBefore = m_pCopy->isChecked();
+    QDialog::accept();
+}
+
+// --- Blend -------------------------------------------------------------------------------
+
+CBlendDialog::CBlendDialog(const BlendRequest& request, QWidget* pParent)
+    : QDialog(pParent), m_request(request) {
+    setWindowTitle("Blend");
+    setObjectName("dialog176");
+    auto* pGrid = new QGridLayout;
+    for (int k = 0; k < 4; ++k) {
+        auto* pLabel = new QLabel(QString("Memory &%1").arg(k + 1), this);
+        m_pSlider[k] = new QSlider(Qt::Horizontal, this);
+        m_pSlider[k]->setObjectName(QString("ctl%1").arg(1100 + k));
+        m_pSlider[k]->setRange(0, 100);
+        m_pSlider[k]->setPageStep(10);
+        m_pSlider[k]->setValue(k == 0 ? 100 : 0);
+        m_pSlider[k]->setMinimumWidth(160);
+        // Memory k+1 takes part only when it is loaded; its label and share say so too.
+        const bool bLoaded = request.nImages >= k + 1;
+        m_pSlider[k]->setEnabled(bLoaded);
+        pLabel->setEnabled(bLoaded);
+        pLabel->setBuddy(m_pSlider[k]);
+        m_pShare[k] = new QLabel("100.0", this);
+        m_pShare[k]->setObjectName(QString("ctl%1").arg(1104 + k));
+        m_pShare[k]->setMinimumWidth(m_pShare[k]->fontMetrics().horizontalAdvance("100 %") + 6);
+        m_pShare[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_pShare[k]->setEnabled(bLoaded);
+        pGrid->addWidget(pLabel, k, 0);
+        pGrid->addWidget(m_pSlider[k], k, 1);
+        pGrid->addWidget(m_pShare[k], k, 2);
+        connect(m_pSlider[k], &QSlider::valueChanged, this, &CBlendDialog::RefreshShares);
+    }
+    m_pCopy = new QCheckBox("&Copy before blend", this);
+    m_pCopy->setObjectName("ctl1124");
+    m_pCopy->setChecked(request.bCopyBefore);
+    auto* pLeft = new QVBoxLayout;
+    pLeft->addLayout(pGrid);
+    pLeft->addWidget(m_pCopy);
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->addLayout(pLeft, 1);
+    pLayout->addWidget(OkCancel(this));
+    RefreshShares();
+}
+
+void CBlendDialog::RefreshShares() {
+    int nWeight[4];
+    for (int k = 0; k < 4; ++k)
+        nWeight[k] = m_pSlider[k]->value();
+    const std::vector<std::string> texts = BlendShareTexts(nWeight);
+    for (int k = 0; k < 4 && k < static_cast<int>(texts.size()); ++k)
+        m_pShare[k]->setText(QString::fromStdString(texts[k]));
+}
+
+QString CBlendDialog::ShareText(int k) const {
+    return m_pShare[k]->text();
+}
+
+BlendRequest CBlendDialog::Request() const {
+    BlendRequest r = m_request;
+    r.nSum = 0;
+    for (int k = 0; k < 4; ++k) {
+        r.nWeight[k] = m_pSlider[k]->value();
+        r.nSum += r.nWeight[k];
+    }
+    r.bCopyBefore = m_pCopy->isChecked();
+    return r;
+}
+
+// --- Copy From ---------------------------------------------------------------------------
+
+CCopyFromDialog::CCopyFromDialog(const CopyFromRequest& request, QWidget* pParent)
+    : QDialog(pParent), m_request(request) {
+    setWindowTitle("Copy From");
+    setObjectName("dialog178");
+    const int nIds[3] = {1126, 1111, 1112};
+    auto* pLeft = new QVBoxLayout;
+    for (int k = 0; k < 3; ++k) {
+        m_pRadio[k] = new QRadioButton(QString("Memory &%1").arg(k + 2), this);
+        m_pRadio[k]->setObjectName(QString("ctl%1").arg(nIds[k]));
+        m_pRadio[k]->setEnabled(request.nImages >= k + 2);
+        pLeft->addWidget(m_pRadio[k]);
+    }
+    m_pPaste = new QCheckBox("&Paste after copy", this);
+    m_pPaste->setObjectName("ctl1128");
+    m_pPaste->setChecked(request.bPaste);
+    pLeft->addWidget(m_pPaste);
+    auto* pButtons = OkCancel(this);
+    m_pOk = pButtons->button(QDialogButtonBox::Ok);
+    const int nSource = request.nSource >= 0 && request.nSource < 3 ? request.nSource : 0;
+    if (request.nImages < 2) {
+        m_pOk->setEnabled(false);
+        m_pRadio[0]->setChecked(false);
+    } else {
+        m_pRadio[nSource + 2 <= request.nImages ? nSource : 0]->setChecked(true);
+    }
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->addLayout(pLeft, 1);
+    pLayout->addWidget(pButtons);
+}
+
+CopyFromRequest CCopyFromDialog::Request() const {
+    CopyFromRequest r = m_request;
+    for (int k = 0; k < 3; ++k)
+        if (m_pRadio[k]->isChecked()) r.nSource = k;
+    r.bPaste = m_pPaste->isChecked();
+    return r;
+}
+
+// --- The interface the resources use -----------------------------------------------------
+
+bool CQtValueDialogs::EnterValue(int nDialogId, double& dValue) {
+    CValueDialog dialog(nDialogId, dValue, Owner());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dValue = dialog.Value();
+    return true;
+}
+
+bool CQtValueDialogs::EnterPoint(double& dX, double& dY) {
+    CPointDialog dialog(dX, dY, Owner());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dX = dialog.m_dX;
+    dY = dialog.m_dY;
+    return true;
+}
+
+bool CQtValueDialogs::Scale(ScaleRequest& request) {
+    CScaleDialog dialog(request, Owner());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    request = dialog.Request();
+    return true;
+}
+
+bool CQtValueDialogs::Blend(BlendRequest& request) {
+    CBlendDialog dialog(request, Owner());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    request = dialog.Request();
+    return true;
+}
+
+bool CQtValueDialogs::CopyFrom(CopyFromRequest& request) {
+    CCopyFromDialog dialog(request, Owner());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    request = dialog.Request();
+    return true;
+}

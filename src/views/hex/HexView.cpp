@@ -1,0 +1,606 @@
+#include "views/hex/HexView.h"
+#include "views/common/ScrollStep.h"
+
+#include "document/OrvelDoc.h"
+#include "views/common/DisplaySettings.h"
+#include "views/common/ViewEvents.h"
+#include "views/common/ViewFrameFit.h"
+#include "views/common/ViewServices.h"
+#include "views/hex/HexSearchDialog.h"
+#include "views/params/ParamViewModel.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPageRows = 16; // scroll bar page up / page down
+constexpr int kWheelRows = 3;
+constexpr int kFrameLeft = 250;
+
+// Row start of address a in the row grid whose rows start at nTop + k x nBytesPerRow.
+int RowStartOf(int a, int nTop, int nBytesPerRow) {
+    const long long d = static_cast<long long>(a) - nTop;
+    long long nRow = d / nBytesPerRow;
+    if (d < 0 && d % nBytesPerRow != 0) --nRow;
+    return static_cast<int>(nTop + nRow * nBytesPerRow);
+}
+
+} // namespace
+
+CHexView::CHexView(COrvelDoc& doc, QWidget* pParent)
+    : CViewBase(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_pScrollBar->setSingleStep(1);
+    connect(m_pScrollBar, &QScrollBar::actionTriggered, this, &CHexView::OnScrollAction);
+    switch (DisplaySettings().m_nHexViewType) {
+    case 1:
+        m_nDataType = 2;
+        m_nColumns = 8;
+        m_nCellBytes = 2;
+        break;
+    case 2:
+        m_nDataType = 1;
+        m_nColumns = 8;
+        m_nCellBytes = 2;
+        break;
+    default:
+        break;
+    }
+    if (m_nCellBytes == 2) m_nSelEnd = 1;
+    m_Ramp.BuildRamp(true);
+    m_SearchPrompt = [](QWidget* pParent) { return RunHexSearchDialog(pParent); };
+    MeasureFont();
+    RecalcLayout(width(), height());
+    SetCaptionSuffix("Hex");
+}
+
+CHexView::~CHexView() {
+    if (m_bValueDrag) EndValueDrag();
+}
+
+// --- Layout -------------------------------------------------------------------------------
+
+void CHexView::MeasureFont() {
+    m_Font = DisplaySettings().m_TextFont;
+    const QFontMetrics fm(m_Font);
+    m_nCharWidth = std::max(1, fm.averageCharWidth());
+    m_nLineHeight = std::max(1, fm.lineSpacing());
+    m_nAscent = fm.ascent();
+}
+
+int CHexView::RowBlockHeight() const {
+    return Document()->m_nCount * m_nLineHeight;
+}
+
+QRect CHexView::ClientRect() const {
+    return QRect(0, 0, std::max(0, width() - m_pScrollBar->sizeHint().width()), height());
+}
+
+void CHexView::RecalcLayout(int cx, int cy) {
+    MeasureFont();
+    const int cw = m_nCharWidth;
+    m_nHeaderHeight = m_nLineHeight + 2;
+    m_nHexLeft = 7 * cw;
+    if (m_bDecimal)
+        m_nCellWidth = m_nCellBytes == 1 ? 5 * cw : 7 * cw;
+    else
+        m_nCellWidth = m_nCellBytes == 1 ? 7 * cw / 2 : 6 * cw;
+    m_nAsciiLeft = 8 * cw + m_nColumns * m_nCellWidth;
+    m_nGraphLeft =
+        m_bAscii ? m_nAsciiLeft + 2 * cw * BytesPerRow() : 7 * cw + m_nColumns * m_nCellWidth;
+    const int nBar = m_pScrollBar->sizeHint().width();
+    m_pScrollBar->setGeometry(std::max(0, cx - nBar), 0, nBar, std::max(0, cy));
+    m_nEndAddress = EndAddressFor(m_nTopAddress, cy);
+    UpdateScrollBar();
+}
+
+// The first address after the rows a client area nClientHeight high shows from nTop.
+int CHexView::EndAddressFor(int nTop, int nClientHeight) const {
+    const int nBlock = RowBlockHeight();
+    const int nSize = Document()->m_nSize;
+    if (nBlock <= 0 || nTop >= nSize) return nTop;
+    const int nRowsFit = std::max(0, (nClientHeight - m_nHeaderHeight + nBlock - 1) / nBlock);
+    const long long nRowsLeft =
+        (static_cast<long long>(nSize) - nTop + BytesPerRow() - 1) / BytesPerRow();
+    return static_cast<int>(nTop + std::min<long long>(nRowsFit, nRowsLeft) * BytesPerRow());
+}
+
+void CHexView::UpdateScrollBar() {
+    const int n = BytesPerRow();
+    const int nPos = m_nTopAddress / n;
+    const int nPage = std::max(1, (height() - m_nHeaderHeight) / m_nLineHeight);
+    const int nMax = std::max(Document()->m_nSize / n, nPos + nPage) - 1;
+    QSignalBlocker block(m_pScrollBar);
+    // The bar's range runs to the last position a whole page can start at.
+    m_pScrollBar->setRange(0, std::max(0, nMax - nPage + 1));
+    m_pScrollBar->setPageStep(nPage);
+    m_pScrollBar->setValue(nPos);
+    m_pScrollBar->setEnabled(m_pScrollBar->maximum() > 0);
+}
+
+void CHexView::Relayout() {
+    RecalcLayout(width(), height());
+    update();
+}
+
+void CHexView::AutoSizeFrame(bool bInitial) {
+    if (m_bAutoSize) {
+        const int cw = m_nCharWidth;
+        int nWidth = m_nHexLeft + m_nColumns * m_nCellWidth;
+        if (m_bAscii) nWidth += (2 * BytesPerRow() + 1) * cw;
+        if (m_bGraph) nWidth += kGraphWidth;
+        nWidth += m_pScrollBar->sizeHint().width();
+        int nHeight = -1;
+        if (m_bRequestPending) {
+            m_bRequestPending = false;
+            nHeight = (m_nRequestRows * Document()->m_nCount + 1) * m_nLineHeight + 2;
+        }
+        FitFrameToClient(this, QSize(nWidth, nHeight), bInitial ? kFrameLeft : -1);
+    }
+    update();
+}
+
+// --- Life cycle and hints -----------------------------------------------------------------
+
+void CHexView::OnInitialUpdate() {
+    HexViewRequest request;
+    if (Document()->TakeHexViewRequest(request) && request.nCols != 0) {
+        m_nColumns = std::clamp(request.nCols, 1, 256);
+        m_nTopAddress = std::max(0, request.nTop);
+        m_nDataType = 0;
+        m_nCellBytes = 1;
+        if (request.nType == 0x02 || request.nType == 0x12) m_nDataType = 1;
+        if (request.nType == 0x22 || request.nType == 0x32) m_nDataType = 2;
+        if (m_nDataType != 0) {
+            m_nCellBytes = 2;
+            m_nColumns = std::max(1, m_nColumns / 2);
+        }
+        m_nRequestRows = std::clamp(request.nRows, 0, 256);
+        m_bRequestPending = true;
+    }
+    m_nTopAddress = std::clamp(m_nTopAddress, 0, std::max(0, Document()->m_nSize - 1));
+    if (m_nCellBytes == 2) m_nSelEnd = m_nSelStart | 1;
+    RecalcLayout(width(), height());
+    m_bAutoSize = true;
+    AutoSizeFrame(true);
+    SetCaptionSuffix("Hex");
+}
+
+void CHexView::OnUpdate(CDocView*, int nHint, void* pObject) {
+    if (nHint == HINT_BYTE_CHANGED) {
+        if (!pObject) return;
+        const int a = *static_cast<const int*>(pObject);
+        if (a >= m_nTopAddress && a < m_nEndAddress) RepaintBytes(a, a, m_nColorMode == 2);
+    } else if (nHint == HINT_IMAGE_ADDED || nHint == HINT_IMAGE_REMOVED || nHint == HINT_INITIAL) {
+        Relayout();
+    } else if (nHint == HINT_RESDEF_LOADED || nHint >= HINT_PARAM_ADDED) {
+        if (m_nColorMode == 3) {
+            m_nColorMode = 0;
+            update();
+        }
+    }
+}
+
+void CHexView::OnFontChange(int nWhich) {
+    if (nWhich != ViewEvent::kTextFont) return;
+    Relayout();
+}
+
+bool CHexView::SetRenderFace(const QString& strMode) {
+    if (strMode.isEmpty()) return true;
+    static const char* const kFaces[] = {"byte", "motorola", "intel"};
+    for (int i = 0; i < 3; ++i)
+        if (strMode == QLatin1String(kFaces[i])) {
+            SetDataType(i);
+            return true;
+        }
+    return false;
+}
+
+// --- Commands -----------------------------------------------------------------------------
+
+bool CHexView::HandlesCommand(int nId) const {
+    switch (nId) {
+    case HexCmd::kByte:
+    case HexCmd::kMotorolaWord:
+    case HexCmd::kIntelWord:
+    case HexCmd::kHex:
+    case HexCmd::kDecimal:
+    case HexCmd::kAscii:
+    case HexCmd::kGraph:
+    case HexCmd::kColorByMemory:
+    case HexCmd::kColorByValue:
+    case HexCmd::kColorByDelta:
+    case HexCmd::kColorByUsage:
+    case HexCmd::kAutoSize:
+    case HexCmd::kIncCols:
+    case HexCmd::kDecCols:
+    case HexCmd::kIncData:
+    case HexCmd::kDecData:
+    case HexCmd::kAltIncData:
+    case HexCmd::kAltDecData:
+    case HexCmd::kPageUp:
+    case HexCmd::kPageDown:
+    case HexCmd::kFind:
+    case HexCmd::kParamByte:
+    case HexCmd::kParamWord:
+    case HexCmd::kMapByte:
+    case HexCmd::kFuncByte:
+    case HexCmd::kFuncWord:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CHexView::IsCommandEnabled(int nId) const {
+    if (nId == HexCmd::kIncCols) return m_nColumns < kMaxColumns;
+    if (nId == HexCmd::kDecCols) return m_nColumns > kMinColumns;
+    return true;
+}
+
+bool CHexView::IsCommandRadio(int nId) const {
+    switch (nId) {
+    case HexCmd::kByte:
+    case HexCmd::kMotorolaWord:
+    case HexCmd::kIntelWord:
+    case HexCmd::kHex:
+    case HexCmd::kDecimal:
+    case HexCmd::kColorByMemory:
+    case HexCmd::kColorByValue:
+    case HexCmd::kColorByDelta:
+    case HexCmd::kColorByUsage:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CHexView::IsCommandChecked(int nId) const {
+    switch (nId) {
+    case HexCmd::kByte:
+        return m_nDataType == 0;
+    case HexCmd::kMotorolaWord:
+        return m_nDataType == 1;
+    case HexCmd::kIntelWord:
+        return m_nDataType == 2;
+    case HexCmd::kHex:
+        return !m_bDecimal;
+    case HexCmd::kDecimal:
+        return m_bDecimal;
+    case HexCmd::kAscii:
+        return m_bAscii;
+    case HexCmd::kGraph:
+        return m_bGraph;
+    case HexCmd::kColorByMemory:
+        return m_nColorMode == 0;
+    case HexCmd::kColorByValue:
+        return m_nColorMode == 1;
+    case HexCmd::kColorByDelta:
+        return m_nColorMode == 2;
+    case HexCmd::kColorByUsage:
+        return m_nColorMode == 3;
+    case HexCmd::kAutoSize:
+        return m_bAutoSize;
+    default:
+        return false;
+    }
+}
+
+void CHexView::SetDataType(int nType) {
+    m_nDataType = nType;
+    if (nType == 0) {
+        if (m_nCellBytes > 1) {
+            m_nCellBytes = 1;
+            m_nColumns *= 2;
+        }
+    } else {
+        if (m_nCellBytes < 2) {
+            m_nCellBytes = 2;
+            m_nColumns = std::max(1, m_nColumns / 2);
+        }
+        m_nTopAddress &= ~1;
+        m_nCaret &= ~1;
+        m_nSelStart &= ~1;
+        m_nSelEnd |= 1;
+    }
+    RecalcLayout(width(), height());
+    AutoSizeFrame(false);
+}
+
+void CHexView::SetColumns(int nColumns) {
+    m_nColumns = nColumns;
+    RecalcLayout(width(), height());
+    AutoSizeFrame(false);
+}
+
+void CHexView::ExecuteCommand(int nId) {
+    const auto relayout = [this] {
+        RecalcLayout(width(), height());
+        AutoSizeFrame(false);
+    };
+    switch (nId) {
+    case HexCmd::kByte:
+        SetDataType(0);
+        break;
+    case HexCmd::kMotorolaWord:
+        SetDataType(1);
+        break;
+    case HexCmd::kIntelWord:
+        SetDataType(2);
+        break;
+    case HexCmd::kHex:
+    case HexCmd::kDecimal:
+        m_bDecimal = nId == HexCmd::kDecimal;
+        relayout();
+        break;
+    case HexCmd::kAscii:
+        m_bAscii = !m_bAscii;
+        relayout();
+        break;
+    case HexCmd::kGraph:
+        m_bGraph = !m_bGraph;
+        relayout();
+        break;
+    case HexCmd::kColorByMemory:
+    case HexCmd::kColorByValue:
+    case HexCmd::kColorByDelta:
+        m_nColorMode = nId == HexCmd::kColorByMemory ? 0 : nId == HexCmd::kColorByValue ? 1 : 2;
+        update();
+        break;
+    case HexCmd::kColorByUsage: {
+        CBusyCursor busy;
+        // Rebuilt only when an item or the definition changed since the last build.
+        Document()->BuildUsageMap();
+        m_nColorMode = 3;
+        update();
+        break;
+    }
+    case HexCmd::kAutoSize:
+        m_bAutoSize = !m_bAutoSize;
+        if (m_bAutoSize) AutoSizeFrame(false);
+        break;
+    case HexCmd::kIncCols:
+        if (m_nColumns < kMaxColumns) SetColumns(m_nColumns + 1);
+        break;
+    case HexCmd::kDecCols:
+        if (m_nColumns > kMinColumns) SetColumns(m_nColumns - 1);
+        break;
+    case HexCmd::kIncData:
+        AdjustSelection(1);
+        break;
+    case HexCmd::kDecData:
+        AdjustSelection(-1);
+        break;
+    case HexCmd::kAltIncData:
+        AdjustSelection(16);
+        break;
+    case HexCmd::kAltDecData:
+        AdjustSelection(-16);
+        break;
+    case HexCmd::kPageUp: {
+        const int nSpan = m_nEndAddress - m_nTopAddress;
+        SetTopAddress(m_nTopAddress - nSpan);
+        SetCaret(m_nCaret - nSpan);
+        break;
+    }
+    case HexCmd::kPageDown: {
+        const int nSpan = m_nEndAddress - m_nTopAddress;
+        SetTopAddress(m_nEndAddress);
+        SetCaret(m_nCaret + nSpan);
+        break;
+    }
+    case HexCmd::kFind:
+        if (m_SearchPrompt)
+            if (const std::optional<QString> text = m_SearchPrompt(this)) SearchFor(*text);
+        break;
+    case HexCmd::kParamByte:
+    case HexCmd::kParamWord:
+    case HexCmd::kMapByte:
+    case HexCmd::kFuncByte:
+    case HexCmd::kFuncWord:
+        CreateItem(nId);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Scrolling ----------------------------------------------------------------------------
+
+QRect CHexView::RowBlockRect(int nRowStart) const {
+    const int n = BytesPerRow();
+    if (nRowStart < m_nTopAddress || nRowStart >= m_nEndAddress) return {};
+    const int nRow = (nRowStart - m_nTopAddress) / n;
+    return QRect(0, m_nHeaderHeight + nRow * RowBlockHeight(), ClientRect().width(),
+                 RowBlockHeight());
+}
+
+void CHexView::SetTopAddress(int a) {
+    const int nSize = Document()->m_nSize;
+    a = std::clamp(a, 0, std::max(0, nSize - 1));
+    if (a == m_nTopAddress) return;
+    const int n = BytesPerRow();
+    const long long nDistance = static_cast<long long>(a) - m_nTopAddress;
+    const QRect rcClient = ClientRect();
+    const QRect rcRows(0, m_nHeaderHeight, rcClient.width(),
+                       std::max(0, rcClient.height() - m_nHeaderHeight));
+    const int nSpanRows = (m_nEndAddress - m_nTopAddress) / n;
+    if (nDistance % n == 0) {
+        const long long nRows = nDistance / n;
+        if (std::abs(nRows) < nSpanRows)
+            scroll(0, static_cast<int>(-nRows * RowBlockHeight()), rcRows);
+        else
+            update(rcRows);
+    } else {
+        update();
+    }
+    m_nTopAddress = a;
+    m_nEndAddress = EndAddressFor(a, height());
+    UpdateScrollBar();
+}
+
+void CHexView::EnsureVisible(int a) {
+    const int n = BytesPerRow();
+    // Whole rows of the current grid, so that the rows keep their alignment.
+    const int nRowStart = RowStartOf(a, m_nTopAddress, n);
+    if (a >= m_nTopAddress)
+        SetTopAddress(nRowStart + n - (m_nEndAddress - m_nTopAddress));
+    else
+        SetTopAddress(nRowStart);
+}
+
+void CHexView::OnScrollAction(int nAction) {
+    const int n = BytesPerRow();
+    const auto nRow = StepScrollPosition(*m_pScrollBar, nAction, m_nTopAddress / n, kPageRows);
+    if (!nRow) return;
+    SetTopAddress(std::max(0, *nRow) * n);
+    m_pScrollBar->setSliderPosition(m_nTopAddress / n);
+}
+
+void CHexView::resizeEvent(QResizeEvent* pEvent) {
+    CViewBase::resizeEvent(pEvent);
+    RecalcLayout(width(), height());
+}
+
+void CHexView::wheelEvent(QWheelEvent* pEvent) {
+    const int nNotches = pEvent->angleDelta().y() / 120;
+    if (nNotches != 0) {
+        const int n = BytesPerRow();
+        const long long nTop =
+            static_cast<long long>(m_nTopAddress) - 1LL * nNotches * kWheelRows * n;
+        SetTopAddress(nTop < 0 ? m_nTopAddress % n
+                               : static_cast<int>(std::min<long long>(nTop, INT_MAX)));
+    }
+    pEvent->accept();
+}
+
+// --- Keyboard -----------------------------------------------------------------------------
+
+void CHexView::keyPressEvent(QKeyEvent* pEvent) {
+    const bool bShift = pEvent->modifiers() & Qt::ShiftModifier;
+    int nStep = 0;
+    switch (pEvent->key()) {
+    case Qt::Key_Left:
+        nStep = -m_nCellBytes;
+        break;
+    case Qt::Key_Right:
+        nStep = m_nCellBytes;
+        break;
+    case Qt::Key_Up:
+        nStep = -BytesPerRow();
+        break;
+    case Qt::Key_Down:
+        nStep = BytesPerRow();
+        break;
+    default: {
+        // Keys of table 130 that reach the window itself (a view outside the main window).
+        static const CKeyTable keys = HexViewKind().keys;
+        const QKeySequence key(pEvent->keyCombination());
+        for (const CKeyBinding& binding : keys)
+            if (binding.key == key && HandlesCommand(binding.nId)) {
+                if (IsCommandEnabled(binding.nId)) ExecuteCommand(binding.nId);
+                pEvent->accept();
+                return;
+            }
+        CViewBase::keyPressEvent(pEvent);
+        return;
+    }
+    }
+    if (bShift)
+        ExtendSelectionBy(nStep);
+    else
+        SetCaret(m_nCaret + nStep);
+    pEvent->accept();
+}
+
+// --- Mouse --------------------------------------------------------------------------------
+
+void CHexView::mousePressEvent(QMouseEvent* pEvent) {
+    setFocus(Qt::MouseFocusReason);
+    const QPoint pt = pEvent->position().toPoint();
+    if (pEvent->button() == Qt::LeftButton) {
+        m_bSelecting = true;
+        const int a = HitTest(pt.x(), pt.y());
+        if (a < 0) return;
+        if (pEvent->modifiers() & Qt::ShiftModifier)
+            ExtendSelection(a);
+        else
+            SetCaret(a);
+    } else if (pEvent->button() == Qt::RightButton && !m_bValueDrag) {
+        m_bValueDrag = true;
+        Document()->BeginStep("Drag"); // the whole drag is one step of the history
+        grabMouse();
+        setCursor(Qt::BlankCursor);
+        m_ptDragStart = pt;
+        const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect rcWork = pScreen ? pScreen->geometry() : QRect(0, 0, 1024, 768);
+        m_ptDragCenter = QPoint(rcWork.width() / 2, rcWork.height() / 2);
+        QCursor::setPos(m_ptDragCenter);
+        // Where the pointer cannot be moved, the drag is measured from the press instead.
+        m_bDragAtCentre = QCursor::pos() == m_ptDragCenter;
+        if (!m_bDragAtCentre) m_ptDragCenter = pEvent->globalPosition().toPoint();
+    }
+}
+
+void CHexView::mouseMoveEvent(QMouseEvent* pEvent) {
+    if (m_bValueDrag && (pEvent->buttons() & Qt::RightButton)) {
+        const QPoint pt = pEvent->globalPosition().toPoint();
+        const CDragStep step =
+            MeasureDragStep(m_ptDragCenter.x(), m_ptDragCenter.y(), pt.x(), pt.y());
+        if (!step.bAny) return;
+        if (step.nSteps != 0)
+            AdjustSelection(pEvent->modifiers() & Qt::ControlModifier ? step.nSteps * 16
+                                                                      : step.nSteps);
+        // Back to the centre, keeping the part of the movement that made no step.
+        const QPoint ptBack(m_ptDragCenter.x() + step.nRestX, m_ptDragCenter.y() - step.nRestY);
+        if (m_bDragAtCentre)
+            QCursor::setPos(ptBack);
+        else
+            m_ptDragCenter = QPoint(pt.x() - step.nRestX, pt.y() + step.nRestY);
+        return;
+    }
+    if (m_bSelecting && (pEvent->buttons() & Qt::LeftButton)) {
+        const QPoint pt = pEvent->position().toPoint();
+        const int a = HitTest(pt.x(), pt.y());
+        if (a >= 0) ExtendSelection(a);
+    }
+}
+
+void CHexView::mouseReleaseEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton && m_bSelecting) {
+        const QPoint pt = pEvent->position().toPoint();
+        const int a = HitTest(pt.x(), pt.y());
+        if (a >= 0) ExtendSelection(a);
+        m_bSelecting = false;
+    } else if (pEvent->button() == Qt::RightButton && m_bValueDrag) {
+        EndValueDrag();
+    }
+}
+
+void CHexView::focusOutEvent(QFocusEvent* pEvent) {
+    // A drag ends with its window's focus, so the pointer is never left hidden and captured.
+    if (m_bValueDrag) EndValueDrag();
+    m_bSelecting = false;
+    CViewBase::focusOutEvent(pEvent);
+}
+
+void CHexView::EndValueDrag() {
+    m_bValueDrag = false;
+    Document()->EndStep();
+    releaseMouse();
+    unsetCursor();
+    QCursor::setPos(mapToGlobal(m_ptDragStart));
+}

@@ -1,0 +1,364 @@
+// CMapView: the commands of menu 131 and key table 131, their enable and check rules.
+#include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
+#include "resources/FuncRes.h"
+#include "resources/MapRes.h"
+#include "resources/ResourceDialogs.h"
+#include "resources/Scaling.h"
+#include "resources/ValueClipboard.h"
+#include "resources/ValueFormat.h"
+#include "views/common/CommandIds.h"
+#include "views/common/ViewServices.h"
+#include "views/map/MapBrowse.h"
+#include "views/map/MapTextBlock.h"
+#include "views/map/MapView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCommands[] = {
+    MapCmd::kNumbers,       MapCmd::kGraphRows,    MapCmd::kGraphCols,   MapCmd::kGraphMesh,
+    MapCmd::kGraphSolid,    MapCmd::kColLink,      MapCmd::kRowLink,     MapCmd::kHex,
+    MapCmd::kColorByMemory, MapCmd::kColorByValue, MapCmd::kPerspective, MapCmd::kBrowseEnable,
+    MapCmd::kFlipCols,      MapCmd::kFlipRows,     MapCmd::kExchange,    MapCmd::kDecCols,
+    MapCmd::kIncCols,       MapCmd::kDecRows,      MapCmd::kIncRows,     MapCmd::kIncStart,
+    MapCmd::kDecStart,      MapCmd::kNextRow,      MapCmd::kPrevRow,     MapCmd::kPrevMap,
+    MapCmd::kNextMap,       MapCmd::kIncData,      MapCmd::kDecData,     MapCmd::kAltIncData,
+    MapCmd::kAltDecData,    MapCmd::kScale,        MapCmd::kSelectAll,   MapCmd::kBlend,
+    MapCmd::kCopyFrom,      MapCmd::kAutoScale,    MapCmd::kPasteText,   Cmd::kData,
+    Cmd::kDefinition,       Cmd::kEditCopy,        Cmd::kEditPaste};
+
+const char* const kNotABlock =
+    "The clipboard does not hold a block of numbers (one line per row, separated by tabs or "
+    "commas)";
+
+} // namespace
+
+bool CMapView::HandlesCommand(int nId) const {
+    return std::find(std::begin(kCommands), std::end(kCommands), nId) != std::end(kCommands);
+}
+
+bool CMapView::IsCommandRadio(int nId) const {
+    return nId == MapCmd::kNumbers || nId == MapCmd::kGraphRows || nId == MapCmd::kGraphCols ||
+           nId == MapCmd::kGraphMesh || nId == MapCmd::kGraphSolid;
+}
+
+bool CMapView::IsCommandEnabled(int nId) const {
+    const CMapRes* m = m_pMap;
+    const bool bBrowse = m && m->m_bBrowse;
+    const int nImages = Document()->m_nCount;
+    switch (nId) {
+    case MapCmd::kHex:
+    case MapCmd::kIncData:
+    case MapCmd::kDecData:
+    case MapCmd::kAltIncData:
+    case MapCmd::kAltDecData:
+    case Cmd::kDefinition:
+    case MapCmd::kAutoScale:
+        return true;
+    case MapCmd::kNumbers:
+    case MapCmd::kGraphRows:
+    case MapCmd::kGraphCols:
+    case MapCmd::kGraphMesh:
+    case MapCmd::kGraphSolid:
+    case MapCmd::kPerspective:
+    case MapCmd::kBrowseEnable:
+        return m != nullptr;
+    case MapCmd::kColLink:
+        return m && !m->m_strColLink.empty();
+    case MapCmd::kRowLink:
+        return m && !m->m_strRowLink.empty();
+    case MapCmd::kColorByMemory:
+    case MapCmd::kColorByValue:
+        return m && m_bNumeric;
+    case MapCmd::kFlipCols:
+    case MapCmd::kIncCols:
+    case MapCmd::kIncStart:
+    case MapCmd::kDecStart:
+    case MapCmd::kPrevMap:
+    case MapCmd::kNextMap:
+        return bBrowse;
+    case MapCmd::kFlipRows:
+    case MapCmd::kExchange:
+    case MapCmd::kIncRows:
+    case MapCmd::kPrevRow:
+    case MapCmd::kNextRow:
+        return bBrowse && !m_bSingleRow;
+    case MapCmd::kDecCols:
+        return bBrowse && m->m_nCols > 2;
+    case MapCmd::kDecRows:
+        return bBrowse && !m_bSingleRow && m->m_nRows > 2;
+    case Cmd::kData:
+        return HasCells() && m_nSelCol0 == m_nSelCol1 && m_nSelRow0 == m_nSelRow1;
+    case MapCmd::kScale:
+    case Cmd::kEditCopy:
+    case MapCmd::kSelectAll:
+        return HasCells();
+    case MapCmd::kBlend:
+    case MapCmd::kCopyFrom:
+        return HasCells() && nImages > 1;
+    case Cmd::kEditPaste: {
+        const ValueClipboard& clip = ValueClipboard::Instance();
+        return HasCells() && !clip.IsEmpty() && clip.Columns() == m_nSelCol1 - m_nSelCol0 + 1 &&
+               clip.Rows() == m_nSelRow1 - m_nSelRow0 + 1;
+    }
+    case MapCmd::kPasteText:
+        return HasCells() && nImages > 0;
+    default:
+        return false;
+    }
+}
+
+bool CMapView::IsCommandChecked(int nId) const {
+    const CMapRes* m = m_pMap;
+    switch (nId) {
+    case MapCmd::kNumbers:
+        return m_bNumeric;
+    case MapCmd::kGraphRows:
+        return m_nGraphType == kGraphRowsType;
+    case MapCmd::kGraphCols:
+        return m_nGraphType == kGraphColsType;
+    case MapCmd::kGraphMesh:
+        return m_nGraphType == kGraphMeshType;
+    case MapCmd::kGraphSolid:
+        return m_nGraphType == kGraphSolidType;
+    case MapCmd::kColorByMemory:
+        return !(m_bNumeric && m_nColorMode == 1);
+    case MapCmd::kColorByValue:
+        return m_bNumeric && m_nColorMode == 1;
+    case MapCmd::kPerspective:
+        return m_Graph.IsPerspective();
+    case MapCmd::kBrowseEnable:
+        return m && m->m_bBrowse;
+    case MapCmd::kFlipCols:
+        return m && m->m_nColStep < 0;
+    case MapCmd::kFlipRows:
+        return m && m->m_nRowStep < 0;
+    case MapCmd::kExchange:
+        return m && MapBrowse::IsColumnByColumn(*m);
+    default:
+        return false;
+    }
+}
+
+void CMapView::ExecuteCommand(int nId) {
+    // Commands arrive from keys as well as menus, whose entries may be stale: each checks
+    // its own rule again.
+    if (!HandlesCommand(nId) || !IsCommandEnabled(nId)) return;
+    CMapRes* m = m_pMap;
+    switch (nId) {
+    case MapCmd::kNumbers:
+        SetGraphType(kNumeric);
+        return;
+    case MapCmd::kGraphRows:
+        SetGraphType(kGraphRowsType);
+        return;
+    case MapCmd::kGraphCols:
+        SetGraphType(kGraphColsType);
+        return;
+    case MapCmd::kGraphMesh:
+        SetGraphType(kGraphMeshType);
+        return;
+    case MapCmd::kGraphSolid:
+        SetGraphType(kGraphSolidType);
+        return;
+    case MapCmd::kColLink:
+        OpenLinkedFunction(true);
+        return;
+    case MapCmd::kRowLink:
+        OpenLinkedFunction(false);
+        return;
+    case MapCmd::kHex:
+        OpenHex();
+        return;
+    case MapCmd::kColorByMemory:
+    case MapCmd::kColorByValue:
+        m_nColorMode = nId == MapCmd::kColorByValue ? 1 : 0;
+        update();
+        return;
+    case MapCmd::kPerspective:
+        m_Graph.SetPerspective(!m_Graph.IsPerspective());
+        if (!m_bNumeric) update();
+        return;
+    case MapCmd::kBrowseEnable:
+        m->m_bBrowse = !m->m_bBrowse;
+        UpdateScrollBars();
+        update();
+        return;
+    case MapCmd::kIncData:
+    case MapCmd::kDecData:
+        if (m) AdjustSelection(nId == MapCmd::kIncData ? m->m_nAdjust : -m->m_nAdjust);
+        return;
+    case MapCmd::kAltIncData:
+    case MapCmd::kAltDecData:
+        if (m) AdjustSelection(nId == MapCmd::kAltIncData ? m->m_nAltAdjust : -m->m_nAltAdjust);
+        return;
+    case Cmd::kData:
+        m->EnterValue(m_nAnchorCol, m_nAnchorRow, ViewServices().ValueDialogsFor());
+        return;
+    case MapCmd::kScale:
+        m->ScaleBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
+                      ViewServices().ValueDialogsFor());
+        return;
+    case MapCmd::kBlend:
+        m->BlendBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
+                      ViewServices().ValueDialogsFor());
+        return;
+    case Cmd::kEditCopy:
+        CopySelection();
+        return;
+    case MapCmd::kCopyFrom:
+        CopyFrom();
+        return;
+    case Cmd::kEditPaste:
+        m->PasteBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1);
+        return;
+    case MapCmd::kPasteText:
+        PasteClipboardText();
+        return;
+    case MapCmd::kSelectAll:
+        SelectCell(0, 0);
+        ExtendSelection(m_nLastCol, LastRealRow());
+        return;
+    case Cmd::kDefinition:
+        if (m) m->EditDefinition(ViewServices().DefinitionDialogsFor());
+        return;
+    case MapCmd::kAutoScale:
+        if (m) m->AutoScale();
+        return;
+    default:
+        RunBrowse(nId);
+        return;
+    }
+}
+
+// The browse commands change the map's own layout, then show it afresh; other views of
+// the map are not told.
+void CMapView::RunBrowse(int nId) {
+    CMapRes& m = *m_pMap;
+    switch (nId) {
+    case MapCmd::kFlipCols:
+        m.FlipCols();
+        break;
+    case MapCmd::kFlipRows:
+        m.FlipRows();
+        break;
+    case MapCmd::kExchange:
+        m.ExchangeRowsCols();
+        break;
+    case MapCmd::kIncCols:
+    case MapCmd::kDecCols:
+        MapBrowse::ChangeCols(m, nId == MapCmd::kIncCols ? 1 : -1);
+        break;
+    case MapCmd::kIncRows:
+    case MapCmd::kDecRows:
+        MapBrowse::ChangeRows(m, nId == MapCmd::kIncRows ? 1 : -1);
+        break;
+    case MapCmd::kIncStart:
+    case MapCmd::kDecStart:
+        MapBrowse::MoveStart(m, nId == MapCmd::kIncStart ? 1 : -1);
+        break;
+    case MapCmd::kNextRow:
+    case MapCmd::kPrevRow: {
+        const long long n = MapBrowse::RowDistance(m);
+        MapBrowse::MoveStart(m, nId == MapCmd::kNextRow ? n : -n);
+        break;
+    }
+    case MapCmd::kNextMap:
+    case MapCmd::kPrevMap: {
+        const long long n = MapBrowse::MapDistance(m);
+        MapBrowse::MoveStart(m, nId == MapCmd::kNextMap ? n : -n);
+        break;
+    }
+    default:
+        return;
+    }
+    SetMap(&m);
+    UpdateScrollBars();
+    update();
+    ShowStatus();
+}
+
+void CMapView::OpenLinkedFunction(bool bCols) {
+    COrvelDoc& doc = *Document();
+    CFuncRes* pFunc = doc.FindFuncById(bCols ? m_pMap->m_strColLink : m_pMap->m_strRowLink);
+    if (pFunc) {
+        doc.OpenFuncView(pFunc);
+        return;
+    }
+    ViewServices().Prompts().ShowMessage(bCols ? "Column link function not found"
+                                               : "Row link function not found");
+}
+
+// The hex view opens with one line per map row (per map column when the map is stored
+// column by column).
+void CMapView::OpenHex() {
+    if (!m_pMap) return;
+    const CMapRes& m = *m_pMap;
+    long long nCols = 0, nRows = 0;
+    if (MapBrowse::IsRowByRow(m)) {
+        nCols =
+            static_cast<long long>(m.m_nCols) * std::llabs(static_cast<long long>(m.m_nColStep));
+        nRows = m.m_nRows;
+    } else {
+        nCols =
+            static_cast<long long>(m.m_nRows) * std::llabs(static_cast<long long>(m.m_nRowStep));
+        nRows = m.m_nCols;
+    }
+    auto toInt = [](long long n) { return static_cast<int>(std::clamp<long long>(n, 0, INT_MAX)); };
+    COrvelDoc& doc = *Document();
+    doc.RequestHexView(m.m_nType, m.m_nAddress, toInt(nCols), toInt(nRows));
+    ViewServices().OpenView(doc, ViewKindId::kHex);
+}
+
+QString CMapView::SelectionText() const {
+    if (!HasCells()) return QString();
+    std::vector<QString> cells;
+    for (int r = m_nSelRow0; r <= m_nSelRow1; ++r)
+        for (int c = m_nSelCol0; c <= m_nSelCol1; ++c)
+            cells.push_back(CellText(0, c, r).trimmed());
+    return MapTextBlock::Join(cells, m_nSelCol1 - m_nSelCol0 + 1);
+}
+
+// Copy keeps the raw values for Paste and gives other programs the values as text.
+void CMapView::CopySelection() {
+    m_pMap->CopyBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1, 0);
+    if (QClipboard* pClipboard = QGuiApplication::clipboard()) pClipboard->setText(SelectionText());
+}
+
+void CMapView::CopyFrom() {
+    CopyFromRequest request;
+    request.nImages = Document()->m_nCount;
+    if (!ViewServices().ValueDialogsFor().CopyFrom(request)) return;
+    const int nSlot = std::clamp(request.nSource, 0, 2) + 1;
+    if (nSlot >= Document()->m_nCount) return;
+    m_pMap->CopyBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1, nSlot);
+    if (request.bPaste) m_pMap->PasteBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1);
+}
+
+int CMapView::PasteText(const QString& strText) {
+    if (!HasCells() || Document()->m_nCount == 0) return -2;
+    MapTextBlock::CBlock block;
+    if (!MapTextBlock::Parse(strText, block)) return -1;
+    CMapRes& m = *m_pMap;
+    // Numbers beyond the map's last row or column have no cell and are left out.
+    const int nRows = std::min(block.nRows, LastRealRow() - m_nSelRow0 + 1);
+    const int nCols = std::min(block.nCols, m_nLastCol - m_nSelCol0 + 1);
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nCols; ++c) {
+            const double d = block.values[static_cast<size_t>(r) * block.nCols + c];
+            m.WriteRaw(m.CellAddress(m_nSelCol0 + c, m_nSelRow0 + r),
+                       EngToRaw(d, m.m_nFormula, m.m_dScale, m.m_dOffset));
+        }
+    return 0;
+}
+
+void CMapView::PasteClipboardText() {
+    const QClipboard* pClipboard = QGuiApplication::clipboard();
+    const QString strText = pClipboard ? pClipboard->text() : QString();
+    if (PasteText(strText) == -1) ViewServices().Prompts().ShowMessage(kNotABlock);
+}

@@ -1,0 +1,48 @@
+#include "views/overview/OverviewTree.h"
+
+#include "resources/Resource.h"
+#include "views/common/StatePictures.h"
+#include "views/overview/OverviewView.h"
+
+#include <QIcon>
+#include <QPainter>
+
+QVariant COverviewEntry::data(int nColumn, int nRole) const {
+    if ((nRole == Qt::DisplayRole || nRole == Qt::ToolTipRole) && m_kind == kResource && m_pItem)
+        return DisplayText(m_pItem->m_strName);
+    if (nRole == Qt::ToolTipRole) return QTreeWidgetItem::data(nColumn, Qt::DisplayRole);
+    if (nRole == Qt::DecorationRole && m_nPicture > 0)
+        return QIcon(StatePictures::Picture(m_nPicture));
+    if (nRole == kPictureRole) return m_nPicture;
+    return QTreeWidgetItem::data(nColumn, nRole);
+}
+
+void COverviewTree::drawBranches(QPainter* p, const QRect& rect, const QModelIndex& index) const {
+    const int nIndent = indentation();
+    const int nOwnLeft = rect.right() + 1 - nIndent;
+    const int nMidY = rect.center().y();
+    const QColor crLine(128, 128, 128);
+    p->save();
+    p->setPen(QPen(crLine, 1, Qt::DotLine));
+    const int cx = nOwnLeft + nIndent / 2;
+    const bool bFirstRoot = !index.parent().isValid() && index.row() == 0;
+    const bool bHasNext = index.sibling(index.row() + 1, 0).isValid();
+    p->drawLine(cx, bFirstRoot ? nMidY : rect.top(), cx, bHasNext ? rect.bottom() : nMidY);
+    p->drawLine(cx, nMidY, nOwnLeft + nIndent - 3, nMidY);
+    int ax = nOwnLeft - nIndent;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+        if (parent.sibling(parent.row() + 1, 0).isValid())
+            p->drawLine(ax + nIndent / 2, rect.top(), ax + nIndent / 2, rect.bottom());
+        ax -= nIndent;
+    }
+    if (model()->hasChildren(index)) {
+        const QRect box(cx - 4, nMidY - 4, 8, 8);
+        p->setPen(QPen(crLine, 1));
+        p->fillRect(box, Qt::white);
+        p->drawRect(box);
+        p->setPen(QPen(Qt::black, 1));
+        p->drawLine(cx - 2, nMidY, cx + 2, nMidY);
+        if (!isExpanded(index)) p->drawLine(cx, nMidY - 2, cx, nMidY + 2);
+    }
+    p->restore();
+}

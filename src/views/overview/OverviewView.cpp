@@ -1,0 +1,472 @@
+#include "views/overview/OverviewView.h"
+
+#include "views/overview/OverviewTree.h"
+
+#include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
+#include "resources/Resource.h"
+#include "resources/Scaling.h"
+#include "views/common/CommandIds.h"
+#include "views/common/DisplaySettings.h"
+#include "views/common/StatePictures.h"
+#include "views/common/ViewCommands.h"
+#include "views/common/ViewEvents.h"
+#include "views/common/ViewServices.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kCategoryTexts[6] = {"Memory Files", "Resource Definition", "Parameters",
+                                       "Maps",         "Functions",           "Checksums"};
+// The names "New" gives, by kind.
+const char* const kNewNames[kResourceKindCount] = {"New Parameter", "New Map", "New Function",
+                                                   "New Checksum"};
+
+// The four resource categories (2..5) list the kinds in their order.
+ResourceKind KindOfCategory(int nCategory) {
+    return static_cast<ResourceKind>(nCategory - COverviewView::kParameters);
+}
+int CategoryOfKind(ResourceKind kind) {
+    return COverviewView::kParameters + static_cast<int>(kind);
+}
+// The question before a delete names the entry it is about: Delete "Idle Speed"?
+std::string DeleteQuestion(const QTreeWidgetItem* pEntry) {
+    return "Delete \"" + pEntry->text(0).toStdString() + "\"?";
+}
+
+} // namespace
+
+COverviewView::COverviewView(COrvelDoc& doc) : CViewBase(&doc) {
+    auto* pTree = new COverviewTree(this);
+    m_pTree = pTree;
+    m_pTree->setHeaderHidden(true);
+    m_pTree->setRootIsDecorated(true);
+    m_pTree->setItemsExpandable(true);
+    m_pTree->setUniformRowHeights(true);
+    m_pTree->setFont(DisplaySettings().m_TextFont);
+    m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Long paths scroll sideways instead of being cut short.
+    m_pTree->setTextElideMode(Qt::ElideNone);
+    m_pTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_pTree->header()->setStretchLastSection(false);
+    pTree->m_onContextMenu = [this](QContextMenuEvent* pEvent) {
+        COverviewEntry* pEntry = nullptr;
+        QPoint ptGlobal;
+        if (pEvent->reason() == QContextMenuEvent::Mouse) {
+            pEntry = static_cast<COverviewEntry*>(m_pTree->itemAt(pEvent->pos()));
+            if (pEntry) m_pTree->setCurrentItem(pEntry);
+            ptGlobal = pEvent->globalPos();
+        } else {
+            pEntry = Selected();
+            if (pEntry)
+                ptGlobal =
+                    m_pTree->viewport()->mapToGlobal(m_pTree->visualItemRect(pEntry).bottomLeft());
+        }
+        if (pEntry) ShowContextMenu(pEntry, ptGlobal);
+    };
+    connect(m_pTree, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* pItem, int) { OnDoubleClick(pItem); });
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addWidget(m_pTree);
+    setFocusProxy(m_pTree);
+}
+
+COverviewEntry* COverviewView::Category(int nCategory) const {
+    return nCategory >= 0 && nCategory < m_pTree->topLevelItemCount()
+               ? static_cast<COverviewEntry*>(m_pTree->topLevelItem(nCategory))
+               : nullptr;
+}
+
+COverviewEntry* COverviewView::Selected() const {
+    return static_cast<COverviewEntry*>(m_pTree->currentItem());
+}
+
+// --- Building --------------------------------------------------------------------------
+
+void COverviewView::OnInitialUpdate() {
+    BuildTree();
+    SetCaptionSuffix("Overview");
+    // A tall strip at the left edge of the workspace.
+    if (auto* pFrame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        if (QMdiArea* pArea = pFrame->mdiArea())
+            pFrame->setGeometry(0, 0, 250, std::max(200, pArea->viewport()->height()));
+}
+
+void COverviewView::BuildTree() {
+    m_pTree->clear();
+    for (int i = 0; i < 6; ++i) {
+        auto* pEntry = new COverviewEntry(COverviewEntry::kCategory, i);
+        pEntry->setText(0, kCategoryTexts[i]);
+        m_pTree->addTopLevelItem(pEntry);
+        pEntry->setExpanded(true); // entries added later show at once
+    }
+    m_pMemoryFiles = Category(kMemoryFiles);
+    const COrvelDoc& doc = *Document();
+    for (int i = 0; i < doc.m_nCount; ++i)
+        InsertMemoryEntry(i);
+    if (!doc.m_strResDefPath.empty()) InsertDefinitionEntries();
+    InsertItemsUpTo(doc.m_nLevel);
+}
+
+void COverviewView::InsertMemoryEntry(int nSlot) {
+    const COrvelDoc& doc = *Document();
+    if (nSlot < 0 || nSlot >= CMemorySet::kMaxImages) return;
+    auto* pEntry = new COverviewEntry(COverviewEntry::kMemory, kMemoryFiles);
+    pEntry->m_nSlot = nSlot;
+    pEntry->m_nPicture = doc.m_Image[nSlot].m_nNumber;
+    pEntry->setText(
+        0, QString("%1 - %2").arg(nSlot + 1).arg(DisplayText(doc.m_Image[nSlot].m_strPath)));
+    m_pMemoryFiles->addChild(pEntry);
+}
+
+void COverviewView::InsertDefinitionEntries() {
+    const COrvelDoc& doc = *Document();
+    COverviewEntry* pCategory = Category(kResourceDefinition);
+    // A definition is named once per project; a second hint 20 replaces, never doubles.
+    qDeleteAll(pCategory->takeChildren());
+    auto orUnknown = [](const std::string& s) {
+        return s.empty() ? QString("unknown") : DisplayText(s);
+    };
+    const QString texts[3] = {
+        DisplayText(doc.m_strResDefPath),
+        QString::fromUtf8("Copyright © %1").arg(orUnknown(doc.m_strCopyright)),
+        QString("Version %1").arg(orUnknown(doc.m_strVersion))};
+    for (const QString& strText : texts) {
+        auto* pEntry = new COverviewEntry(COverviewEntry::kResDef, kResourceDefinition);
+        pEntry->setText(0, strText);
+        pCategory->addChild(pEntry);
+    }
+}
+
+void COverviewView::InsertResourceEntry(int nCategory, CResource* pItem) {
+    auto* pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
+    pEntry->m_pItem = pItem;
+    pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+    Category(nCategory)->addChild(pEntry);
+}
+
+void COverviewView::InsertItemsUpTo(int nLevel) {
+    const COrvelDoc& doc = *Document();
+    for (ResourceKind kind : kResourceKinds)
+        for (size_t i = 0; i < doc.ItemCount(kind); ++i)
+            if (CResource* pItem = doc.ItemAt(kind, i); pItem->m_nLevel <= nLevel)
+                InsertResourceEntry(CategoryOfKind(kind), pItem);
+}
+
+void COverviewView::RemoveResourceEntries(int nAboveLevel) {
+    for (int c = kParameters; c <= kChecksums; ++c) {
+        COverviewEntry* pCategory = Category(c);
+        for (int i = pCategory->childCount() - 1; i >= 0; --i) {
+            auto* pEntry = static_cast<COverviewEntry*>(pCategory->child(i));
+            if (pEntry->m_pItem && pEntry->m_pItem->m_nLevel > nAboveLevel) delete pEntry;
+        }
+    }
+}
+
+COverviewEntry* COverviewView::FindResourceEntry(int nCategory, const void* pItem) const {
+    const COverviewEntry* pCategory = Category(nCategory);
+    if (!pCategory || !pItem) return nullptr;
+    for (int i = 0; i < pCategory->childCount(); ++i) {
+        auto* pEntry = static_cast<COverviewEntry*>(pCategory->child(i));
+        if (pEntry->m_pItem == pItem) return pEntry;
+    }
+    return nullptr;
+}
+
+COverviewEntry* COverviewView::FindMemoryEntry(int nSlot) const {
+    if (!m_pMemoryFiles) return nullptr;
+    for (int i = 0; i < m_pMemoryFiles->childCount(); ++i) {
+        auto* pEntry = static_cast<COverviewEntry*>(m_pMemoryFiles->child(i));
+        if (pEntry->m_nSlot == nSlot) return pEntry;
+    }
+    return nullptr;
+}
+
+// --- Hints -------------------------------------------------------------------------------
+
+void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
+    if (!m_pMemoryFiles) return; // built from the document at the first update
+    COrvelDoc& doc = *Document();
+    switch (nHint) {
+    case HINT_INITIAL:
+        m_pTree->viewport()->update();
+        return;
+    case HINT_IMAGE_ADDED:
+        InsertMemoryEntry(doc.m_nCount - 1);
+        m_pTree->viewport()->update();
+        return;
+    case HINT_IMAGE_REMOVED: {
+        if (!pObject) return;
+        const int nRemoved = *static_cast<const int*>(pObject);
+        COverviewEntry* pFirst = FindMemoryEntry(nRemoved);
+        if (!pFirst) return;
+        const int nFirst = m_pMemoryFiles->indexOfChild(pFirst);
+        for (int i = m_pMemoryFiles->childCount() - 1; i >= nFirst; --i)
+            delete m_pMemoryFiles->child(i);
+        for (int i = nRemoved; i < doc.m_nCount; ++i)
+            InsertMemoryEntry(i);
+        return;
+    }
+    case HINT_IMAGE_SAVED:
+        if (m_pMemoryFiles->childCount() > 0)
+            m_pMemoryFiles->child(0)->setText(
+                0, QString("1 - %1").arg(DisplayText(doc.m_Image[0].m_strPath)));
+        return;
+    case HINT_RESDEF_LOADED:
+        InsertDefinitionEntries();
+        return;
+    case HINT_RESDEF_SAVED: {
+        COverviewEntry* pCategory = Category(kResourceDefinition);
+        if (pCategory->childCount() > 0)
+            pCategory->child(0)->setText(0, DisplayText(doc.m_strResDefPath));
+        else
+            InsertDefinitionEntries();
+        return;
+    }
+    case HINT_LEVEL: {
+        if (!pObject) return;
+        const int nNew = *static_cast<const int*>(pObject);
+        // The document still holds the old level.
+        if (nNew < doc.m_nLevel) {
+            RemoveResourceEntries(nNew);
+        } else {
+            RemoveResourceEntries(-1);
+            InsertItemsUpTo(nNew);
+        }
+        return;
+    }
+    default:
+        break;
+    }
+    ResourceKind kind{};
+    if (!KindOfHint(nHint, kind) || !pObject) return;
+    const int nCategory = CategoryOfKind(kind);
+    auto* pItem = static_cast<CResource*>(pObject);
+    switch (nHint - AddedHint(kind)) {
+    case 0:
+        InsertResourceEntry(nCategory, pItem);
+        if (doc.ItemAt(kind, 0) == pItem) m_pTree->viewport()->update();
+        break;
+    case 1:
+        if (COverviewEntry* pEntry = FindResourceEntry(nCategory, pItem)) {
+            pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+            pEntry->Refresh();
+        }
+        break;
+    case 2:
+        delete FindResourceEntry(nCategory, pItem);
+        break;
+    default:
+        break;
+    }
+}
+
+void COverviewView::OnFontChange(int nWhich) {
+    if (nWhich == ViewEvent::kTextFont) m_pTree->setFont(DisplaySettings().m_TextFont);
+    update();
+}
+
+// --- Commands ----------------------------------------------------------------------------
+
+int COverviewView::PopupFor(const COverviewEntry* pEntry) const {
+    if (!pEntry) return kNoPopup;
+    switch (pEntry->m_kind) {
+    case COverviewEntry::kResource:
+        return kResourcePopup;
+    case COverviewEntry::kMemory:
+        return kMemoryPopup;
+    case COverviewEntry::kCategory:
+        return pEntry->m_nCategory >= kParameters ? kCategoryPopup : kNoPopup;
+    default:
+        return kNoPopup;
+    }
+}
+
+QMenu* COverviewView::MakeContextMenu(COverviewEntry* pEntry) {
+    const int nPopup = PopupFor(pEntry);
+    if (nPopup == kNoPopup) return nullptr;
+    auto* pMenu = new QMenu(this);
+    auto add = [pMenu](const char* pszText, int nCommand) {
+        QAction* pAction = pMenu->addAction(pszText);
+        pAction->setData(nCommand);
+        return pAction;
+    };
+    if (nPopup == kResourcePopup) {
+        pMenu->setDefaultAction(add("View", kMenuView));
+        add("Edit", kMenuEdit);
+        add("Delete", kMenuDelete);
+        pMenu->addSeparator();
+        for (int k = 0; k < 4; ++k) {
+            QAction* pAction = add(kLevelNames[k], kMenuBasic + k);
+            pAction->setCheckable(true);
+            pAction->setChecked(pEntry->m_pItem && pEntry->m_pItem->m_nLevel == k);
+        }
+    } else if (nPopup == kCategoryPopup) {
+        add("New", kMenuNew);
+    } else {
+        pMenu->setDefaultAction(add("View", kMenuView));
+        if (pEntry->m_nSlot != 0) add("Remove", kMenuRemove);
+    }
+    return pMenu;
+}
+
+void COverviewView::ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlobal) {
+    QMenu* pMenu = MakeContextMenu(pEntry);
+    if (!pMenu) return;
+    // The entry is found again after the menu: the menu's commands may change the tree.
+    const COverviewEntry::Kind kind = pEntry->m_kind;
+    const int nCategory = pEntry->m_nCategory, nSlot = pEntry->m_nSlot;
+    const void* pItem = pEntry->m_pItem;
+    QAction* pChosen = pMenu->exec(ptGlobal);
+    const int nCommand = pChosen ? pChosen->data().toInt() : 0;
+    delete pMenu;
+    if (!nCommand) return;
+    COverviewEntry* pAgain = kind == COverviewEntry::kMemory ? FindMemoryEntry(nSlot)
+                             : kind == COverviewEntry::kResource
+                                 ? FindResourceEntry(nCategory, pItem)
+                                 : Category(nCategory);
+    if (pAgain) RunEntryCommand(nCommand, pAgain);
+}
+
+bool COverviewView::HandlesCommand(int nId) const {
+    return MenuParts::OverviewCommands().Handles(nId);
+}
+
+void COverviewView::ExecuteCommand(int nId) {
+    COverviewEntry* pEntry = Selected();
+    if (!pEntry) return;
+    if (nId == Cmd::kData)
+        RunEntryCommand(kMenuView, pEntry);
+    else if (nId == Cmd::kDefinition)
+        RunEntryCommand(kMenuEdit, pEntry);
+    else if (nId == Cmd::kDelete)
+        RunEntryCommand(kMenuDelete, pEntry);
+}
+
+void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
+    COrvelDoc& doc = *Document();
+    CUserPrompts& prompts = ViewServices().Prompts();
+    CResource* pItem = pEntry->m_kind == COverviewEntry::kResource ? pEntry->m_pItem : nullptr;
+    const int nCategory = pEntry->m_nCategory;
+    switch (nCommand) {
+    case kMenuView:
+        if (pItem)
+            doc.OpenItemView(pItem);
+        else if (pEntry->m_kind == COverviewEntry::kMemory) {
+            doc.OpenHexView();
+        }
+        break;
+    case kMenuEdit:
+        if (pItem) pItem->EditDefinition(ViewServices().DefinitionDialogsFor());
+        break;
+    case kMenuDelete:
+        if (!pEntry->parent() || !prompts.AskYesNo(DeleteQuestion(pEntry))) break;
+        if (pItem) doc.DeleteItem(pItem);
+        break;
+    case kMenuRemove:
+        if (!pEntry->parent() || !prompts.AskYesNo("Remove ?")) break;
+        if (pEntry->m_kind == COverviewEntry::kMemory) doc.RemoveMemory(pEntry->m_nSlot);
+        break;
+    case kMenuNew:
+        if (pEntry->m_kind != COverviewEntry::kCategory || nCategory < kParameters ||
+            nCategory > kChecksums)
+            break;
+        // A new parameter, map or function is defined at once: it has no address yet.
+        if (CResource* pNew =
+                doc.AddNamedItem(KindOfCategory(nCategory), kNewNames[nCategory - kParameters]);
+            pNew && nCategory != kChecksums)
+            pNew->EditDefinition(ViewServices().DefinitionDialogsFor());
+        break;
+    default:
+        if (pItem && nCommand >= kMenuBasic && nCommand < kMenuBasic + 4)
+            pItem->SetLevel(nCommand - kMenuBasic);
+        break;
+    }
+}
+
+// --- Mouse -------------------------------------------------------------------------------
+
+void COverviewView::OnDoubleClick(QTreeWidgetItem* pItem) {
+    auto* pEntry = static_cast<COverviewEntry*>(pItem);
+    if (!pEntry ||
+        (pEntry->m_kind != COverviewEntry::kMemory && pEntry->m_kind != COverviewEntry::kResource))
+        return;
+    // Carried out once the click is finished (message 1026 to the view itself).
+    m_pendingKind = pEntry->m_kind;
+    m_nPendingCategory = pEntry->m_nCategory;
+    m_pPendingItem = pEntry->m_pItem;
+    m_nPendingSlot = pEntry->m_nSlot;
+    QCoreApplication::postEvent(this, new QEvent(ViewEvent::kDeferredOpen));
+}
+
+bool COverviewView::event(QEvent* pEvent) {
+    if (pEvent->type() == ViewEvent::kDeferredOpen) {
+        COverviewEntry* pEntry = m_pendingKind == COverviewEntry::kMemory
+                                     ? FindMemoryEntry(m_nPendingSlot)
+                                     : FindResourceEntry(m_nPendingCategory, m_pPendingItem);
+        m_pPendingItem = nullptr;
+        m_nPendingSlot = -1;
+        if (pEntry) RunEntryCommand(kMenuView, pEntry);
+        return true;
+    }
+    return CViewBase::event(pEvent);
+}
+
+// --- Printing ----------------------------------------------------------------------------
+
+QStringList COverviewView::PrintLines() const {
+    QStringList lines;
+    for (int c = 0; c < m_pTree->topLevelItemCount(); ++c) {
+        const QTreeWidgetItem* pCategory = m_pTree->topLevelItem(c);
+        lines << pCategory->text(0);
+        for (int i = 0; i < pCategory->childCount(); ++i)
+            lines << "    " + pCategory->child(i)->data(0, Qt::DisplayRole).toString();
+    }
+    return lines;
+}
+
+namespace {
+int LinesPerPage(QPainter& painter, const QRect& rcPage) {
+    const int nLine = std::max(1, painter.fontMetrics().lineSpacing());
+    return std::max(1, rcPage.height() / nLine);
+}
+} // namespace
+
+int COverviewView::PrintPageCount(QPainter& painter, const QRect& rcPage) {
+    painter.setFont(QFont(DisplaySettings().m_TextFont, painter.device()));
+    const int nPer = LinesPerPage(painter, rcPage);
+    return std::max(1, (static_cast<int>(PrintLines().size()) + nPer - 1) / nPer);
+}
+
+void COverviewView::PrintPage(QPainter& painter, const QRect& rcPage, int nPage) {
+    painter.setFont(QFont(DisplaySettings().m_TextFont, painter.device()));
+    painter.setPen(DisplaySettings().m_crText);
+    const QStringList lines = PrintLines();
+    const int nPer = LinesPerPage(painter, rcPage), nLine = painter.fontMetrics().lineSpacing();
+    for (int i = 0; i < nPer && nPage * nPer + i < lines.size(); ++i)
+        painter.drawText(QRect(rcPage.left(), rcPage.top() + i * nLine, rcPage.width(), nLine),
+                         Qt::AlignLeft | Qt::AlignVCenter, lines[nPage * nPer + i]);
+}
+
+void COverviewView::PaintView(QPainter& painter, const QRect& rcArea) {
+    PrintPage(painter, rcArea, 0);
+}
+
+CViewKind OverviewViewKind() {
+    CViewKind kind;
+    kind.nId = ViewKindId::kOverview;
+    kind.nOpenCommand = Cmd::kNewOverview;
+    kind.factory = [](COrvelDoc& doc) { return new COverviewView(doc); };
+    kind.menu = MenuParts::OverviewMenu();
+    kind.keys = MenuParts::OverviewKeys();
+    return kind;
+}

@@ -1,0 +1,473 @@
+#include "views/params/ParamView.h"
+#include "views/common/ScrollStep.h"
+
+#include "document/OrvelDoc.h"
+#include "resources/ParamRes.h"
+#include "resources/Scaling.h"
+#include "views/common/CommandIds.h"
+#include "views/common/DisplaySettings.h"
+#include "views/common/ViewEvents.h"
+#include "views/common/ViewFrameFit.h"
+#include "views/common/ViewServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPageRows = 16; // scroll bar page up / page down
+constexpr int kWheelRows = 3; // rows per wheel notch
+constexpr int kFrameLeft = 250;
+
+} // namespace
+
+CParamView::CParamView(COrvelDoc& doc, QWidget* pParent)
+    : CViewBase(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)),
+      m_pHBar(new QScrollBar(Qt::Horizontal, this)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_pScrollBar->setSingleStep(1);
+    connect(m_pScrollBar, &QScrollBar::actionTriggered, this, &CParamView::OnScrollAction);
+    m_pHBar->hide();
+    connect(m_pHBar, &QScrollBar::valueChanged, this, [this](int nValue) {
+        if (nValue == m_nScrollX) return;
+        m_nScrollX = nValue;
+        update();
+    });
+    MeasureFont();
+    SetCaptionSuffix("Parameters");
+}
+
+CParamView::~CParamView() {
+    if (m_Drag.IsActive()) EndDragAdjust();
+}
+
+int CParamView::Count() const {
+    return static_cast<int>(Document()->m_Params.size());
+}
+
+CParamRes* CParamView::ParamAt(int nIndex) const {
+    if (nIndex < 0 || nIndex >= Count()) return nullptr;
+    return Document()->m_Params[static_cast<size_t>(nIndex)].get();
+}
+
+void CParamView::MeasureFont() {
+    m_Font = DisplaySettings().m_TextFont;
+    const QFontMetrics fm(m_Font);
+    m_nCharWidth = std::max(1, fm.averageCharWidth());
+    m_nLineHeight = std::max(1, fm.lineSpacing());
+    m_nAscent = fm.ascent();
+    m_Text.SetFont(m_Font);
+}
+
+QRect CParamView::ClientRect() const {
+    const int nBottom = height() - (m_bHBar ? m_pHBar->sizeHint().height() : 0);
+    return QRect(0, HeaderHeight(), std::max(0, width() - m_pScrollBar->sizeHint().width()),
+                 std::max(0, nBottom - HeaderHeight()));
+}
+
+int CParamView::ShownRows() const {
+    return std::max(1, ClientRect().height() / m_nLineHeight);
+}
+
+int CParamView::LastVisibleRow() const {
+    const int nRows = (ClientRect().height() + m_nLineHeight - 1) / m_nLineHeight;
+    return std::min(Count(), m_Model.m_nTopRow + nRows);
+}
+
+QRect CParamView::RowRect(int nIndex) const {
+    const QRect rc = ClientRect();
+    return QRect(0, rc.top() + (nIndex - m_Model.m_nTopRow) * m_nLineHeight, rc.width(),
+                 m_nLineHeight);
+}
+
+QRect CParamView::ValueCellRect(int nIndex, int k) const {
+    CParamColumns cols{m_nCharWidth, Document()->m_nCount};
+    const int y = ClientRect().top() + (nIndex - m_Model.m_nTopRow) * m_nLineHeight;
+    return QRect(cols.ValueLeft(k) - m_nScrollX, y, cols.ValueRight(k) - cols.ValueLeft(k),
+                 m_nLineHeight);
+}
+
+QRect CParamView::HeaderCellRect(int k) const {
+    CParamColumns cols{m_nCharWidth, Document()->m_nCount};
+    return QRect(cols.ValueLeft(k) - m_nScrollX, 0, cols.ValueRight(k) - cols.ValueLeft(k),
+                 HeaderHeight());
+}
+
+QString CParamView::HeaderText(int k) const {
+    const COrvelDoc& doc = *Document();
+    if (k < 0 || k >= doc.m_nCount) return {};
+    const QString strPath = QString::fromStdString(doc.m_Image[static_cast<size_t>(k)].m_strPath);
+    return QString("%1 %2").arg(k + 1).arg(QFileInfo(strPath).fileName());
+}
+
+// A value lies wholly inside image k's file; a shorter file holds no value there.
+bool CParamView::CellHolds(int nIndex, int k) const {
+    const CParamRes* p = ParamAt(nIndex);
+    const COrvelDoc& doc = *Document();
+    if (!p || k < 0 || k >= doc.m_nCount) return false;
+    const CMemoryImage& image = doc.m_Image[static_cast<size_t>(k)];
+    const long long nEnd = static_cast<long long>(p->m_nAddress) + std::max(1, p->ElementSize());
+    return p->m_nAddress >= 0 && nEnd <= std::min(image.m_nFileSize, doc.m_nSize);
+}
+
+QString CParamView::CellText(int nIndex, int k) const {
+    const CParamRes* p = ParamAt(nIndex);
+    return p && CellHolds(nIndex, k) ? QString::fromLatin1(p->DisplayText(k)) : QString();
+}
+
+void CParamView::UpdateLayout() {
+    m_bLayoutPending = false;
+    const int nWidth = m_pScrollBar->sizeHint().width();
+    const int nBarH = m_pHBar->sizeHint().height();
+    // Columns wider than the window scroll sideways.
+    const CParamColumns cols{m_nCharWidth, Document()->m_nCount};
+    const int nClientWidth = std::max(0, width() - nWidth);
+    m_bHBar = cols.ContentWidth() > nClientWidth;
+    m_pScrollBar->setGeometry(width() - nWidth, 0, nWidth, height() - (m_bHBar ? nBarH : 0));
+    {
+        QSignalBlocker blockH(m_pHBar);
+        m_pHBar->setGeometry(0, height() - nBarH, nClientWidth, nBarH);
+        m_pHBar->setRange(0, std::max(0, cols.ContentWidth() - nClientWidth));
+        m_pHBar->setPageStep(std::max(1, nClientWidth));
+        m_pHBar->setSingleStep(m_nCharWidth);
+        m_nScrollX = std::clamp(m_nScrollX, 0, m_pHBar->maximum());
+        m_pHBar->setValue(m_nScrollX);
+        m_pHBar->setVisible(m_bHBar);
+    }
+    const int nShown = ShownRows();
+    const int nLength = std::max(Count(), m_Model.m_nTopRow + nShown);
+    QSignalBlocker block(m_pScrollBar);
+    m_pScrollBar->setRange(0, std::max(0, nLength - nShown));
+    m_pScrollBar->setPageStep(nShown);
+    m_pScrollBar->setValue(m_Model.m_nTopRow);
+}
+
+// The list may still hold an item that is about to go: the scroll range is recomputed once
+// the hint's sender has finished.
+void CParamView::ScheduleLayout() {
+    if (m_bLayoutPending) return;
+    m_bLayoutPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_bLayoutPending) UpdateLayout();
+    });
+}
+
+// The window takes the width of its columns (the workspace limits it; beyond that the list
+// scrolls sideways); only when it opens is it also moved to its place.
+void CParamView::FitFrame(bool bInitial) {
+    const CParamColumns cols{m_nCharWidth, Document()->m_nCount};
+    FitFrameToClient(this, QSize(cols.OpeningWidth() + m_pScrollBar->sizeHint().width(), -1),
+                     bInitial ? kFrameLeft : -1);
+}
+
+void CParamView::OnInitialUpdate() {
+    COrvelDoc& doc = *Document();
+    if (doc.m_pViewParam) {
+        const int i = doc.IndexOf(doc.m_pViewParam);
+        if (i >= 0) m_Model.OpenAt(i);
+        doc.m_pViewParam = nullptr;
+    }
+    MeasureFont();
+    FitFrame(true);
+    UpdateLayout();
+    update();
+}
+
+void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
+    switch (nHint) {
+    case HINT_INITIAL:
+        UpdateLayout();
+        update();
+        break;
+    case HINT_BYTE_CHANGED: {
+        if (!pObject) return;
+        const int nOffset = *static_cast<const int*>(pObject);
+        // A word parameter shows both of its bytes: a change of either repaints it.
+        for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); i < n; ++i) {
+            const CParamRes* p = ParamAt(i);
+            if (p && nOffset >= p->m_nAddress &&
+                static_cast<long long>(nOffset) - p->m_nAddress < p->ElementSize())
+                update(ValueCellRect(i, 0));
+        }
+        break;
+    }
+    case HINT_IMAGE_ADDED:
+    case HINT_IMAGE_REMOVED:
+        FitFrame(false);
+        ScheduleLayout();
+        update();
+        break;
+    case HINT_PARAM_ADDED:
+        ScheduleLayout();
+        update();
+        break;
+    case HINT_PARAM_CHANGED:
+    case HINT_PARAM_GOING: {
+        if (nHint == HINT_PARAM_GOING) ScheduleLayout();
+        const int i = Document()->IndexOf(static_cast<const CParamRes*>(pObject));
+        if (i >= m_Model.m_nTopRow && i < LastVisibleRow()) update();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CParamView::OnFontChange(int nWhich) {
+    if (nWhich != ViewEvent::kTextFont) return;
+    // The columns are measured in characters: a new font gives the window a new width.
+    MeasureFont();
+    FitFrame(false);
+    UpdateLayout();
+    update();
+}
+
+// --- Commands -----------------------------------------------------------------------------
+
+bool CParamView::IsCommandEnabled(int nId) const {
+    if (nId == Cmd::kData || nId == Cmd::kDefinition) return ParamAt(m_Model.m_nCurrent) != nullptr;
+    return m_Model.m_nSelFirst < Count();
+}
+
+void CParamView::ExecuteCommand(int nId) {
+    switch (nId) {
+    case Cmd::kData:
+        if (CParamRes* p = ParamAt(m_Model.m_nCurrent))
+            p->EnterValue(ViewServices().ValueDialogsFor());
+        break;
+    case Cmd::kDefinition:
+        if (CParamRes* p = ParamAt(m_Model.m_nCurrent))
+            p->EditDefinition(ViewServices().DefinitionDialogsFor());
+        break;
+    case ParamCmd::kIncData:
+        AdjustSelection(1, false);
+        break;
+    case ParamCmd::kDecData:
+        AdjustSelection(-1, false);
+        break;
+    case ParamCmd::kAltIncData:
+        AdjustSelection(1, true);
+        break;
+    case ParamCmd::kAltDecData:
+        AdjustSelection(-1, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void CParamView::AdjustSelection(int nSteps, bool bAlt) {
+    ::AdjustSelection(Document()->m_Params, m_Model.m_nSelFirst, m_Model.m_nSelLast, nSteps, bAlt);
+}
+
+// --- Selection and scrolling ---------------------------------------------------------------
+
+void CParamView::UpdateRow(int nIndex) {
+    if (nIndex >= m_Model.m_nTopRow && nIndex < LastVisibleRow()) update(RowRect(nIndex));
+}
+
+void CParamView::ApplyChange(const CParamViewModel::Change& change) {
+    if (!change.bChanged) return;
+    if (change.nNewTop >= 0) ScrollTo(change.nNewTop);
+    for (int i : change.rows)
+        UpdateRow(i);
+    ShowCursorInfo();
+}
+
+// The status bar's cursor pane names the current parameter's ID, address and data type.
+void CParamView::ShowCursorInfo() {
+    const CParamRes* p = ParamAt(m_Model.m_nCurrent);
+    if (!p || !hasFocus()) return;
+    const int nType = DataTypeCodes::IndexOf(p->m_nType);
+    ViewServices().SetCursorInfo(QString::asprintf(
+        "%s  0x%04X  %s", p->m_strId.c_str(), static_cast<unsigned>(p->m_nAddress),
+        nType >= 0 ? DataTypeCodes::kTexts[static_cast<size_t>(nType)] : ""));
+}
+
+void CParamView::ScrollTo(int nRow) {
+    nRow = CParamViewModel::ClampTop(nRow, Count());
+    if (nRow == m_Model.m_nTopRow) return;
+    const int nDistance = nRow - m_Model.m_nTopRow;
+    m_Model.m_nTopRow = nRow;
+    const QRect rc = ClientRect();
+    if (std::abs(nDistance) < ShownRows())
+        scroll(0, -nDistance * m_nLineHeight, rc);
+    else
+        update(rc);
+    UpdateLayout();
+}
+
+void CParamView::OnScrollAction(int nAction) {
+    const int nTop = m_Model.m_nTopRow;
+    const auto nTo = StepScrollPosition(*m_pScrollBar, nAction, nTop, kPageRows);
+    if (!nTo) {
+        m_pScrollBar->setSliderPosition(nTop);
+        return;
+    }
+    ScrollTo(*nTo);
+    m_pScrollBar->setSliderPosition(m_Model.m_nTopRow);
+}
+
+void CParamView::resizeEvent(QResizeEvent* pEvent) {
+    CViewBase::resizeEvent(pEvent);
+    UpdateLayout();
+}
+
+// --- Keyboard and mouse ---------------------------------------------------------------------
+
+void CParamView::keyPressEvent(QKeyEvent* pEvent) {
+    const bool bShift = pEvent->modifiers() & Qt::ShiftModifier;
+    const int nCount = Count();
+    switch (pEvent->key()) {
+    case Qt::Key_Up:
+        ApplyChange(bShift ? m_Model.ExtendBy(-1, nCount)
+                           : m_Model.SelectPrevious(nCount, ShownRows()));
+        break;
+    case Qt::Key_Down:
+        ApplyChange(bShift ? m_Model.ExtendBy(1, nCount) : m_Model.SelectNext(nCount, ShownRows()));
+        break;
+    case Qt::Key_PageUp:
+        ApplyChange(
+            m_Model.SelectRow(std::max(0, m_Model.m_nCurrent - ShownRows()), nCount, ShownRows()));
+        break;
+    case Qt::Key_PageDown:
+        ApplyChange(m_Model.SelectRow(std::min(nCount - 1, m_Model.m_nCurrent + ShownRows()),
+                                      nCount, ShownRows()));
+        break;
+    case Qt::Key_Home:
+        ApplyChange(m_Model.SelectRow(0, nCount, ShownRows()));
+        break;
+    case Qt::Key_End:
+        ApplyChange(m_Model.SelectRow(nCount - 1, nCount, ShownRows()));
+        break;
+    default:
+        CViewBase::keyPressEvent(pEvent);
+        return;
+    }
+    pEvent->accept();
+}
+
+void CParamView::mousePressEvent(QMouseEvent* pEvent) {
+    setFocus(Qt::MouseFocusReason);
+    const QPoint pt = pEvent->position().toPoint();
+    if (pEvent->button() == Qt::LeftButton) {
+        if (!ClientRect().contains(pt)) return;
+        m_bDragSelect = true;
+        const int nRow = m_Model.RowAt(pt.y() - ClientRect().top(), m_nLineHeight, Count());
+        if (pEvent->modifiers() & Qt::ShiftModifier)
+            ApplyChange(m_Model.ExtendSelection(nRow, Count()));
+        else
+            ApplyChange(m_Model.SelectRow(nRow, Count(), ShownRows()));
+    } else if (pEvent->button() == Qt::RightButton && !m_Drag.IsActive()) {
+        BeginDragAdjust(pEvent->globalPosition().toPoint());
+    }
+}
+
+void CParamView::mouseMoveEvent(QMouseEvent* pEvent) {
+    if (m_Drag.IsActive() && (pEvent->buttons() & Qt::RightButton)) {
+        const QPoint pt = pEvent->globalPosition().toPoint();
+        const QPoint ptFrom = m_Drag.Centre();
+        const CDragStep step = MeasureDragStep(ptFrom.x(), ptFrom.y(), pt.x(), pt.y());
+        if (!step.bAny) return;
+        if (step.nSteps != 0)
+            AdjustSelection(step.nSteps, pEvent->modifiers() & Qt::ControlModifier);
+        // Back to the centre of the screen, keeping the part of the movement that did not
+        // make a step.
+        m_Drag.Recentre(*this, pt, step.nRestX, step.nRestY);
+        return;
+    }
+    if (m_bDragSelect && (pEvent->buttons() & Qt::LeftButton))
+        ApplyChange(m_Model.ExtendSelection(
+            m_Model.RowAt(pEvent->position().toPoint().y() - ClientRect().top(), m_nLineHeight,
+                          Count()),
+            Count()));
+}
+
+void CParamView::mouseReleaseEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton && m_bDragSelect) {
+        ApplyChange(m_Model.ExtendSelection(
+            m_Model.RowAt(pEvent->position().toPoint().y() - ClientRect().top(), m_nLineHeight,
+                          Count()),
+            Count()));
+        m_bDragSelect = false;
+    } else if (pEvent->button() == Qt::RightButton && m_Drag.IsActive()) {
+        EndDragAdjust();
+    }
+}
+
+void CParamView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
+    const int nRow = m_Model.RowAt(pEvent->position().toPoint().y() - ClientRect().top(),
+                                   m_nLineHeight, Count());
+    if (pEvent->button() == Qt::LeftButton) {
+        // Only a double-click on a row enters a value: one below the list opens nothing.
+        if (nRow < 0) return;
+        ApplyChange(m_Model.SelectRow(nRow, Count(), ShownRows()));
+        CChangeStep step(*Document(), "Data"); // one value entry, one step
+        ExecuteCommand(Cmd::kData);
+    } else if (pEvent->button() == Qt::RightButton) {
+        if (m_Drag.IsActive()) EndDragAdjust();
+        ApplyChange(m_Model.SelectRow(nRow, Count(), ShownRows()));
+        ExecuteCommand(Cmd::kDefinition);
+    }
+}
+
+void CParamView::wheelEvent(QWheelEvent* pEvent) {
+    const int nNotches = pEvent->angleDelta().y() / 120;
+    if (nNotches != 0) ScrollTo(m_Model.m_nTopRow - nNotches * kWheelRows);
+    // A sideways wheel (or tilt) scrolls the columns.
+    if (const int nSide = pEvent->angleDelta().x() / 120; nSide != 0 && m_bHBar)
+        m_pHBar->setValue(m_pHBar->value() - nSide * kWheelRows * m_nCharWidth);
+    pEvent->accept();
+}
+
+bool CParamView::event(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::ToolTip) {
+        const QPoint pt = static_cast<QHelpEvent*>(pEvent)->pos();
+        for (int k = 0; k < Document()->m_nCount; ++k)
+            if (HeaderCellRect(k).contains(pt)) {
+                const QString strPath =
+                    QString::fromStdString(Document()->m_Image[static_cast<size_t>(k)].m_strPath);
+                QToolTip::showText(
+                    static_cast<QHelpEvent*>(pEvent)->globalPos(),
+                    QString("%1 %2").arg(k + 1).arg(QDir::toNativeSeparators(strPath)), this);
+                return true;
+            }
+        QToolTip::hideText();
+        pEvent->ignore();
+        return true;
+    }
+    return CViewBase::event(pEvent);
+}
+
+void CParamView::focusInEvent(QFocusEvent* pEvent) {
+    CViewBase::focusInEvent(pEvent);
+    ShowCursorInfo();
+}
+
+void CParamView::focusOutEvent(QFocusEvent* pEvent) {
+    // A drag ends with its window's focus, so the pointer is never left hidden and captured.
+    if (m_Drag.IsActive()) EndDragAdjust();
+    m_bDragSelect = false;
+    CViewBase::focusOutEvent(pEvent);
+}
+
+// The drag's pointer handling is CPointerDrag's.
+void CParamView::BeginDragAdjust(const QPoint& ptGlobal) {
+    m_Drag.Begin(*this, ptGlobal);
+}
+
+void CParamView::EndDragAdjust() {
+    m_Drag.End(*this);
+}

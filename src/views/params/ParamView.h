@@ -1,0 +1,130 @@
+#pragma once
+
+#include "views/common/ParamViewText.h"
+#include "views/common/PointerDrag.h"
+#include "views/common/ViewBase.h"
+#include "views/common/ViewCommands.h"
+#include "views/common/ViewKind.h"
+#include "views/params/ParamViewModel.h"
+
+#include <QFont>
+#include <QPoint>
+
+class QScrollBar;
+class CParamRes;
+
+// Command numbers of the parameter list's own Edit menu (menu 132).
+namespace ParamCmd {
+constexpr int kIncData = 32825;
+constexpr int kDecData = 32826;
+constexpr int kAltIncData = 32827;
+constexpr int kAltDecData = 32828;
+} // namespace ParamCmd
+
+// The commands the parameter list carries out, with their menu entries and keys.
+const CViewCommands& ParamViewCommands();
+
+// The parameter list: every parameter of the project, one per row, with its value in each
+// loaded image side by side. Values of memory 1 change through the resource operations
+// (value dialog, Inc / Dec by the parameter's steps, right-button drag); the list repaints
+// from the byte hints those writes send.
+class CParamView : public CViewBase {
+    Q_OBJECT
+public:
+    explicit CParamView(COrvelDoc& doc, QWidget* pParent = nullptr);
+    ~CParamView() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
+    void OnFontChange(int nWhich) override;
+
+    bool HandlesCommand(int nId) const override { return ParamViewCommands().Handles(nId); }
+    bool IsCommandEnabled(int nId) const override;
+    void ExecuteCommand(int nId) override;
+
+    bool CanPrint() const override { return true; }
+    void PaintView(QPainter& painter, const QRect& rcArea) override;
+    int PrintPageCount(QPainter& painter, const QRect& rcPage) override;
+    void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
+
+    // State for tests and the shell.
+    const CParamViewModel& Model() const { return m_Model; }
+    int CharWidth() const { return m_nCharWidth; }
+    int LineHeight() const { return m_nLineHeight; }
+    // The area rows are drawn in: the widget below the header row, without the scroll bars.
+    QRect ClientRect() const;
+    // The header row above the rows: the slot number and file name of each value column.
+    int HeaderHeight() const { return m_nLineHeight; }
+    QRect HeaderCellRect(int k) const;
+    QString HeaderText(int k) const;
+    // How far the columns are scrolled to the left, in pixels.
+    int ScrollX() const { return m_nScrollX; }
+    // Rows that fit whole into the client area, at least 1.
+    int ShownRows() const;
+    // Where row nIndex's cell of image k (0 = memory 1) lies in the client area.
+    QRect ValueCellRect(int nIndex, int k) const;
+    // The text of that cell: the parameter's value in image k through its FORMAT.
+    QString CellText(int nIndex, int k) const;
+    void ScrollTo(int nRow);
+    void AdjustSelection(int nSteps, bool bAlt);
+
+protected:
+    // A tool tip over a header cell gives the image's whole path.
+    bool event(QEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
+
+private:
+    struct PaintContext {
+        const CParamViewText& text;
+        int nCharWidth;
+        int nLineHeight;
+        int nAscent;
+    };
+
+    int Count() const;
+    CParamRes* ParamAt(int nIndex) const;
+    void MeasureFont();
+    void UpdateLayout();
+    void ScheduleLayout();
+    void ApplyChange(const CParamViewModel::Change& change);
+    void UpdateRow(int nIndex);
+    void ShowCursorInfo();
+    QRect RowRect(int nIndex) const;
+    int LastVisibleRow() const; // one past the last row (partly) inside the client area
+    void OnScrollAction(int nAction);
+    void BeginDragAdjust(const QPoint& ptGlobal);
+    void EndDragAdjust();
+    void FitFrame(bool bInitial);
+    void PaintHeader(QPainter& painter, const QRect& rcHeader) const;
+    bool CellHolds(int nIndex, int k) const;
+    int PaintRows(QPainter& painter, const PaintContext& ctx, const QRect& rcArea, int nFirstRow,
+                  int nBottom) const;
+    void PaintRow(QPainter& painter, const PaintContext& ctx, const QRect& rcArea, int nIndex,
+                  int y) const;
+    PaintContext ScreenContext() const;
+
+    CParamViewModel m_Model;
+    QScrollBar* m_pScrollBar;
+    QScrollBar* m_pHBar;
+    int m_nScrollX = 0;
+    bool m_bHBar = false;
+    QFont m_Font;
+    CParamViewText m_Text;
+    int m_nCharWidth = 8;
+    int m_nLineHeight = 16;
+    int m_nAscent = 12;
+    bool m_bDragSelect = false;
+    CPointerDrag m_Drag; // the right-button drag adjust
+    bool m_bLayoutPending = false;
+};
+
+CViewKind ParamViewKind();

@@ -1,0 +1,44 @@
+#include "views/params/ParamView.h"
+
+#include "views/common/CommandIds.h"
+#include "views/common/ViewCommands.h"
+
+// The parameter list's kind: menu 132 and key table 132, both from the view's commands.
+
+const CViewCommands& ParamViewCommands() {
+    using K = QKeySequence;
+    constexpr auto kCtrl = Qt::ControlModifier, kPad = Qt::KeypadModifier;
+    static const CViewCommands s_commands = {
+        {Cmd::kData, "&Data...\tEnter", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+        {ParamCmd::kIncData,
+         "Inc Data\t+",
+         {K(Qt::Key_Plus), K(Qt::Key_Equal), K(kPad | Qt::Key_Plus)}},
+        {ParamCmd::kDecData,
+         "Dec Data\t-",
+         {K(Qt::Key_Minus), K(Qt::Key_Underscore), K(kPad | Qt::Key_Minus)}},
+        // The same on the main keys, for keyboards without a numeric pad.
+        {ParamCmd::kAltIncData,
+         "Alt Inc Data\tCtrl +",
+         {K(kCtrl | kPad | Qt::Key_Plus), K(kCtrl | Qt::Key_Plus), K(kCtrl | Qt::Key_Equal)}},
+        {ParamCmd::kAltDecData,
+         "Alt Dec Data\tCtrl -",
+         {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
+        {Cmd::kDefinition,
+         "De&finition...\tAlt+Enter",
+         {K(Qt::AltModifier | Qt::Key_Return), K(Qt::AltModifier | Qt::Key_Enter)}},
+    };
+    return s_commands;
+}
+
+CViewKind ParamViewKind() {
+    CViewKind kind;
+    kind.nId = ViewKindId::kParam;
+    kind.strCaption = "Parameters";
+    kind.nOpenCommand = Cmd::kNewParam;
+    kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CParamView(doc); };
+    kind.menu = {MenuParts::ProjectFilePopup(),
+                 MenuParts::EditPopup(ParamViewCommands().MenuItems()), MenuParts::ViewPopup(),
+                 MenuParts::WindowPopup(), MenuParts::HelpPopup()};
+    kind.keys = ParamViewCommands().Keys();
+    return kind;
+}

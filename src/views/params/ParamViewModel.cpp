@@ -1,0 +1,83 @@
+#include "views/params/ParamViewModel.h"
+
+#include "resources/ParamRes.h"
+
+#include <algorithm>
+
+CParamViewModel::Change CParamViewModel::SelectRow(int nRow, int nCount, int nShown) {
+    Change change;
+    if (nRow < 0 || nRow >= nCount) return change;
+    if (m_nSelFirst == nRow && m_nSelLast == nRow && m_nCurrent == nRow) return change;
+    nShown = std::max(1, nShown);
+    if (nRow < m_nTopRow || nRow >= m_nTopRow + nShown)
+        change.nNewTop = nRow > m_nTopRow ? std::max(0, nRow - nShown + 1) : nRow;
+    for (int i = m_nSelFirst; i <= m_nSelLast; ++i)
+        if (i >= 0 && i < nCount) change.rows.push_back(i);
+    if (!IsSelected(nRow)) change.rows.push_back(nRow);
+    m_nCurrent = m_nSelFirst = m_nSelLast = nRow;
+    change.bChanged = true;
+    return change;
+}
+
+CParamViewModel::Change CParamViewModel::ExtendSelection(int nRow, int nCount) {
+    Change change;
+    if (nRow < 0 || nRow >= nCount) return change;
+    const int nFirst = std::min(m_nCurrent, nRow);
+    const int nLast = std::max(m_nCurrent, nRow);
+    if (nFirst == m_nSelFirst && nLast == m_nSelLast) return change;
+    const int nFrom = std::max(0, std::min(nFirst, m_nSelFirst));
+    const int nTo = std::min(nCount - 1, std::max(nLast, m_nSelLast));
+    for (int i = nFrom; i <= nTo; ++i) {
+        const bool bWas = IsSelected(i);
+        const bool bIs = i >= nFirst && i <= nLast;
+        if (bWas != bIs) change.rows.push_back(i);
+    }
+    m_nSelFirst = nFirst;
+    m_nSelLast = nLast;
+    change.bChanged = true;
+    return change;
+}
+
+CParamViewModel::Change CParamViewModel::ExtendBy(int nDelta, int nCount) {
+    const int nOther =
+        (m_nSelFirst == m_nSelLast || m_nCurrent == m_nSelFirst) ? m_nSelLast : m_nSelFirst;
+    return ExtendSelection(nOther + nDelta, nCount);
+}
+
+int CParamViewModel::ClampTop(int nRow, int nCount) {
+    return std::max(0, std::min(nRow, nCount - 1));
+}
+
+int CParamViewModel::RowAt(int nY, int nLineHeight, int nCount) const {
+    if (nY < 0 || nLineHeight <= 0) return -1;
+    const long long nRow = static_cast<long long>(nY / nLineHeight) + m_nTopRow;
+    return nRow < nCount ? static_cast<int>(nRow) : -1;
+}
+
+void CParamViewModel::OpenAt(int nIndex) {
+    m_nCurrent = m_nSelFirst = m_nSelLast = m_nTopRow = nIndex;
+}
+
+void AdjustSelection(const std::vector<std::unique_ptr<CParamRes>>& params, int nFirst, int nLast,
+                     int nSteps, bool bAlt) {
+    const int nCount = static_cast<int>(params.size());
+    for (int i = std::max(0, nFirst); i <= nLast && i < nCount; ++i) {
+        CParamRes& p = *params[static_cast<size_t>(i)];
+        // 64-bit sum: the write keeps only the low bits, so wrap-around is the intended
+        // behaviour, but the multiplication itself must not overflow.
+        const long long nStep = bAlt ? p.m_nAltAdjust : p.m_nAdjust;
+        const long long nRaw = static_cast<long long>(p.ReadRaw(0)) + nSteps * nStep;
+        p.WriteRaw(static_cast<int>(static_cast<unsigned long long>(nRaw) & 0xFFFFFFFFull));
+    }
+}
+
+CDragStep MeasureDragStep(int nCentreX, int nCentreY, int nX, int nY) {
+    CDragStep step;
+    const int dy = nCentreY - nY;
+    const int dx = nX - nCentreX;
+    step.nSteps = dy / CDragStep::kPixels;
+    step.nRestY = dy % CDragStep::kPixels;
+    step.nRestX = dx % CDragStep::kPixels;
+    step.bAny = dy / CDragStep::kPixels != 0 || dx / CDragStep::kPixels != 0;
+    return step;
+}

@@ -1,0 +1,101 @@
+// The commands a view handles against its kind's menu and key table: catches a key or menu
+// entry of the view that reaches no handler (the command silently does nothing), a view
+// that claims a command of the project or the application (File, Window, Help entries),
+// and a command table whose keys or entries are lost on the way into the kind.
+#include "../ViewsTestKit.h"
+
+#include "views/common/CommandIds.h"
+#include "views/common/MenuTable.h"
+#include "views/common/ViewCommands.h"
+#include "views/emulator/KestromView.h"
+#include "views/overview/OverviewView.h"
+#include "views/params/ParamView.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace {
+
+void CollectIds(const std::vector<CMenuItem>& items, std::set<int>& ids) {
+    for (const CMenuItem& item : items) {
+        if (item.nId != 0) ids.insert(item.nId);
+        CollectIds(item.children, ids);
+    }
+}
+
+struct CKindCase {
+    const char* pszName;
+    std::function<CViewKind()> kind;
+    const CViewCommands& commands;
+};
+
+} // namespace
+
+class ViewCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theViewHandlesExactlyItsOwnCommands() {
+        CTestServices services;
+        const CKindCase cases[] = {
+            {"overview", OverviewViewKind, MenuParts::OverviewCommands()},
+            {"parameters", ParamViewKind, ParamViewCommands()},
+            {"emulator panel", KestromViewKind, KestromViewCommands()},
+        };
+        for (const CKindCase& c : cases) {
+            CTestProject project(1);
+            const CViewKind kind = c.kind();
+            std::unique_ptr<CViewBase> pView(kind.factory(project.doc));
+            QVERIFY(pView);
+            std::set<int> menuIds;
+            CollectIds(kind.menu, menuIds);
+            // Every key of the kind reaches the view.
+            for (const CKeyBinding& binding : kind.keys)
+                QVERIFY2(pView->HandlesCommand(binding.nId),
+                         qPrintable(QString("%1: key %2").arg(c.pszName, binding.key.toString())));
+            // Every menu entry either belongs to the view's table or is left to the project
+            // and the application.
+            for (int nId : menuIds)
+                QVERIFY2(pView->HandlesCommand(nId) == c.commands.Handles(nId),
+                         qPrintable(QString("%1: menu command %2").arg(c.pszName).arg(nId)));
+            // Every entry of the table with a text is in the menu, with its keys in the table.
+            for (const CViewCommands::CEntry& entry : c.commands.Entries()) {
+                QVERIFY(pView->HandlesCommand(entry.nId));
+                if (entry.pszText) QVERIFY(menuIds.count(entry.nId));
+                for (const QKeySequence& key : entry.keys) {
+                    bool bFound = false;
+                    for (const CKeyBinding& binding : kind.keys)
+                        bFound |= binding.key == key && binding.nId == entry.nId;
+                    QVERIFY2(bFound, qPrintable(key.toString()));
+                }
+            }
+            // Nothing of the shared pop-ups is the view's.
+            for (int nId : {Cmd::kFileNew, Cmd::kFileSave, Cmd::kFilePrint, Cmd::kSavePicture,
+                            Cmd::kAppExit, Cmd::kWindowCascade, Cmd::kAppAbout, Cmd::kOptions})
+                QVERIFY(!pView->HandlesCommand(nId));
+        }
+    }
+
+    void aTableGivesItsEntriesAndKeysInOrder() {
+        const CViewCommands table = {
+            {100, "&First", {QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_F3)}},
+            {101, nullptr, {QKeySequence(Qt::Key_F4)}},
+            {102, "&Third", {}},
+        };
+        QVERIFY(table.Handles(101) && !table.Handles(103));
+        const std::vector<CMenuItem> items = table.MenuItems();
+        QCOMPARE(int(items.size()), 2);
+        QCOMPARE(items[0].strText, QString("&First"));
+        QCOMPARE(items[1].nId, 102);
+        QVERIFY(table.Item(101).IsSeparator()); // a command in no menu has no entry
+        const CKeyTable keys = table.Keys();
+        QCOMPARE(int(keys.size()), 3);
+        QCOMPARE(keys[1].key, QKeySequence(Qt::Key_F3));
+        QCOMPARE(keys[2].nId, 101);
+    }
+};
+
+QTEST_MAIN(ViewCommandsTest)
+#include "ViewCommandsTest.moc"

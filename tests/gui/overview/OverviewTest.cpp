@@ -1,0 +1,324 @@
+// Catches faults in the overview tree: entries missing or left behind after a hint, the
+// level filter applied wrongly on a rebuild, memory entries not renumbered or keeping the
+// wrong swatch after a removal, deletions without their question, context menus on the
+// wrong entries, and an item model that breaks its contract while the tree changes.
+#include "../GuiTestSupport.h"
+
+#include "../../support/TempDir.h"
+#include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
+#include "resources/MapRes.h"
+#include "resources/ParamRes.h"
+#include "resources/ResourceDialogs.h"
+#include "shell/ChildFrame.h"
+#include "shell/MainFrame.h"
+#include "shell/OrvelApp.h"
+#include "shell/Project.h"
+#include "views/common/CommandIds.h"
+#include "views/common/StatePictures.h"
+#include "views/overview/OverviewView.h"
+
+#include <QAbstractItemModelTester>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+const std::string kImage = TARVELO_FIXTURES "/images/KID2.bin";
+const std::string kDefinition = TARVELO_TEST_DATA "/kid2.rdt";
+
+QStringList Children(const COverviewEntry* pCategory) {
+    QStringList out;
+    for (int i = 0; i < pCategory->childCount(); ++i)
+        out << pCategory->child(i)->data(0, Qt::DisplayRole).toString();
+    return out;
+}
+
+QStringList MenuTexts(QMenu* pMenu) {
+    QStringList out;
+    if (!pMenu) return out;
+    for (QAction* pAction : pMenu->actions())
+        if (!pAction->isSeparator()) out << pAction->text();
+    return out;
+}
+} // namespace
+
+class OverviewTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<COrvelApp> m_pApp;
+    std::unique_ptr<QAbstractItemModelTester> m_pTester;
+    CScriptedPrompts m_prompts{true};
+    COverviewView* m_pView = nullptr;
+
+    COrvelDoc& Doc() { return m_pApp->ActiveProject()->Doc(); }
+    COverviewEntry* Cat(int n) { return m_pView->Category(n); }
+
+private slots:
+    void init() {
+        ClearSettings();
+        m_prompts = CScriptedPrompts(true);
+        m_pApp = std::make_unique<COrvelApp>();
+        m_pApp->SetPromptTarget(&m_prompts);
+        QVERIFY(m_pApp->InitInstance({}));
+        m_pView = qobject_cast<COverviewView*>(m_pApp->MainFrame()->ActiveChild()->View());
+        QVERIFY(m_pView);
+        m_pTester = std::make_unique<QAbstractItemModelTester>(
+            m_pView->Tree()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+    void cleanup() {
+        m_pTester.reset();
+        m_pApp.reset();
+        DrainEvents();
+    }
+
+    void firstUpdateBuildsSixCategoriesAndDocksLeft() {
+        QStringList tops;
+        for (int i = 0; i < 6; ++i)
+            tops << Cat(i)->text(0);
+        QCOMPARE(tops, QStringList({"Memory Files", "Resource Definition", "Parameters", "Maps",
+                                    "Functions", "Checksums"}));
+        const QRect rc = m_pApp->MainFrame()->ActiveChild()->geometry();
+        QCOMPARE(rc.topLeft(), QPoint(0, 0));
+        QCOMPARE(rc.width(), 250);
+    }
+
+    void loadAtBasicListsEveryLevelUntilTheLevelIsChosenAgain() {
+        QVERIFY(m_pApp->Execute(Cmd::kLevelBasic));
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        QCOMPARE(Children(Cat(COverviewView::kMemoryFiles)),
+                 QStringList{QString("1 - ") + QString::fromStdString(kImage)});
+        QCOMPARE(Cat(0)->child(0)->data(0, COverviewEntry::kPictureRole).toInt(), 1);
+        QCOMPARE(Doc().LoadResDef(kDefinition), 0);
+        QCOMPARE(
+            Children(Cat(COverviewView::kResourceDefinition)),
+            QStringList({QString::fromStdString(kDefinition),
+                         QString::fromUtf8("Copyright © Tarvelo tests"), "Version KID2 test 1.0"}));
+        // Hint 100 and friends insert whatever the item's level.
+        QCOMPARE(Children(Cat(COverviewView::kParameters)),
+                 QStringList({"Idle Speed", "Rev Limit"}));
+        QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"Spark Advance"});
+        QCOMPARE(Children(Cat(COverviewView::kFunctions)), QStringList{"Load Scaling"});
+        QCOMPARE(Cat(COverviewView::kParameters)
+                     ->child(1)
+                     ->data(0, COverviewEntry::kPictureRole)
+                     .toInt(),
+                 StatePictures::kFirstLevel + 2);
+        // "&Basic" again (0 to 0) rebuilds the lists with only the level-0 items.
+        QVERIFY(m_pApp->Execute(Cmd::kLevelBasic));
+        QCOMPARE(Children(Cat(COverviewView::kParameters)), QStringList{"Idle Speed"});
+        QVERIFY(Children(Cat(COverviewView::kMaps)).isEmpty());
+        QVERIFY(Children(Cat(COverviewView::kFunctions)).isEmpty());
+        QCOMPARE(Children(Cat(COverviewView::kChecksums)), QStringList{"Main Sum"});
+        // Raising the level shows them again, in list order.
+        QVERIFY(m_pApp->Execute(Cmd::kLevelBasic + 3));
+        QCOMPARE(Children(Cat(COverviewView::kParameters)),
+                 QStringList({"Idle Speed", "Rev Limit"}));
+        QVERIFY(m_pApp->Execute(Cmd::kLevelBasic + 1));
+        QCOMPARE(Children(Cat(COverviewView::kParameters)), QStringList{"Idle Speed"});
+        QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"Spark Advance"});
+    }
+
+    // "Save Memory..." renames the first memory entry (hint 12) only when the file was
+    // written; a failed save says why and leaves the entry, the path and the old file.
+    void savingMemoryRenamesTheFirstEntryOnlyOnSuccess() {
+        TempDir dir;
+        CScriptedFileDialogs files;
+        m_pApp->SetFileDialogs(&files);
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        const std::string failed = dir.Path("missing-folder/work.bin");
+        files.m_answers.push_back(QString::fromStdString(failed));
+        QVERIFY(m_pApp->Execute(Cmd::kSaveMemory));
+        QCOMPARE(files.m_defaults.value(0), QString::fromStdString(kImage));
+        QVERIFY(m_prompts.m_strLastMessage.find("Unable to save the memory image") !=
+                std::string::npos);
+        QCOMPARE(Children(Cat(COverviewView::kMemoryFiles)),
+                 QStringList{QString("1 - ") + QString::fromStdString(kImage)});
+        QCOMPARE(Doc().m_Image[0].m_strPath, kImage);
+        const std::string saved = dir.Path("work.bin");
+        files.m_answers.push_back(QString::fromStdString(saved));
+        QVERIFY(m_pApp->Execute(Cmd::kSaveMemory));
+        QCOMPARE(Children(Cat(COverviewView::kMemoryFiles)),
+                 QStringList{QString("1 - ") + QString::fromStdString(saved)});
+        QCOMPARE(TempDir::Read(saved).size(), size_t(57344));
+        m_pApp->SetFileDialogs(nullptr);
+    }
+
+    // A load that fails must say so: silence would leave the tuner believing the file is in.
+    void failedLoadsAreReportedAndChangeNothing() {
+        TempDir dir;
+        CScriptedFileDialogs files;
+        m_pApp->SetFileDialogs(&files);
+        const std::string missing = dir.Path("missing.bin");
+        files.m_answers.push_back(QString::fromStdString(missing));
+        QVERIFY(m_pApp->Execute(Cmd::kLoadMemory));
+        QVERIFY(m_prompts.m_strLastMessage.find("Unable to load the memory image") !=
+                std::string::npos);
+        QVERIFY(m_prompts.m_strLastMessage.find("No such file") != std::string::npos);
+        QCOMPARE(Doc().m_nCount, 0);
+        QCOMPARE(Children(Cat(COverviewView::kMemoryFiles)), QStringList{});
+
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        files.m_answers.push_back(QString::fromStdString(dir.Path("missing.rdt")));
+        QVERIFY(m_pApp->Execute(Cmd::kLoadResDef));
+        QVERIFY(m_prompts.m_strLastMessage.find("Unable to load the resource definition") !=
+                std::string::npos);
+        QVERIFY(Doc().m_strResDefPath.empty());
+        m_pApp->SetFileDialogs(nullptr);
+    }
+
+    void removingSlotTwoOfThreeRenumbersAndKeepsTheSwatches() {
+        TempDir dir;
+        const std::string a = dir.WriteBytes("a.bin", std::vector<uint8_t>(64, 1));
+        const std::string b = dir.WriteBytes("b.bin", std::vector<uint8_t>(64, 2));
+        const std::string c = dir.WriteBytes("c.bin", std::vector<uint8_t>(64, 3));
+        for (const std::string& path : {a, b, c})
+            QCOMPARE(Doc().LoadMemory(path), 0);
+        COverviewEntry* pSlot2 = m_pView->FindMemoryEntry(1);
+        QVERIFY(pSlot2);
+        QCOMPARE(MenuTexts(std::unique_ptr<QMenu>(m_pView->MakeContextMenu(pSlot2)).get()),
+                 QStringList({"View", "Remove"}));
+        m_pView->RunEntryCommand(COverviewView::kMenuRemove, pSlot2);
+        QCOMPARE(m_prompts.m_strLastQuestion, std::string("Remove ?"));
+        const COverviewEntry* pFiles = Cat(COverviewView::kMemoryFiles);
+        QCOMPARE(Children(pFiles), QStringList({QString::fromStdString("1 - " + a),
+                                                QString::fromStdString("2 - " + c)}));
+        // The second entry now shows record 3's swatch: red.
+        QCOMPARE(pFiles->child(1)->data(0, COverviewEntry::kPictureRole).toInt(), 3);
+        const QImage swatch = pFiles->child(1)->icon(0).pixmap(16, 16).toImage();
+        QCOMPARE(swatch.pixelColor(8, 8), QColor(255, 0, 0));
+        // Slot 1 has no "Remove".
+        QCOMPARE(
+            MenuTexts(std::unique_ptr<QMenu>(m_pView->MakeContextMenu(m_pView->FindMemoryEntry(0)))
+                          .get()),
+            QStringList{"View"});
+    }
+
+    void deleteAsksAndOnlyDeletesResources() {
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        QCOMPARE(Doc().LoadResDef(kDefinition), 0);
+        COverviewEntry* pIdle =
+            static_cast<COverviewEntry*>(Cat(COverviewView::kParameters)->child(0));
+        m_prompts.m_bAnswer = false;
+        m_pView->RunEntryCommand(COverviewView::kMenuDelete, pIdle);
+        QCOMPARE(m_prompts.m_strLastQuestion, "Delete \"" + pIdle->text(0).toStdString() + "\"?");
+        QCOMPARE(int(Doc().m_Params.size()), 2);
+        // A memory entry: the question is asked, and on Yes nothing is deleted.
+        m_prompts.m_bAnswer = true;
+        m_prompts.m_strLastQuestion.clear();
+        m_pView->RunEntryCommand(COverviewView::kMenuDelete, m_pView->FindMemoryEntry(0));
+        QCOMPARE(m_prompts.m_strLastQuestion,
+                 "Delete \"" + m_pView->FindMemoryEntry(0)->text(0).toStdString() + "\"?");
+        QCOMPARE(Doc().m_nCount, 1);
+        QCOMPARE(Cat(COverviewView::kMemoryFiles)->childCount(), 1);
+        // The Del key on the selected resource entry, through the window's key table.
+        m_pView->Tree()->setCurrentItem(pIdle);
+        QWidget* pWindow = m_pApp->MainFrame();
+        pWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        QTest::keyClick(m_pView->Tree(), Qt::Key_Delete);
+        QCOMPARE(int(Doc().m_Params.size()), 1);
+        QCOMPARE(Children(Cat(COverviewView::kParameters)), QStringList{"Rev Limit"});
+    }
+
+    void contextMenusBelongToTheirEntries() {
+        QCOMPARE(m_pView->PopupFor(Cat(COverviewView::kMemoryFiles)), int(COverviewView::kNoPopup));
+        QCOMPARE(m_pView->PopupFor(Cat(COverviewView::kResourceDefinition)),
+                 int(COverviewView::kNoPopup));
+        QVERIFY(!m_pView->MakeContextMenu(Cat(COverviewView::kMemoryFiles)));
+        std::unique_ptr<QMenu> pNew(m_pView->MakeContextMenu(Cat(COverviewView::kMaps)));
+        QCOMPARE(MenuTexts(pNew.get()), QStringList{"New"});
+        // "New" opens the new map's definition dialog at once; here it is cancelled.
+        CScriptedDefinitionDialogs definitions;
+        int nAsked = 0;
+        definitions.m_EditMap = [&](CMapRes&) { return ++nAsked, false; };
+        m_pApp->SetDefinitionDialogs(&definitions);
+        m_pView->RunEntryCommand(COverviewView::kMenuNew, Cat(COverviewView::kMaps));
+        m_pApp->SetDefinitionDialogs(nullptr);
+        QCOMPARE(nAsked, 1);
+        QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"New Map"});
+        auto* pEntry = static_cast<COverviewEntry*>(Cat(COverviewView::kMaps)->child(0));
+        std::unique_ptr<QMenu> pMenu(m_pView->MakeContextMenu(pEntry));
+        QCOMPARE(MenuTexts(pMenu.get()),
+                 QStringList({"View", "Edit", "Delete", "Basic", "Advanced", "Expert", "Genius"}));
+        QCOMPARE(pMenu->defaultAction()->text(), QString("View"));
+        QVERIFY(pMenu->actions().at(4)->isChecked()); // "Basic": the new map's level
+        m_pView->RunEntryCommand(COverviewView::kMenuBasic + 2, pEntry);
+        QCOMPARE(pEntry->data(0, COverviewEntry::kPictureRole).toInt(),
+                 StatePictures::kFirstLevel + 2);
+        // A renamed item shows its new name at once (hint 111 re-fetches it).
+        Doc().m_Maps[0]->m_strName = "Renamed";
+        Doc().Notify(nullptr, HINT_MAP_CHANGED, Doc().m_Maps[0].get());
+        QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"Renamed"});
+    }
+
+    void definitionWithoutVersionShowsUnknown() {
+        TempDir dir;
+        const std::string rdt = dir.Write("x.rdt", "BEGIN PARAM \"P\"\r\nEND \r\n");
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        QCOMPARE(Doc().LoadResDef(rdt), 0);
+        QCOMPARE(Children(Cat(COverviewView::kResourceDefinition)),
+                 QStringList({QString::fromStdString(rdt), QString::fromUtf8("Copyright © unknown"),
+                              "Version unknown"}));
+        // Saving under a new name renames the entry (hint 21).
+        const std::string saved = dir.Path("saved.rdt");
+        QCOMPARE(Doc().SaveResDef(saved), 0);
+        QCOMPARE(Cat(COverviewView::kResourceDefinition)->child(0)->text(0),
+                 QString::fromStdString(saved));
+    }
+
+    void printingDrawsTheListedEntries() {
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        QImage page(600, 800, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        QVERIFY(m_pView->CanPrint());
+        QCOMPARE(m_pView->PrintPageCount(painter, page.rect()), 1);
+        m_pView->PrintPage(painter, page.rect(), 0);
+        painter.end();
+        int nInk = 0;
+        for (int y = 0; y < page.height(); y += 2)
+            for (int x = 0; x < page.width(); x += 2)
+                nInk += page.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY(nInk > 100); // the seven lines of text are there
+        QImage tiny(600, 20, QImage::Format_RGB32);
+        QPainter small(&tiny);
+        QVERIFY(m_pView->PrintPageCount(small, tiny.rect()) >= 7); // one line a page
+    }
+
+    void enterOpensTheSelectedEntry() {
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        QCOMPARE(Doc().LoadResDef(kDefinition), 0);
+        CProject* pProject = m_pApp->ActiveProject();
+        const size_t nFrames = pProject->Frames().size();
+        QWidget* pWindow = m_pApp->MainFrame();
+        pWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        QTest::keyClick(m_pView->Tree(), Qt::Key_Return); // nothing selected: nothing opens
+        QCOMPARE(pProject->Frames().size(), nFrames);
+        m_pView->Tree()->setCurrentItem(Cat(COverviewView::kParameters)->child(0));
+        QTest::keyClick(m_pView->Tree(), Qt::Key_Return);
+        QCOMPARE(pProject->Frames().size(), nFrames + 1);
+        QCOMPARE(m_pApp->MainFrame()->ActiveChild()->KindId(), int(ViewKindId::kParam));
+    }
+
+    void doubleClickOpensAfterTheClick() {
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        QCOMPARE(Doc().LoadResDef(kDefinition), 0);
+        CProject* pProject = m_pApp->ActiveProject();
+        const size_t nFrames = pProject->Frames().size();
+        COverviewEntry* pMap = static_cast<COverviewEntry*>(Cat(COverviewView::kMaps)->child(0));
+        emit m_pView->Tree()->itemDoubleClicked(pMap, 0);
+        QCOMPARE(pProject->Frames().size(), nFrames); // not yet: after the click
+        DrainEvents();
+        QCOMPARE(pProject->Frames().size(), nFrames + 1);
+        QCOMPARE(Doc().m_pViewMap, Doc().m_Maps[0].get());
+        // A category entry opens nothing.
+        emit m_pView->Tree()->itemDoubleClicked(Cat(COverviewView::kMaps), 0);
+        DrainEvents();
+        QCOMPARE(pProject->Frames().size(), nFrames + 1);
+    }
+};
+
+QTEST_MAIN(OverviewTest)
+#include "OverviewTest.moc"

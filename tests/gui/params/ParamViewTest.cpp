@@ -1,0 +1,625 @@
+// The parameter list on a real widget with real events: catches a value shown through the
+// wrong side of the display rule, a value dialog that writes the wrong raw value, Inc/Dec that
+// clamp or miss selected rows, selection keys that select the wrong rows, and a byte change
+// that repaints more (or less) than the one memory-1 cell showing it.
+#include "../ViewsTestKit.h"
+
+#include "../../support/TempDir.h"
+
+#include "resources/ParamRes.h"
+#include "views/common/CommandIds.h"
+#include "views/common/ViewEvents.h"
+#include "views/dialogs/ValueDialogsQt.h"
+#include "views/params/ParamView.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+CParamRes* AddParam(COrvelDoc& doc, const char* pszName, int nAddress, int nType,
+                    const char* pszFormat, double dScale = 1.0, int nAdjust = 1,
+                    int nAltAdjust = 1) {
+    CParamRes* p = doc.AddParam();
+    p->m_strName = pszName;
+    p->m_nAddress = nAddress;
+    p->m_nType = nType;
+    p->m_strFormat = pszFormat;
+    p->m_dScale = dScale;
+    p->m_nAdjust = nAdjust;
+    p->m_nAltAdjust = nAltAdjust;
+    p->m_strUnits = "rpm";
+    return p;
+}
+
+// n unsigned byte parameters at offsets 0x10, 0x11, ...
+void AddByteParams(COrvelDoc& doc, int n) {
+    for (int i = 0; i < n; ++i)
+        AddParam(doc, "P", 0x10 + i, 0x01, "%i");
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+               const QPoint& local, const QPoint& global,
+               Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QMouseEvent e(type, QPointF(local), QPointF(global), button, buttons, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+class ParamViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { UseTestFont(); }
+
+    void DisplayRuleFollowsTheLastFormatCharacter_data();
+    void DisplayRuleFollowsTheLastFormatCharacter();
+    void OpensOnTheNamedParameterWithOneColumnPerImage();
+    void SelectedRowHasTheYellowMemory1CellInTheImageColour();
+    void WithoutImagesTheUnitsFollowTheName();
+    void NamesDecodeAsTheOverviewDoes();
+    void DataCommandEntersTheValueThroughTheDialog();
+    void EnterKeyValueThroughTheRealDialog();
+    void IncDecUseTheStepsAndWrapWithoutClamping();
+    void ByteHintRepaintsExactlyTheMemory1Cell();
+    void ShiftArrowsExtendAndArrowsSelectOneRow();
+    void SelectingARowBelowTheWindowScrollsItToTheBottom();
+    void RightDragUpwardAddsWholeSteps();
+    void DoubleClicksOpenValueAndDefinition();
+    void ListHintsRebuildTheScrollRange();
+    void FontBroadcastRemeasures();
+    void KeyTableAndMenuCarryTheCommands();
+    void PrintsEveryRowOnPages();
+};
+
+void ParamViewTest::DisplayRuleFollowsTheLastFormatCharacter_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QString>("memory1");
+    QTest::addColumn<QString>("memory2");
+    // Memory 1 holds 0x80 0x00 at the address, memory 2 holds 0x12 0x34.
+    QTest::newRow("hex raw word") << 0x02 << "%04X" << 2.0 << "8000"
+                                  << "1234";
+    QTest::newRow("raw %i ignores scale") << 0x01 << "%i" << 4.0 << "128"
+                                          << "18";
+    QTest::newRow("engineering f") << 0x12 << "%3.1f" << 0.5 << "-16384.0"
+                                   << "2330.0";
+    QTest::newRow("unsafe format falls back") << 0x01 << "%s%n" << 1.0 << "128.00"
+                                              << "18.00";
+}
+
+void ParamViewTest::DisplayRuleFollowsTheLastFormatCharacter() {
+    QFETCH(int, type);
+    QFETCH(QString, format);
+    QFETCH(double, scale);
+    CTestProject project(2);
+    COrvelDoc& doc = project.doc;
+    doc.m_Image[0].m_pData[0x20] = 0x80;
+    doc.m_Image[1].m_pData[0x20] = 0x12;
+    doc.m_Image[1].m_pData[0x21] = 0x34;
+    QFETCH(QString, memory1);
+    QFETCH(QString, memory2);
+    CParamRes* p = AddParam(doc, "Value", 0x20, type, format.toLatin1().constData());
+    p->m_nFormula = 1; // x / Scale
+    p->m_dScale = 1.0 / scale;
+    CParamView view(doc);
+    view.InitialUpdate();
+    QCOMPARE(view.CellText(0, 0), memory1);
+    QCOMPARE(view.CellText(0, 1), memory2);
+    QCOMPARE(view.CellText(0, 2), QString()); // no third image
+}
+
+void ParamViewTest::OpensOnTheNamedParameterWithOneColumnPerImage() {
+    CTestProject project(3);
+    AddByteParams(project.doc, 40);
+    project.doc.m_pViewParam = project.doc.m_Params[25].get();
+    CParamView view(project.doc);
+    view.resize(200, 10 * view.LineHeight());
+    view.InitialUpdate();
+    QCOMPARE(project.doc.m_pViewParam, nullptr);
+    QCOMPARE(view.Model().m_nCurrent, 25);
+    QCOMPARE(view.Model().m_nSelFirst, 25);
+    QCOMPARE(view.Model().m_nSelLast, 25);
+    QCOMPARE(view.Model().m_nTopRow, 25);
+    // Three images: (3 + 8) x 8 characters of client area, the scroll bar beside it.
+    QCOMPARE(view.ClientRect().width(), 88 * view.CharWidth());
+    QCOMPARE(view.ValueCellRect(25, 2).right() + 1, (42 + 27) * view.CharWidth());
+    // The scroll bar covers max(count, top + shown) rows.
+    auto* pBar = view.findChild<QScrollBar*>();
+    QVERIFY(pBar);
+    QCOMPARE(pBar->value(), 25);
+    QCOMPARE(pBar->maximum(), 40 - view.ShownRows());
+}
+
+void ParamViewTest::SelectedRowHasTheYellowMemory1CellInTheImageColour() {
+    CTestProject project(2);
+    AddByteParams(project.doc, 3);
+    project.doc.m_Image[1].m_crColor = {200, 0, 0};
+    project.doc.m_Image[1].m_pData[0x11] = 0x77;
+    CParamView view(project.doc);
+    view.resize(700, 5 * view.LineHeight());
+    view.InitialUpdate();
+    QImage image(view.size(), QImage::Format_RGB32);
+    view.render(&image);
+    const int lh = view.LineHeight();
+    const QRect rcSel = view.ValueCellRect(0, 0);
+    // The left edge of a right-aligned cell holds only background.
+    QCOMPARE(QColor(image.pixel(rcSel.left() + 1, rcSel.top() + 1)), QColor(255, 255, 0));
+    QCOMPARE(QColor(image.pixel(view.ValueCellRect(1, 0).left() + 1, lh + rcSel.top() + 1)),
+             QColor(255, 255, 255));
+    QCOMPARE(QColor(image.pixel(view.ValueCellRect(0, 1).left() + 1, rcSel.top() + 1)),
+             QColor(255, 255, 255));
+    // The memory-2 value of row 1 is drawn in memory 2's colour.
+    bool bRed = false;
+    const QRect rc = view.ValueCellRect(1, 1);
+    for (int y = rc.top(); y <= rc.bottom(); ++y)
+        for (int x = rc.left(); x <= rc.right(); ++x)
+            if (QColor(image.pixel(x, y)).red() > 150 && QColor(image.pixel(x, y)).green() < 100)
+                bRed = true;
+    QVERIFY(bRed);
+}
+
+void ParamViewTest::WithoutImagesTheUnitsFollowTheName() {
+    CTestProject project(0);
+    AddByteParams(project.doc, 2);
+    CParamView view(project.doc);
+    view.resize(600, 4 * view.LineHeight());
+    view.InitialUpdate();
+    QCOMPARE(view.CellText(0, 0), QString());
+    QImage image(view.size(), QImage::Format_RGB32);
+    view.render(&image);
+    // Dark pixels: the name from x = 0 and "rpm" from 42 characters + 4 pixels, nothing between.
+    auto darkIn = [&](int x0, int x1) {
+        const int y0 = view.ClientRect().top(); // below the header row
+        for (int y = y0; y < y0 + view.LineHeight(); ++y)
+            for (int x = x0; x < x1; ++x)
+                if (qGray(image.pixel(x, y)) < 128) return true;
+        return false;
+    };
+    const int cw = view.CharWidth();
+    QVERIFY(darkIn(0, 2 * cw));
+    QVERIFY(!darkIn(2 * cw, 42 * cw + 4));
+    QVERIFY(darkIn(42 * cw + 4, 45 * cw + 4));
+    QVERIFY(!darkIn(46 * cw + 4, view.ClientRect().width()));
+}
+
+// A UTF-8 name is one character per letter, a Latin-1 byte its own character, ASCII as is.
+void ParamViewTest::NamesDecodeAsTheOverviewDoes() {
+    CParamViewText text;
+    text.SetFont(DisplaySettings().m_TextFont);
+    const QFontMetrics fm(DisplaySettings().m_TextFont);
+    QCOMPARE(text.Width("Z\xC3\xBCndung"),
+             fm.horizontalAdvance(QString::fromUtf8("Z\xC3\xBCndung")));
+    QCOMPARE(text.Width("caf\xE9"), fm.horizontalAdvance(QString::fromLatin1("caf\xE9")));
+    QCOMPARE(text.Width("Idle rpm"), fm.horizontalAdvance("Idle rpm"));
+    // Drawing either kind paints ink.
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    text.Draw(painter, 2, 15, "Z\xC3\xBCndung");
+    text.Queue(painter, 2, 35, "Idle", Qt::black);
+    text.Flush(painter);
+    painter.end();
+    int nInk = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+            nInk += qGray(image.pixel(x, y)) < 128;
+    QVERIFY(nInk > 20);
+}
+
+void ParamViewTest::DataCommandEntersTheValueThroughTheDialog() {
+    CTestServices services;
+    CTestProject project(1);
+    CParamRes* p = AddParam(project.doc, "Idle", 0x30, 0x01, "%3.2f", 1.0);
+    project.doc.m_Image[0].m_pData[0x30] = 5;
+    CParamView view(project.doc);
+    view.InitialUpdate();
+    QVERIFY(view.IsCommandEnabled(Cmd::kData));
+    services.m_values.m_Values.push_back(3.99); // truncates to 3
+    view.ExecuteCommand(Cmd::kData);
+    QCOMPARE(services.m_values.m_nLastDialogId, 170);
+    QCOMPARE(services.m_values.m_dLastPreset, 5.0);
+    QCOMPARE(p->ReadRaw(0), 3);
+    // Cancel (an empty queue) writes nothing.
+    view.ExecuteCommand(Cmd::kData);
+    QCOMPARE(p->ReadRaw(0), 3);
+}
+
+// The program's own "Enter New Value" window, answered by typing into it.
+void ParamViewTest::EnterKeyValueThroughTheRealDialog() {
+    struct CQtServices : CTestServices {
+        ValueDialogs& ValueDialogsFor() override { return m_qt; }
+        CQtValueDialogs m_qt;
+    } services;
+    CTestProject project(1);
+    CParamRes* p = AddParam(project.doc, "Spark", 0x30, 0x01, "%3.1f");
+    p->m_nFormula = 1;
+    p->m_dScale = 4.0; // raw / 4
+    project.doc.m_Image[0].m_pData[0x30] = 10;
+    CParamView view(project.doc);
+    view.InitialUpdate();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QString strPreset, strName;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pDialog) return;
+        timer.stop();
+        strName = pDialog->objectName();
+        auto* pEdit = pDialog->findChild<QLineEdit*>("ctl1091");
+        if (!pEdit) return pDialog->reject();
+        strPreset = pEdit->text();
+        pEdit->selectAll();
+        QTest::keyClicks(pEdit, "12.9");
+        QTest::keyClick(pEdit, Qt::Key_Return);
+    });
+    timer.start(10);
+    view.ExecuteCommand(Cmd::kData); // what Enter gives through key table 132
+    QCOMPARE(strName, QString("dialog170"));
+    QCOMPARE(strPreset.toDouble(), 2.5);
+    QCOMPARE(p->ReadRaw(0), 51); // 12.9 x 4 = 51.6, truncated
+    QCOMPARE(view.CellText(0, 0), QString("12.8"));
+}
+
+void ParamViewTest::IncDecUseTheStepsAndWrapWithoutClamping() {
+    CTestProject project(1);
+    COrvelDoc& doc = project.doc;
+    AddParam(doc, "A", 0x10, 0x01, "%i", 1.0, 1, 10);
+    AddParam(doc, "B", 0x12, 0x02, "%i", 1.0, 0x100, 3);
+    AddParam(doc, "C", 0x14, 0x11, "%i", 1.0, 2, 2);
+    doc.m_Image[0].m_pData[0x10] = 255;
+    CParamView view(doc);
+    view.InitialUpdate();
+    view.ExecuteCommand(ParamCmd::kIncData);
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 0); // 255 + 1 keeps the low 8 bits
+    view.ExecuteCommand(ParamCmd::kAltDecData);
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 246);
+    // Select all three: every row moves by its own step.
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+    view.ExecuteCommand(ParamCmd::kIncData);
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 247);
+    QCOMPARE(doc.m_Params[1]->ReadRaw(0), 0x100);
+    QCOMPARE(doc.m_Params[2]->ReadRaw(0), 2);
+    view.ExecuteCommand(ParamCmd::kDecData);
+    view.ExecuteCommand(ParamCmd::kDecData);
+    QCOMPARE(doc.m_Params[1]->ReadRaw(0), 0xFF00);
+    QCOMPARE(doc.m_Params[2]->ReadRaw(0), -2); // signed byte 0xFE
+    view.ExecuteCommand(ParamCmd::kAltIncData);
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 255); // 247 - 2 + 10
+    QCOMPARE(doc.m_Params[1]->ReadRaw(0), 0xFF03);
+    // The list shrinks under the selection: only indexes that still name a parameter move.
+    doc.DeleteParam(doc.m_Params[2].get());
+    doc.DeleteParam(doc.m_Params[1].get());
+    view.ExecuteCommand(ParamCmd::kDecData);
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 254);
+}
+
+void ParamViewTest::ByteHintRepaintsExactlyTheMemory1Cell() {
+    CTestProject project(2);
+    COrvelDoc& doc = project.doc;
+    AddByteParams(doc, 6);
+    AddParam(doc, "Word", 0x40, 0x02, "%04X");
+    CParamView view(doc);
+    view.resize(700, 20 * view.LineHeight());
+    view.InitialUpdate();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    CPaintRecorder paints(&view);
+
+    // A byte change from another view (the hex view writes through WriteValue too).
+    doc.WriteValue(0x13, 0x01, 9);
+    QTRY_VERIFY(paints.m_nPaints > 0);
+    QCOMPARE(paints.m_region, QRegion(view.ValueCellRect(3, 0)));
+    QCOMPARE(view.CellText(3, 0), QString("9"));
+
+    // A word parameter repaints once per burst, whichever of its bytes changed.
+    paints.Clear();
+    doc.WriteValue(0x40, 0x02, 0xABCD);
+    QTRY_VERIFY(paints.m_nPaints > 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.m_region, QRegion(view.ValueCellRect(6, 0)));
+    QCOMPARE(paints.m_nPaints, 1);
+    paints.Clear();
+    doc.WriteValue(0x41, 0x01, 0x11);
+    QTRY_VERIFY(paints.m_nPaints > 0);
+    QCOMPARE(paints.m_region, QRegion(view.ValueCellRect(6, 0)));
+
+    // A byte no row shows repaints nothing: the paint that a later change of row 0 brings
+    // holds only row 0's cell.
+    paints.Clear();
+    doc.WriteValue(0x80, 0x01, 1);
+    doc.WriteValue(0x10, 0x01, 2);
+    QTRY_VERIFY(paints.m_nPaints > 0);
+    QCOMPARE(paints.m_region, QRegion(view.ValueCellRect(0, 0)));
+}
+
+void ParamViewTest::ShiftArrowsExtendAndArrowsSelectOneRow() {
+    CTestProject project(1);
+    AddByteParams(project.doc, 10);
+    CParamView view(project.doc);
+    view.resize(700, 20 * view.LineHeight());
+    view.InitialUpdate();
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QCOMPARE(view.Model().m_nCurrent, 2);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(view.Model().m_nSelFirst, 2);
+    QCOMPARE(view.Model().m_nSelLast, 5);
+    QTest::keyClick(&view, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(view.Model().m_nSelLast, 4);
+    QTest::keyClick(&view, Qt::Key_Up);
+    QCOMPARE(view.Model().m_nCurrent, 1);
+    QCOMPARE(view.Model().m_nSelFirst, 1);
+    QCOMPARE(view.Model().m_nSelLast, 1);
+    // Upward extension from a single row moves the other end above the current row.
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(view.Model().m_nSelFirst, 1);
+    QCOMPARE(view.Model().m_nSelLast, 3);
+    QCOMPARE(view.Model().m_nCurrent, 3);
+    // Shift+click extends from the current row; a click below the list selects nothing new.
+    const int lh = view.LineHeight();
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(10, view.HeaderHeight() + 7 * lh + 2));
+    QCOMPARE(view.Model().m_nSelFirst, 3);
+    QCOMPARE(view.Model().m_nSelLast, 7);
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(10, view.HeaderHeight() + 15 * lh + 2));
+    QCOMPARE(view.Model().m_nSelLast, 7);
+    // A left drag from row 1 to row 4 selects 1..4.
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(10, view.HeaderHeight() + 1 * lh + 2));
+    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton,
+              QPoint(10, view.HeaderHeight() + 4 * lh + 2),
+              view.mapToGlobal(QPoint(10, view.HeaderHeight() + 4 * lh + 2)));
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(10, view.HeaderHeight() + 4 * lh + 2));
+    QCOMPARE(view.Model().m_nSelFirst, 1);
+    QCOMPARE(view.Model().m_nSelLast, 4);
+    QCOMPARE(view.Model().m_nCurrent, 1);
+}
+
+void ParamViewTest::SelectingARowBelowTheWindowScrollsItToTheBottom() {
+    CTestProject project(1);
+    AddByteParams(project.doc, 50);
+    CParamView view(project.doc);
+    view.resize(700, view.HeaderHeight() + 10 * view.LineHeight()); // 10 rows under the header
+    view.InitialUpdate();
+    QCOMPARE(view.ShownRows(), 10);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(&view, Qt::Key_Down);
+    QCOMPARE(view.Model().m_nCurrent, 12);
+    QCOMPARE(view.Model().m_nTopRow, 3); // row 12 is the last row shown
+    view.ScrollTo(30);
+    QTest::keyClick(&view, Qt::Key_Up);
+    QCOMPARE(view.Model().m_nTopRow, 11); // above the window: it becomes the top row
+    auto* pBar = view.findChild<QScrollBar*>();
+    QCOMPARE(pBar->value(), 11);
+    pBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(view.Model().m_nTopRow, 27); // page down is 16 rows
+    view.ScrollTo(1000);
+    QCOMPARE(view.Model().m_nTopRow, 49);
+}
+
+void ParamViewTest::RightDragUpwardAddsWholeSteps() {
+    CTestProject project(1);
+    COrvelDoc& doc = project.doc;
+    AddParam(doc, "A", 0x10, 0x01, "%i", 1.0, 2, 5);
+    AddParam(doc, "B", 0x11, 0x01, "%i", 1.0, 2, 5);
+    CParamView view(doc);
+    view.resize(700, 10 * view.LineHeight());
+    view.InitialUpdate();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+    const QRect rcScreen = view.screen()->geometry();
+    const QPoint centre(rcScreen.width() / 2, rcScreen.height() / 2);
+    const QPoint local(20, 5);
+    const QPoint ptPress = view.mapToGlobal(local);
+    SendMouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, local, ptPress);
+    QCOMPARE(view.cursor().shape(), Qt::BlankCursor);
+    // 20 pixels up from the press: two whole steps of Adjust 2. The pointer then waits at the
+    // centre of the screen with the 4 pixels that made no step.
+    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
+              ptPress - QPoint(0, 20));
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 4);
+    QCOMPARE(doc.m_Params[1]->ReadRaw(0), 4);
+    QCOMPARE(QCursor::pos(), centre - QPoint(0, 4));
+    // Horizontal movement and less than a step change nothing; Ctrl takes AltAdjust; down
+    // subtracts.
+    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
+              centre + QPoint(30, -7));
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 4);
+    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local, centre - QPoint(0, 8),
+              Qt::ControlModifier);
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 9);
+    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
+              centre + QPoint(0, 17));
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 5);
+    SendMouse(&view, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, local,
+              view.mapToGlobal(local));
+    QVERIFY(view.cursor().shape() != Qt::BlankCursor);
+    QCOMPARE(QCursor::pos(), ptPress); // back where the drag began
+    // Without the button the drag is over.
+    SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
+              centre - QPoint(0, 40));
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 5);
+    // The whole drag is one step of the history, taken back at once.
+    QCOMPARE(doc.Journal().UndoCount(), size_t(1));
+    QCOMPARE(QString::fromStdString(doc.Journal().UndoName()), QString("Drag"));
+    QVERIFY(doc.Undo());
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 0);
+    QCOMPARE(doc.m_Params[1]->ReadRaw(0), 0);
+}
+
+void ParamViewTest::DoubleClicksOpenValueAndDefinition() {
+    CTestServices services;
+    CTestProject project(1);
+    AddByteParams(project.doc, 5);
+    CParamView view(project.doc);
+    view.resize(700, 10 * view.LineHeight());
+    view.InitialUpdate();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const int lh = view.LineHeight();
+    services.m_values.m_Values.push_back(42);
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier,
+                       QPoint(10, view.HeaderHeight() + 3 * lh + 1));
+    QCOMPARE(view.Model().m_nCurrent, 3);
+    QCOMPARE(project.doc.m_Params[3]->ReadRaw(0), 42);
+    // Below the last row there is no row: no value dialog opens for the current one.
+    const int nCalls = services.m_values.m_nCalls;
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier,
+                       QPoint(10, view.HeaderHeight() + 7 * lh + 1));
+    QCOMPARE(services.m_values.m_nCalls, nCalls);
+    QCOMPARE(view.Model().m_nCurrent, 3);
+
+    // A right double-click as the window system delivers it, the event loop running between
+    // the presses: whatever the drag adjust of the first press does with the pointer reaches
+    // the program before the second press, and must not turn the double-click into two
+    // single clicks.
+    int nEdits = 0;
+    services.m_definitions.m_EditParam = [&](CParamRes& p) {
+        ++nEdits;
+        p.m_strName = "Renamed";
+        return true;
+    };
+    const QPoint pt(10, view.HeaderHeight() + 1 * lh + 1);
+    const QPoint ptGlobal = view.mapToGlobal(pt);
+    int t = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        qt_handleMouseEvent(view.windowHandle(), pt, ptGlobal, buttons, Qt::RightButton, type,
+                            Qt::NoModifier, t += 20);
+        QCoreApplication::processEvents();
+    };
+    send(QEvent::MouseButtonPress, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    QTest::lastMouseTimestamp = t + QTest::mouseDoubleClickInterval;
+    QCOMPARE(nEdits, 1);
+    QCOMPARE(view.Model().m_nCurrent, 1);
+    QCOMPARE(project.doc.m_Params[1]->m_strName, std::string("Renamed"));
+    QCOMPARE(project.doc.m_Params[1]->ReadRaw(0), 0); // the clicks adjusted nothing
+}
+
+void ParamViewTest::ListHintsRebuildTheScrollRange() {
+    CTestProject project(1);
+    COrvelDoc& doc = project.doc;
+    AddByteParams(doc, 30);
+    CParamView view(doc);
+    view.resize(700, view.HeaderHeight() + 10 * view.LineHeight()); // 10 rows under the header
+    view.InitialUpdate();
+    auto* pBar = view.findChild<QScrollBar*>();
+    QCOMPARE(pBar->maximum(), 20);
+    for (int i = 0; i < 5; ++i) {
+        CParamRes* p = doc.AddParam();
+        doc.Notify(nullptr, HINT_PARAM_ADDED, p);
+    }
+    QTRY_COMPARE(pBar->maximum(), 25);
+    doc.DeleteParam(doc.m_Params[0].get());
+    QTRY_COMPARE(pBar->maximum(), 24);
+}
+
+void ParamViewTest::FontBroadcastRemeasures() {
+    CTestProject project(1);
+    AddByteParams(project.doc, 3);
+    CParamView view(project.doc);
+    view.InitialUpdate();
+    const int cw = view.CharWidth();
+    QFont font = DisplaySettings().m_TextFont;
+    font.setPixelSize(26);
+    TestDisplaySettings().m_TextFont = font;
+    CFontChangeEvent e(ViewEvent::kTextFont);
+    QApplication::sendEvent(&view, &e);
+    QVERIFY(view.CharWidth() > cw);
+    QCOMPARE(view.ValueCellRect(0, 0).left(), 42 * view.CharWidth());
+}
+
+void ParamViewTest::KeyTableAndMenuCarryTheCommands() {
+    const CViewKind kind = ParamViewKind();
+    QCOMPARE(kind.nId, 132);
+    auto idOf = [&](const QKeySequence& key) {
+        for (const CKeyBinding& b : kind.keys)
+            if (b.key == key) return b.nId;
+        return 0;
+    };
+    QCOMPARE(idOf(QKeySequence(Qt::Key_Plus)), 32825);
+    QCOMPARE(idOf(QKeySequence(Qt::Key_Equal)), 32825);
+    QCOMPARE(idOf(QKeySequence(Qt::Key_Minus)), 32826);
+    QCOMPARE(idOf(QKeySequence(Qt::Key_Underscore)), 32826);
+    QCOMPARE(idOf(QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)), 32827);
+    QCOMPARE(idOf(QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)), 32828);
+    QCOMPARE(idOf(QKeySequence(Qt::Key_Return)), 32890);
+    QCOMPARE(idOf(QKeySequence(Qt::AltModifier | Qt::Key_Return)), 32781);
+    QStringList edit;
+    for (const CMenuItem& popup : kind.menu)
+        if (popup.strText == "&Edit")
+            for (const CMenuItem& item : popup.children)
+                edit << item.strText;
+    QCOMPARE(edit, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "", "&Data...\tEnter",
+                                "Inc Data\t+", "Dec Data\t-", "Alt Inc Data\tCtrl +",
+                                "Alt Dec Data\tCtrl -", "De&finition...\tAlt+Enter"}));
+}
+
+// Printing pages the whole list, not only the rows the window shows.
+void ParamViewTest::PrintsEveryRowOnPages() {
+    CTestProject project(2);
+    AddByteParams(project.doc, 300);
+    CParamView view(project.doc);
+    view.resize(700, 10 * view.LineHeight());
+    view.InitialUpdate();
+    QImage page(850, 1100, QImage::Format_RGB32); // a letter page at 100 dots per inch
+    QPainter painter(&page);
+    const QRect rcPage = page.rect();
+    const int nPages = view.PrintPageCount(painter, rcPage);
+    // 640 logical units across the page: 1.3 pixels each, rows of 17 pixels.
+    const int nRowsPerPage = int(rcPage.height() / (rcPage.width() / 640.0 * view.LineHeight()));
+    QCOMPARE(nPages, (300 + nRowsPerPage - 1) / nRowsPerPage);
+    QVERIFY(nPages > 1);
+    page.fill(Qt::black);
+    view.PrintPage(painter, rcPage, nPages - 1);
+    // The last page is painted from its first row: background and the name's text.
+    QCOMPARE(QColor(page.pixel(rcPage.width() - 2, 2)), QColor(Qt::white));
+    bool bText = false;
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 20; ++y)
+            if (qGray(page.pixel(x, y)) < 100) bText = true;
+    QVERIFY(bText);
+    QCOMPARE(view.Model().m_nTopRow, 0); // printing does not scroll the window
+
+    // The same pages on a real printer device (a PDF file).
+    TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.Path("list.pdf")));
+    QPainter pdf(&printer);
+    const QRect rcPrinted = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int nPrinted = view.PrintPageCount(pdf, rcPrinted);
+    QVERIFY(nPrinted > 1);
+    for (int i = 0; i < nPrinted; ++i) {
+        if (i > 0) printer.newPage();
+        view.PrintPage(pdf, rcPrinted, i);
+    }
+    pdf.end();
+    QVERIFY(TempDir::Read(dir.Path("list.pdf")).size() > 1000);
+}
+
+QTEST_MAIN(ParamViewTest)
+#include "ParamViewTest.moc"
