@@ -34,6 +34,12 @@ enum UpdateHint : int {
     HINT_CHECKSUM_CHANGED = 131,
     HINT_CHECKSUM_GOING = 132,
     HINT_CHECKSUMS_COMPUTED = 133,
+    // Around a change of many items at once (sorts, Delete Duplicates, a definition read or
+    // imported), only to the views that ask for them (CDocView::FollowsListsChanges): the
+    // per-item hints still come between the two, so that a view may set its item rows aside
+    // at the first and rebuild them once at the second. No object; never nested.
+    HINT_LISTS_CHANGING = 140,
+    HINT_LISTS_CHANGED = 141,
     HINT_EMULATOR_SETTINGS = 1000,
 };
 

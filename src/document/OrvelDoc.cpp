@@ -60,11 +60,12 @@ T* NextItem(const std::vector<std::unique_ptr<T>>& list, const T* pItem, bool bW
     return list[static_cast<size_t>(i) + 1].get();
 }
 
-// The three steps of the sorts: about-to-go hints in the old order, a stable sort, added
-// hints in the new order. Empty lists send nothing.
-template <typename T, typename Less>
+// The three steps of the sorts: about-to-go hints in the old order, a stable sort by the
+// items' keys, added hints in the new order. Empty lists send nothing. The keys are taken
+// once, side by side with the old positions (which keep equal keys in their order).
+template <typename T, typename KeyOf>
 void SortList(COrvelDoc& doc, std::vector<std::unique_ptr<T>>& list, int nGoing, int nAdded,
-              Less less) {
+              KeyOf keyOf) {
     if (list.empty()) return;
     // The hints walk snapshots: a view must not invalidate the walk by changing the list.
     auto snapshot = [&list] {
@@ -76,24 +77,29 @@ void SortList(COrvelDoc& doc, std::vector<std::unique_ptr<T>>& list, int nGoing,
     };
     for (T* p : snapshot())
         doc.Notify(nullptr, nGoing, p);
-    std::stable_sort(
-        list.begin(), list.end(),
-        [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return less(*a, *b); });
+    using Key = decltype(keyOf(*list.front()));
+    std::vector<std::pair<Key, size_t>> keys;
+    keys.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        keys.emplace_back(keyOf(*list[i]), i);
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::unique_ptr<T>> sorted;
+    sorted.reserve(list.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(list[key.second]));
+    list = std::move(sorted);
     for (T* p : snapshot())
         doc.Notify(nullptr, nAdded, p);
 }
 
-// Names compare byte by byte as unsigned values, case-sensitive.
-bool NameLess(const CResource& a, const CResource& b) {
-    return std::lexicographical_compare(a.m_strName.begin(), a.m_strName.end(), b.m_strName.begin(),
-                                        b.m_strName.end(), [](char x, char y) {
-                                            return static_cast<unsigned char>(x) <
-                                                   static_cast<unsigned char>(y);
-                                        });
+// Names compare byte by byte as unsigned values, case-sensitive (as std::string's own
+// comparison of chars does).
+std::string NameKey(const CResource& item) {
+    return item.m_strName;
 }
 
-bool AddressLess(const CResource& a, const CResource& b) {
-    return a.SortAddress() < b.SortAddress();
+auto AddressKey(const CResource& item) {
+    return item.SortAddress();
 }
 
 } // namespace
@@ -157,10 +163,13 @@ void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
             doc.m_bEmptyPlaces = false;
         }
     } delivery(*this);
+    const bool bListsChange = nHint == HINT_LISTS_CHANGING || nHint == HINT_LISTS_CHANGED;
     const size_t nViews = m_views.size();
     for (size_t i = 0; i < nViews; ++i) {
         CDocView* pView = m_views[i];
-        if (pView != nullptr && pView != pSender) pView->OnUpdate(pSender, nHint, pObject);
+        if (pView == nullptr || pView == pSender) continue;
+        if (bListsChange && !pView->FollowsListsChanges()) continue;
+        pView->OnUpdate(pSender, nHint, pObject);
     }
 }
 
@@ -401,21 +410,32 @@ void COrvelDoc::SetLevel(int nLevel) {
     if (m_pSettings) m_pSettings->SetNumber("Level", nLevel);
 }
 
+void COrvelDoc::BeginListsChange() {
+    if (m_nListsChanges++ == 0) Notify(nullptr, HINT_LISTS_CHANGING, nullptr);
+}
+
+void COrvelDoc::EndListsChange() {
+    if (m_nListsChanges > 0 && --m_nListsChanges == 0) Notify(nullptr, HINT_LISTS_CHANGED, nullptr);
+}
+
 void COrvelDoc::SortByName() {
+    CListsChange change(*this);
     ++m_nListEdits;
-    SortList(*this, m_Params, HINT_PARAM_GOING, HINT_PARAM_ADDED, NameLess);
-    SortList(*this, m_Maps, HINT_MAP_GOING, HINT_MAP_ADDED, NameLess);
-    SortList(*this, m_Funcs, HINT_FUNC_GOING, HINT_FUNC_ADDED, NameLess);
+    SortList(*this, m_Params, HINT_PARAM_GOING, HINT_PARAM_ADDED, NameKey);
+    SortList(*this, m_Maps, HINT_MAP_GOING, HINT_MAP_ADDED, NameKey);
+    SortList(*this, m_Funcs, HINT_FUNC_GOING, HINT_FUNC_ADDED, NameKey);
 }
 
 void COrvelDoc::SortByAddress() {
+    CListsChange change(*this);
     ++m_nListEdits;
-    SortList(*this, m_Params, HINT_PARAM_GOING, HINT_PARAM_ADDED, AddressLess);
-    SortList(*this, m_Maps, HINT_MAP_GOING, HINT_MAP_ADDED, AddressLess);
-    SortList(*this, m_Funcs, HINT_FUNC_GOING, HINT_FUNC_ADDED, AddressLess);
+    SortList(*this, m_Params, HINT_PARAM_GOING, HINT_PARAM_ADDED, AddressKey);
+    SortList(*this, m_Maps, HINT_MAP_GOING, HINT_MAP_ADDED, AddressKey);
+    SortList(*this, m_Funcs, HINT_FUNC_GOING, HINT_FUNC_ADDED, AddressKey);
 }
 
 void COrvelDoc::DeleteDuplicates() {
+    CListsChange change(*this);
     SortByAddress();
     DeleteSameAddress(m_Params, HINT_PARAM_GOING, m_pViewParam);
     DeleteSameAddress(m_Maps, HINT_MAP_GOING, m_pViewMap);

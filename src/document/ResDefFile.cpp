@@ -45,6 +45,7 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
     const bool bFresh = !bNamed && !IsDefinitionModified() && m_Params.empty() && m_Maps.empty() &&
                         m_Funcs.empty() && m_Checksums.empty();
     int nRevision = 0;
+    BeginListsChange();
     for (;;) {
         const int key = file.ReadKeyword(kTopKeys);
         if (key == CTokenFile::kEndOfFile) break;
@@ -74,6 +75,7 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
             break; // BEGIN, END and every word outside the table
         }
     }
+    EndListsChange();
     if (!bNamed) {
         m_strResDefPath = strPath;
         Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
