@@ -26,7 +26,7 @@ public:
     bool IsOpen() const override { return m_port.IsOpen(); }
     size_t Write(const uint8_t* p, size_t n) override { return m_port.Write(p, n); }
     size_t Read(uint8_t* p, size_t n) override { return m_port.Read(p, n); }
-    void Close() override {}
+    bool Close() override { return true; }
 
 private:
     CPosixSerialPort& m_port;

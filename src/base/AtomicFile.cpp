@@ -6,19 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
-
-std::string ResolveTarget(const std::string& strPath) {
-    char resolved[PATH_MAX];
-    struct stat st {};
-    if (lstat(strPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
-        realpath(strPath.c_str(), resolved) != nullptr)
-        return resolved;
-    return strPath;
-}
 
 std::string Reason(const std::string& strPath, int nErr) {
     return strPath + ": " + std::strerror(nErr);
@@ -30,6 +23,44 @@ std::string FolderOf(const std::string& strPath) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return strPath.substr(0, slash);
+}
+
+// The file a chain of symbolic links ends at, whether or not that file exists yet: a save
+// through a link writes the file it points to, as a shell redirect does. False with errno
+// ELOOP for a loop (or an absurdly long chain).
+bool FollowLinks(const std::string& strPath, std::string& strTarget) {
+    strTarget = strPath;
+    for (int nHops = 0; nHops < 40; ++nHops) {
+        struct stat st {};
+        if (lstat(strTarget.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::vector<char> link(PATH_MAX + 1);
+        const ssize_t n = readlink(strTarget.c_str(), link.data(), PATH_MAX);
+        if (n <= 0) return false;
+        const std::string strLink(link.data(), static_cast<size_t>(n));
+        strTarget = strLink.front() == '/' ? strLink : FolderOf(strTarget) + "/" + strLink;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// The file a path to an existing regular file names, its links followed.
+std::string ResolvedPath(const std::string& strPath) {
+    struct stat st {};
+    char resolved[PATH_MAX];
+    if (lstat(strPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+        realpath(strPath.c_str(), resolved) != nullptr)
+        return resolved;
+    return strPath;
+}
+
+// A fresh name for a temporary file in strFolder (not created).
+std::string TempName(const std::string& strFolder) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::string name = strFolder + "/.tvtmp";
+    for (int i = 0; i < 6; ++i)
+        name += kLetters[random() % (sizeof kLetters - 1)];
+    return name;
 }
 
 void SyncFolder(const std::string& strFolder) {
@@ -75,9 +106,14 @@ bool CAtomicFile::Open(const std::string& strPath) {
         m_bOwnFd = false;
         return true;
     }
-    m_strTarget = ResolveTarget(strPath);
+    // What the path leads to, as the system follows it (the links of /proc and /dev/stdout
+    // to a pipe among them); a missing end of a chain of links is found by following it.
     struct stat st {};
-    const bool bExists = stat(m_strTarget.c_str(), &st) == 0;
+    m_strTarget = strPath;
+    bool bExists = stat(strPath.c_str(), &st) == 0;
+    if (!bExists && errno != ENOENT) return Fail(strPath); // a loop, no permission, ...
+    if (!bExists && !FollowLinks(strPath, m_strTarget)) return Fail(strPath);
+    if (bExists && S_ISREG(st.st_mode)) m_strTarget = ResolvedPath(strPath);
     if (bExists && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return Fail(strPath);
@@ -94,16 +130,6 @@ bool CAtomicFile::Open(const std::string& strPath) {
         if (probe < 0) return Fail(strPath);
         ::close(probe);
     }
-    // A short name in the target's folder, so a legal target name never makes it too long.
-    m_strTemp = FolderOf(m_strTarget) + "/.tvtmpXXXXXX";
-    std::vector<char> name(m_strTemp.begin(), m_strTemp.end());
-    name.push_back('\0');
-    m_nFd = mkostemp(name.data(), O_CLOEXEC);
-    if (m_nFd < 0) {
-        m_strTemp.clear();
-        return Fail(strPath);
-    }
-    m_strTemp = name.data();
     // Keep the permissions of the file being replaced; a new file gets the usual 0666 & ~umask.
     mode_t mode;
     if (bExists) {
@@ -112,6 +138,26 @@ bool CAtomicFile::Open(const std::string& strPath) {
         mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
+    }
+    const std::string strFolder = FolderOf(m_strTarget);
+    // Unnamed where the file system allows it: a save killed before its Commit leaves
+    // nothing behind. Elsewhere a named temporary file, removed on failure.
+    m_nFd = ::open(strFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (m_nFd >= 0) {
+        m_bUnnamed = true;
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return Fail(strPath);
+    } else {
+        // A short name in the target's folder, so a legal target name never makes it too long.
+        m_strTemp = strFolder + "/.tvtmpXXXXXX";
+        std::vector<char> name(m_strTemp.begin(), m_strTemp.end());
+        name.push_back('\0');
+        m_nFd = mkostemp(name.data(), O_CLOEXEC);
+        if (m_nFd < 0) {
+            m_strTemp.clear();
+            return Fail(strPath);
+        }
+        m_strTemp = name.data();
     }
     fchmod(m_nFd, mode);
     return true;
@@ -132,19 +178,53 @@ bool CAtomicFile::Write(const void* pData, size_t nBytes) {
     return true;
 }
 
+bool CAtomicFile::LinkUnnamed() {
+    const std::string strProc = "/proc/self/fd/" + std::to_string(m_nFd);
+    // A new file takes its name in one step; an existing one is replaced by a rename from
+    // a name of the moment, as a named temporary file would be.
+    if (linkat(AT_FDCWD, strProc.c_str(), AT_FDCWD, m_strTarget.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != EEXIST) return false;
+    for (int nTry = 0; nTry < 100; ++nTry) {
+        const std::string strTemp = TempName(FolderOf(m_strTarget));
+        if (linkat(AT_FDCWD, strProc.c_str(), AT_FDCWD, strTemp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        if (rename(strTemp.c_str(), m_strTarget.c_str()) == 0) return true;
+        const int nErr = errno;
+        unlink(strTemp.c_str());
+        errno = nErr;
+        return false;
+    }
+    errno = EEXIST;
+    return false;
+}
+
 bool CAtomicFile::Commit() {
     if (m_nFd < 0) return false;
     if (m_bFailed) {
         Abort();
         return false;
     }
-    const bool bInPlace = m_strTemp.empty();
+    const bool bInPlace = m_strTemp.empty() && !m_bUnnamed;
     // A pipe, a terminal or a device cannot be synced (EINVAL, ENOTTY...): only a file we
-    // rename into place must reach the disk first.
+    // put into place must reach the disk first.
     if (!bInPlace && fsync(m_nFd) != 0 && errno != EINVAL) {
         Fail(m_strTarget);
         Abort();
         return false;
+    }
+    if (m_bUnnamed) {
+        const bool bLinked = LinkUnnamed();
+        if (!bLinked) Fail(m_strTarget);
+        const bool bClosed = ::close(m_nFd) == 0;
+        if (bLinked && !bClosed) Fail(m_strTarget);
+        m_nFd = -1;
+        m_bUnnamed = false;
+        if (!bLinked || !bClosed) return false;
+        SyncFolder(FolderOf(m_strTarget));
+        return true;
     }
     int fd = m_nFd;
     m_nFd = -1;
@@ -174,6 +254,7 @@ void CAtomicFile::Abort() {
         if (!m_strTemp.empty()) unlink(m_strTemp.c_str());
     }
     m_strTemp.clear();
+    m_bUnnamed = false;
 }
 
 bool WriteFileAtomic(const std::string& strPath, const void* pData, size_t nBytes,

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-// Writes a file through a temporary file beside it that is renamed into place on Commit,
-// so a failed or abandoned write never destroys the previous file. A symbolic link is
-// followed: the file it points to is replaced, the link stays. After the rename the folder
+// Writes a file through a temporary file beside it that is put into place on Commit, so a
+// failed or abandoned write never destroys the previous file. The temporary file has no
+// name where the file system allows it (O_TMPFILE, linked in on Commit), so even a killed
+// program leaves none behind; elsewhere it is a named file, removed on failure. A chain of
+// symbolic links is followed: the file at its end is replaced, or created in its own
+// folder when missing, and the links stay; a loop is refused. After the rename the folder
 // is synced, so a completed save survives a power loss.
 //
 // Targets that are not regular files are never replaced: a FIFO or a character device (or
@@ -34,9 +37,11 @@ private:
     bool Fail(const std::string& strWhat);
 
     bool OpenInPlace(const std::string& strPath);
+    bool LinkUnnamed();
 
     std::string m_strTarget;
-    std::string m_strTemp; // empty when writing in place
+    std::string m_strTemp;   // the named temporary file; empty when unnamed or in place
+    bool m_bUnnamed = false; // m_nFd is an unnamed file in the target's folder
     int m_nFd = -1;
     bool m_bOwnFd = true; // false for standard output
     bool m_bFailed = false;

@@ -10,6 +10,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -109,7 +110,7 @@ int CMemorySet::WriteValue(int nOffset, int nType, int nValue) {
 }
 
 void CMemorySet::Notify(CDocView*, int nHint, void*) {
-    if (nHint >= 100 || nHint == HINT_RESDEF_LOADED) m_bUsageValid = false;
+    if (nHint >= kFirstItemHint || nHint == HINT_RESDEF_LOADED) m_bUsageValid = false;
 }
 
 uint8_t* CMemorySet::AddImage(int nFileSize) {
@@ -152,25 +153,46 @@ int CMemorySet::LoadMemory(const std::string& strPath) {
         m_strLastError = strPath + ": " + std::strerror(EFBIG);
         return LOAD_MEMORY_NO_MEMORY;
     }
+    // The working image sets the size of every image: an empty one would leave no room in
+    // any slot for the files loaded after it.
+    if (m_nCount == 0 && st.st_size == 0) {
+        ::close(fd);
+        m_strLastError = strPath + ": the file is empty";
+        return LOAD_MEMORY_EMPTY;
+    }
+    // Read whole before anything changes: a read error leaves every slot as it was.
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        m_strLastError = strPath + ": " + std::strerror(ENOMEM);
+        return LOAD_MEMORY_NO_MEMORY;
+    }
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            m_strLastError = strPath + ": " + std::strerror(errno);
+            ::close(fd);
+            return LOAD_MEMORY_READ_ERROR;
+        }
+        if (n == 0) break; // a file that shrank meanwhile: the rest stays zero
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+
     const int slot = m_nCount;
     const std::string strOldPath = m_Image[slot].m_strPath;
     m_Image[slot].m_strPath = strPath;
     uint8_t* pData = AddImage(static_cast<int>(st.st_size));
     if (pData == nullptr) {
         m_Image[slot].m_strPath = strOldPath;
-        ::close(fd);
         m_strLastError = strPath + ": " + std::strerror(ENOMEM);
         return LOAD_MEMORY_NO_MEMORY;
     }
-    size_t want = std::min<size_t>(static_cast<size_t>(st.st_size), static_cast<size_t>(m_nSize));
-    size_t got = 0;
-    while (got < want) {
-        ssize_t n = ::read(fd, pData + got, want - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break; // a short read leaves the rest zero, as a shorter file would
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
+    std::copy_n(bytes.begin(), std::min(got, static_cast<size_t>(m_nSize)), pData);
     Notify(nullptr, HINT_IMAGE_ADDED, nullptr);
     return LOAD_MEMORY_DONE;
 }

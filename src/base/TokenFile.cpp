@@ -178,6 +178,65 @@ void CTokenFile::WriteText(std::string_view key, std::string_view text) {
     m_out.append("\"\r\n");
 }
 
+std::string CTokenFile::EncodeWordText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (IsSeparator(c) || c == '"' || c == '%') {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+std::string CTokenFile::DecodeWordText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+void CTokenFile::WriteWordText(std::string_view key, std::string_view text) {
+    const std::string encoded = EncodeWordText(text);
+    size_t pos = 0;
+    while (pos < encoded.size()) {
+        size_t n = std::min(kMaxTextLength, encoded.size() - pos);
+        // Never split an escape (every '%' of the encoded text begins one).
+        if (pos + n < encoded.size()) {
+            if (encoded[pos + n - 1] == '%')
+                n -= 1;
+            else if (encoded[pos + n - 2] == '%')
+                n -= 2;
+        }
+        m_out.append(key);
+        m_out.append(" \"");
+        m_out.append(encoded, pos, n);
+        m_out.append("\"\r\n");
+        pos += n;
+    }
+}
+
+void CTokenFile::ReadWordText(std::string& strText) {
+    std::string part;
+    ReadText(part);
+    strText += DecodeWordText(part);
+}
+
 std::string CTokenFile::StorableText(std::string_view text) {
     std::string out(text.substr(0, std::min(text.size(), kMaxTextLength + 4)));
     for (char& c : out) {

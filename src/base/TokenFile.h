@@ -52,6 +52,16 @@ public:
     // The largest magnitude a real read from a definition file can have (single precision).
     static double MaxStorableReal();
     static bool IsStorableReal(double dValue);
+    // Texts of any length and content, for keys that readers of older files skip: every byte
+    // that ends a token (blanks, control and non-ASCII bytes), '"' and '%' is written as %XX,
+    // so the value is one word that begins with a double quote and no reader takes part of it
+    // for a keyword. A text longer than one line continues on further lines of the same key;
+    // nothing is written for an empty text.
+    void WriteWordText(std::string_view key, std::string_view text);
+    // Appends the text of one such line to strText.
+    void ReadWordText(std::string& strText);
+    static std::string EncodeWordText(std::string_view text);
+    static std::string DecodeWordText(std::string_view text);
     void WriteInt(std::string_view key, int nValue);
     void WriteReal(std::string_view key, double dValue);
     void WriteHex(std::string_view key, int nValue);

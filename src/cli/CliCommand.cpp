@@ -10,9 +10,18 @@ std::map<std::string, CliCommand>& Registry() {
     return s_commands;
 }
 
-// The project sources every command accepts.
+// The project sources every command that reads a project accepts.
 const std::vector<CliOption> kSourceOptions = {
-    {"--project", 1}, {"--image", 1}, {"--rdt", 1}, {"--level", 1}};
+    {"--project", 1, "FILE.tvp", "open a project file: its images, then its definition"},
+    {"--image", 1, "FILE.bin",
+     "load a memory image into the next free slot (repeatable, up to 8; slot 1 is the working "
+     "image)"},
+    {"--rdt", 1, "FILE.rdt", "load a definition after all images"},
+    {"--level", 1, "N",
+     "the user level 0 to 3 that list shows (default: the desktop program's setting, else 1)"}};
+
+// Accepted with any command or none; they answer instead of running it.
+const std::vector<CliOption> kAnswerOptions = {{"--help", 0}, {"-h", 0}, {"--version", 0}};
 
 // A word that reads as a number ("-1", "-0.5") is a value, never an option.
 bool IsOptionWord(const std::string& word) {
@@ -51,19 +60,26 @@ const std::map<std::string, CliCommand>& CliCommands() {
     return Registry();
 }
 
+const std::vector<CliOption>& CliSourceOptions() {
+    return kSourceOptions;
+}
+
 int CliUsage(const std::string& command, const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "tarvelo-cli: %s\n", problem.c_str());
     const char* sources = "[--project FILE.tvp] [--image FILE.bin]... [--rdt FILE.rdt] [--level N]";
     auto it = Registry().find(command);
     if (it != Registry().end()) {
-        const std::string args = it->second.usage.empty() ? "" : it->second.usage + " ";
-        std::fprintf(stderr, "usage: tarvelo-cli %s %s%s\n", it->second.name.c_str(), args.c_str(),
-                     sources);
+        const CliCommand& c = it->second;
+        std::string line = "usage: tarvelo-cli " + c.name;
+        if (!c.usage.empty()) line += " " + c.usage;
+        if (c.bSources) line += std::string(" ") + sources;
+        std::fprintf(stderr, "%s\n(\"tarvelo-cli help %s\" describes it)\n", line.c_str(),
+                     c.name.c_str());
     } else {
         std::fprintf(stderr, "usage: tarvelo-cli COMMAND [ARGS] %s\ncommands:", sources);
         for (const auto& entry : Registry())
             std::fprintf(stderr, " %s", entry.first.c_str());
-        std::fprintf(stderr, "\n");
+        std::fprintf(stderr, "\n(\"tarvelo-cli --help\" describes them)\n");
     }
     return kExitUsage;
 }
@@ -81,6 +97,7 @@ bool ParseCliArguments(int argc, char** argv, CliInvocation& out) {
     // Options may stand before or after the command word; their arity comes from every
     // command's table, and each one given is then checked against the command's own.
     std::vector<CliOption> known = kSourceOptions;
+    known.insert(known.end(), kAnswerOptions.begin(), kAnswerOptions.end());
     for (const auto& entry : Registry())
         for (const CliOption& o : entry.second.options)
             if (!FindOption(known, o.name)) known.push_back(o);
@@ -122,6 +139,8 @@ bool ParseCliArguments(int argc, char** argv, CliInvocation& out) {
         for (int k = 0; k < opt->nValues; ++k)
             values.push_back(words[++i]);
     }
+    const bool bHelp = out.Has("--help") || out.Has("-h");
+    if (out.Has("--version") || (bHelp && out.command.empty())) return true;
     if (out.command.empty()) {
         CliUsage("", "no command given");
         return false;
@@ -131,8 +150,9 @@ bool ParseCliArguments(int argc, char** argv, CliInvocation& out) {
         CliUsage("", "unknown command '" + out.command + "'");
         return false;
     }
+    if (bHelp) return true;
     for (const auto& given : out.options) {
-        if (!FindOption(kSourceOptions, given.first) &&
+        if (!(it->second.bSources && FindOption(kSourceOptions, given.first)) &&
             !FindOption(it->second.options, given.first)) {
             CliUsage(out.command, "option '" + given.first + "' does not apply here");
             return false;

@@ -20,8 +20,16 @@ struct CliInvocation {
 };
 
 struct CliOption {
-    std::string name; // "--labels", "-o"
-    int nValues;      // how many words follow it
+    std::string name;        // "--labels", "-o"
+    int nValues;             // how many words follow it
+    std::string values = {}; // what follows, as the help shows it: "OUT.bin", "START END"
+    std::string help = {};   // one line for `help COMMAND`
+};
+
+// An exit code whose meaning for one command differs from, or adds to, the common ones.
+struct CliExitNote {
+    int code;
+    std::string text;
 };
 
 struct CliCommand {
@@ -29,11 +37,18 @@ struct CliCommand {
     std::string usage; // the argument part of the usage line
     std::vector<CliOption> options;
     std::function<int(const CliInvocation&)> run;
+    std::string summary;     // what it does, in a few words, for the list of commands
+    std::string description; // paragraphs (separated by an empty line) for `help COMMAND`
+    std::vector<CliExitNote> exits = {};
+    bool bSources = true; // reads the project sources
 };
 
 // Commands register themselves from their own files at start-up.
 bool RegisterCliCommand(CliCommand command);
 const std::map<std::string, CliCommand>& CliCommands();
+
+// --project, --image, --rdt and --level, which every command that reads a project takes.
+const std::vector<CliOption>& CliSourceOptions();
 
 // Prints "usage: tarvelo-cli ..." for the command (or all commands) on stderr; returns 1.
 int CliUsage(const std::string& command, const std::string& problem);
@@ -42,5 +57,14 @@ int CliInputError(const std::string& text);
 // An output that could not be written: "Unable to write file PATH: reason"; returns 2.
 int CliWriteError(const std::string& strReason);
 
-// Parses argv; returns false (after printing the usage) on a usage error.
+// Parses argv; returns false (after printing the usage) on a usage error. --help, -h and
+// --version are accepted with any command, or none.
 bool ParseCliArguments(int argc, char** argv, CliInvocation& out);
+
+// Runs the parsed command line: the help or version it asks for, else its command.
+int RunCliInvocation(const CliInvocation& invocation);
+
+// The program's help text (command empty), or one command's; empty for an unknown command.
+std::string CliHelpText(const std::string& command);
+// "tarvelo-cli VERSION".
+std::string CliVersionText();

@@ -48,7 +48,23 @@ int RunChecksums(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered = RegisterCliCommand(
-    {"checksums", "[--correct -o OUT.bin]", {{"--correct", 0}, {"-o", 1}}, RunChecksums});
+const bool s_registered = RegisterCliCommand({
+    .name = "checksums",
+    .usage = "[--correct -o OUT.bin]",
+    .options = {{"--correct", 0, "", "correct the mismatching checksums and save memory 1"},
+                {"-o", 1, "OUT.bin", "the image file to write (with --correct only)"}},
+    .run = RunChecksums,
+    .summary = "print every checksum, computed beside stored, or correct them",
+    .description =
+        "Updates every checksum and prints one line per checksum: ID, name, the computed value "
+        "(0x%04X), the stored value (0x%04X) and \"ok\" or \"MISMATCH\", separated by tabs. A "
+        "checksum matches when the stored value equals the sum after the checksum's complement "
+        "setting.\n\n"
+        "With --correct, corrects every mismatching checksum in memory 1 as \"Correct "
+        "Checksums\" does, then saves memory 1 to OUT.bin. The lines show the checksums as they "
+        "were before the correction. When any checksum would still not hold afterwards, nothing "
+        "is written: each such checksum is named on stderr with the reason, and the exit code "
+        "is 2.",
+});
 
 } // namespace

@@ -159,9 +159,23 @@ int RunDiff(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered = RegisterCliCommand({"diff",
-                                              "[--reference N] [--format text|tsv|json]",
-                                              {{"--reference", 1}, {"--format", 1}},
-                                              RunDiff});
+const bool s_registered = RegisterCliCommand({
+    .name = "diff",
+    .usage = "[--reference N] [--format text|tsv|json]",
+    .options = {{"--reference", 1, "N", "the slot to compare memory 1 with, 2 to 8 (default 2)"},
+                {"--format", 1, "text|tsv|json", "how the differences are printed (default text)"}},
+    .run = RunDiff,
+    .summary = "compare memory 1 with a reference image item by item",
+    .description =
+        "Compares memory 1 with slot N as the Differences view does. tsv prints one line per "
+        "differing item, in list order: kind, ID, name, the number of differing values, the "
+        "largest absolute change in engineering units and the largest relative change in "
+        "percent (\"-\" where the reference value is 0), separated by tabs; then one line per "
+        "differing byte range that belongs to no item, in address order: \"bytes\", the first "
+        "and the last offset (0x%04X) and the length. text prints the same as an aligned table, "
+        "json as {\"reference\": N, \"items\": [...], \"ranges\": [...]}.\n\n"
+        "No differences print no lines (json: empty arrays). The exit code is 0 whether or not "
+        "there are differences; a reference slot without an image is an input error.",
+});
 
 } // namespace

@@ -59,11 +59,18 @@ int RunEdit(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered = RegisterCliCommand(
-    {"edit",
-     "OP... -o OUT.rdt  (OP: sort-name | sort-address | delete-duplicates | normalize-all | "
-     "autoscale-all | level ID N)",
-     {{"-o", 1}},
-     RunEdit});
+const bool s_registered = RegisterCliCommand({
+    .name = "edit",
+    .usage = "OP... -o OUT.rdt",
+    .options = {{"-o", 1, "OUT.rdt", "the definition file to write (required)"}},
+    .run = RunEdit,
+    .summary = "run definition-wide operations, then save the definition",
+    .description =
+        "Runs the operations in the order given, then saves the definition to OUT.rdt. OP is "
+        "sort-name (sort the items by name), sort-address (by address), delete-duplicates, "
+        "normalize-all, autoscale-all, or level ID N (set the user level of item ID to N, 0 to "
+        "3). Every operation is checked before the project is opened, so a mistyped one runs "
+        "nothing.",
+});
 
 } // namespace

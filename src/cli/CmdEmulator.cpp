@@ -107,11 +107,29 @@ int RunEmulator(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered = RegisterCliCommand(
-    {"emulator",
-     "OP --port DEVICE [--reference 2|3|4] [--size 16K|32K|56K|112K|56K2] [--no-verify] [-o "
-     "OUT.bin]",
-     {{"--port", 1}, {"--reference", 1}, {"--size", 1}, {"--no-verify", 0}, {"-o", 1}},
-     RunEmulator});
+const bool s_registered = RegisterCliCommand({
+    .name = "emulator",
+    .usage = "OP --port DEVICE [--reference 2|3|4] [--size 16K|32K|56K|112K|56K2] [--no-verify] "
+             "[-o OUT.bin]",
+    .options = {{"--port", 1, "DEVICE",
+                 "the serial device of the emulator, such as /dev/ttyUSB0 "
+                 "(required)"},
+                {"--reference", 1, "2|3|4",
+                 "the reference memory whose differences from memory 1 write sends (default 2)"},
+                {"--size", 1, "16K|32K|56K|112K|56K2", "the emulator's memory size (default 56K)"},
+                {"--no-verify", 0, "", "do not read written blocks back to compare them"},
+                {"-o", 1, "OUT.bin", "the image file read and read-ram save (required for them)"}},
+    .run = RunEmulator,
+    .summary = "run one memory emulator operation over a serial port",
+    .description =
+        "Runs the emulator operation OP on the memory emulator at the serial device DEVICE. OP is "
+        "write, read, verify, clear, read-ram, reset, test or snapshot. read and read-ram then "
+        "save memory 1 to OUT.bin; read-ram answers \"Calibration must be cleared...\" with OK.\n\n"
+        "While it runs, the status line of the emulator panel goes to stderr whenever it changes "
+        "(at most every 250 ms); the final status is the last line.",
+    .exits = {{0, "done: the final status is \"Complete\""},
+              {3, "the port could not be opened, or the transfer ended with any status other "
+                  "than \"Complete\"; the status is the last line on stderr"}},
+});
 
 } // namespace

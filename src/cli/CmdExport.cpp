@@ -37,9 +37,18 @@ int RunExport(const CliInvocation& invocation) {
                                                                               : kExitInput;
 }
 
-const bool s_registered = RegisterCliCommand({"export",
-                                              "csv|asm|c -o OUT [--labels] [--range START END]",
-                                              {{"-o", 1}, {"--labels", 0}, {"--range", 2}},
-                                              RunExport});
+const bool s_registered = RegisterCliCommand({
+    .name = "export",
+    .usage = "csv|asm|c -o OUT [--labels] [--range START END]",
+    .options = {{"-o", 1, "OUT", "the file to write (required)"},
+                {"--labels", 0, "", "asm only: generate labels"},
+                {"--range", 2, "START END",
+                 "asm only: export the range of addresses from START to END, as typed into the "
+                 "export dialog"}},
+    .run = RunExport,
+    .summary = "export the calibration as CSV, assembly or C",
+    .description = "Writes the File > Export of that format to OUT: csv (comma-separated values "
+                   "for a spreadsheet), asm (assembly) or c (C source).",
+});
 
 } // namespace

@@ -23,7 +23,14 @@ int RunImportDat(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered =
-    RegisterCliCommand({"import-dat", "FILE.dat -o OUT.rdt", {{"-o", 1}}, RunImportDat});
+const bool s_registered = RegisterCliCommand({
+    .name = "import-dat",
+    .usage = "FILE.dat -o OUT.rdt",
+    .options = {{"-o", 1, "OUT.rdt", "the definition file to write (required)"}},
+    .run = RunImportDat,
+    .summary = "import an emulator tool's .dat item list as a definition",
+    .description = "Imports the items of FILE.dat as File > Import > \"GUI Kestrom *.dat\" does, "
+                   "then saves the definition to OUT.rdt.",
+});
 
 } // namespace

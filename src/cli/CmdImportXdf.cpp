@@ -30,7 +30,19 @@ int RunImportXdf(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered =
-    RegisterCliCommand({"import-xdf", "FILE.xdf -o OUT.rdt", {{"-o", 1}}, RunImportXdf});
+const bool s_registered = RegisterCliCommand({
+    .name = "import-xdf",
+    .usage = "FILE.xdf -o OUT.rdt",
+    .options = {{"-o", 1, "OUT.rdt", "the definition file to write (required)"}},
+    .run = RunImportXdf,
+    .summary = "import an XDF definition and save it as a definition file",
+    .description =
+        "Imports the XDF definition FILE.xdf over the loaded image (an image must be loaded, as "
+        "for any definition), then saves the definition to OUT.rdt. Prints one summary line: "
+        "\"imported: P parameters, M maps, F functions, C checksums; skipped: S; raw: R\". On "
+        "stderr goes one line per item that was not converted (skipped KIND \"TITLE\": REASON) "
+        "and per item shown raw because no formula expresses its equation exactly (raw KIND "
+        "\"TITLE\": EQUATION).",
+});
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "cli/CliItems.h"
 #include "cli/CliSession.h"
 #include "document/OrvelDoc.h"
+#include "resources/ItemKinds.h"
 #include "resources/Resource.h"
 
 #include <cstdio>
@@ -20,8 +21,7 @@ void PrintList(const COrvelDoc& doc, ResourceKind kind, int nLevel) {
 int RunList(const CliInvocation& invocation) {
     if (!invocation.positional.empty()) return CliUsage("list", "list takes no arguments");
     const std::string kind = invocation.Value("--kind");
-    if (invocation.Has("--kind") && kind != "param" && kind != "map" && kind != "func" &&
-        kind != "checksum")
+    if (ResourceKind k{}; invocation.Has("--kind") && !KindOfCliWord(kind, k))
         return CliUsage("list", "--kind takes param, map, func or checksum");
     CliSession session;
     if (int rc = OpenCliProject(invocation, session)) return rc;
@@ -33,7 +33,15 @@ int RunList(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered =
-    RegisterCliCommand({"list", "[--kind param|map|func|checksum]", {{"--kind", 1}}, RunList});
+const bool s_registered = RegisterCliCommand({
+    .name = "list",
+    .usage = "[--kind param|map|func|checksum]",
+    .options = {{"--kind", 1, "param|map|func|checksum", "list the items of this kind only"}},
+    .run = RunList,
+    .summary = "list the items the user level shows",
+    .description = "Prints one line per item whose level is at most the user level, in list order "
+                   "(parameters, maps, functions, checksums): kind, ID, level, address (0x%04X; a "
+                   "function's X address, a checksum's stored value) and name, separated by tabs.",
+});
 
 } // namespace

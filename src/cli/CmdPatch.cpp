@@ -44,10 +44,19 @@ int RunPatch(const CliInvocation& invocation) {
     return CliUsage("patch", "patch takes write or read");
 }
 
-const bool s_registered =
-    RegisterCliCommand({"patch",
-                        "write -o OUT.eec [--reference 2|3|4] | read FILE.eec -o OUT.bin",
-                        {{"-o", 1}, {"--reference", 1}},
-                        RunPatch});
+const bool s_registered = RegisterCliCommand({
+    .name = "patch",
+    .usage = "write -o OUT.eec [--reference 2|3|4] | read FILE.eec -o OUT.bin",
+    .options = {{"-o", 1, "OUT", "the patch file (write) or image file (read) to write (required)"},
+                {"--reference", 1, "2|3|4", "write only: the reference memory (default 2)"}},
+    .run = RunPatch,
+    .summary = "write memory 1's changes as an .eec patch file, or read one",
+    .description =
+        "patch write saves every byte in which memory 1 differs from the reference memory, with "
+        "its new and its reference value, as the patch file OUT.eec; the packet builder's "
+        "messages (\"Reference memory does not exist\", \"Too many changes\") go to stderr.\n\n"
+        "patch read stores the bytes of the patch file FILE.eec into memory 1, then saves memory 1 "
+        "to OUT.bin.",
+});
 
 } // namespace

@@ -25,7 +25,14 @@ int RunRemoveMemory(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered =
-    RegisterCliCommand({"remove-memory", "SLOT -o OUT.tvp", {{"-o", 1}}, RunRemoveMemory});
+const bool s_registered = RegisterCliCommand({
+    .name = "remove-memory",
+    .usage = "SLOT -o OUT.tvp",
+    .options = {{"-o", 1, "OUT.tvp", "the project file to write (required)"}},
+    .run = RunRemoveMemory,
+    .summary = "remove one image from the project, then save the project",
+    .description = "Removes the image in SLOT (counted from 1) from the project, then saves the "
+                   "project to OUT.tvp. Slot 1, the working image, cannot be removed.",
+});
 
 } // namespace

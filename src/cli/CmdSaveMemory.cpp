@@ -15,7 +15,13 @@ int RunSaveMemory(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered =
-    RegisterCliCommand({"save-memory", "-o OUT.bin", {{"-o", 1}}, RunSaveMemory});
+const bool s_registered = RegisterCliCommand({
+    .name = "save-memory",
+    .usage = "-o OUT.bin",
+    .options = {{"-o", 1, "OUT.bin", "the image file to write (required)"}},
+    .run = RunSaveMemory,
+    .summary = "save memory 1, the working image",
+    .description = "Saves memory 1, the working image, to OUT.bin.",
+});
 
 } // namespace

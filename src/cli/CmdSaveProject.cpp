@@ -14,7 +14,13 @@ int RunSaveProject(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered =
-    RegisterCliCommand({"save-project", "-o OUT.tvp", {{"-o", 1}}, RunSaveProject});
+const bool s_registered = RegisterCliCommand({
+    .name = "save-project",
+    .usage = "-o OUT.tvp",
+    .options = {{"-o", 1, "OUT.tvp", "the project file to write (required)"}},
+    .run = RunSaveProject,
+    .summary = "save the project file",
+    .description = "Saves the project (its images and its definition, by name) to OUT.tvp.",
+});
 
 } // namespace

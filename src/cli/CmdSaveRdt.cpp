@@ -14,6 +14,13 @@ int RunSaveRdt(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered = RegisterCliCommand({"save-rdt", "-o OUT.rdt", {{"-o", 1}}, RunSaveRdt});
+const bool s_registered = RegisterCliCommand({
+    .name = "save-rdt",
+    .usage = "-o OUT.rdt",
+    .options = {{"-o", 1, "OUT.rdt", "the definition file to write (required)"}},
+    .run = RunSaveRdt,
+    .summary = "save the definition",
+    .description = "Saves the definition to OUT.rdt.",
+});
 
 } // namespace

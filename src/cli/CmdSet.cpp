@@ -122,10 +122,24 @@ int RunSet(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered =
-    RegisterCliCommand({"set",
-                        "ITEM VALUE [--cell C,R | --point I --axis x|y] -o OUT.bin",
-                        {{"-o", 1}, {"--cell", 1}, {"--point", 1}, {"--axis", 1}},
-                        RunSet});
+const bool s_registered = RegisterCliCommand({
+    .name = "set",
+    .usage = "ITEM VALUE [--cell C,R | --point I --axis x|y] -o OUT.bin",
+    .options = {{"--cell", 1, "C,R",
+                 "a map's cell: column and row, counted from 0 (required "
+                 "for a map)"},
+                {"--point", 1, "I", "a function's point, counted from 0 (required for a function)"},
+                {"--axis", 1, "x|y",
+                 "which value of the function's point (required for a function)"},
+                {"-o", 1, "OUT.bin", "the image file to write (required)"}},
+    .run = RunSet,
+    .summary = "write one value into memory 1, then save memory 1",
+    .description =
+        "Writes the engineering VALUE of the parameter, map cell or function point ITEM (an ID, "
+        "or else a name) into memory 1 as the raw value whose engineering value is nearest to it, "
+        "then saves memory 1 to OUT.bin. VALUE may be negative. A VALUE that is not a finite "
+        "number, or that no raw value of the item's data type can hold, is refused: the item, "
+        "the cell and the storable range go to stderr and no file is written.",
+});
 
 } // namespace

@@ -84,6 +84,16 @@ int RunShow(const CliInvocation& invocation) {
     return kExitOk;
 }
 
-const bool s_registered = RegisterCliCommand({"show", "ITEM", {}, RunShow});
+const bool s_registered = RegisterCliCommand({
+    .name = "show",
+    .usage = "ITEM",
+    .options = {},
+    .run = RunShow,
+    .summary = "print one item in engineering units for every loaded image",
+    .description =
+        "ITEM is an ID, or else a name. A parameter prints one line per slot (N: TEXT UNITS). A "
+        "map prints, per slot, a line \"memory N\" and one line per row, its values separated by "
+        "commas. A function prints, per slot, \"memory N\" and one x,y line per point.",
+});
 
 } // namespace

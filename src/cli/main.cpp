@@ -5,7 +5,7 @@
 int main(int argc, char** argv) {
     CliInvocation invocation;
     if (!ParseCliArguments(argc, argv, invocation)) return kExitUsage;
-    const int rc = CliCommands().at(invocation.command).run(invocation);
+    const int rc = RunCliInvocation(invocation);
     // Printed lines that never reached their file (a full disk, a closed pipe) are a
     // failure the script must see.
     if (std::fflush(stdout) != 0 || std::ferror(stdout))

@@ -103,9 +103,12 @@ void CEmulatorLink::StopTransfer() {
 
 void CEmulatorLink::FinishTransfer() {
     std::unique_ptr<CTransferJob> pJob = std::move(m_pJob);
+    // Memory 1 takes what was read back only from a transfer that completed: a timeout or
+    // stray bytes leave it as it was, however much of a valid packet had arrived.
+    const bool bComplete = pJob->m_nFinalStatus == STATUS_COMPLETE;
     switch (pJob->m_nCompletion) {
     case COMPLETION_APPLY_PACKET:
-        if (pJob->m_nPacketCheck == PACKET_VALID) {
+        if (bComplete && pJob->m_nPacketCheck == PACKET_VALID) {
             // The read-back is one step of memory 1's history, taken back as a whole.
             CChangeStep step(m_memory, "Read Calibration");
             ApplyChangePacket(m_memory, pJob->m_pTransferData.data(), pJob->m_nReceived[0]);
@@ -113,8 +116,8 @@ void CEmulatorLink::FinishTransfer() {
         break;
     case COMPLETION_RAM_IMAGE:
         // Memory 1 was added, zero-filled, when the transfer started and cannot be removed
-        // meanwhile; the bytes that arrived replace it and every view shows them anew.
-        if (m_memory.m_nCount >= 1 &&
+        // meanwhile; the bytes read replace it and every view shows them anew.
+        if (bComplete && m_memory.m_nCount >= 1 &&
             m_memory.m_Image[0].m_pData.size() == pJob->m_pTransferData.size()) {
             std::copy(pJob->m_pTransferData.begin(), pJob->m_pTransferData.end(),
                       m_memory.m_Image[0].m_pData.begin());

@@ -20,12 +20,9 @@ public:
             bool bSent = SendHeader(nBank, nW);
             for (unsigned i = 0; i < nCount && bSent && !Stopped(); ++i) {
                 m_state.m_nTransferProgress.fetch_add(1, std::memory_order_relaxed);
-                // Writes are never acknowledged, but one the system refuses (a device that
-                // hung up, an I/O error) means the bytes never left: the bank did not
-                // complete.
                 bSent = Send(&m_job.m_pTransferData[nPos++], 1) && Send(&nW, 1);
             }
-            Send(kTrailer, sizeof kTrailer);
+            EndBlock();
         }
     }
 
@@ -36,6 +33,8 @@ public:
             if (nCount == 0) continue;
             size_t nPos = nBank == 0 ? 0 : m_job.m_nBlockCount[0];
             const uint8_t nQ = kBankCommands[nBank].nRequest;
+            // Nothing from before this block answers its requests.
+            m_job.m_hComPort->DiscardInput();
             const bool bSent = SendHeader(nBank, kBankCommands[nBank].nRead);
             for (unsigned i = 0; i < nCount && bSent && !Stopped(); ++i, ++nPos) {
                 m_state.m_nTransferProgress.fetch_add(1, std::memory_order_relaxed);
@@ -45,6 +44,9 @@ public:
                     m_bTimeout = true;
                     break;
                 }
+                // One byte answers one request: a second one waiting means the device sent
+                // more than asked for, and every byte from here on would be misplaced.
+                if (m_job.m_hComPort->Pending() > 0) break;
                 if (bCompare) {
                     m_nDifferences += nByte != m_job.m_pTransferData[nPos];
                 } else {
@@ -52,22 +54,34 @@ public:
                     ++m_job.m_nReceived[nBank];
                 }
             }
-            Send(kTrailer, sizeof kTrailer);
+            EndBlock();
         }
     }
 
     bool Stopped() const { return m_state.m_bStop.load(std::memory_order_relaxed); }
     bool m_bTimeout = false;
+    bool m_bStrayBytes = false; // the device sent bytes no request asked for
     unsigned m_nDifferences = 0;
 
 private:
-    // A write the system refuses (the device hung up, an I/O error) counts as the device not
-    // answering. One that only ran out of time is left to the verify, as before.
+    // Writes are never acknowledged, but one the system refuses (the device hung up, an I/O
+    // error) or one that cannot be sent within its time limit (a device that no longer takes
+    // bytes) means the block did not reach the device: the data phase ends as a timeout.
     bool Send(const uint8_t* pData, size_t nBytes) {
-        m_job.m_hComPort->Write(pData, nBytes);
-        if (!m_job.m_hComPort->WriteRefused()) return true;
+        if (m_job.m_hComPort->Write(pData, nBytes) == nBytes && !m_job.m_hComPort->WriteRefused())
+            return true;
         m_bTimeout = true;
         return false;
+    }
+
+    // The trailer, and the block's bytes must have left: the system's buffer takes them
+    // whether or not the device reads them. Nothing may be left to read when a block ends.
+    void EndBlock() {
+        if (m_job.m_hComPort->Pending() > 0) {
+            m_bStrayBytes = true;
+            m_job.m_hComPort->DiscardInput();
+        }
+        if (Send(kTrailer, sizeof kTrailer) && !m_job.m_hComPort->Drain()) m_bTimeout = true;
     }
 
     bool SendHeader(int nBank, uint8_t nMark) {
@@ -133,11 +147,14 @@ void RunTransfer(CTransferJob& job, CTransferState& state) {
         state.m_nEmulatorStatus.store(STATUS_VERIFY);
         runner.ReadPass(true);
     }
-    if (job.m_hComPort) job.m_hComPort->Close();
+    // The device must still be there once the last bytes have gone.
+    if (job.m_hComPort && !job.m_hComPort->Close() && bRun) runner.m_bTimeout = true;
+    job.m_bStrayBytes = runner.m_bStrayBytes;
 
     uint8_t nStatus = STATUS_COMPLETE;
     // A stopped transfer did not complete; it ends as one the device stopped answering.
-    if (runner.m_bTimeout || !bRun || runner.Stopped()) {
+    // Bytes no request asked for leave no read or verify to be trusted.
+    if (runner.m_bTimeout || runner.m_bStrayBytes || !bRun || runner.Stopped()) {
         nStatus = STATUS_TIMEOUT;
     } else if (runner.m_nDifferences > 0) {
         nStatus = STATUS_VERIFY_ERROR;
@@ -147,15 +164,18 @@ void RunTransfer(CTransferJob& job, CTransferState& state) {
     if (!runner.Stopped()) {
         if (job.m_nCompletion == COMPLETION_APPLY_PACKET) {
             job.m_nPacketCheck = CheckChangePacket(job.m_pTransferData.data(), job.m_nReceived[0]);
-            // A packet cut short by a timeout stays a "Timeout"; a damaged one is reported.
+            // A packet cut short by a timeout stays a "Timeout"; a damaged one is reported,
+            // and so is one the device sent more bytes of than were asked for.
             if (job.m_nPacketCheck == PACKET_CORRUPT) nStatus = STATUS_CORRUPT_CALIBRATION;
             if (job.m_nPacketCheck == PACKET_BAD_CHECKSUM) nStatus = STATUS_BAD_CHECKSUM;
             if (job.m_nPacketCheck == PACKET_TRUNCATED && nStatus != STATUS_TIMEOUT)
                 nStatus = STATUS_CORRUPT_CALIBRATION;
+            if (runner.m_bStrayBytes) nStatus = STATUS_CORRUPT_CALIBRATION;
         } else if (job.m_nCompletion == COMPLETION_SNAPSHOT) {
             WriteSnapshotFile(job, nStatus == STATUS_COMPLETE);
         }
     }
+    job.m_nFinalStatus = nStatus;
     state.m_nEmulatorStatus.store(nStatus);
     state.m_bFinished.store(true, std::memory_order_release);
 }

@@ -49,11 +49,13 @@ struct CTransferJob {
     std::string m_strSnapshotPath = "shapshot.bin";
 
     // Results, written by the worker before it sets m_bFinished.
-    unsigned m_nReceived[2] = {0, 0};   // bytes that arrived in each bank during a read
-    int m_nPacketCheck = 0;             // CheckChangePacket of a read-back calibration
-    std::string m_strCompletionError;   // why the snapshot file could not be written
-    bool m_bSnapshotIncomplete = false; // the snapshot did not complete
-    std::string m_strSnapshotWritten;   // the file the snapshot went to
+    unsigned m_nReceived[2] = {0, 0};     // bytes that arrived in each bank during a read
+    int m_nPacketCheck = 0;               // CheckChangePacket of a read-back calibration
+    std::string m_strCompletionError;     // why the snapshot file could not be written
+    bool m_bSnapshotIncomplete = false;   // the snapshot did not complete
+    bool m_bStrayBytes = false;           // the device sent bytes no request asked for
+    uint8_t m_nFinalStatus = STATUS_IDLE; // the status the worker published last
+    std::string m_strSnapshotWritten;     // the file the snapshot went to
 };
 
 // The wire commands of a bank: address-and-write mark, read mark, read request.

@@ -153,29 +153,59 @@ size_t CPosixSerialPort::Read(uint8_t* pData, size_t nBytes) {
     return nDone;
 }
 
-void CPosixSerialPort::DrainOutput() {
-    // Bounded: a device that stopped taking bytes must not keep the worker here. At 57600
-    // baud a byte takes well under a millisecond; allow 100 ms per byte still queued.
+size_t CPosixSerialPort::Pending() {
     int nQueued = 0;
-    if (::ioctl(m_nFd, TIOCOUTQ, &nQueued) != 0) return;
-    const auto tDeadline =
-        ByteDeadline(Clock::now(), static_cast<size_t>(std::clamp(nQueued, 1, 20)));
-    while (nQueued > 0 && Clock::now() < tDeadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (::ioctl(m_nFd, TIOCOUTQ, &nQueued) != 0) return;
-    }
-    if (nQueued > 0) ::tcflush(m_nFd, TCOFLUSH);
+    if (m_nFd < 0 || ::ioctl(m_nFd, FIONREAD, &nQueued) != 0) return 0;
+    return static_cast<size_t>(std::max(nQueued, 0));
 }
 
-void CPosixSerialPort::Close() {
-    if (m_nFd < 0) return;
-    DrainOutput();
+void CPosixSerialPort::DiscardInput() {
+    if (m_nFd >= 0) ::tcflush(m_nFd, TCIFLUSH);
+}
+
+bool CPosixSerialPort::IsHungUp() const {
+    pollfd pfd{m_nFd, POLLOUT, 0};
+    if (::poll(&pfd, 1, 0) < 0) return false;
+    return (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+bool CPosixSerialPort::Drain() {
+    if (m_nFd < 0) return false;
+    // The driver's count of bytes still to send. A pseudo-terminal counts none: what its
+    // peer has not read yet sits in the peer's buffer, out of sight of this end.
+    int nQueued = 0;
+    if (::ioctl(m_nFd, TIOCOUTQ, &nQueued) != 0) {
+        if (errno == EIO) m_bWriteRefused = true;
+        return !m_bWriteRefused && !IsHungUp();
+    }
+    // At 57600 baud a byte takes well under a millisecond: a queue that does not shrink
+    // for the time limit of one byte belongs to a device that no longer takes them.
+    auto tDeadline = ByteDeadline(Clock::now(), 1);
+    while (nQueued > 0 && Clock::now() < tDeadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const int nBefore = nQueued;
+        if (::ioctl(m_nFd, TIOCOUTQ, &nQueued) != 0) {
+            m_bWriteRefused = true;
+            break;
+        }
+        if (nQueued < nBefore) tDeadline = ByteDeadline(Clock::now(), 1);
+    }
+    if (nQueued > 0) ::tcflush(m_nFd, TCOFLUSH);
+    return nQueued == 0 && !m_bWriteRefused && !IsHungUp();
+}
+
+bool CPosixSerialPort::Close() {
+    if (m_nFd < 0) return true;
+    const bool bSent = Drain();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A device that hung up while the last bytes were on their way did not take them all.
+    const bool bThere = !IsHungUp();
     int nLines = TIOCM_DTR | TIOCM_RTS;
     (void)::ioctl(m_nFd, TIOCMBIC, &nLines);
     (void)::ioctl(m_nFd, TIOCNXCL);
     ::close(m_nFd);
     m_nFd = -1;
+    return bSent && bThere;
 }
 
 std::string ComPortDevice(const CSettingsStore* pSettings, int nComPort) {

@@ -22,9 +22,19 @@ public:
     // Receives up to nBytes, giving up after 100 ms per requested byte and after 100 ms
     // without a byte; returns how many arrived.
     virtual size_t Read(uint8_t* pData, size_t nBytes) = 0;
-    // Waits for the output to be sent, pauses 100 ms, drops DTR and RTS and closes. No
-    // effect when closed.
-    virtual void Close() = 0;
+    // Bytes received and not yet read (more than the protocol asked for, when nothing was
+    // asked). 0 when none or unknown.
+    virtual size_t Pending() { return 0; }
+    // Throws away bytes received and not yet read.
+    virtual void DiscardInput() {}
+    // Waits until every byte written has left, giving up when none leaves for 100 ms.
+    // False when bytes were still queued then (they are discarded) or the device hung up:
+    // what was written did not all reach the device.
+    virtual bool Drain() { return true; }
+    // Waits for the output to be sent, pauses 100 ms, drops DTR and RTS and closes. False
+    // when the output could not be sent or the device had hung up by then; no effect (and
+    // true) when closed.
+    virtual bool Close() = 0;
 };
 
 // A serial device on POSIX termios: opened exclusively (TIOCEXCL and an advisory lock),
@@ -43,7 +53,10 @@ public:
     bool WriteRefused() const override { return m_bWriteRefused; }
     size_t Write(const uint8_t* pData, size_t nBytes) override;
     size_t Read(uint8_t* pData, size_t nBytes) override;
-    void Close() override;
+    size_t Pending() override;
+    void DiscardInput() override;
+    bool Drain() override;
+    bool Close() override;
 
     const std::string& Error() const { return m_strError; }
     // USB-serial drivers hold back short replies for their latency timer (16 ms by default)
@@ -55,7 +68,7 @@ public:
 private:
     bool Fail(const std::string& strWhat, int nErrno);
     void RequestLowLatency();
-    void DrainOutput();
+    bool IsHungUp() const;
 
     int m_nFd = -1;
     bool m_bLowLatency = false;

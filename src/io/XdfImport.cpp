@@ -70,6 +70,8 @@ int ImportXdfBytes(COrvelDoc& doc, std::span<const uint8_t> bytes, const std::st
         AddAll(staged.checksums, &COrvelDoc::AddChecksum, doc, HINT_CHECKSUM_ADDED);
     }
     if (doc.m_strResDefPath.empty()) {
+        if (doc.m_strVersion.empty()) doc.m_strVersion = staged.strVersion;
+        if (doc.m_strCopyright.empty()) doc.m_strCopyright = staged.strCopyright;
         doc.m_strResDefPath = TunerDefinitionPath(strPath);
         doc.Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
     }

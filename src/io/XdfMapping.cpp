@@ -39,6 +39,37 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// A description as the item keeps it: line breaks as LF (the files mix CR LF and lone CR),
+// no blank lines or blanks at its end.
+std::string DescriptionText(const std::string& strText) {
+    std::string out;
+    out.reserve(strText.size());
+    for (size_t i = 0; i < strText.size(); ++i) {
+        if (strText[i] == '\r') {
+            if (i + 1 < strText.size() && strText[i + 1] == '\n') continue;
+            out += '\n';
+        } else {
+            out += strText[i];
+        }
+    }
+    while (!out.empty() && static_cast<unsigned char>(out.back()) <= ' ')
+        out.pop_back();
+    return out;
+}
+
+// A text on one line with single blanks, for the definition's version line.
+std::string Collapsed(const std::string& strText) {
+    std::string out;
+    for (const char c : strText) {
+        const bool blank = static_cast<unsigned char>(c) <= ' ';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
 // The mapping of one definition: header, image and the report being written.
 class CMapper {
 public:
@@ -48,6 +79,7 @@ public:
 
     void Run() {
         CheckRegion();
+        MapHeaderTexts();
         // Functions first, so that a table can link its axes to them, whatever the order of
         // the file; the lines of the report keep the file's order.
         std::vector<std::vector<std::string>> lines(m_def.items.size());
@@ -67,6 +99,31 @@ public:
     }
 
 private:
+    void MapHeaderTexts() {
+        for (const auto& [index, name] : m_h.categories)
+            m_categoryNames.emplace(index, OneLine(name));
+        std::string version = Collapsed(m_h.strTitle);
+        const std::string about = Collapsed(m_h.strDescription);
+        if (!about.empty()) version += (version.empty() ? "" : " - ") + about;
+        FitDefinitionText(version);
+        std::string copyright = Collapsed(m_h.strAuthor);
+        FitDefinitionText(copyright);
+        m_staged.strVersion = version;
+        m_staged.strCopyright = copyright;
+    }
+
+    // The description and the categories of the item being mapped.
+    void SetTexts(CResource& item) const {
+        item.m_strDescription = DescriptionText(m_pItem->strDescription);
+        for (const long long number : m_pItem->categories) {
+            const auto it = m_categoryNames.find(number - 1);
+            if (it == m_categoryNames.end() || it->second.empty()) continue;
+            if (std::find(item.m_categories.begin(), item.m_categories.end(), it->second) ==
+                item.m_categories.end())
+                item.m_categories.push_back(it->second);
+        }
+    }
+
     void CheckRegion() {
         if (m_h.nRegionSize && *m_h.nRegionSize != m_mem.m_nSize) {
             char text[160];
@@ -187,6 +244,7 @@ private:
         if (!ResolveBlock(item.value.data, block) || !Inside(block, block.element.nBytes)) return;
         CParamRes p(&m_mem);
         p.m_strName = m_strTitle;
+        SetTexts(p);
         p.m_nAddress = block.nOffset;
         p.m_nType = block.element.nType;
         p.m_strUnits = Units(item.value.strUnits);
@@ -241,6 +299,7 @@ private:
         }
         CFuncRes f(&m_mem);
         f.m_strName = m_strTitle;
+        SetTexts(f);
         f.m_nSize = static_cast<int>(size);
         bool rawX = false, rawY = false;
         if (!MapFuncAxis(item.x, size, f.m_X, rawX) || !MapFuncAxis(item.y, size, f.m_Y, rawY))
@@ -327,6 +386,7 @@ private:
         if (!Inside(block, span)) return;
         CMapRes m(&m_mem);
         m.m_strName = m_strTitle;
+        SetTexts(m);
         m.m_nAddress = block.nOffset;
         m.m_nType = block.element.nType;
         m.m_strUnits = Units(item.value.strUnits);
@@ -352,11 +412,13 @@ private:
         return static_cast<int>(*o);
     }
 
+    // Checksum entries run in file order, each once: method 0 is a plain sum of the range's
+    // bytes stored outside it, method 1 a sum of the range's words with the stored word
+    // inside it, chosen so that the words sum to 0.
     void MapChecksum(const XdfItem& item) {
-        // The checksum item sums the bytes of its range; the file's method 0 is that sum.
         const long long method = item.nMethod.value_or(0);
-        if (method != 0) {
-            Skip("calculation method " + std::to_string(method) + " is not a sum of bytes");
+        if (method != 0 && method != 1) {
+            Skip("calculation method " + std::to_string(method) + " has no form here");
             return;
         }
         const long long bits = item.nDataSizeBits.value_or(8);
@@ -375,6 +437,11 @@ private:
             Skip("its range ends before it begins");
             return;
         }
+        if (const XdfItem* pLater = LaterChecksumStoringInto(item, *store, bits)) {
+            Skip("it only prepares the bytes that checksum \"" + OneLine(pLater->strTitle) +
+                 "\" stores after it");
+            return;
+        }
         CChecksumRes k(&m_mem);
         k.m_strName = m_strTitle;
         k.m_nAddress = *store;
@@ -382,9 +449,49 @@ private:
         k.m_nBegin = *begin;
         k.m_nEnd = *end;
         k.m_nElemType = 0;
+        if (method == 1) {
+            k.m_nElemType = k.m_nChkType; // words in the stored word's byte order, or bytes
+            k.m_bStepWords = bits == 16;
+            k.m_bBalance = true;
+            k.m_nTarget = 0;
+            if (!k.StoredIsOneElement()) {
+                Skip("its stored value is not one element of the range it balances");
+                return;
+            }
+        }
         k.m_strId = DefaultId(ResourceKind::Checksum, k.m_nAddress);
+        // On the image a definition is made for, a checksum that does not hold points at a
+        // wrong mapping or a modified image.
+        k.Compute();
+        if (!k.Matches()) {
+            char text[64];
+            std::snprintf(text, sizeof text, " (computed 0x%04X, stored 0x%04X)",
+                          static_cast<unsigned>(k.ExpectedStored()),
+                          static_cast<unsigned>(k.ReadStored()));
+            m_pLines->push_back("checksum \"" + m_strTitle + "\" does not hold on this image" +
+                                text);
+        }
         m_staged.checksums.push_back(std::move(k));
         ++m_report.nChecksums;
+    }
+
+    // The first checksum entry after item in the file whose stored bytes (in the image)
+    // overlap item's, which start at image offset nStore.
+    const XdfItem* LaterChecksumStoringInto(const XdfItem& item, int nStore, long long bits) {
+        const long long first = nStore, last = first + bits / 8 - 1;
+        bool bAfter = false;
+        for (const XdfItem& other : m_def.items) {
+            if (&other == &item) {
+                bAfter = true;
+                continue;
+            }
+            if (!bAfter || other.kind != XdfKind::Checksum || !other.nStoreAddress) continue;
+            const long long otherBytes = other.nDataSizeBits.value_or(8) == 16 ? 2 : 1;
+            const auto otherFirst = Offset(other.nStoreAddress, otherBytes - 1);
+            if (otherFirst && first <= *otherFirst + otherBytes - 1 && *otherFirst <= last)
+                return &other;
+        }
+        return nullptr;
     }
 
     static std::optional<long long> ParseXdfIntegerText(const std::string& s) {
@@ -396,7 +503,8 @@ private:
     CMemorySet& m_mem;
     XdfStagedItems& m_staged;
     XdfImportReport& m_report;
-    std::map<long long, std::string> m_funcIds; // unique ID of an imported function -> its ID
+    std::map<long long, std::string> m_categoryNames; // header index -> name
+    std::map<long long, std::string> m_funcIds;       // unique ID of an imported function -> its ID
     std::vector<std::string>* m_pLines = nullptr;
     const XdfItem* m_pItem = nullptr;
     std::string m_strTitle;

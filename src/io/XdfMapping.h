@@ -7,6 +7,7 @@
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 
+#include <string>
 #include <vector>
 
 class CMemorySet;
@@ -18,6 +19,9 @@ struct XdfStagedItems {
     std::vector<CMapRes> maps;
     std::vector<CFuncRes> funcs;
     std::vector<CChecksumRes> checksums;
+    // The definition's texts from the file's title, description and author.
+    std::string strVersion;
+    std::string strCopyright;
 };
 
 // Turns every item of def that the definition model can hold into a staged item over mem

@@ -46,6 +46,8 @@ enum class XdfKind { Constant, Table, Function, Checksum, Flag, Patch };
 struct XdfItem {
     XdfKind kind = XdfKind::Constant;
     std::string strTitle;
+    std::string strDescription;
+    std::vector<long long> categories; // CATEGORYMEM numbers: 1 names the header's index 0
     std::optional<long long> nUniqueId;
     XdfAxis value; // a constant's value, a table's z axis
     XdfAxis x;     // table columns, function inputs
@@ -59,6 +61,10 @@ struct XdfItem {
 };
 
 struct XdfHeader {
+    std::string strTitle;
+    std::string strDescription;
+    std::string strAuthor;
+    std::vector<std::pair<long long, std::string>> categories; // index, name
     long long nBaseOffset = 0;
     bool bSubtract = false;
     std::optional<long long> nDefaultSizeBits;

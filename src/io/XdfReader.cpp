@@ -151,6 +151,13 @@ void ReadAxes(const pugi::xml_node& node, XdfItem& item) {
 }
 
 void ReadHeader(const pugi::xml_node& node, XdfHeader& h) {
+    h.strTitle = Child(node, "deftitle").child_value();
+    h.strDescription = Child(node, "description").child_value();
+    h.strAuthor = Child(node, "author").child_value();
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (NameIs(c, "CATEGORY"))
+            if (const auto index = IntAttr(c, "index"))
+                h.categories.emplace_back(*index, Attr(c, "name").value());
     if (const pugi::xml_node b = Child(node, "BASEOFFSET")) {
         h.nBaseOffset = IntAttr(b, "offset").value_or(0);
         h.bSubtract = FlagAttr(b, "subtract").value_or(false);
@@ -182,6 +189,10 @@ bool ReadItem(const pugi::xml_node& node, XdfItem& item) {
     else
         return false;
     item.strTitle = Child(node, "title").child_value();
+    item.strDescription = Child(node, "description").child_value();
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (NameIs(c, "CATEGORYMEM"))
+            if (const auto category = IntAttr(c, "category")) item.categories.push_back(*category);
     item.nUniqueId = IntAttr(node, "uniqueid");
     switch (item.kind) {
     case XdfKind::Constant:

@@ -178,13 +178,14 @@ void CFuncRes::ReadDef(CTokenFile& file) {
 }
 
 void CFuncRes::WriteDef(CTokenFile& file) const {
-    file.WriteText("BEGIN FUNC", m_strName);
+    WriteSectionBegin(file);
     file.WriteText("ID", m_strId);
     if (m_nLevel != 0) file.WriteInt("LEVEL", m_nLevel);
     file.WriteInt("SIZE", m_nSize);
     WriteAxis(file, m_X, 'X');
     WriteAxis(file, m_Y, 'Y');
     if (m_bKestrom) file.WriteInt("KESTROM", 1);
+    WriteSharedKeys(file);
     file.WriteSectionEnd();
 }
 

@@ -89,7 +89,7 @@ void CParamRes::ReadDef(CTokenFile& file) {
 }
 
 void CParamRes::WriteDef(CTokenFile& file) const {
-    file.WriteText("BEGIN PARAM", m_strName);
+    WriteSectionBegin(file);
     file.WriteText("ID", m_strId);
     if (m_nLevel != 0) file.WriteInt("LEVEL", m_nLevel);
     file.WriteText("UNITS", m_strUnits);
@@ -102,6 +102,7 @@ void CParamRes::WriteDef(CTokenFile& file) const {
     file.WriteInt("ADJUST", m_nAdjust);
     file.WriteInt("ALTADJUST", m_nAltAdjust);
     if (m_bKestrom) file.WriteInt("KESTROM", 1);
+    WriteSharedKeys(file);
     file.WriteSectionEnd();
 }
 

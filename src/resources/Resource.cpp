@@ -1,9 +1,21 @@
 #include "resources/Resource.h"
 
 #include "base/MemorySet.h"
+#include "base/TokenFile.h"
+#include "resources/ItemKinds.h"
 #include "resources/SectionReader.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+// Keys of every kind's section that the kinds' own tables do not list.
+enum SharedKey { kDescription, kCategory };
+constexpr std::array<std::string_view, 2> kSharedKeys = {"DESCRIPTION", "CATEGORY"};
+
+} // namespace
 
 void CResource::SetLevel(int nLevel) {
     m_nLevel = std::clamp(nLevel, 0, 3);
@@ -14,6 +26,18 @@ void CResource::Reset() {
     m_strId.clear();
     m_nLevel = 0;
     m_bKestrom = false;
+    m_strDescription.clear();
+    m_categories.clear();
+}
+
+void CResource::WriteSharedKeys(CTokenFile& file) const {
+    file.WriteWordText("DESCRIPTION", m_strDescription);
+    for (const std::string& category : m_categories)
+        if (!category.empty()) file.WriteWordText("CATEGORY", category);
+}
+
+void CResource::WriteSectionBegin(CTokenFile& file) const {
+    file.WriteText("BEGIN " + std::string(KindTraits(Kind()).strSection), m_strName);
 }
 
 void CResource::SendHint(int nHint, void* pItem) {
@@ -23,13 +47,23 @@ void CResource::SendHint(int nHint, void* pItem) {
 void ReadSection(CTokenFile& file, std::span<const std::string_view> keys, CResource& item,
                  const std::function<void(int)>& onKey) {
     file.ReadText(item.m_strName);
+    std::vector<std::string_view> table(keys.begin(), keys.end());
+    table.insert(table.end(), kSharedKeys.begin(), kSharedKeys.end());
     for (;;) {
-        const int key = file.ReadKeyword(keys);
+        const int key = file.ReadKeyword(table);
         if (key == CTokenFile::kEndOfFile) return;
         if (key < 0) continue;
-        const std::string_view name = keys[static_cast<size_t>(key)];
+        const std::string_view name = table[static_cast<size_t>(key)];
         if (name == "END") return;
-        if (name == "ID")
+        if (static_cast<size_t>(key) >= keys.size()) {
+            if (key - static_cast<int>(keys.size()) == kDescription) {
+                file.ReadWordText(item.m_strDescription);
+            } else {
+                std::string category;
+                file.ReadWordText(category);
+                if (!category.empty()) item.m_categories.push_back(std::move(category));
+            }
+        } else if (name == "ID")
             file.ReadText(item.m_strId);
         else if (name == "LEVEL")
             ReadLevel(file, item.m_nLevel);

@@ -3,6 +3,7 @@
 #include "resources/ResourceKind.h"
 
 #include <string>
+#include <vector>
 
 class CMemorySet;
 class CTokenFile;
@@ -42,14 +43,27 @@ public:
 
     // The address the document sorts and de-duplicates by (function: X address).
     virtual int SortAddress() const = 0;
+    // ORs the kind's usage bit into m_pMem->m_pUsage for every byte the item owns; an item
+    // that owns no bytes (a checksum) marks nothing.
+    virtual void MarkUsage() const {}
 
     CMemorySet* m_pMem;
     std::string m_strName;
     std::string m_strId;
     int m_nLevel = 0;
     bool m_bKestrom = false;
+    // What the item is for, in the definition's words (any length, line breaks kept), and
+    // the categories it is listed under; both empty for most hand-made definitions.
+    std::string m_strDescription;
+    std::vector<std::string> m_categories;
 
 protected:
+    // "BEGIN <section word>" with the name: the first line of WriteDef.
+    void WriteSectionBegin(CTokenFile& file) const;
+    // The keys every kind shares that a definition file has only when they are used
+    // (DESCRIPTION, CATEGORY); each kind writes them last, before "END ".
+    void WriteSharedKeys(CTokenFile& file) const;
+
     // Notify(nullptr, nHint, pItem) through m_pMem, when there is one; pItem is the item as
     // its own kind (CMapRes* and so on), which is how views read the hint's object.
     void SendHint(int nHint, void* pItem);

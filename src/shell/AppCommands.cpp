@@ -59,9 +59,9 @@ namespace {
 // and make no step.
 class CCommandStep {
 public:
-    CCommandStep(COrvelApp& app, int nId) : m_app(app) {
+    CCommandStep(COrvelApp& app, CProject* pProject, int nId) : m_app(app) {
         if (nId == Cmd::kEditUndo || nId == Cmd::kEditRedo) return;
-        m_pProject = app.ActiveProject();
+        m_pProject = pProject;
         if (m_pProject)
             m_pProject->Doc().BeginStep(
                 app.MainFrame() ? app.MainFrame()->CommandName(nId).toStdString() : "");
@@ -82,35 +82,28 @@ private:
 
 bool COrvelApp::Execute(int nId) {
     CCommandTarget* pTarget = RouteCommand(nId);
-    if (!pTarget || !pTarget->IsCommandEnabled(nId)) return false;
+    return pTarget && ExecuteOn(*pTarget, ActiveProject(), nId);
+}
+
+bool COrvelApp::Execute(CViewBase& view, int nId) {
+    if (!view.HandlesCommand(nId)) return false;
+    return ExecuteOn(view, view.Document() ? ProjectOf(*view.Document()) : nullptr, nId);
+}
+
+bool COrvelApp::ExecuteOn(CCommandTarget& target, CProject* pProject, int nId) {
+    if (!target.IsCommandEnabled(nId)) return false;
     {
-        CCommandStep step(*this, nId);
-        pTarget->ExecuteCommand(nId); // may close windows; pTarget is not used afterwards
+        CCommandStep step(*this, pProject, nId);
+        target.ExecuteCommand(nId); // may close windows; target is not used afterwards
     }
     if (m_pMainFrame) m_pMainFrame->UpdateActions();
     return true;
 }
 
-namespace {
-bool IsWindowCommand(int nId) {
-    switch (nId) {
-    case Cmd::kWindowNew:
-    case Cmd::kNewOverview:
-    case Cmd::kNewParam:
-    case Cmd::kNewMap:
-    case Cmd::kNewFunc:
-    case Cmd::kNewHex:
-    case Cmd::kNewChecksum:
-    case Cmd::kNewEmulator:
-    case Cmd::kNewDataAqu:
-    case Cmd::kNewKali:
-    case Cmd::kKestrom:
-        return true;
-    default:
-        return false;
-    }
+bool COrvelApp::IsWindowCommand(int nId) const {
+    // New Window opens another overview; every other window command is a kind's open command.
+    return nId == Cmd::kWindowNew || (nId != 0 && m_registry.FindByOpenCommand(nId) != nullptr);
 }
-} // namespace
 
 bool COrvelApp::HandlesCommand(int nId) const {
     if (nId >= Cmd::kFileMruFirst && nId < Cmd::kFileMruFirst + Cmd::kFileMruCount) return true;

@@ -1,6 +1,7 @@
 #include "shell/AppServices.h"
 
 #include "shell/MainFrame.h"
+#include "shell/OrvelApp.h"
 #include "shell/ViewWindowOpener.h"
 #include "views/common/DisplaySettings.h"
 #include "views/common/FileDialogs.h"
@@ -10,8 +11,10 @@
 #include <QApplication>
 #include <QStatusBar>
 
-CAppServices::CAppServices(const CDisplaySettings& settings, CViewWindowOpener& opener)
-    : m_settings(settings), m_opener(opener), m_pQtFileDialogs(std::make_unique<CQtFileDialogs>()),
+CAppServices::CAppServices(const CDisplaySettings& settings, CViewWindowOpener& opener,
+                           COrvelApp& app)
+    : m_settings(settings), m_opener(opener), m_app(app),
+      m_pQtFileDialogs(std::make_unique<CQtFileDialogs>()),
       m_pValueDialogs(std::make_unique<CQtValueDialogs>()),
       m_pDefinitionDialogs(std::make_unique<CQtDefinitionDialogs>()) {
     SetViewServices(this);
@@ -38,6 +41,10 @@ CFileDialogs& CAppServices::FileDialogsFor() {
 
 bool CAppServices::OpenView(COrvelDoc& doc, int nKindId) {
     return m_opener.OpenKind(doc, nKindId);
+}
+
+bool CAppServices::ExecuteViewCommand(CViewBase& view, int nId) {
+    return m_app.Execute(view, nId);
 }
 
 QString CAppServices::PortPath(int nPort) {

@@ -9,6 +9,7 @@ class CFileDialogs;
 class CMainFrame;
 class CQtDefinitionDialogs;
 class CQtValueDialogs;
+class COrvelApp;
 class CViewWindowOpener;
 struct CDisplaySettings;
 
@@ -18,7 +19,7 @@ struct CDisplaySettings;
 // and the busy cursor. Installed as the views' services for its lifetime.
 class CAppServices : public CViewServices {
 public:
-    CAppServices(const CDisplaySettings& settings, CViewWindowOpener& opener);
+    CAppServices(const CDisplaySettings& settings, CViewWindowOpener& opener, COrvelApp& app);
     ~CAppServices() override;
 
     // The main window whose status panes show the texts; none before it exists.
@@ -33,6 +34,7 @@ public:
     DefinitionDialogs& DefinitionDialogsFor() override;
     CFileDialogs& FileDialogsFor() override;
     bool OpenView(COrvelDoc& doc, int nKindId) override;
+    bool ExecuteViewCommand(CViewBase& view, int nId) override;
     QString PortPath(int nPort) override;
     void SetCursorInfo(const QString& strText) override;
     void SetRotationText(const QString& strText) override;
@@ -43,6 +45,7 @@ public:
 private:
     const CDisplaySettings& m_settings;
     CViewWindowOpener& m_opener;
+    COrvelApp& m_app;
     CMainFrame* m_pMainFrame = nullptr;
     CPromptRouter m_prompts;
     std::unique_ptr<CFileDialogs> m_pQtFileDialogs;

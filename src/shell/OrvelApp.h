@@ -37,9 +37,9 @@ public:
     ~COrvelApp() override;
     static COrvelApp* Instance();
 
-    // Start-up: settings, fonts, view kinds, main window, then the command line (a project
-    // file to open, else a new project unless "NewProject" is 0). False when the program
-    // must end (the named project could not be opened).
+    // Start-up: settings, fonts, view kinds, main window, then the command line (the files
+    // to open, see OpenStartupFiles; else a new project unless "NewProject" is 0). False
+    // when the program must end (a named project could not be opened).
     bool InitInstance(const QStringList& arguments);
     // Start-up for a picture (`--render`): settings, fonts and view kinds, no main window,
     // no project; the settings are only read, never written back.
@@ -105,8 +105,12 @@ public:
     // The target for a command: the active view, then its project, then the application.
     CCommandTarget* RouteCommand(int nId) const;
     bool IsEnabled(int nId) const;
-    // Carries out the command when it is handled and enabled; false otherwise.
+    // Carries out the command when it is handled and enabled, as one step of the history;
+    // false otherwise.
     bool Execute(int nId);
+    // The same for a key a view received itself (a window outside the main window): the
+    // command goes to that view, its step to the view's project.
+    bool Execute(CViewBase& view, int nId);
 
     // CCommandTarget: the application's own commands.
     bool HandlesCommand(int nId) const override;
@@ -121,6 +125,8 @@ private:
     void WriteRecentList();
     std::unique_ptr<COrvelDoc> MakeDocument();
     CProject* AddProject(std::unique_ptr<COrvelDoc> pDoc, const QString& strTitle);
+    bool ExecuteOn(CCommandTarget& target, CProject* pProject, int nId);
+    bool IsWindowCommand(int nId) const;
     void OpenWindowCommand(int nId);
     void PrintActiveView(bool bPreview);
     void SaveActivePicture();
@@ -128,7 +134,7 @@ private:
     CViewRegistry m_registry;
     CDisplaySettings m_settings; // the views read it through DisplaySettings()
     CViewWindowOpener m_opener{*this};
-    CAppServices m_services{m_settings, m_opener};
+    CAppServices m_services{m_settings, m_opener, *this};
     std::unique_ptr<CQtSettingsStore> m_pSettings;
     std::unique_ptr<QPrinter> m_pPrinter;
     std::unique_ptr<CMainFrame> m_pMainFrame;

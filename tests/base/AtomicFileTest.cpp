@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+
 #include <fcntl.h>
 #include <filesystem>
 #include <pty.h>
@@ -18,6 +21,24 @@ size_t FileCount(const TempDir& dir) {
     for (auto& e : std::filesystem::directory_iterator(dir.Root()))
         (void)e, ++n;
     return n;
+}
+
+// File and folder permissions bind every user but root, so a write that must be refused
+// runs as an ordinary user: as root, in a child that drops its privileges first. The
+// child's exit code: 0 refused with "PATH: Permission denied", 1 written, 2 refused
+// otherwise, 3 when privileges cannot be dropped here.
+int RefusalAsOrdinaryUser(const std::string& strPath) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string error;
+        const bool ok = WriteFileAtomic(strPath, "new", 3, &error);
+        _exit(ok ? 1 : error == strPath + ": Permission denied" ? 0 : 2);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
 }
 
 TEST(AtomicFile, AbandonedWriteKeepsTheOldFile) {
@@ -44,13 +65,90 @@ TEST(AtomicFile, CommitReplacesAndKeepsPermissions) {
     EXPECT_EQ(FileCount(dir), 1u);
 }
 
-TEST(AtomicFile, SymlinkTargetIsReplacedAndTheLinkStays) {
+// A save through a link writes the file at the end of the chain, created in its own folder
+// when missing; the links stay links. A loop or a folder that cannot be written is refused
+// with the path given.
+TEST(AtomicFile, SymbolicLinksAreWrittenThrough) {
     TempDir dir;
-    std::string target = dir.Write("real.bin", "old");
-    std::filesystem::create_symlink(target, dir.Path("link.bin"));
-    ASSERT_TRUE(WriteFileAtomic(dir.Path("link.bin"), "new", 3));
+    std::filesystem::create_directory(dir.Path("sub"));
+    const std::string real = dir.Write("real.bin", "old");
+    std::filesystem::create_symlink(real, dir.Path("link.bin"));
+    std::filesystem::create_symlink("sub/new.bin", dir.Path("dangling.bin")); // relative
+    std::filesystem::create_symlink("link.bin", dir.Path("chain.bin"));
+    std::filesystem::create_symlink("loop-b", dir.Path("loop-a"));
+    std::filesystem::create_symlink("loop-a", dir.Path("loop-b"));
+    std::filesystem::create_symlink("missing-folder/x.bin", dir.Path("nowhere.bin"));
+
+    struct Case {
+        const char* link;
+        std::string target;
+        const char* content;
+    } cases[] = {
+        {"link.bin", real, "new"},
+        {"dangling.bin", dir.Path("sub/new.bin"), "created"},
+        {"chain.bin", real, "chained"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomic(dir.Path(c.link), c.content, strlen(c.content), &error))
+            << c.link << ": " << error;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.Path(c.link))) << c.link;
+        EXPECT_EQ(TempDir::Read(c.target), c.content) << c.link;
+    }
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("link.bin")));
-    EXPECT_EQ(TempDir::Read(target), "new");
+
+    const std::string loop = dir.Path("loop-a");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(loop, "x", 1, &error));
+    EXPECT_EQ(error, loop + ": Too many levels of symbolic links");
+    EXPECT_TRUE(std::filesystem::is_symlink(loop));
+    EXPECT_FALSE(WriteFileAtomic(dir.Path("nowhere.bin"), "x", 1, &error));
+    EXPECT_EQ(error, dir.Path("nowhere.bin") + ": No such file or directory");
+    EXPECT_EQ(FileCount(dir), 8u); // nothing added beside them
+}
+
+TEST(AtomicFile, LinkIntoAReadOnlyFolderIsRefused) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path("locked"));
+    std::filesystem::create_symlink("locked/cal.bin", dir.Path("link.bin"));
+    chmod(dir.Path("locked").c_str(), 0555);
+    chmod(dir.Root().c_str(), 0777);
+    const int nResult = RefusalAsOrdinaryUser(dir.Path("link.bin"));
+    if (nResult == 3) GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(nResult, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path("locked")));
+}
+
+// A save killed in the middle of a long write leaves the old file and nothing else.
+TEST(AtomicFile, KilledWriteLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string path = dir.Write("cal.bin", "old contents");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CAtomicFile file;
+        if (!file.Open(path)) _exit(1);
+        const std::string block(4096, 'x');
+        file.Write(block);
+        (void)!write(ready[1], "w", 1);
+        for (int i = 0; i < 100000; ++i) { // until killed
+            if (!file.Write(block)) _exit(2);
+            usleep(1000);
+        }
+        _exit(3);
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(TempDir::Read(path), "old contents");
+    EXPECT_EQ(FileCount(dir), 1u);
 }
 
 TEST(ReadWholeFile, RefusesFoldersAndOversizedFiles) {
@@ -127,21 +225,9 @@ TEST(AtomicFile, ReadOnlyFileInAWritableFolderIsNotReplaced) {
     const std::string path = dir.Write("protected.bin", "keep me");
     chmod(path.c_str(), 0444);
     chmod(dir.Root().c_str(), 0777);
-    // The file's permissions bind every user but root, so the write runs as an ordinary
-    // user: as root, in a child that drops its privileges first.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-        std::string error;
-        const bool ok = WriteFileAtomic(path, "new", 3, &error);
-        _exit(ok ? 1 : (error.find("Permission denied") != std::string::npos ? 0 : 2));
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot drop privileges here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const int nResult = RefusalAsOrdinaryUser(path);
+    if (nResult == 3) GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(nResult, 0);
     EXPECT_EQ(TempDir::Read(path), "keep me");
     EXPECT_EQ(FileCount(dir), 1u);
 }

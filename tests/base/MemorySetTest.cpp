@@ -125,6 +125,13 @@ TEST_F(MemoryFixture, LoadMemoryReturnCodes) {
     EXPECT_EQ(doc.LoadMemory(""), -2);
     EXPECT_EQ(doc.LoadMemory(dir.Path("missing.bin")), -3);
     EXPECT_EQ(doc.LoadMemory(dir.Root().string()), -3) << "a folder is not an image";
+    // The working image sets every slot's size: an empty file (or a file of the system
+    // that reports no size) cannot be it.
+    for (const std::string& empty : {Image("empty.bin", 0), std::string("/proc/self/mem")}) {
+        EXPECT_EQ(doc.LoadMemory(empty), LOAD_MEMORY_EMPTY) << empty;
+        EXPECT_EQ(doc.m_strLastError, empty + ": the file is empty");
+        EXPECT_EQ(doc.m_nCount, 0);
+    }
     EXPECT_TRUE(recorder.entries.empty());
     for (int i = 0; i < 8; ++i)
         ASSERT_EQ(doc.LoadMemory(path), 0);

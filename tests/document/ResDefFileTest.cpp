@@ -262,3 +262,54 @@ TEST(ResDefFile, TextsThatCannotBeHeldReadBackAsWritten) {
 }
 
 } // namespace
+
+namespace {
+
+// Descriptions and categories of any length and content come back exactly, and their lines
+// hold no word that a reader which does not know the keys could take for a keyword.
+TEST(ResDefFile, DescriptionsAndCategoriesRoundTripAndStayOneWord) {
+    RdtFixture f;
+    std::string description = "Set \"1\" = 100% on\r\nEND MAP BEGIN PARAM\n\tcaf\xC3\xA9 ";
+    while (description.size() < 400)
+        description += "long text %41 ";
+    CParamRes* p = f.doc.AddParam();
+    p->m_strName = "p";
+    p->m_strId = "P1";
+    p->m_strDescription = description;
+    p->m_categories = {"Fuel Injector", "END"};
+    CFuncRes* g = f.doc.AddFunc();
+    g->m_strName = "g";
+    g->m_strId = "F1";
+    g->m_categories = {"Idle"};
+    const std::string path = f.dir.Path("described.rdt");
+    ASSERT_EQ(f.doc.SaveResDef(path), 0);
+
+    const std::string text = ReadFile(path);
+    std::istringstream lines(text);
+    int wordLines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("DESCRIPTION ", 0) != 0 && line.rfind("CATEGORY ", 0) != 0) continue;
+        ++wordLines;
+        const std::string value = line.substr(line.find(' ') + 1);
+        EXPECT_LE(value.size(), CTokenFile::kMaxValueLength) << line;
+        EXPECT_EQ(value.front(), '"') << line;
+        for (const char c : value.substr(0, value.size() - 1))
+            EXPECT_FALSE(static_cast<unsigned char>(c) <= 32 ||
+                         static_cast<unsigned char>(c) >= 128)
+                << line;
+    }
+    EXPECT_GE(wordLines, 6); // the description on several lines, three categories
+
+    RdtFixture g2;
+    ASSERT_EQ(g2.doc.LoadResDef(path), 0);
+    ASSERT_EQ(g2.doc.m_Params.size(), 1u);
+    ASSERT_EQ(g2.doc.m_Funcs.size(), 1u);
+    EXPECT_EQ(g2.doc.m_Params[0]->m_strDescription, description);
+    EXPECT_EQ(g2.doc.m_Params[0]->m_categories, p->m_categories);
+    EXPECT_EQ(g2.doc.m_Funcs[0]->m_categories, g->m_categories);
+    EXPECT_TRUE(g2.doc.m_Funcs[0]->m_strDescription.empty());
+    ASSERT_EQ(g2.doc.SaveResDef(f.dir.Path("again.rdt")), 0);
+    EXPECT_EQ(ReadFile(f.dir.Path("again.rdt")), text);
+}
+
+} // namespace

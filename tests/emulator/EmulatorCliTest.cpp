@@ -54,7 +54,7 @@ TEST_F(CliFixture, WriteThenReadThroughTheBatchFrontEnd) {
     EXPECT_EQ(TempDir::Read(dir.Path("out.bin")), std::string(work.begin(), work.end()));
 }
 
-TEST_F(CliFixture, WriteToADeviceThatHangsUpExits3) {
+TEST_F(CliFixture, WriteToADeviceThatHangsUpOrNeverReadsExits3) {
     std::vector<uint8_t> ref(0x1000, 0), work(0x1000, 0);
     // Enough changes that the writer is still sending when the device goes.
     for (int i = 0; i < 2500; ++i)
@@ -65,6 +65,21 @@ TEST_F(CliFixture, WriteToADeviceThatHangsUpExits3) {
     CliRun write = Run("emulator write --no-verify --port " + sim.Device() + " " + sources);
     EXPECT_EQ(write.nExit, 3) << write.strErr;
     EXPECT_EQ(write.LastLine(), "Timeout");
+
+    CSimulatedEmulator deaf;
+    deaf.StopReadingAfter(0);
+    CliRun none = Run("emulator write --no-verify --port " + deaf.Device() + " " + sources);
+    EXPECT_EQ(none.nExit, 3) << none.strErr;
+    EXPECT_EQ(none.LastLine(), "Timeout");
+}
+
+// One extra byte per answer would give an image of 00 ee 00 ee ...: no image is saved.
+TEST_F(CliFixture, ReadRamWithExtraBytesExits3AndSavesNothing) {
+    sim.SetExtraAnswerBytes(1, 0xEE);
+    CliRun r = Run("emulator read-ram --size 16K --port " + sim.Device() + " -o ram.bin");
+    EXPECT_EQ(r.nExit, 3) << r.strErr;
+    EXPECT_EQ(r.LastLine(), "Timeout");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("ram.bin")));
 }
 
 TEST_F(CliFixture, ExitCodesOfTheContract) {

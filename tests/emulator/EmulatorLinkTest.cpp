@@ -211,12 +211,9 @@ TEST_F(LinkFixture, ReadRamTimeoutInBank0StillExchangesBank1) {
     EXPECT_EQ(sim.Headers(),
               (std::vector<CSimulatedEmulator::Header>{{0, 0x2000, false}, {1, 0x2000, false}}));
     EXPECT_EQ(sim.Trailers(), 2);
-    EXPECT_EQ(Bytes(Work().begin(), Work().begin() + 5), (Bytes{10, 11, 12, 13, 0}));
-    EXPECT_EQ(Bytes(Work().begin() + 57344, Work().begin() + 57344 + 7),
-              (Bytes{20, 21, 22, 23, 24, 25, 0}));
-    // Added with hint 10, shown anew with hint 0 once the bytes are in.
-    EXPECT_EQ(memory.hints,
-              (std::vector<std::pair<int, int>>{{HINT_IMAGE_ADDED, -1}, {HINT_INITIAL, -1}}));
+    // A read that did not complete leaves memory 1 as it was added: zero-filled.
+    EXPECT_EQ(Work(), Repeat(0, 114688));
+    EXPECT_EQ(memory.hints, (std::vector<std::pair<int, int>>{{HINT_IMAGE_ADDED, -1}}));
 }
 
 TEST_F(LinkFixture, ReadRamSecondHalfReadsOnlyBank1) {
@@ -229,7 +226,7 @@ TEST_F(LinkFixture, ReadRamSecondHalfReadsOnlyBank1) {
     EXPECT_EQ(link.Total(), 57344u);
     EXPECT_EQ(Finish(), STATUS_TIMEOUT);
     EXPECT_EQ(sim.Headers(), (std::vector<CSimulatedEmulator::Header>{{1, 0x2000, false}}));
-    EXPECT_EQ(Bytes(Work().begin(), Work().begin() + 4), (Bytes{1, 2, 3, 0}));
+    EXPECT_EQ(Bytes(Work().begin(), Work().begin() + 4), (Bytes{0, 0, 0, 0}));
 }
 
 // Each "Memory Size" choice: the image added, the bytes asked for and the banks read. The
@@ -310,6 +307,16 @@ TEST_F(LinkFixture, DamagedReadBackPacketLeavesMemory1Unchanged) {
          {0x34, 0x12, 0x65, 0x00, 1, 0, 0x10, 0x00, 0x55, 0, 0, 0, 0},
          8,
          STATUS_TIMEOUT},
+        // Every byte of a valid packet arrived, then the device fell silent: the read did
+        // not complete, so nothing of it is applied.
+        {"valid packet, then a timeout",
+         {0x34, 0x12, 0x65, 0x00, 1, 0, 0x10, 0x00, 0x55, 0, 0, 0, 0},
+         13,
+         STATUS_TIMEOUT},
+        {"valid packet, silent after 20 answers",
+         {0x34, 0x12, 0x65, 0x00, 1, 0, 0x10, 0x00, 0x55, 0, 0, 0, 0},
+         20,
+         STATUS_TIMEOUT},
     };
     for (const Case& c : cases) {
         sim.SetBytes(0, 0x0200, Repeat(0, 7680));
@@ -387,18 +394,94 @@ TEST_F(LinkFixture, IncompleteSnapshotGoesBesideTheLastGoodOne) {
     EXPECT_NE(prompts.m_strLastMessage.find("Unable to write snapshot file"), std::string::npos);
 }
 
-TEST_F(LinkFixture, WriteToADeviceThatHangsUpIsATimeout) {
-    // The system refuses the bytes once the device is gone: never "Complete".
+// A device that fails during a write pass, at any point. The block is a whole bank, far
+// more than the terminal's buffer holds, so the writer is still sending when the device
+// goes whatever the machine's load: never "Complete".
+TEST_F(LinkFixture, WriteToADeviceThatHangsUpOrStopsReadingIsATimeout) {
+    struct Case {
+        const char* what;
+        void (CSimulatedEmulator::*pFault)(size_t);
+        size_t nBytes;
+    } cases[] = {
+        {"hangs up before any byte", &CSimulatedEmulator::HangUpAfter, 0},
+        {"hangs up after 200 bytes", &CSimulatedEmulator::HangUpAfter, 200},
+        {"never reads", &CSimulatedEmulator::StopReadingAfter, 0},
+        {"stops reading after 200 bytes", &CSimulatedEmulator::StopReadingAfter, 200},
+    };
+    for (const Case& c : cases) {
+        CSimulatedEmulator device;
+        ASSERT_TRUE(device.IsReady());
+        auto pPort = std::make_unique<CPosixSerialPort>();
+        ASSERT_TRUE(pPort->Open(device.Device())) << pPort->Error();
+        (device.*c.pFault)(c.nBytes);
+        CTransferJob job;
+        job.m_hComPort = std::move(pPort);
+        job.m_nBlockCount[0] = 65536;
+        job.m_pTransferData.assign(65536, 0x5A);
+        CTransferState state;
+        RunTransfer(job, state);
+        EXPECT_EQ(state.m_nEmulatorStatus.load(), STATUS_TIMEOUT) << c.what;
+        EXPECT_LE(device.Received().size(), c.nBytes) << c.what;
+    }
+    // Through the link: a device that never reads takes no calibration.
     MakePair(0x1000);
-    // Enough changes that the writer is still sending when the device goes.
-    for (int i = 0; i < 2500; ++i)
-        Work()[i] = uint8_t(i % 255 + 1);
+    Work()[5] = 1;
     link.ToggleVerifyWrites();
-    ASSERT_FALSE(link.m_bVerifyWrites);
-    sim.HangUpAfter(40);
+    sim.StopReadingAfter(0);
     ASSERT_EQ(link.WriteCalibration(), LINK_STARTED);
     EXPECT_EQ(Finish(), STATUS_TIMEOUT);
     EXPECT_EQ(link.StatusText(), "Timeout");
+}
+
+// More bytes than were asked for: the read-back is corrupt, the RAM read and the verify do
+// not complete, and memory 1 stays as it was.
+TEST_F(LinkFixture, BytesNobodyAskedForAreATransferFault) {
+    const Bytes packet = {0x34, 0x12, 0x65, 0x00, 1, 0, 0x10, 0x00, 0x55, 0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        int nExtra;
+        Bytes stray;
+    } cases[] = {
+        {"one extra byte per answer", 1, {}},
+        {"two stray bytes after the header", 0, {0xEE, 0xEE}},
+        {"one stray byte after the header", 0, {0xEE}},
+    };
+    for (const Case& c : cases) {
+        CSimulatedEmulator device;
+        ASSERT_TRUE(device.IsReady());
+        device.SetBytes(0, 0x0200, packet);
+        device.SetExtraAnswerBytes(c.nExtra, 0xEE);
+        device.SetStrayAfterHeader(c.stray);
+        CRecordingMemory mem;
+        mem.AddImage(0x100);
+        mem.AddImage(0x100);
+        CEmulatorLink reader(mem, &prompts, &settings);
+        reader.m_strPortDevice = device.Device();
+        const Bytes before = mem.m_Image[0].m_pData;
+        auto finish = [&reader] {
+            while (reader.PollTransfer())
+                std::this_thread::sleep_for(1ms);
+            return reader.Status();
+        };
+        ASSERT_EQ(reader.ReadCalibration(), LINK_STARTED) << c.what;
+        EXPECT_EQ(finish(), STATUS_CORRUPT_CALIBRATION) << c.what;
+        EXPECT_EQ(mem.m_Image[0].m_pData, before) << c.what;
+
+        mem.m_Image[0].m_pData[0x10] = 0x55; // what the device holds: only the fault differs
+        ASSERT_EQ(reader.VerifyCalibration(), LINK_STARTED) << c.what;
+        EXPECT_EQ(finish(), STATUS_TIMEOUT) << c.what;
+
+        CRecordingMemory fresh;
+        CEmulatorLink ram(fresh, &prompts, &settings);
+        ram.m_strPortDevice = device.Device();
+        ram.m_nRamSize = 0;
+        device.SetBytes(0, 0x2000, Repeat(0x11, 16384));
+        ASSERT_EQ(ram.ReadEmulatorRam(), LINK_STARTED) << c.what;
+        while (ram.PollTransfer())
+            std::this_thread::sleep_for(1ms);
+        EXPECT_EQ(ram.Status(), STATUS_TIMEOUT) << c.what;
+        EXPECT_EQ(fresh.m_Image[0].m_pData, Repeat(0, 16384)) << c.what;
+    }
 }
 
 TEST_F(LinkFixture, OneTransferAtATimeAndStoppingIsPrompt) {
@@ -465,12 +548,13 @@ TEST_F(LinkFixture, ReadBackIsOneStepAndTheRamReadClearsTheHistory) {
     fresh.m_Emulator.m_strPortDevice = sim.Device();
     fresh.m_Emulator.m_nRamSize = 0;
     sim.SetBytes(0, 0x2000, {1, 2, 3});
-    sim.SetAnswerLimit(0, 3);
     ASSERT_EQ(fresh.m_Emulator.ReadEmulatorRam(), LINK_STARTED);
     fresh.WriteValue(0x40, 0x01, 9); // an edit while the RAM is read: overwritten
     while (fresh.m_Emulator.PollTransfer())
         std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(fresh.m_Emulator.Status(), STATUS_COMPLETE);
     EXPECT_EQ(fresh.m_Image[0].m_pData[0], 1);
+    EXPECT_EQ(fresh.m_Image[0].m_pData[0x40], 0);
     EXPECT_FALSE(fresh.Journal().CanUndo());
     EXPECT_FALSE(fresh.IsMemoryModified());
 }

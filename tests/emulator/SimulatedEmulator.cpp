@@ -1,5 +1,6 @@
 #include "SimulatedEmulator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -44,29 +45,73 @@ CSimulatedEmulator::~CSimulatedEmulator() {
 void CSimulatedEmulator::Serve() {
     uint8_t buf[4096];
     while (!m_bStop) {
-        pollfd pfd{m_nMaster, POLLIN, 0};
-        if (m_nMaster < 0) {
+        bool bIdle = m_nMaster < 0;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            bIdle = bIdle || m_bHeld;
+        }
+        if (bIdle) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
+        pollfd pfd{m_nMaster, POLLIN, 0};
         if (poll(&pfd, 1, 10) <= 0 || !(pfd.revents & POLLIN)) continue;
         // Read under the lock, so that Settle() sees every byte either queued or handled.
         std::lock_guard<std::mutex> lock(m_mutex);
-        ssize_t n = read(m_nMaster, buf, sizeof buf);
-        for (ssize_t i = 0; i < n && m_nMaster >= 0; ++i) {
-            Take(buf[i]);
-            if (m_received.size() >= m_nHangUpAfter) {
-                close(m_nMaster);
-                close(m_nSlave);
-                m_nMaster = m_nSlave = -1;
-            }
+        if (m_received.size() >= m_nHangUpAfter) {
+            HangUp();
+            continue;
         }
+        if (m_received.size() >= m_nStopReadingAfter) {
+            HoldLine();
+            continue;
+        }
+        // Never more than the device is still willing to take.
+        const size_t nWilling = std::min({sizeof buf, m_nHangUpAfter - m_received.size(),
+                                          m_nStopReadingAfter - m_received.size()});
+        ssize_t n = read(m_nMaster, buf, nWilling);
+        for (ssize_t i = 0; i < n; ++i)
+            Take(buf[i]);
+        if (m_received.size() >= m_nHangUpAfter)
+            HangUp();
+        else if (m_received.size() >= m_nStopReadingAfter)
+            HoldLine();
     }
+}
+
+void CSimulatedEmulator::HangUp() {
+    close(m_nMaster);
+    close(m_nSlave);
+    m_nMaster = m_nSlave = -1;
+}
+
+void CSimulatedEmulator::HoldLine() {
+    m_bHeld = true;
+    // The terminal's output stays stopped: a write to it is refused at once, and the
+    // bytes already queued are never read.
+    tcflow(m_nSlave, TCOOFF);
 }
 
 void CSimulatedEmulator::HangUpAfter(size_t nBytes) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_nHangUpAfter = nBytes;
+}
+
+void CSimulatedEmulator::StopReadingAfter(size_t nBytes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_nStopReadingAfter = nBytes;
+    if (m_received.size() >= nBytes) HoldLine();
+}
+
+void CSimulatedEmulator::SetExtraAnswerBytes(int nExtra, uint8_t nValue) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_nExtraAnswerBytes = nExtra;
+    m_nExtraValue = nValue;
+}
+
+void CSimulatedEmulator::SetStrayAfterHeader(const std::vector<uint8_t>& bytes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stray = bytes;
 }
 
 void CSimulatedEmulator::Answer() {
@@ -75,8 +120,12 @@ void CSimulatedEmulator::Answer() {
     if (nLimit >= 0 && m_nAnswered >= nLimit) return; // silent from here on in this block
     ++m_nAnswered;
     if (m_delay.count() > 0) std::this_thread::sleep_for(m_delay);
-    uint8_t b = m_banks[m_nBank][m_nAddress++];
-    (void)!write(m_nMaster, &b, 1);
+    std::vector<uint8_t> out;
+    if (m_bStrayDue) out = m_stray;
+    m_bStrayDue = false;
+    out.push_back(m_banks[m_nBank][m_nAddress++]);
+    out.insert(out.end(), static_cast<size_t>(m_nExtraAnswerBytes), m_nExtraValue);
+    (void)!write(m_nMaster, out.data(), out.size());
 }
 
 void CSimulatedEmulator::Take(uint8_t b) {
@@ -108,6 +157,7 @@ void CSimulatedEmulator::Take(uint8_t b) {
         if (b == kW[m_nBank] || b == kR[m_nBank])
             m_headers.push_back({m_nBank, m_nAddress, b == kW[m_nBank]});
         m_state = b == kW[m_nBank] ? WRITE_DATA : b == kR[m_nBank] ? READ : IDLE;
+        m_bStrayDue = m_state == READ && !m_stray.empty();
         break;
     case WRITE_DATA:
         m_nData = b;
@@ -216,7 +266,8 @@ void CSimulatedEmulator::Settle() {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             int nQueued = 0;
-            if (ioctl(m_nMaster, FIONREAD, &nQueued) != 0 || nQueued == 0) return;
+            // A device that stopped reading leaves its queue as it is.
+            if (m_bHeld || ioctl(m_nMaster, FIONREAD, &nQueued) != 0 || nQueued == 0) return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -13,7 +13,8 @@
 // A memory emulator of our own on the far side of a real pseudo-terminal: two 64 KiB banks,
 // the header / data phase / trailer protocol, one answer byte per read request. It can be
 // told to answer only the first N requests of each block in a bank, to hold bytes other
-// than those written, or to take its time over every answer.
+// than those written, or to take its time over every answer; and to fail as broken devices
+// do: hang up, stop reading, send more than asked for.
 class CSimulatedEmulator {
 public:
     struct Header {
@@ -40,8 +41,16 @@ public:
     void SetStuck(int nBank, uint16_t nAddress, uint8_t nValue);
     void SetAnswerDelay(std::chrono::microseconds delay);
     // Hangs up (closes both ends of the terminal) once nBytes have been received, as a
-    // device that is unplugged mid-transfer.
+    // device that is unplugged mid-transfer; 0 hangs up at the first byte, taking none.
     void HangUpAfter(size_t nBytes);
+    // Takes nBytes and then no more, ever: it stops reading and holds the terminal's output
+    // (as a device whose buffer is full), so the link's writes are refused from then on.
+    void StopReadingAfter(size_t nBytes);
+    // Every answer is followed by nExtra bytes nValue, sent with it in one write.
+    void SetExtraAnswerBytes(int nExtra, uint8_t nValue);
+    // After the header of every read block, these bytes come ahead of the first answer (in
+    // the same write), as a device that sends something nobody asked for.
+    void SetStrayAfterHeader(const std::vector<uint8_t>& bytes);
 
     // Waits until every byte sent so far has been handled.
     void Settle();
@@ -56,6 +65,8 @@ private:
     void Serve();
     void Take(uint8_t b);
     void Answer();
+    void HangUp();
+    void HoldLine();
 
     enum State {
         IDLE,
@@ -82,6 +93,12 @@ private:
     std::map<std::pair<int, uint16_t>, uint8_t> m_stuck;
     std::array<int, 2> m_nAnswerLimit{-1, -1};
     size_t m_nHangUpAfter = SIZE_MAX;
+    size_t m_nStopReadingAfter = SIZE_MAX;
+    bool m_bHeld = false;
+    int m_nExtraAnswerBytes = 0;
+    uint8_t m_nExtraValue = 0;
+    std::vector<uint8_t> m_stray;
+    bool m_bStrayDue = false;
     std::chrono::microseconds m_delay{0};
     std::vector<uint8_t> m_received;
     std::vector<Header> m_headers;

@@ -58,10 +58,11 @@ private slots:
         m_prompts.m_nMessages = 0;
         QVERIFY(app.Execute(Cmd::kImportXdf));
         QCOMPARE(m_prompts.m_nMessages, 1);
-        QVERIFY(m_prompts.m_strLastMessage.rfind("imported: 169 parameters, 23 maps, 82 functions, "
-                                                 "1 checksums; skipped: 12; raw: 3\n"
-                                                 "skipped checksum \"2CSUM\"",
-                                                 0) == 0);
+        QVERIFY(m_prompts.m_strLastMessage.rfind(
+                    "imported: 169 parameters, 23 maps, 82 functions, "
+                    "1 checksums; skipped: 12; raw: 3\n"
+                    "skipped checksum \"1CLR\": it only prepares the bytes",
+                    0) == 0);
         QCOMPARE(QString::fromStdString(doc.m_strResDefPath),
                  QString(TARVELO_FIXTURES "/xdf/A1C_200702.rdt"));
         QVERIFY(!app.IsEnabled(Cmd::kImportXdf));

@@ -180,7 +180,7 @@ TEST_F(XdfImportTest, WhatCannotBeHeldIsSkippedOneLineEach) {
         "skipped func \"Two to the 30 bits apart\": a stride of 1073741824 bits reaches beyond the "
         "image",
         "skipped map \"Odd bits apart\": a stride of 12 bits is not whole bytes",
-        "skipped checksum \"Word sum\": calculation method 1 is not a sum of bytes",
+        "skipped checksum \"Word sum\": calculation method 2 has no form here",
         "raw param \"Uses another value\": X*Z",
         "raw param \"Squared\": X*X"};
     EXPECT_EQ(report.lines, expected);
@@ -208,6 +208,42 @@ TEST_F(XdfImportTest, ByteSumChecksumWithItsRangeAndStore) {
     EXPECT_EQ(k.m_nElemType, 0);
     k.Compute();
     EXPECT_EQ(k.m_nCalc, 2 + 3 + 4);
+}
+
+// Entries run in file order, each once: a clear whose bytes a later sum stores into is no
+// checksum of its own; a method-1 sum balances the range's words to 0 with its stored word;
+// one that does not hold on the image it is imported with is named.
+TEST_F(XdfImportTest, BalancingWordSumsAndTheEntriesThatOnlyPrepareThem) {
+    auto entry = [](const char* title, const char* range, const char* store, int method) {
+        return std::string("<XDFCHECKSUM><title>") + title + "</title><REGION>" + range +
+               "<datasizebits>0x10</datasizebits><storeaddress>" + store +
+               "</storeaddress><calculationmethod>" + std::to_string(method) +
+               "</calculationmethod></REGION></XDFCHECKSUM>";
+    };
+    const char* kWhole = "<datastart>0x0</datastart><dataend>0xFF</dataend>";
+    ASSERT_EQ(
+        ImportText("<XDFFORMAT><XDFHEADER><DEFAULTS lsbfirst=\"1\" /></XDFHEADER>" +
+                   entry("Clear", "<datastart>0x4</datastart><dataend>0x5</dataend>", "0xB", 0) +
+                   entry("Sum", kWhole, "0xA", 1) + entry("Odd", kWhole, "0x11", 1) +
+                   "</XDFFORMAT>"),
+        XDF_IMPORTED)
+        << report.strError;
+    EXPECT_EQ(report.lines,
+              (std::vector<std::string>{
+                  "skipped checksum \"Clear\": it only prepares the bytes that checksum \"Sum\" "
+                  "stores after it",
+                  "checksum \"Sum\" does not hold on this image (computed 0xCB8A, stored 0x0B0A)",
+                  "skipped checksum \"Odd\": its stored value is not one element of the range it "
+                  "balances"}));
+    ASSERT_EQ(doc.m_Checksums.size(), 1u);
+    const CChecksumRes& k = *doc.m_Checksums[0];
+    EXPECT_TRUE(k.m_bBalance && k.m_bStepWords);
+    EXPECT_EQ(k.m_nElemType, CChecksumRes::kChkIntelWord);
+    EXPECT_EQ(k.m_nChkType, CChecksumRes::kChkIntelWord);
+    EXPECT_EQ(k.m_nTarget, 0);
+    EXPECT_EQ(k.m_nBegin, 0);
+    EXPECT_EQ(k.m_nEnd, 0xFF);
+    EXPECT_EQ(k.m_nAddress, 0xA);
 }
 
 TEST_F(XdfImportTest, ItemsHintsAndDefinitionPathAsTheTunerImport) {

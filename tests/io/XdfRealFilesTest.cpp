@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct RealCase {
@@ -33,10 +35,30 @@ protected:
 
 TEST_F(XdfRealFilesTest, A1CCountsAndValues) {
     Open({"A1C_200702.xdf", "A1C.bin"});
-    // 169 constants, 23 tables, 82 functions; of the 2 checksums the byte sum only; the
-    // 6 flags, 5 patches and the word-sum checksum skipped; 3 equations use other values.
+    // 169 constants, 23 tables, 82 functions; of the 2 checksums the word sum only (the
+    // byte sum before it only clears the word it stores); the 6 flags, 5 patches and the
+    // clearing entry skipped; 3 equations use other values.
     EXPECT_EQ(report.SummaryLine(),
               "imported: 169 parameters, 23 maps, 82 functions, 1 checksums; skipped: 12; raw: 3");
+    // The unit's checksum: its words over 0x2000..0xBFFF sum to 0, the stored word at 0x200A
+    // included; it holds on the stock image.
+    ASSERT_EQ(doc.m_Checksums.size(), 1u);
+    CChecksumRes& sum = *doc.m_Checksums[0];
+    EXPECT_EQ(sum.m_strName, "2CSUM");
+    EXPECT_TRUE(sum.m_bBalance && sum.m_bStepWords);
+    EXPECT_EQ(sum.m_nElemType, CChecksumRes::kChkIntelWord);
+    EXPECT_EQ(sum.m_nChkType, CChecksumRes::kChkIntelWord);
+    EXPECT_EQ(sum.m_nBegin, 0x0000);
+    EXPECT_EQ(sum.m_nEnd, 0x9FFF);
+    EXPECT_EQ(sum.m_nAddress, 0x000A);
+    EXPECT_EQ(sum.m_nTarget, 0);
+    sum.Compute();
+    EXPECT_TRUE(sum.Matches());
+    EXPECT_EQ(sum.m_nCalc, 0x31E6);
+    EXPECT_NE(std::find(report.lines.begin(), report.lines.end(),
+                        "skipped checksum \"1CLR\": it only prepares the bytes that checksum "
+                        "\"2CSUM\" stores after it"),
+              report.lines.end());
     // Hand-computed from A1C.bin: the words low byte first at the offset 0x2000 below the
     // file's address.
     EXPECT_EQ(ParamText(Param("Ignition Degrees Per PIP - DEGPIP (Unactual)")), "90"); // 360 / 4
@@ -86,6 +108,42 @@ TEST_F(XdfRealFilesTest, A1CCountsAndValues) {
     EXPECT_EQ(MapRowText(*bdl, 0), "0.094,0.203,0.406,1.000,1.000,1.203");
 }
 
+// Every description and category the file gives an imported item stays with it; the
+// header's title, description and author name the definition.
+TEST_F(XdfRealFilesTest, A1CDescriptionsCategoriesAndTitle) {
+    Open({"A1C_200702.xdf", "A1C.bin"});
+    EXPECT_EQ(doc.m_strVersion, "A1C_EFI-SD4X - A1C, Z2D, Z2D1 Speed Density");
+    EXPECT_EQ(doc.m_strCopyright, "decipha");
+    int described = 0, categorised = 0;
+    auto count = [&](const auto& list) {
+        for (const auto& p : list) {
+            described += !p->m_strDescription.empty();
+            categorised += !p->m_categories.empty();
+        }
+    };
+    count(doc.m_Params);
+    count(doc.m_Maps);
+    count(doc.m_Funcs);
+    // The descriptions of 114 constants, 62 functions and 20 tables (the file's other 11
+    // belong to its header, flags and patches).
+    EXPECT_EQ(described, 196);
+    EXPECT_GT(categorised, 200);
+    // CATEGORYMEM 6 and 13 are the header's categories 0x5 and 0xC.
+    const CParamRes& meftrd = Param("MEFTRD - Transient Fuel Decel Multiplier");
+    EXPECT_EQ(meftrd.m_categories, (std::vector<std::string>{"Fueling", "Transient Fuel"}));
+    EXPECT_EQ(meftrd.m_strDescription,
+              "MEFTRD - Multiplier of the transient fuel contribution to the injection "
+              "pulsewidth.\nMultiplier values less than 1 reduce fuel, values greater than 1 "
+              "increase fuel.");
+    const CMapRes* sol = nullptr;
+    for (const auto& m : doc.m_Maps)
+        if (m->m_strDescription.rfind("decipha recommends disabling this table\n", 0) == 0)
+            sol = m.get();
+    ASSERT_NE(sol, nullptr);
+    EXPECT_NE(sol->m_strDescription.find("OUTPUT:\t STABILIZED ECT LAMBSE BASE VALUE\n"),
+              std::string::npos);
+}
+
 TEST_F(XdfRealFilesTest, KID1CountsAndValues) {
     Open({"KID1_Test_XDF.xdf", "KID2.bin"});
     EXPECT_EQ(report.SummaryLine(),
@@ -129,11 +187,15 @@ TEST_F(XdfRealFilesTest, SavedDefinitionLoadsBackTheSame) {
             EXPECT_EQ(a.m_dScale, b.m_dScale) << a.m_strName;
             EXPECT_EQ(a.m_dOffset, b.m_dOffset) << a.m_strName;
             EXPECT_EQ(a.DisplayText(0), b.DisplayText(0)) << a.m_strName;
+            EXPECT_EQ(a.m_strDescription, b.m_strDescription) << a.m_strName;
+            EXPECT_EQ(a.m_categories, b.m_categories) << a.m_strName;
         }
         for (size_t i = 0; i < imported.m_Maps.size(); ++i) {
             const CMapRes &a = *imported.m_Maps[i], &b = *loaded.m_Maps[i];
             EXPECT_EQ(a.m_strName, b.m_strName);
             EXPECT_EQ(a.m_strColLabels, b.m_strColLabels);
+            EXPECT_EQ(a.m_strDescription, b.m_strDescription) << a.m_strName;
+            EXPECT_EQ(a.m_categories, b.m_categories) << a.m_strName;
             EXPECT_EQ(a.m_dMin, b.m_dMin);
             EXPECT_EQ(a.m_dMax, b.m_dMax);
             for (int r = 0; r < a.m_nRows; ++r)

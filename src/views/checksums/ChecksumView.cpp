@@ -79,8 +79,18 @@ CChecksumView::CChecksumView(COrvelDoc& doc, QWidget* pParent)
     m_pVert->hide();
     connect(m_pHorz, &QScrollBar::valueChanged, this, [this] { update(); });
     connect(m_pVert, &QScrollBar::valueChanged, this, [this] { update(); });
+    m_Recompute.setSingleShot(true);
+    m_Recompute.setInterval(kRecomputeDelayMs);
+    connect(&m_Recompute, &QTimer::timeout, this, &CChecksumView::RecomputeNow);
     MeasureFont();
     SetCaptionSuffix("Checksum");
+}
+
+void CChecksumView::RecomputeNow() {
+    m_Recompute.stop();
+    for (const auto& pChecksum : Document()->m_Checksums)
+        pChecksum->Compute();
+    update();
 }
 
 bool CChecksumView::SetRenderFace(const QString& strMode) {
@@ -142,6 +152,7 @@ QSize CChecksumView::TableSize() const {
 }
 
 void CChecksumView::OnInitialUpdate() {
+    RecomputeNow();
     MeasureFont();
     // The window opens just large enough for the whole table.
     FitFrameToClient(this, TableSize());
@@ -150,12 +161,21 @@ void CChecksumView::OnInitialUpdate() {
 
 void CChecksumView::OnUpdate(CDocView*, int nHint, void*) {
     switch (nHint) {
+    case HINT_BYTE_CHANGED:
+    case HINT_RESDEF_LOADED:
+        // Memory 1 or the list changed: the verdicts follow, once for a burst of changes.
+        if (!m_Recompute.isActive()) m_Recompute.start();
+        break;
     case HINT_INITIAL:
     case HINT_IMAGE_ADDED:
     case HINT_IMAGE_REMOVED:
     case HINT_CHECKSUM_ADDED:
     case HINT_CHECKSUM_CHANGED:
     case HINT_CHECKSUM_GOING:
+        if (!m_Recompute.isActive()) m_Recompute.start();
+        UpdateScrollBars();
+        update();
+        break;
     case HINT_CHECKSUMS_COMPUTED:
         UpdateScrollBars();
         update();

@@ -4,6 +4,7 @@
 #include "views/common/ViewKind.h"
 
 #include <QFont>
+#include <QTimer>
 
 #include <array>
 #include <string>
@@ -27,10 +28,12 @@ Verdict VerdictOf(const CChecksumRes& checksum, bool bImageLoaded);
 inline constexpr const char* kVerdictHeader = "Check";
 } // namespace ChecksumColumns
 
-// A read-only table of every checksum: its definition, the value the last "Update
-// Checksums" computed, the value stored in memory 1 and the verdict ("ok" on green,
-// "MISMATCH" on red), side by side. A right double-click on a line opens that checksum's
-// definition. Scroll bars appear when the window is smaller than the table.
+// A read-only table of every checksum: its definition, its computed value, the value stored
+// in memory 1 and the verdict ("ok" on green, "MISMATCH" on red), side by side. It computes
+// every checksum when it opens and again shortly after memory 1 or a checksum changes (once
+// for a burst of changes, such as a drag), so its verdicts are never stale. A right
+// double-click on a line opens that checksum's definition. Scroll bars appear when the
+// window is smaller than the table.
 class CChecksumView : public CViewBase {
     Q_OBJECT
 public:
@@ -53,6 +56,13 @@ public:
     // The scroll offset of the table in the window (0, 0 when it fits).
     QPoint ScrollOffset() const;
 
+    // Computes every checksum now and repaints (what the pending recompute does).
+    void RecomputeNow();
+    // Whether a change is waiting for its recompute.
+    bool RecomputePending() const { return m_Recompute.isActive(); }
+    // How long after the first of a burst of changes the checksums are computed.
+    static constexpr int kRecomputeDelayMs = 100;
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
@@ -66,6 +76,7 @@ private:
     // Width and height of the whole table at screen metrics.
     QSize TableSize() const;
 
+    QTimer m_Recompute; // single shot, not restarted by later changes of the burst
     QScrollBar* m_pHorz;
     QScrollBar* m_pVert;
     QFont m_Font;

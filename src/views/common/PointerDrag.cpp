@@ -41,3 +41,14 @@ void CPointerDrag::Recentre(const QWidget& view, const QPoint& ptGlobal, int nRe
     m_ptCentre =
         QCursor::pos() == ptBack ? ptCentre : QPoint(ptGlobal.x() - nRestX, ptGlobal.y() + nRestY);
 }
+
+CDragStep MeasureDragStep(int nCentreX, int nCentreY, int nX, int nY) {
+    CDragStep step;
+    const int dy = nCentreY - nY;
+    const int dx = nX - nCentreX;
+    step.nSteps = dy / CDragStep::kPixels;
+    step.nRestY = dy % CDragStep::kPixels;
+    step.nRestX = dx % CDragStep::kPixels;
+    step.bAny = dy / CDragStep::kPixels != 0 || dx / CDragStep::kPixels != 0;
+    return step;
+}

@@ -2,6 +2,16 @@
 
 #include <QPoint>
 
+// The pointer step of the right-button drag: 8 pixels per step, truncating toward zero.
+struct CDragStep {
+    static constexpr int kPixels = 8;
+    int nSteps = 0;    // dy / 8, positive upward
+    int nRestX = 0;    // dx % 8
+    int nRestY = 0;    // dy % 8
+    bool bAny = false; // dx or dy reached a whole step
+};
+CDragStep MeasureDragStep(int nCentreX, int nCentreY, int nX, int nY);
+
 class CViewBase;
 class QWidget;
 

@@ -3,6 +3,7 @@
 #include "base/UserPrompts.h"
 #include "resources/ResourceDialogs.h"
 #include "views/common/FileDialogs.h"
+#include "views/common/ViewBase.h"
 
 namespace {
 
@@ -47,4 +48,10 @@ CViewServices& ViewServices() {
 
 void SetViewServices(CViewServices* pServices) {
     s_pServices = pServices;
+}
+
+bool CViewServices::ExecuteViewCommand(CViewBase& view, int nId) {
+    if (!view.HandlesCommand(nId) || !view.IsCommandEnabled(nId)) return false;
+    view.ExecuteCommand(nId);
+    return true;
 }

@@ -7,6 +7,7 @@ class CUserPrompts;
 class ValueDialogs;
 class DefinitionDialogs;
 class CFileDialogs;
+class CViewBase;
 
 // What a view may ask of the program around it. The shell implements it; views reach it
 // through ViewServices() and never include shell headers.
@@ -21,6 +22,11 @@ public:
     // Opens a new window of a view kind (its resource number, ViewKindId) on the document
     // and gives it its first update. False when the kind is unknown.
     virtual bool OpenView(COrvelDoc& doc, int nKindId) = 0;
+    // Carries out a command of the view's own (a key the window received itself) the way
+    // the program carries out every command: when the view handles it and it is enabled,
+    // as one step of the history. False when it was not carried out. Without a program
+    // around the view, the view carries it out directly.
+    virtual bool ExecuteViewCommand(CViewBase& view, int nId);
     // The device path of emulator port nPort (0..3 = "COM1".."COM4").
     virtual QString PortPath(int nPort) = 0;
     // The status bar's cursor-information and rotation panes.

@@ -7,16 +7,13 @@
 #include "views/common/ViewFrameFit.h"
 #include "views/common/ViewServices.h"
 #include "views/hex/HexSearchDialog.h"
-#include "views/params/ParamViewModel.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -67,7 +64,7 @@ CHexView::CHexView(COrvelDoc& doc, QWidget* pParent)
 }
 
 CHexView::~CHexView() {
-    if (m_bValueDrag) EndValueDrag();
+    if (m_Drag.IsActive()) EndValueDrag();
 }
 
 // --- Layout -------------------------------------------------------------------------------
@@ -506,12 +503,13 @@ void CHexView::keyPressEvent(QKeyEvent* pEvent) {
         nStep = BytesPerRow();
         break;
     default: {
-        // Keys of table 130 that reach the window itself (a view outside the main window).
+        // Keys of the view's table that reach the window itself (a view outside the main
+        // window) are carried out as every command is, one step of the history each.
         static const CKeyTable keys = HexViewKind().keys;
         const QKeySequence key(pEvent->keyCombination());
         for (const CKeyBinding& binding : keys)
             if (binding.key == key && HandlesCommand(binding.nId)) {
-                if (IsCommandEnabled(binding.nId)) ExecuteCommand(binding.nId);
+                ViewServices().ExecuteViewCommand(*this, binding.nId);
                 pEvent->accept();
                 return;
             }
@@ -539,37 +537,22 @@ void CHexView::mousePressEvent(QMouseEvent* pEvent) {
             ExtendSelection(a);
         else
             SetCaret(a);
-    } else if (pEvent->button() == Qt::RightButton && !m_bValueDrag) {
-        m_bValueDrag = true;
-        Document()->BeginStep("Drag"); // the whole drag is one step of the history
-        grabMouse();
-        setCursor(Qt::BlankCursor);
-        m_ptDragStart = pt;
-        const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
-        const QRect rcWork = pScreen ? pScreen->geometry() : QRect(0, 0, 1024, 768);
-        m_ptDragCenter = QPoint(rcWork.width() / 2, rcWork.height() / 2);
-        QCursor::setPos(m_ptDragCenter);
-        // Where the pointer cannot be moved, the drag is measured from the press instead.
-        m_bDragAtCentre = QCursor::pos() == m_ptDragCenter;
-        if (!m_bDragAtCentre) m_ptDragCenter = pEvent->globalPosition().toPoint();
+    } else if (pEvent->button() == Qt::RightButton && !m_Drag.IsActive()) {
+        m_Drag.Begin(*this, pEvent->globalPosition().toPoint());
     }
 }
 
 void CHexView::mouseMoveEvent(QMouseEvent* pEvent) {
-    if (m_bValueDrag && (pEvent->buttons() & Qt::RightButton)) {
+    if (m_Drag.IsActive() && (pEvent->buttons() & Qt::RightButton)) {
         const QPoint pt = pEvent->globalPosition().toPoint();
-        const CDragStep step =
-            MeasureDragStep(m_ptDragCenter.x(), m_ptDragCenter.y(), pt.x(), pt.y());
+        const QPoint ptFrom = m_Drag.Centre();
+        const CDragStep step = MeasureDragStep(ptFrom.x(), ptFrom.y(), pt.x(), pt.y());
         if (!step.bAny) return;
         if (step.nSteps != 0)
             AdjustSelection(pEvent->modifiers() & Qt::ControlModifier ? step.nSteps * 16
                                                                       : step.nSteps);
         // Back to the centre, keeping the part of the movement that made no step.
-        const QPoint ptBack(m_ptDragCenter.x() + step.nRestX, m_ptDragCenter.y() - step.nRestY);
-        if (m_bDragAtCentre)
-            QCursor::setPos(ptBack);
-        else
-            m_ptDragCenter = QPoint(pt.x() - step.nRestX, pt.y() + step.nRestY);
+        m_Drag.Recentre(*this, pt, step.nRestX, step.nRestY);
         return;
     }
     if (m_bSelecting && (pEvent->buttons() & Qt::LeftButton)) {
@@ -585,22 +568,18 @@ void CHexView::mouseReleaseEvent(QMouseEvent* pEvent) {
         const int a = HitTest(pt.x(), pt.y());
         if (a >= 0) ExtendSelection(a);
         m_bSelecting = false;
-    } else if (pEvent->button() == Qt::RightButton && m_bValueDrag) {
+    } else if (pEvent->button() == Qt::RightButton && m_Drag.IsActive()) {
         EndValueDrag();
     }
 }
 
 void CHexView::focusOutEvent(QFocusEvent* pEvent) {
     // A drag ends with its window's focus, so the pointer is never left hidden and captured.
-    if (m_bValueDrag) EndValueDrag();
+    if (m_Drag.IsActive()) EndValueDrag();
     m_bSelecting = false;
     CViewBase::focusOutEvent(pEvent);
 }
 
 void CHexView::EndValueDrag() {
-    m_bValueDrag = false;
-    Document()->EndStep();
-    releaseMouse();
-    unsetCursor();
-    QCursor::setPos(mapToGlobal(m_ptDragStart));
+    m_Drag.End(*this);
 }

@@ -2,6 +2,7 @@
 
 #include "views/common/ColorRamp.h"
 #include "views/common/GlyphBatch.h"
+#include "views/common/PointerDrag.h"
 #include "views/common/ViewBase.h"
 #include "views/common/ViewKind.h"
 
@@ -135,10 +136,8 @@ public:
     int m_nCaret = 0;
     int m_nSelStart = 0;
     int m_nSelEnd = 0;
-    bool m_bValueDrag = false;
+    CPointerDrag m_Drag; // the right-button value drag
     bool m_bSelecting = false;
-    QPoint m_ptDragCenter;
-    QPoint m_ptDragStart;
     ColorRamp m_Ramp;
 
 protected:
@@ -180,7 +179,6 @@ private:
     int m_nAscent = 12;
     int m_nRequestRows = 0; // rows of the hex-view request taken at the first update
     bool m_bRequestPending = false;
-    bool m_bDragAtCentre = false; // the pointer was moved to m_ptDragCenter
     SearchPrompt m_SearchPrompt;
 };
 

@@ -7,11 +7,11 @@
 #include "resources/MapRes.h"
 #include "views/common/CommandIds.h"
 #include "views/common/DisplaySettings.h"
+#include "views/common/PointerDrag.h"
 #include "views/common/StatePictures.h"
 #include "views/common/ViewEvents.h"
 #include "views/common/ViewFrameFit.h"
 #include "views/common/ViewServices.h"
-#include "views/params/ParamViewModel.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -1,5 +1,6 @@
 #include "views/params/ParamViewModel.h"
 
+#include "document/ItemList.h"
 #include "resources/ParamRes.h"
 
 #include <algorithm>
@@ -58,8 +59,8 @@ void CParamViewModel::OpenAt(int nIndex) {
     m_nCurrent = m_nSelFirst = m_nSelLast = m_nTopRow = nIndex;
 }
 
-void AdjustSelection(const std::vector<std::unique_ptr<CParamRes>>& params, int nFirst, int nLast,
-                     int nSteps, bool bAlt) {
+void AdjustSelection(const CKindList<CParamRes>& params, int nFirst, int nLast, int nSteps,
+                     bool bAlt) {
     const int nCount = static_cast<int>(params.size());
     for (int i = std::max(0, nFirst); i <= nLast && i < nCount; ++i) {
         CParamRes& p = *params[static_cast<size_t>(i)];
@@ -69,15 +70,4 @@ void AdjustSelection(const std::vector<std::unique_ptr<CParamRes>>& params, int 
         const long long nRaw = static_cast<long long>(p.ReadRaw(0)) + nSteps * nStep;
         p.WriteRaw(static_cast<int>(static_cast<unsigned long long>(nRaw) & 0xFFFFFFFFull));
     }
-}
-
-CDragStep MeasureDragStep(int nCentreX, int nCentreY, int nX, int nY) {
-    CDragStep step;
-    const int dy = nCentreY - nY;
-    const int dx = nX - nCentreX;
-    step.nSteps = dy / CDragStep::kPixels;
-    step.nRestY = dy % CDragStep::kPixels;
-    step.nRestX = dx % CDragStep::kPixels;
-    step.bAny = dy / CDragStep::kPixels != 0 || dx / CDragStep::kPixels != 0;
-    return step;
 }

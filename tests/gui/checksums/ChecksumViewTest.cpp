@@ -1,6 +1,7 @@
-// The checksum table on a real widget: catches a Calc column that does not follow "Update
-// Checksums", wrong type or complement texts, an Actual column shown without an image, a
-// hint that does not repaint, and a right double-click on the header that opens a dialog.
+// The checksum table on a real widget: catches a Calc column that is not computed on opening
+// or goes stale after memory 1 changes (or is recomputed per byte of a burst), wrong type or
+// complement texts, an Actual column shown without an image, a hint that does not repaint,
+// and a right double-click on the header that opens a dialog.
 #include "../ViewsTestKit.h"
 
 #include "resources/ChecksumRes.h"
@@ -59,7 +60,8 @@ void ChecksumViewTest::UpdateChecksumsFillsCalcAndRepaints() {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QCoreApplication::processEvents();
 
-    QCOMPARE(ChecksumColumns::RowTexts(*doc.m_Checksums[0], true)[8], std::string("0000"));
+    // Computed when the view opens.
+    QCOMPARE(ChecksumColumns::RowTexts(*doc.m_Checksums[0], true)[8], std::string("0006"));
     CPaintRecorder paints(&view);
     doc.UpdateChecksums(); // "Update Checksums": hint 133
     QTRY_VERIFY(paints.m_nPaints > 0);
@@ -70,9 +72,17 @@ void ChecksumViewTest::UpdateChecksumsFillsCalcAndRepaints() {
     QCOMPARE(ChecksumColumns::RowTexts(*doc.m_Checksums[1], true),
              (Row{"Words", "0010", "M_WD", "0002", "0004", "M_WD", "Sum", "Twos", "0704", "1234"}));
 
-    // The Calc column keeps its value after memory changes until the next update.
-    doc.WriteValue(2, 0x01, 0x11);
+    // A change of memory 1 is followed shortly after, once for a whole burst of writes.
+    for (int i = 0; i < 50; ++i)
+        doc.WriteValue(2, 0x01, 0x11 + i % 2);
+    QVERIFY(view.RecomputePending());
     QCOMPARE(ChecksumColumns::RowTexts(*doc.m_Checksums[0], true)[8], std::string("0006"));
+    paints.Clear();
+    QTRY_COMPARE(ChecksumColumns::RowTexts(*doc.m_Checksums[0], true)[8], std::string("0017"));
+    QTRY_VERIFY(paints.m_nPaints > 0);
+    QVERIFY(!view.RecomputePending());
+    doc.WriteValue(2, 0x01, 0x01);
+    QTRY_COMPARE(ChecksumColumns::RowTexts(*doc.m_Checksums[0], true)[8], std::string("0006"));
 
     for (int nHint : {HINT_IMAGE_ADDED, HINT_IMAGE_REMOVED, HINT_CHECKSUM_ADDED,
                       HINT_CHECKSUM_CHANGED, HINT_CHECKSUM_GOING}) {
@@ -151,7 +161,9 @@ void ChecksumViewTest::VerdictsShowOkAndMismatchInTheirColours() {
     view.resize(1200, 200);
     view.InitialUpdate();
     using ChecksumColumns::Verdict;
-    QCOMPARE(ChecksumColumns::VerdictOf(*doc.m_Checksums[0], true), Verdict::None);
+    CChecksumRes never(&doc); // never computed: no verdict
+    QCOMPARE(ChecksumColumns::VerdictOf(never, true), Verdict::None);
+    QCOMPARE(ChecksumColumns::VerdictOf(*doc.m_Checksums[0], true), Verdict::Ok); // on opening
     doc.UpdateChecksums();
     QCOMPARE(ChecksumColumns::VerdictOf(*doc.m_Checksums[0], true), Verdict::Ok);
     QCOMPARE(ChecksumColumns::VerdictOf(*doc.m_Checksums[1], true), Verdict::Mismatch);

@@ -287,6 +287,34 @@ private slots:
         QCOMPARE(c->m_nComplement, 1);
     }
 
+    // A balancing sum: the target is edited only for one, and OK refuses one whose stored
+    // value is not one element of its sum (overlapping words), keeping the dialog open.
+    void checksumBalancingFields() {
+        COrvelDoc doc(&m_docPrompts, &m_settings);
+        CChecksumRes* c = doc.AddChecksum();
+        WhenModal([this](QDialog* d) {
+            QVERIFY(!Ctl<QLineEdit>(d, 1092)->isEnabled());
+            SetText(d, 1001, "0xA");
+            SetText(d, 1063, "0x0");
+            SetText(d, 1064, "0x9FFF");
+            Ctl<QComboBox>(d, 1068)->setCurrentIndex(2);
+            Ctl<QComboBox>(d, 1026)->setCurrentIndex(2);
+            QTest::mouseClick(Ctl<QCheckBox>(d, 1091), Qt::LeftButton);
+            QVERIFY(Ctl<QLineEdit>(d, 1092)->isEnabled());
+            SetText(d, 1092, "0xFFFF");
+            ClickOk(d);
+            QVERIFY(d->isVisible());
+            QVERIFY(m_services.m_prompts.m_strLastMessage.find("A balancing sum stores") == 0);
+            QTest::mouseClick(Ctl<QCheckBox>(d, 1090), Qt::LeftButton);
+            ClickOk(d);
+        });
+        QCOMPARE(c->EditDefinition(m_services.m_definitions), int(kDialogOk));
+        QVERIFY(c->m_bStepWords);
+        QVERIFY(c->m_bBalance);
+        QCOMPARE(c->m_nTarget, 0xFFFF);
+        QCOMPARE(c->m_nAddress, 0xA);
+    }
+
     void numberFieldsReadOnlyNumbers_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ok");

@@ -101,6 +101,25 @@ private slots:
         DrainEvents();
     }
 
+    // A hex view outside the main window gets its keys itself: each is carried out as a
+    // command of the program, one step of the project's history named by its menu entry.
+    void KeysTheViewGetsItselfAreStepsOfTheHistory() {
+        CHexView view(Doc());
+        view.InitialUpdate();
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int nBefore = Doc().ReadByte(0, 0);
+        QTest::keyClick(&view, Qt::Key_Plus);
+        QCOMPARE(Doc().ReadByte(0, 0), (nBefore + 1) & 0xFF);
+        QVERIFY(Doc().Journal().CanUndo());
+        QCOMPARE(QString::fromStdString(Doc().Journal().UndoName()), QString("Inc Data"));
+        QVERIFY(Doc().Undo());
+        QCOMPARE(Doc().ReadByte(0, 0), nBefore);
+        QTest::keyClick(&view, Qt::Key_F7); // a display command changes no byte
+        QCOMPARE(view.m_nDataType, 1);
+    }
+
     // What a map view leaves before asking for a hex view: 12 bytes a row, 5 rows.
     void RequestShapesTheNewWindow() {
         const size_t nBefore = m_pProject->Frames().size();

@@ -501,13 +501,15 @@ void HexViewTest::RightDragAdjustsByWholeSteps() {
     const QPoint local = f.CellCentre(0x30);
     const QPoint ptPress = view.mapToGlobal(local);
     SendMouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, local, ptPress);
-    QVERIFY(view.m_bValueDrag);
+    QVERIFY(view.m_Drag.IsActive());
     QCOMPARE(view.cursor().shape(), Qt::BlankCursor);
-    const QPoint centre = QCursor::pos(); // the drag measures from where the pointer was put
-    // 20 pixels up: two steps; the 4 pixels left over stay with the pointer.
+    // 20 pixels up from the press: two steps; the pointer then waits 4 pixels above the
+    // centre of the screen, the part of the movement that made no step.
     SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
-              centre - QPoint(0, 20));
+              ptPress - QPoint(0, 20));
     QCOMPARE(int(doc.m_Image[0].m_pData[0x10]), 0x42);
+    const QRect rcScreen = view.screen()->geometry();
+    QCOMPARE(QCursor::pos(), QPoint(rcScreen.width() / 2, rcScreen.height() / 2 - 4));
     // Less than a step, or sideways only, changes nothing.
     SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local,
               QCursor::pos() + QPoint(30, 3));
@@ -518,7 +520,7 @@ void HexViewTest::RightDragAdjustsByWholeSteps() {
               Qt::ControlModifier);
     QCOMPARE(int(doc.m_Image[0].m_pData[0x10]), 0x62);
     SendMouse(&view, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, local, ptPress);
-    QVERIFY(!view.m_bValueDrag);
+    QVERIFY(!view.m_Drag.IsActive());
     QVERIFY(view.cursor().shape() != Qt::BlankCursor);
     QCOMPARE(QCursor::pos(), ptPress);
     // The whole drag is one step of the history, taken back at once.
