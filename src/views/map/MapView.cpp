@@ -318,7 +318,11 @@ void CMapView::OnUpdate(CDocView*, int nHint, void* pObject) {
         }
         return;
     default:
-        update();
+        // Bursts of hints (a sort sends two per item) ask for one repaint.
+        if (!m_bRepaintRequested) {
+            m_bRepaintRequested = true;
+            update();
+        }
         return;
     }
 }

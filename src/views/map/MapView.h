@@ -264,6 +264,7 @@ private:
     // Cells whose repaint waits for the event loop: a burst of byte hints repaints once.
     QRect m_rcPendingCells;
     bool m_bFlushPosted = false;
+    bool m_bRepaintRequested = false; // a whole repaint asked for and not yet painted
     bool m_bClosing = false;
     // The graph modes: projection and drawing, the legend of the row and column graphs, a
     // rotation drag, and the off-screen bitmap of double buffering.
