@@ -10,6 +10,8 @@
 #include <QPoint>
 #include <QRect>
 
+class CViewCommands;
+
 #include <array>
 #include <string>
 #include <vector>
@@ -62,6 +64,8 @@ public:
     void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
     void PaintView(QPainter& painter, const QRect& rcArea) override;
     bool SetRenderFace(const QString& strMode) override;
+    bool ShowsItem(const CResource* pItem) const override;
+    void SelectDifference(const ItemDifference& diff) override;
 
     // Operations.
     int LoadFunction();
@@ -170,4 +174,6 @@ private:
     QScrollBar* m_pScrollBar;
 };
 
+// The commands the function view carries out, with their menu entries and keys.
+const CViewCommands& FuncViewCommands();
 CViewKind FuncViewKind();

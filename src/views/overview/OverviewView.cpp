@@ -5,6 +5,7 @@
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
 #include "resources/ItemKinds.h"
+#include "resources/ParamRes.h"
 #include "resources/Resource.h"
 #include "resources/Scaling.h"
 #include "views/common/CommandIds.h"
@@ -116,6 +117,8 @@ void COverviewView::OnInitialUpdate() {
 }
 
 void COverviewView::BuildTree() {
+    m_resourceEntries.clear();
+    m_secondEntries.clear();
     m_pTree->clear();
     for (int i = 0; i < kCategoryCount; ++i) {
         auto* pEntry = new COverviewEntry(COverviewEntry::kCategory, i);
@@ -161,54 +164,75 @@ void COverviewView::InsertDefinitionEntries() {
     }
 }
 
+COverviewEntry* COverviewView::MakeResourceEntry(int nCategory, CResource* pItem) {
+    auto* pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
+    pEntry->m_pItem = pItem;
+    pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+    m_resourceEntries[pItem] = pEntry;
+    return pEntry;
+}
+
 void COverviewView::InsertResourceEntry(int nCategory, CResource* pItem) {
-    auto makeEntry = [&] {
+    if (COverviewEntry* pOld = FindResourceEntry(nCategory, pItem)) DeleteResourceEntry(pOld);
+    ParentFor(nCategory, pItem)->addChild(MakeResourceEntry(nCategory, pItem));
+    AddSecondEntries(nCategory, pItem);
+}
+
+QTreeWidgetItem* COverviewView::ParentFor(int nCategory, const CResource* pItem) {
+    COverviewEntry* pKind = Category(nCategory);
+    if (pItem->m_categories.empty()) return pKind;
+    const QString strName = DisplayText(pItem->m_categories.front());
+    if (COverviewEntry* pGroup = FindGroup(nCategory, strName)) return pGroup;
+    // Groups come first, in alphabetical order; items without a category follow.
+    auto* pGroup = new COverviewEntry(COverviewEntry::kGroup, nCategory);
+    pGroup->setText(0, strName);
+    int nAt = 0;
+    while (nAt < pKind->childCount()) {
+        const auto* pChild = static_cast<const COverviewEntry*>(pKind->child(nAt));
+        if (pChild->m_kind != COverviewEntry::kGroup ||
+            QString::localeAwareCompare(pChild->text(0), strName) > 0)
+            break;
+        ++nAt;
+    }
+    pKind->insertChild(nAt, pGroup);
+    pGroup->setExpanded(true);
+    return pGroup;
+}
+
+void COverviewView::AddSecondEntries(int nCategory, CResource* pItem) {
+    std::vector<std::string> done = {pItem->m_categories.empty() ? std::string()
+                                                                 : pItem->m_categories.front()};
+    for (size_t i = 1; i < pItem->m_categories.size(); ++i) {
+        const std::string& strCategory = pItem->m_categories[i];
+        if (std::find(done.begin(), done.end(), strCategory) != done.end()) continue;
+        done.push_back(strCategory);
+        // The group of a further category, found or made as a first category's is.
+        CParamRes probe(nullptr);
+        probe.m_categories = {strCategory};
+        QTreeWidgetItem* pGroup = ParentFor(nCategory, &probe);
         auto* pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
         pEntry->m_pItem = pItem;
         pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
-        return pEntry;
-    };
-    COverviewEntry* pKind = Category(nCategory);
-    if (pItem->m_categories.empty()) {
-        pKind->addChild(makeEntry());
-        return;
+        pGroup->addChild(pEntry);
+        m_secondEntries.emplace(pItem, pEntry);
     }
-    for (const std::string& strCategory : pItem->m_categories) {
-        const QString strName = DisplayText(strCategory);
-        COverviewEntry* pGroup = FindGroup(nCategory, strName);
-        if (!pGroup) {
-            // Groups come first, in alphabetical order; items without a category follow.
-            pGroup = new COverviewEntry(COverviewEntry::kGroup, nCategory);
-            pGroup->setText(0, strName);
-            int nAt = 0;
-            while (nAt < pKind->childCount()) {
-                const auto* pChild = static_cast<const COverviewEntry*>(pKind->child(nAt));
-                if (pChild->m_kind != COverviewEntry::kGroup ||
-                    QString::localeAwareCompare(pChild->text(0), strName) > 0)
-                    break;
-                ++nAt;
-            }
-            pKind->insertChild(nAt, pGroup);
-            pGroup->setExpanded(true);
+}
+
+void COverviewView::DeleteSecondEntries(const CResource* pItem) {
+    const auto range = m_secondEntries.equal_range(pItem);
+    for (auto it = range.first; it != range.second; ++it)
+        delete it->second;
+    m_secondEntries.erase(range.first, range.second);
+}
+
+void COverviewView::DeleteEmptyGroups() {
+    for (int c = kParameters; c < kCategoryCount; ++c) {
+        COverviewEntry* pKind = Category(c);
+        for (int i = pKind->childCount() - 1; i >= 0; --i) {
+            const auto* pChild = static_cast<const COverviewEntry*>(pKind->child(i));
+            if (pChild->m_kind == COverviewEntry::kGroup && pChild->childCount() == 0)
+                delete pChild;
         }
-        bool bListed = false; // a category named twice lists the item once
-        for (int i = 0; i < pGroup->childCount() && !bListed; ++i)
-            bListed = static_cast<const COverviewEntry*>(pGroup->child(i))->m_pItem == pItem;
-        if (!bListed) pGroup->addChild(makeEntry());
-    }
-}
-
-void COverviewView::DeleteResourceEntries(int nCategory, const void* pItem) {
-    for (COverviewEntry* pEntry : FindResourceEntries(nCategory, pItem))
-        delete pEntry;
-    DeleteEmptyGroups(nCategory);
-}
-
-void COverviewView::DeleteEmptyGroups(int nCategory) {
-    COverviewEntry* pKind = Category(nCategory);
-    for (int i = pKind->childCount() - 1; i >= 0; --i) {
-        const auto* pChild = static_cast<const COverviewEntry*>(pKind->child(i));
-        if (pChild->m_kind == COverviewEntry::kGroup && pChild->childCount() == 0) delete pChild;
     }
 }
 
@@ -223,53 +247,127 @@ COverviewEntry* COverviewView::FindGroup(int nCategory, const QString& strName) 
     return nullptr;
 }
 
-void COverviewView::InsertItemsUpTo(int nLevel) {
-    const COrvelDoc& doc = *Document();
-    for (ResourceKind kind : kResourceKinds)
-        for (size_t i = 0; i < doc.ItemCount(kind); ++i)
-            if (CResource* pItem = doc.ItemAt(kind, i); pItem->m_nLevel <= nLevel)
-                InsertResourceEntry(CategoryOfKind(kind), pItem);
-}
-
-void COverviewView::RemoveResourceEntries(int nAboveLevel) {
-    auto removeFrom = [nAboveLevel](QTreeWidgetItem* pParent) {
-        for (int i = pParent->childCount() - 1; i >= 0; --i) {
-            auto* pEntry = static_cast<COverviewEntry*>(pParent->child(i));
-            if (pEntry->m_pItem && pEntry->m_pItem->m_nLevel > nAboveLevel) delete pEntry;
-        }
-    };
-    for (int c = kParameters; c < kCategoryCount; ++c) {
-        COverviewEntry* pCategory = Category(c);
-        removeFrom(pCategory);
-        for (int i = 0; i < pCategory->childCount(); ++i)
-            if (static_cast<COverviewEntry*>(pCategory->child(i))->m_kind == COverviewEntry::kGroup)
-                removeFrom(pCategory->child(i));
-        DeleteEmptyGroups(c);
-    }
-}
-
 std::vector<COverviewEntry*> COverviewView::FindResourceEntries(int nCategory,
                                                                 const void* pItem) const {
     std::vector<COverviewEntry*> entries;
-    const COverviewEntry* pCategory = Category(nCategory);
-    if (!pCategory || !pItem) return entries;
-    for (int i = 0; i < pCategory->childCount(); ++i) {
-        auto* pEntry = static_cast<COverviewEntry*>(pCategory->child(i));
-        if (pEntry->m_kind == COverviewEntry::kGroup) {
-            for (int j = 0; j < pEntry->childCount(); ++j)
-                if (auto* pIn = static_cast<COverviewEntry*>(pEntry->child(j));
-                    pIn->m_pItem == pItem)
-                    entries.push_back(pIn);
-        } else if (pEntry->m_pItem == pItem) {
-            entries.push_back(pEntry);
-        }
-    }
+    COverviewEntry* pFirst = FindResourceEntry(nCategory, pItem);
+    if (!pFirst) return entries;
+    entries.push_back(pFirst);
+    const auto range = m_secondEntries.equal_range(static_cast<const CResource*>(pItem));
+    for (auto it = range.first; it != range.second; ++it)
+        entries.push_back(it->second);
     return entries;
 }
 
+bool COverviewView::PlacedByCategories(int nCategory, const CResource* pItem) const {
+    QStringList groups, categories;
+    for (const COverviewEntry* pEntry : FindResourceEntries(nCategory, pItem))
+        if (pEntry->parent() && pEntry->parent() != Category(nCategory))
+            groups << pEntry->parent()->text(0);
+    for (const std::string& strCategory : pItem->m_categories)
+        if (!categories.contains(DisplayText(strCategory))) categories << DisplayText(strCategory);
+    return groups == categories;
+}
+
+void COverviewView::InsertItemsUpTo(int nLevel) {
+    const COrvelDoc& doc = *Document();
+    size_t nItems = m_resourceEntries.size();
+    for (ResourceKind kind : kResourceKinds)
+        nItems += doc.ItemCount(kind);
+    m_resourceEntries.reserve(nItems);
+    for (ResourceKind kind : kResourceKinds) {
+        const int nCategory = CategoryOfKind(kind);
+        QList<QTreeWidgetItem*> entries;
+        for (size_t i = 0; i < doc.ItemCount(kind); ++i)
+            if (CResource* pItem = doc.ItemAt(kind, i); pItem->m_nLevel <= nLevel)
+                if (!FindResourceEntry(nCategory, pItem)) {
+                    if (pItem->m_categories.empty()) {
+                        entries.append(MakeResourceEntry(nCategory, pItem));
+                    } else {
+                        ParentFor(nCategory, pItem)->addChild(MakeResourceEntry(nCategory, pItem));
+                        AddSecondEntries(nCategory, pItem);
+                    }
+                }
+        Category(nCategory)->addChildren(entries); // one insertion for the tree
+    }
+}
+
+void COverviewView::RemoveResourceEntries(int nAboveLevel) {
+    std::vector<COverviewEntry*> going;
+    for (const auto& [pItem, pEntry] : m_resourceEntries)
+        if (pItem && pItem->m_nLevel > nAboveLevel) going.push_back(pEntry);
+    for (COverviewEntry* pEntry : going)
+        DeleteResourceEntry(pEntry);
+    DeleteEmptyGroups();
+}
+
+void COverviewView::DeleteResourceEntry(COverviewEntry* pEntry) {
+    if (!pEntry) return;
+    DeleteSecondEntries(pEntry->m_pItem);
+    auto it = m_resourceEntries.find(pEntry->m_pItem);
+    if (it != m_resourceEntries.end() && it->second == pEntry) m_resourceEntries.erase(it);
+    QTreeWidgetItem* pParent = pEntry->parent();
+    delete pEntry;
+    if (pParent && static_cast<COverviewEntry*>(pParent)->m_kind == COverviewEntry::kGroup &&
+        pParent->childCount() == 0)
+        delete pParent;
+}
+
+// The entries after a change of many items: those of the items that stayed or came (an
+// item that went and came back, as in a sort, keeps its entry), in list order, put back in
+// one insertion per category; the entries of the items that went are deleted.
+void COverviewView::RebuildResourceEntries() {
+    const COrvelDoc& doc = *Document();
+    const COverviewEntry* pCurrent = Selected();
+    const CResource* pCurrentItem =
+        pCurrent && pCurrent->m_kind == COverviewEntry::kResource ? pCurrent->m_pItem : nullptr;
+    // Category groups and the second entries are made again below.
+    for (auto& [pItem, pEntry] : m_secondEntries)
+        delete pEntry;
+    m_secondEntries.clear();
+    for (int c = kParameters; c <= kChecksums; ++c)
+        for (QTreeWidgetItem* pChild : Category(c)->takeChildren())
+            if (static_cast<COverviewEntry*>(pChild)->m_kind == COverviewEntry::kGroup) {
+                pChild->takeChildren(); // first entries, in m_resourceEntries or orphans
+                delete pChild;
+            } // else in m_resourceEntries or m_orphanEntries
+    for (ResourceKind kind : kResourceKinds) {
+        const int nCategory = CategoryOfKind(kind);
+        QList<QTreeWidgetItem*> entries;
+        entries.reserve(static_cast<qsizetype>(doc.ItemCount(kind)));
+        for (size_t i = 0; i < doc.ItemCount(kind); ++i) {
+            CResource* pItem = doc.ItemAt(kind, i);
+            auto it = m_resourceEntries.find(pItem);
+            if (it == m_resourceEntries.end() || it->second->m_pItem != pItem) continue;
+            it->second->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+            if (pItem->m_categories.empty()) {
+                entries.append(it->second);
+            } else {
+                ParentFor(nCategory, pItem)->addChild(it->second);
+                AddSecondEntries(nCategory, pItem);
+            }
+        }
+        Category(nCategory)->addChildren(entries);
+    }
+    std::erase_if(m_resourceEntries, [](const auto& slot) {
+        if (slot.second->m_pItem) return false;
+        delete slot.second; // out of the tree already
+        return true;
+    });
+    qDeleteAll(m_orphanEntries);
+    m_orphanEntries.clear();
+    if (pCurrentItem) {
+        auto it = m_resourceEntries.find(pCurrentItem);
+        if (it != m_resourceEntries.end()) m_pTree->setCurrentItem(it->second);
+    }
+    m_pTree->viewport()->update();
+}
+
 COverviewEntry* COverviewView::FindResourceEntry(int nCategory, const void* pItem) const {
-    const std::vector<COverviewEntry*> entries = FindResourceEntries(nCategory, pItem);
-    return entries.empty() ? nullptr : entries.front();
+    if (!pItem) return nullptr;
+    auto it = m_resourceEntries.find(static_cast<const CResource*>(pItem));
+    if (it == m_resourceEntries.end() || it->second->m_nCategory != nCategory) return nullptr;
+    return it->second;
 }
 
 COverviewEntry* COverviewView::FindMemoryEntry(int nSlot) const {
@@ -322,6 +420,13 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
             InsertDefinitionEntries();
         return;
     }
+    case HINT_LISTS_CHANGING:
+        m_bListsChanging = true;
+        return;
+    case HINT_LISTS_CHANGED:
+        m_bListsChanging = false;
+        RebuildResourceEntries();
+        return;
     case HINT_LEVEL: {
         if (!pObject) return;
         const int nNew = *static_cast<const int*>(pObject);
@@ -337,37 +442,67 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
     default:
         break;
     }
+    if (!pObject) return;
+    if (m_bListsChanging)
+        OnItemHintWhileListsChange(nHint, static_cast<CResource*>(pObject));
+    else
+        OnItemHint(nHint, static_cast<CResource*>(pObject));
+}
+
+void COverviewView::OnItemHint(int nHint, CResource* pItem) {
     ResourceKind kind{};
-    if (!KindOfHint(nHint, kind) || !pObject) return;
+    if (!KindOfHint(nHint, kind)) return;
+    const COrvelDoc& doc = *Document();
     const int nCategory = CategoryOfKind(kind);
-    auto* pItem = static_cast<CResource*>(pObject);
     switch (nHint - AddedHint(kind)) {
     case 0:
         InsertResourceEntry(nCategory, pItem);
         if (doc.ItemAt(kind, 0) == pItem) m_pTree->viewport()->update();
         break;
-    case 1: {
-        const std::vector<COverviewEntry*> entries = FindResourceEntries(nCategory, pItem);
+    case 1:
         // Categories changed in the definition dialog move the item's entries.
-        QStringList groups, categories;
-        for (const COverviewEntry* pEntry : entries)
-            if (pEntry->parent() && pEntry->parent() != Category(nCategory))
-                groups << pEntry->parent()->text(0);
-        for (const std::string& strCategory : pItem->m_categories)
-            categories << DisplayText(strCategory);
-        if (!entries.empty() && groups != categories) {
-            DeleteResourceEntries(nCategory, pItem);
+        if (FindResourceEntry(nCategory, pItem) && !PlacedByCategories(nCategory, pItem)) {
             InsertResourceEntry(nCategory, pItem);
+            DeleteEmptyGroups();
             break;
         }
-        for (COverviewEntry* pEntry : entries) {
+        for (COverviewEntry* pEntry : FindResourceEntries(nCategory, pItem)) {
             pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
             pEntry->Refresh();
         }
         break;
-    }
     case 2:
-        DeleteResourceEntries(nCategory, pItem);
+        DeleteResourceEntry(FindResourceEntry(nCategory, pItem));
+        break;
+    default:
+        break;
+    }
+}
+
+// Nothing is drawn before the change ends (hint 141 puts the entries back in order), so
+// the hints only mark the entries: the entry of an item that goes lets go of it at once; an
+// item that comes takes up its old entry again, or gets a new one, not yet in the tree.
+void COverviewView::OnItemHintWhileListsChange(int nHint, CResource* pItem) {
+    ResourceKind kind{};
+    if (!KindOfHint(nHint, kind)) return;
+    const int nCategory = CategoryOfKind(kind);
+    auto it = m_resourceEntries.find(pItem);
+    switch (nHint - AddedHint(kind)) {
+    case 0:
+        if (it == m_resourceEntries.end()) {
+            MakeResourceEntry(nCategory, pItem);
+        } else if (it->second->m_nCategory == nCategory) {
+            it->second->m_pItem = pItem;
+        } else {
+            // The place of an item of another kind that went: its entry is dropped.
+            m_orphanEntries.push_back(it->second);
+            it->second->m_pItem = nullptr;
+            m_resourceEntries.erase(it);
+            MakeResourceEntry(nCategory, pItem);
+        }
+        break;
+    case 2:
+        if (it != m_resourceEntries.end()) it->second->m_pItem = nullptr;
         break;
     default:
         break;

@@ -6,6 +6,7 @@
 
 #include <QTreeWidgetItem>
 
+#include <unordered_map>
 #include <vector>
 
 class CResource;
@@ -54,6 +55,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
+    bool FollowsListsChanges() const override { return true; }
     void OnFontChange(int nWhich) override;
 
     bool HandlesCommand(int nId) const override;
@@ -71,7 +73,7 @@ public:
     // Carries out a context-menu or key command (View, Edit, Delete, Remove, New, levels)
     // on the entry.
     void RunEntryCommand(int nCommand, COverviewEntry* pEntry);
-    // The (first) entry of an item or of a memory slot, nullptr when it has none.
+    // The entry of an item or of a memory slot, nullptr when it has none.
     COverviewEntry* FindResourceEntry(int nCategory, const void* pItem) const;
     // Every entry of an item: one per category it is listed under.
     std::vector<COverviewEntry*> FindResourceEntries(int nCategory, const void* pItem) const;
@@ -90,12 +92,22 @@ private:
     void BuildTree();
     void InsertMemoryEntry(int nSlot);
     void InsertDefinitionEntries();
+    COverviewEntry* MakeResourceEntry(int nCategory, CResource* pItem);
     void InsertResourceEntry(int nCategory, CResource* pItem);
-    // Deletes the entries of an item and the groups left empty.
-    void DeleteResourceEntries(int nCategory, const void* pItem);
-    void DeleteEmptyGroups(int nCategory);
     void InsertItemsUpTo(int nLevel);
     void RemoveResourceEntries(int nAboveLevel);
+    void DeleteResourceEntry(COverviewEntry* pEntry);
+    // Where an item's (first) entry goes: the group of its first category, made when there
+    // is none yet, or the kind's entry; AddSecondEntries lists it under its other ones.
+    QTreeWidgetItem* ParentFor(int nCategory, const CResource* pItem);
+    void AddSecondEntries(int nCategory, CResource* pItem);
+    void DeleteSecondEntries(const CResource* pItem);
+    void DeleteEmptyGroups();
+    // Whether the item's entries sit under the groups of its categories.
+    bool PlacedByCategories(int nCategory, const CResource* pItem) const;
+    void OnItemHint(int nHint, CResource* pItem);
+    void OnItemHintWhileListsChange(int nHint, CResource* pItem);
+    void RebuildResourceEntries();
     void ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlobal);
     void OnDoubleClick(QTreeWidgetItem* pItem);
     COverviewEntry* Selected() const;
@@ -103,6 +115,15 @@ private:
 
     QTreeWidget* m_pTree;
     COverviewEntry* m_pMemoryFiles = nullptr; // also the sign that the tree is built
+    // Every resource entry by its item, kept current as entries come and go.
+    std::unordered_map<const CResource*, COverviewEntry*> m_resourceEntries;
+    // The entries of items under their second and further categories.
+    std::unordered_multimap<const CResource*, COverviewEntry*> m_secondEntries;
+    // Between hints 140 and 141 (OnItemHintWhileListsChange): entries of items that went
+    // hold no item; entries made for items that came are not yet in the tree; orphans are
+    // entries dropped from m_resourceEntries, still in the tree.
+    bool m_bListsChanging = false;
+    std::vector<COverviewEntry*> m_orphanEntries;
     // The entry a deferred open (message 1026) is for.
     COverviewEntry::Kind m_pendingKind = COverviewEntry::kCategory;
     int m_nPendingCategory = -1;
