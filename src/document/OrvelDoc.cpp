@@ -4,6 +4,7 @@
 #include "base/SettingsStore.h"
 #include "base/UserPrompts.h"
 #include "base/ViewOpener.h"
+#include "document/Differences.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
 #include "resources/ItemKinds.h"
@@ -80,7 +81,14 @@ COrvelDoc::COrvelDoc(CUserPrompts* pPrompts, CSettingsStore* pSettings)
 }
 
 // Items go before the images they point into; no hints are sent at the end of a project.
-COrvelDoc::~COrvelDoc() = default;
+COrvelDoc::~COrvelDoc() {
+    m_pDifferences.reset();
+}
+
+CDifferences& COrvelDoc::Differences() {
+    if (!m_pDifferences) m_pDifferences = std::make_unique<CDifferences>(*this, 1);
+    return *m_pDifferences;
+}
 
 void COrvelDoc::AttachView(CDocView* pView) {
     if (pView && std::find(m_views.begin(), m_views.end(), pView) == m_views.end())

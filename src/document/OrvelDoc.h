@@ -22,6 +22,7 @@ class CMapRes;
 class CFuncRes;
 class CChecksumRes;
 class CResource;
+class CDifferences;
 
 // Results of the list and view operations on one item.
 enum ItemResult : int {
@@ -256,6 +257,11 @@ public:
     int m_nLevel = 1;
     bool m_bGenerateLabels = false; // the last "Generate Labels" choice of the assembly export
     HexViewRequest m_HexRequest;
+
+    // The comparison of memory 1 with a reference slot that the Differences view and the
+    // "Next Difference" commands share; made on the first call (slot 2 to start with), so
+    // a project nobody compares pays nothing for it.
+    CDifferences& Differences();
     // The emulator link state is m_Emulator, declared last (below).
 
 protected:
@@ -281,6 +287,7 @@ private:
     std::function<void()> m_changeListener;
     unsigned m_nDefinitionChanges = 0;
     unsigned m_nDefinitionSaved = 0;
+    std::unique_ptr<CDifferences> m_pDifferences; // a view of this document, detached first
 
 public:
     // The emulator link: settings, operations and transfer status. Declared last, so it is

@@ -90,6 +90,8 @@ public:
     void PaintView(QPainter& painter, const QRect& rcArea) override;
     void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
     bool SetRenderFace(const QString& strMode) override;
+    bool ShowsItem(const CResource* pItem) const override;
+    void SelectDifference(const ItemDifference& diff) override;
 
     // --- Operations ------------------------------------------------------------------------
     // 0 done, -1 for no map (the window then says "Problem: No Maps Defined").

@@ -42,6 +42,9 @@ public:
     bool IsCommandEnabled(int nId) const override;
     void ExecuteCommand(int nId) override;
 
+    bool ShowsItem(const CResource* pItem) const override;
+    void SelectDifference(const ItemDifference& diff) override;
+
     bool CanPrint() const override { return true; }
     void PaintView(QPainter& painter, const QRect& rcArea) override;
     int PrintPageCount(QPainter& painter, const QRect& rcPage) override;
