@@ -152,9 +152,13 @@ public:
     // Hint 50 with the new level while m_nLevel still holds the old one, then stores it
     // and writes the "Level" setting.
     void SetLevel(int nLevel);
+    // The sorts and Delete Duplicates send their per-item hints between hints 140 and 141.
     void SortByName();
     void SortByAddress();
     void DeleteDuplicates();
+    // Hint 140 at the outermost Begin, 141 at the matching End: a change of many items.
+    void BeginListsChange();
+    void EndListsChange();
     void NormalizeAll();
     void AutoScaleAll();
     // "Update Checksums": Compute every checksum, then hint 133.
@@ -282,6 +286,7 @@ private:
     unsigned m_nListEdits = 0;      // items added to or deleted from a list, sorts
     std::vector<CDocView*> m_views; // empty places only while m_nDelivering > 0
     int m_nDelivering = 0;          // depth of nested Notify calls
+    int m_nListsChanges = 0;        // depth of BeginListsChange / EndListsChange
     bool m_bEmptyPlaces = false;    // a view was detached during a delivery
     CChangeJournal m_Journal{*this};
     std::function<void()> m_changeListener;
@@ -294,4 +299,16 @@ public:
     // built after the prompts and settings it uses and destroyed first: a running transfer
     // is stopped before anything else of the document goes.
     CEmulatorLink m_Emulator{*this, m_pPrompts, m_pSettings};
+};
+
+// One change of many items, announced once (hints 140 and 141) for the scope.
+class CListsChange {
+public:
+    explicit CListsChange(COrvelDoc& doc) : m_doc(doc) { m_doc.BeginListsChange(); }
+    ~CListsChange() { m_doc.EndListsChange(); }
+    CListsChange(const CListsChange&) = delete;
+    CListsChange& operator=(const CListsChange&) = delete;
+
+private:
+    COrvelDoc& m_doc;
 };

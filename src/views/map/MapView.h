@@ -17,6 +17,7 @@
 
 class QScrollBar;
 class CMapRes;
+class CViewCommands;
 
 // Command numbers of the map window's own menu 131 and key table 131.
 namespace MapCmd {
@@ -169,7 +170,8 @@ public:
     // The block of the selection as tab-separated engineering values, one line per row.
     QString SelectionText() const;
     // Writes a block of numbers from the selection's top-left cell: 0 written, -1 the text
-    // is not a block of numbers (nothing written), -2 no map or no image.
+    // is not a block of numbers, -2 no map or no image, -3 a value the map cannot store
+    // (reported; nothing written).
     int PasteText(const QString& strText);
 
 protected:
@@ -263,6 +265,7 @@ private:
     // Cells whose repaint waits for the event loop: a burst of byte hints repaints once.
     QRect m_rcPendingCells;
     bool m_bFlushPosted = false;
+    bool m_bRepaintRequested = false; // a whole repaint asked for and not yet painted
     bool m_bClosing = false;
     // The graph modes: projection and drawing, the legend of the row and column graphs, a
     // rotation drag, and the off-screen bitmap of double buffering.
@@ -277,4 +280,5 @@ private:
 };
 
 CViewKind MapViewKind();
-CKeyTable MapViewKeys();
+// The commands the map window carries out, with their menu entries and keys.
+const CViewCommands& MapViewCommands();

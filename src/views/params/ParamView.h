@@ -36,6 +36,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
+    bool FollowsListsChanges() const override { return true; }
     void OnFontChange(int nWhich) override;
 
     bool HandlesCommand(int nId) const override { return ParamViewCommands().Handles(nId); }
@@ -128,6 +129,7 @@ private:
     bool m_bDragSelect = false;
     CPointerDrag m_Drag; // the right-button drag adjust
     bool m_bLayoutPending = false;
+    bool m_bListsChanging = false; // between hints 140 and 141
 };
 
 CViewKind ParamViewKind();
