@@ -247,7 +247,9 @@ QPixmap ToolIcon(int nCommand) {
 }
 
 QIcon ProgramIcon() {
-    // The menu entry's icon (packaging/icons), at every size it is installed in.
+    // The menu entry's icon (packaging/icons), at every size it is installed in. The
+    // resource lives in a static library, so it is registered by hand.
+    Q_INIT_RESOURCE(ProgramIcon);
     QIcon icon;
     for (int nSize : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(QString(":/icons/tarvelo-%1.png").arg(nSize), QSize(nSize, nSize));
