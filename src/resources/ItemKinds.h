@@ -27,6 +27,7 @@ struct ItemKindTraits {
     ViewKind viewKind;            // the view that shows the item
     bool bSorted;                 // takes part in Sort by Name / Address and Delete Duplicates
     bool bExported;               // takes part in the text exports
+    bool bDefineWhenNew;          // the overview's "New" opens the definition dialog at once
     // A new item of the kind with its defaults, reading and writing through pMem.
     std::unique_ptr<CResource> (*pCreate)(CMemorySet* pMem);
 };

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "resources/ResourceKind.h"
 #include "views/common/ViewBase.h"
 #include "views/common/ViewKind.h"
 
 #include <QTreeWidgetItem>
+
+#include <unordered_map>
+#include <vector>
 
 class CResource;
 class QMenu;
@@ -38,8 +42,10 @@ private:
 class COverviewView : public CViewBase {
     Q_OBJECT
 public:
-    // Top-level entries, in order.
+    // Top-level entries, in order: two of the project's own, then one per item kind in the
+    // kinds' order (named after the kind's plural).
     enum Category { kMemoryFiles, kResourceDefinition, kParameters, kMaps, kFunctions, kChecksums };
+    static constexpr int kCategoryCount = kParameters + kResourceKindCount;
     // Context pop-ups of menu 140; kNoPopup for entries without one.
     enum Popup { kNoPopup = -1, kResourcePopup = 0, kCategoryPopup = 1, kMemoryPopup = 2 };
 
@@ -47,6 +53,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
+    bool FollowsListsChanges() const override { return true; }
     void OnFontChange(int nWhich) override;
 
     bool HandlesCommand(int nId) const override;
@@ -79,9 +86,14 @@ private:
     void BuildTree();
     void InsertMemoryEntry(int nSlot);
     void InsertDefinitionEntries();
+    COverviewEntry* MakeResourceEntry(int nCategory, CResource* pItem);
     void InsertResourceEntry(int nCategory, CResource* pItem);
     void InsertItemsUpTo(int nLevel);
     void RemoveResourceEntries(int nAboveLevel);
+    void DeleteResourceEntry(COverviewEntry* pEntry);
+    void OnItemHint(int nHint, CResource* pItem);
+    void OnItemHintWhileListsChange(int nHint, CResource* pItem);
+    void RebuildResourceEntries();
     void ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlobal);
     void OnDoubleClick(QTreeWidgetItem* pItem);
     COverviewEntry* Selected() const;
@@ -89,6 +101,13 @@ private:
 
     QTreeWidget* m_pTree;
     COverviewEntry* m_pMemoryFiles = nullptr; // also the sign that the tree is built
+    // Every resource entry by its item, kept current as entries come and go.
+    std::unordered_map<const CResource*, COverviewEntry*> m_resourceEntries;
+    // Between hints 140 and 141 (OnItemHintWhileListsChange): entries of items that went
+    // hold no item; entries made for items that came are not yet in the tree; orphans are
+    // entries dropped from m_resourceEntries, still in the tree.
+    bool m_bListsChanging = false;
+    std::vector<COverviewEntry*> m_orphanEntries;
     // The entry a deferred open (message 1026) is for.
     COverviewEntry::Kind m_pendingKind = COverviewEntry::kCategory;
     int m_nPendingCategory = -1;

@@ -83,6 +83,31 @@ private slots:
         QCOMPARE(rc.width(), 250);
     }
 
+    // Each kind's added, changed and about-to-go hints reach the category of its kind, which
+    // bears the kind's plural, and no other.
+    void eachKindsHintsReachItsOwnCategory() {
+        const struct {
+            ResourceKind kind;
+            int nCategory;
+            const char* pText;
+        } cases[] = {{ResourceKind::Param, COverviewView::kParameters, "Parameters"},
+                     {ResourceKind::Map, COverviewView::kMaps, "Maps"},
+                     {ResourceKind::Func, COverviewView::kFunctions, "Functions"},
+                     {ResourceKind::Checksum, COverviewView::kChecksums, "Checksums"}};
+        QCOMPARE(COverviewView::kCategoryCount, 6);
+        for (const auto& c : cases) {
+            QCOMPARE(Cat(c.nCategory)->text(0), QString(c.pText));
+            CResource* pItem = Doc().AddNamedItem(c.kind, "Item");
+            for (int n = COverviewView::kParameters; n < COverviewView::kCategoryCount; ++n)
+                QCOMPARE(Children(Cat(n)), n == c.nCategory ? QStringList{"Item"} : QStringList{});
+            pItem->SetLevel(1);
+            const auto* pEntry = static_cast<const COverviewEntry*>(Cat(c.nCategory)->child(0));
+            QCOMPARE(pEntry->m_nPicture, StatePictures::kFirstLevel + 1);
+            QCOMPARE(Doc().DeleteItem(pItem), int{ITEM_DONE});
+            QVERIFY(Children(Cat(c.nCategory)).isEmpty());
+        }
+    }
+
     void loadAtBasicListsEveryLevelUntilTheLevelIsChosenAgain() {
         QVERIFY(m_pApp->Execute(Cmd::kLevelBasic));
         QCOMPARE(Doc().LoadMemory(kImage), 0);
@@ -116,6 +141,50 @@ private slots:
                  QStringList({"Idle Speed", "Rev Limit"}));
         QVERIFY(m_pApp->Execute(Cmd::kLevelBasic + 1));
         QCOMPARE(Children(Cat(COverviewView::kParameters)), QStringList{"Idle Speed"});
+        QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"Spark Advance"});
+    }
+
+    // Sorts, Delete Duplicates and a definition load announce themselves once and the tree
+    // is rebuilt at the end: it must then list exactly what the per-item hints would have
+    // left (items that came are shown whatever their level, untouched hidden ones stay
+    // hidden), in list order, with the current entry still on its item.
+    void changesOfManyItemsLeaveTheEntriesThePerItemHintsWould() {
+        QVERIFY(m_pApp->Execute(Cmd::kLevelBasic));
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        QCOMPARE(Doc().LoadResDef(kDefinition), 0);
+        QVERIFY(m_pApp->Execute(Cmd::kLevelBasic)); // "Rev Limit" (level 2) hidden
+        QCOMPARE(Children(Cat(COverviewView::kParameters)), QStringList{"Idle Speed"});
+        QCOMPARE(Doc().LoadResDef(kDefinition), 0); // a second time: its items are added
+        QCOMPARE(Children(Cat(COverviewView::kParameters)),
+                 QStringList({"Idle Speed", "Idle Speed", "Rev Limit"}));
+        for (const char* pszName : {"Zeta", "Alpha", "Mid"}) {
+            CResource* pItem = Doc().AddNamedItem(ResourceKind::Param, pszName);
+            pItem->m_nLevel = 3;
+            Doc().m_Params.back()->m_nAddress = 0x3000 + static_cast<int>(Doc().m_Params.size());
+        }
+        Doc().m_Params.back()->m_nAddress = Doc().m_Params.front()->m_nAddress;     // "Mid"
+        m_pView->Tree()->setCurrentItem(Cat(COverviewView::kParameters)->child(4)); // "Alpha"
+        Doc().SortByName();
+        QCOMPARE(Children(Cat(COverviewView::kParameters)),
+                 QStringList({"Alpha", "Idle Speed", "Idle Speed", "Mid", "Rev Limit", "Rev Limit",
+                              "Zeta"}));
+        QCOMPARE(m_pView->Tree()->currentItem()->text(0), QString("Alpha"));
+        QCOMPARE(Cat(COverviewView::kParameters)
+                     ->child(6)
+                     ->data(0, COverviewEntry::kPictureRole)
+                     .toInt(),
+                 StatePictures::kFirstLevel + 3);
+        Doc().DeleteDuplicates(); // the copies and "Mid" go
+        QStringList expected;
+        for (const auto& p : Doc().m_Params)
+            expected << QString::fromStdString(p->m_strName);
+        QCOMPARE(expected.size(), 4);
+        QCOMPARE(Children(Cat(COverviewView::kParameters)), expected);
+        QCOMPARE(m_pView->Tree()->currentItem()->text(0), QString("Alpha"));
+        // Single changes afterwards still find their entries.
+        QCOMPARE(Doc().DeleteItem(Doc().m_Params.front().get()), 0);
+        expected.removeFirst();
+        QCOMPARE(Children(Cat(COverviewView::kParameters)), expected);
         QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"Spark Advance"});
     }
 
