@@ -1,7 +1,6 @@
 #include "shell/HelpDialogs.h"
 
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTextBrowser>
@@ -22,9 +21,7 @@ CGuideDialog::CGuideDialog(QWidget* pParent)
 }
 
 QString CGuideDialog::GuideText() {
-    QFile file(":/guide/users-guide.md");
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(kGuideMarkdown);
 }
 
 CShortcutsDialog::CShortcutsDialog(const std::vector<CShortcutLine>& lines, QWidget* pParent)

@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+// docs/users-guide.md, built in (GuideText.cpp.in).
+extern const char* const kGuideMarkdown;
+
 class QTextBrowser;
 class QTreeWidget;
 

@@ -54,10 +54,12 @@ void AddTable(std::vector<CShortcutLine>& lines, const CKeyTable& keys, const CV
 } // namespace
 
 QString CommandTitle(const CViewKind* pKind, int nId) {
-    const CMenuItem* pEntry = pKind ? FindEntry(pKind->menu, nId) : nullptr;
-    if (!pEntry) pEntry = FindEntry(MenuParts::OverviewMenu(), nId);
-    if (!pEntry) pEntry = FindEntry(MenuParts::MainMenu(), nId);
-    return pEntry ? PlainText(pEntry->strText) : QString("Command %1").arg(nId);
+    if (const CMenuItem* p = pKind ? FindEntry(pKind->menu, nId) : nullptr)
+        return PlainText(p->strText);
+    const CMenuTable overview = MenuParts::OverviewMenu(), main = MenuParts::MainMenu();
+    if (const CMenuItem* p = FindEntry(overview, nId)) return PlainText(p->strText);
+    if (const CMenuItem* p = FindEntry(main, nId)) return PlainText(p->strText);
+    return QString("Command %1").arg(nId);
 }
 
 std::vector<CShortcutLine> KeyboardShortcuts(const CViewKind* pKind) {
