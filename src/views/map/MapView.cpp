@@ -500,9 +500,11 @@ QString CMapView::RotationText() const {
 }
 
 void CMapView::ShowStatus() {
-    if (!hasFocus()) return;
-    const QString strInfo = CursorInfoText();
-    if (!strInfo.isEmpty()) ViewServices().SetCursorInfo(strInfo);
+    if (hasFocus()) ShowStatusPanes();
+}
+
+void CMapView::ShowStatusPanes() {
+    ViewServices().SetCursorInfo(CursorInfoText());
     ViewServices().SetRotationText(RotationText());
 }
 

@@ -78,6 +78,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
+    void ShowStatusPanes() override;
     void OnFontChange(int nWhich) override;
 
     bool HandlesCommand(int nId) const override;
