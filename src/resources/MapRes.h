@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resources/Resource.h"
+#include "resources/ValueScaling.h"
 
 #include <functional>
 #include <string>
@@ -18,7 +19,7 @@ class ValueDialogs;
 // computed in 64 bits; one outside the int range is -1. Cells past the image read 0 and
 // writes there are ignored (CMemorySet's rule), so such a map is shown, never followed
 // outside the image.
-class CMapRes : public CResource {
+class CMapRes : public CResource, public CRangedScaling {
 public:
     static constexpr int kMaxAxisCells = 4096;
     static constexpr int kMaxCells = 1 << 20;
@@ -37,7 +38,6 @@ public:
 
     int ShownCols() const;
     int ShownRows() const;
-    int ElementSize() const { return m_nType & 0x0F; }
     // |ColStep| x Cols when |RowStep| < |ColStep|, else |RowStep| x Rows (64 bits).
     long long CoveredBytes() const;
 
@@ -82,11 +82,6 @@ public:
     std::vector<double> LabelPositions(bool bCols) const;
 
     int m_nAddress = 0;
-    int m_nType = 0x01;
-    std::string m_strFormat = "%3.2f";
-    std::string m_strUnits;
-    int m_nAdjust = 1;
-    int m_nAltAdjust = 1;
     bool m_bBrowse = false;
     int m_nRotateY = 45;
     int m_nCols = 2;
@@ -103,11 +98,6 @@ public:
     std::string m_strRowLabels;
     std::string m_strRowLink;
     int m_nRowOptions = 0;
-    int m_nFormula = 0;
-    double m_dScale = 1.0;
-    double m_dOffset = 0.0;
-    double m_dMin = 0.0;
-    double m_dMax = 255.0;
     bool m_bExchange = false; // read-time instructions, never written
     bool m_bColFlip = false;
     bool m_bRowFlip = false;
