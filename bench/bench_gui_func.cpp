@@ -2,7 +2,7 @@
 // once as the table and once as the graph, into an off-screen image.
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
-#include "views/common/DisplaySettings.h"
+#include "support/GuiBench.h"
 #include "views/function/FuncView.h"
 
 #include <QApplication>
@@ -14,15 +14,6 @@
 #include <memory>
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_gui_func";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Eight images with a falling x and a different rising y per image, interleaved words.
 std::unique_ptr<COrvelDoc> MakeProject() {
@@ -43,27 +34,36 @@ std::unique_ptr<COrvelDoc> MakeProject() {
     CFuncRes* f = pDoc->AddFunc();
     f->m_strName = "Bench function";
     f->m_nSize = kPoints;
-    f->m_X = {"Engine speed", kAddress, 0x22, 4, "rpm", "%5.0f", 1, 4.0, 0.0, 0.0,
-              15000.0,        25,       250};
-    f->m_Y = {"Load", kAddress + 2, 0x22, 4, "%", "%5.2f", 1, 32.0, 0.0, 0.0, 110.0, 1, 10};
+    auto axis = [](const char* pLabel, int nAddress, const char* pUnits, const char* pFormat,
+                   double dScale, double dMax, int nAdjust, int nAltAdjust) {
+        FuncAxis a;
+        a.m_strLabel = pLabel;
+        a.m_nAddress = nAddress;
+        a.m_nType = 0x22;
+        a.m_nStep = 4;
+        a.m_strUnits = pUnits;
+        a.m_strFormat = pFormat;
+        a.m_nFormula = 1;
+        a.m_dScale = dScale;
+        a.m_dMin = 0.0;
+        a.m_dMax = dMax;
+        a.m_nAdjust = nAdjust;
+        a.m_nAltAdjust = nAltAdjust;
+        return a;
+    };
+    f->m_X = axis("Engine speed", kAddress, "rpm", "%5.0f", 4.0, 15000.0, 25, 250);
+    f->m_Y = axis("Load", kAddress + 2, "%", "%5.2f", 32.0, 110.0, 1, 10);
     pDoc->m_pViewFunc = f;
     return pDoc;
 }
 
 void PaintFace(benchmark::State& state, const char* pszFace) {
-    App();
-    static CDisplaySettings s_settings;
-    s_settings.m_TextFont = QFont("Liberation Mono");
-    s_settings.m_TextFont.setPixelSize(13);
-    s_settings.m_GraphicFont = QFont("Liberation Sans");
-    s_settings.m_GraphicFont.setPixelSize(12);
-    InstallDisplaySettings(&s_settings);
     auto pDoc = MakeProject();
     CFuncView view(*pDoc);
-    view.resize(1200, 1000); // every one of the 49 rows is shown
     view.InitialUpdate();
-    view.resize(1200, 1000);
     view.SetRenderFace(pszFace);
+    if (!SizeClient(state, view, QSize(1200, 1000))) return; // every one of the 49 rows
+
     QImage image(view.ClientRect().size(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);

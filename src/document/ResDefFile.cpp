@@ -45,6 +45,7 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
                                     [](const ItemVector& list) { return list.empty(); });
     int nRevision = 0;
     const std::vector<std::string_view> keys = TopKeys();
+    BeginListsChange();
     for (;;) {
         const int key = file.ReadKeyword(keys);
         if (key == CTokenFile::kEndOfFile) break;
@@ -69,6 +70,7 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
             break; // BEGIN, END and every word outside the table
         }
     }
+    EndListsChange();
     if (!bNamed) {
         m_strResDefPath = strPath;
         Notify(nullptr, HINT_RESDEF_LOADED, nullptr);

@@ -62,10 +62,13 @@ int ImportXdfBytes(COrvelDoc& doc, std::span<const uint8_t> bytes, const std::st
     if (!ReadXdfDefinition(text, def, why)) return Refuse(report, strPath, why);
     XdfStagedItems staged;
     MapXdfDefinition(def, doc, staged, report);
-    AddAll(staged.params, &COrvelDoc::AddParam, doc, HINT_PARAM_ADDED);
-    AddAll(staged.maps, &COrvelDoc::AddMap, doc, HINT_MAP_ADDED);
-    AddAll(staged.funcs, &COrvelDoc::AddFunc, doc, HINT_FUNC_ADDED);
-    AddAll(staged.checksums, &COrvelDoc::AddChecksum, doc, HINT_CHECKSUM_ADDED);
+    {
+        CListsChange change(doc);
+        AddAll(staged.params, &COrvelDoc::AddParam, doc, HINT_PARAM_ADDED);
+        AddAll(staged.maps, &COrvelDoc::AddMap, doc, HINT_MAP_ADDED);
+        AddAll(staged.funcs, &COrvelDoc::AddFunc, doc, HINT_FUNC_ADDED);
+        AddAll(staged.checksums, &COrvelDoc::AddChecksum, doc, HINT_CHECKSUM_ADDED);
+    }
     if (doc.m_strResDefPath.empty()) {
         if (doc.m_strVersion.empty()) doc.m_strVersion = staged.strVersion;
         if (doc.m_strCopyright.empty()) doc.m_strCopyright = staged.strCopyright;

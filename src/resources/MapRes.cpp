@@ -113,7 +113,7 @@ void CMapRes::ReadDef(CTokenFile& file) {
     m_nColStep = 0;
     m_nRowStep = 0;
     ReadSection(file, kKeys, *this, [&](int key) {
-        if (ReadScalingKey(file, kKeys[static_cast<size_t>(key)])) return;
+        if (ReadValueDefKey(file, kKeys[static_cast<size_t>(key)])) return;
         switch (key) {
         case kAddress:
             file.ReadInt(m_nAddress);

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "resources/Resource.h"
-#include "resources/ValueScaling.h"
+#include "resources/ValueDef.h"
+#include "resources/ValueWrite.h"
 
 #include <string>
 
 class ValueDialogs;
 
 // One calibration value: a byte or a word at m_nAddress, shown through its scaling.
-class CParamRes : public CResource, public CValueScaling {
+class CParamRes : public CResource, public CValueDef {
 public:
     explicit CParamRes(CMemorySet* pMem);
 
@@ -23,9 +24,14 @@ public:
     int ReadRaw(int nSlot) const;
     void WriteRaw(int nRaw); // memory 1, hints 1 and 2 per byte
     double GetEng(int nSlot) const;
-    // Value dialog 170 preset with GetEng(0); on OK writes EngToRaw of the answer.
-    // Returns 0 written, 1 cancelled.
-    int EnterValue(ValueDialogs& dialogs);
+    // Writes the raw value nearest to dEng into memory 1, or refuses a value the type
+    // cannot hold and writes nothing.
+    ValueWrite SetValue(double dEng);
+    // Value dialog 170 preset with GetEng(0); on OK SetValue of the answer.
+    // Result 0 written, 1 cancelled, kValueRefused.
+    ValueWrite EnterValue(ValueDialogs& dialogs);
+    // Moves the raw value by nDelta, stopping at the type's limits.
+    void StepValue(long long nDelta);
     // The parameter list's display text: FORMAT applied to GetEng when it ends in "f",
     // else to the raw value (FORMAT "%04X" shows the raw word). Never the units.
     std::string DisplayText(int nSlot) const;

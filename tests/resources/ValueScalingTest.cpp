@@ -20,7 +20,7 @@ std::string ScalingKeys(const std::string& sPrefix, bool bRange) {
     return s;
 }
 
-void ExpectScaling(const CValueScaling& s) {
+void ExpectScaling(const CValueDef& s) {
     EXPECT_EQ(s.m_nType, 0x22);
     EXPECT_EQ(s.m_strUnits, "rpm");
     EXPECT_EQ(s.m_strFormat, "%5.1f");
@@ -31,7 +31,7 @@ void ExpectScaling(const CValueScaling& s) {
     EXPECT_EQ(s.m_nAltAdjust, 9);
 }
 
-void ExpectRange(const CRangedScaling& s) {
+void ExpectRange(const CRangedValueDef& s) {
     ExpectScaling(s);
     EXPECT_DOUBLE_EQ(s.m_dMin, -10.0);
     EXPECT_DOUBLE_EQ(s.m_dMax, 900.0);

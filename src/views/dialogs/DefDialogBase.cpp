@@ -3,7 +3,7 @@
 #include "base/TokenFile.h"
 #include "base/UserPrompts.h"
 #include "resources/Scaling.h"
-#include "resources/ValueScaling.h"
+#include "resources/ValueDef.h"
 #include "views/common/NumberField.h"
 #include "views/common/StatePictures.h"
 #include "views/common/ViewServices.h"
@@ -171,9 +171,9 @@ int CDefDialogBase::IndexOf(const QComboBox* pCombo, int nOld) {
     return pCombo->currentIndex() < 0 ? nOld : pCombo->currentIndex();
 }
 
-CScalingFields CDefDialogBase::ScalingFields(const CValueScaling& scaling,
-                                             const ScalingFieldIds& ids) {
-    CScalingFields f;
+CValueDefFields CDefDialogBase::ScalingFields(const CValueDef& scaling,
+                                              const ValueDefFieldIds& ids) {
+    CValueDefFields f;
     f.pType = TypeCombo(ids.nType, scaling.m_nType);
     f.pUnits = Edit(ids.nUnits, DisplayText(scaling.m_strUnits));
     f.pFormat = Edit(ids.nFormat, DisplayText(scaling.m_strFormat));
@@ -185,15 +185,15 @@ CScalingFields CDefDialogBase::ScalingFields(const CValueScaling& scaling,
     return f;
 }
 
-CScalingFields CDefDialogBase::ScalingFields(const CRangedScaling& scaling,
-                                             const ScalingFieldIds& ids) {
-    CScalingFields f = ScalingFields(static_cast<const CValueScaling&>(scaling), ids);
+CValueDefFields CDefDialogBase::ScalingFields(const CRangedValueDef& scaling,
+                                              const ValueDefFieldIds& ids) {
+    CValueDefFields f = ScalingFields(static_cast<const CValueDef&>(scaling), ids);
     f.pMin = RealEdit(ids.nMin, scaling.m_dMin);
     f.pMax = RealEdit(ids.nMax, scaling.m_dMax);
     return f;
 }
 
-bool CDefDialogBase::TakeScaling(const CScalingFields& f, CValueScaling& out) {
+bool CDefDialogBase::TakeScaling(const CValueDefFields& f, CValueDef& out) {
     const auto adjust = NumberField::TakeIntD(f.pAdjust);
     if (!adjust) return false;
     const auto altAdjust = NumberField::TakeIntD(f.pAltAdjust);
@@ -213,9 +213,9 @@ bool CDefDialogBase::TakeScaling(const CScalingFields& f, CValueScaling& out) {
     return true;
 }
 
-bool CDefDialogBase::TakeScaling(const CScalingFields& f, CRangedScaling& out) {
-    CRangedScaling taken = out;
-    if (!TakeScaling(f, static_cast<CValueScaling&>(taken))) return false;
+bool CDefDialogBase::TakeScaling(const CValueDefFields& f, CRangedValueDef& out) {
+    CRangedValueDef taken = out;
+    if (!TakeScaling(f, static_cast<CValueDef&>(taken))) return false;
     const auto dMin = NumberField::TakeDefinitionReal(f.pMin);
     if (!dMin) return false;
     const auto dMax = NumberField::TakeDefinitionReal(f.pMax);

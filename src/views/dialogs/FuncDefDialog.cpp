@@ -40,7 +40,7 @@ QWidget* CFuncDefDialog::MakeAxis(const QString& strTitle, Axis& a, const FuncAx
                                   .nOffset = nIds[10],
                                   .nMin = nIds[11],
                                   .nMax = nIds[12]});
-    const CScalingFields& f = a.scaling;
+    const CValueDefFields& f = a.scaling;
     int nRow = 0;
     AddRow(pGrid, nRow++, 0, "Label", a.pLabel);
     AddRow(pGrid, nRow++, 0, "Address", a.pAddress);
@@ -86,12 +86,12 @@ bool CFuncDefDialog::TakeAxis(Axis& a, FuncAxis& out) {
     if (!address) return false;
     const auto step = TakeIntD(a.pStep);
     if (!step) return false;
-    CRangedScaling scaling = out;
+    CRangedValueDef scaling = out;
     if (!TakeScaling(a.scaling, scaling)) return false;
     out.m_strLabel = DefinitionBytes(a.pLabel->text(), out.m_strLabel);
     out.m_nAddress = *address;
     out.m_nStep = *step;
-    static_cast<CRangedScaling&>(out) = scaling;
+    static_cast<CRangedValueDef&>(out) = scaling;
     return true;
 }
 

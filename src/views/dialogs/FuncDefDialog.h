@@ -21,7 +21,7 @@ protected:
 private:
     struct Axis {
         QLineEdit *pLabel, *pAddress, *pStep;
-        CScalingFields scaling;
+        CValueDefFields scaling;
     };
     QWidget* MakeAxis(const QString& strTitle, Axis& axis, const FuncAxis& values,
                       const int nIds[13]);

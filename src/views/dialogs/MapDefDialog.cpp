@@ -148,7 +148,7 @@ CMapDefDialog::CMapDefDialog(CMapRes& item, QWidget* pParent)
 bool CMapDefDialog::TakeFields() {
     const auto address = TakeIntI(m_pAddress);
     if (!address) return false;
-    CRangedScaling scaling = m_item;
+    CRangedValueDef scaling = m_item;
     if (!TakeScaling(m_scaling, scaling)) return false;
     const auto cols = TakeIntD(m_cols.pCount);
     if (!cols) return false;
@@ -165,7 +165,7 @@ bool CMapDefDialog::TakeFields() {
     m.m_strName = DefinitionBytes(m_pName->text(), m.m_strName);
     m.m_strId = DefinitionBytes(m_pId->text(), m.m_strId);
     m.m_nAddress = *address;
-    static_cast<CRangedScaling&>(m) = scaling;
+    static_cast<CRangedValueDef&>(m) = scaling;
     m.m_nCols = *cols;
     m.m_nColStep = *colStep;
     m.m_strColUnits = DefinitionBytes(m_cols.pUnits->text(), m.m_strColUnits);

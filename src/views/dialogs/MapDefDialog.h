@@ -28,7 +28,7 @@ private:
 
     CMapRes& m_item;
     QLineEdit *m_pName, *m_pId, *m_pAddress, *m_pRotate;
-    CScalingFields m_scaling;
+    CValueDefFields m_scaling;
     QComboBox* m_pLevel;
     QCheckBox *m_pBrowse, *m_pKestrom;
     Axis m_cols{};

@@ -75,11 +75,11 @@ CParamDefDialog::CParamDefDialog(CParamRes& item, QWidget* pParent)
 bool CParamDefDialog::TakeFields() {
     const auto address = TakeIntI(m_pAddress);
     if (!address) return false;
-    CValueScaling scaling = m_item;
+    CValueDef scaling = m_item;
     if (!TakeScaling(m_scaling, scaling)) return false;
     m_item.m_strName = DefinitionBytes(m_pName->text(), m_item.m_strName);
     m_item.m_nAddress = *address;
-    static_cast<CValueScaling&>(m_item) = scaling;
+    static_cast<CValueDef&>(m_item) = scaling;
     m_item.m_strId = DefinitionBytes(m_pId->text(), m_item.m_strId);
     m_item.m_nLevel = IndexOf(m_pLevel, m_item.m_nLevel);
     m_item.m_bKestrom = m_pKestrom->isChecked();

@@ -19,7 +19,7 @@ protected:
 private:
     CParamRes& m_item;
     QLineEdit *m_pName, *m_pAddress, *m_pId;
-    CScalingFields m_scaling;
+    CValueDefFields m_scaling;
     QComboBox* m_pLevel;
     QCheckBox* m_pKestrom;
 };

@@ -1,8 +1,8 @@
-#include "resources/ValueScaling.h"
+#include "resources/ValueDef.h"
 
 #include "base/TokenFile.h"
 
-bool CValueScaling::ReadScalingKey(CTokenFile& file, std::string_view key) {
+bool CValueDef::ReadValueDefKey(CTokenFile& file, std::string_view key) {
     if (key == "TYPE")
         file.ReadInt(m_nType);
     else if (key == "UNITS")
@@ -24,17 +24,17 @@ bool CValueScaling::ReadScalingKey(CTokenFile& file, std::string_view key) {
     return true;
 }
 
-bool CRangedScaling::ReadScalingKey(CTokenFile& file, std::string_view key) {
+bool CRangedValueDef::ReadValueDefKey(CTokenFile& file, std::string_view key) {
     if (key == "MIN")
         file.ReadReal(m_dMin);
     else if (key == "MAX")
         file.ReadReal(m_dMax);
     else
-        return CValueScaling::ReadScalingKey(file, key);
+        return CValueDef::ReadValueDefKey(file, key);
     return true;
 }
 
-void CRangedScaling::WriteRangeKeys(CTokenFile& file, std::string_view strPrefix) const {
+void CRangedValueDef::WriteRangeKeys(CTokenFile& file, std::string_view strPrefix) const {
     auto key = [strPrefix](std::string_view name) { return std::string(strPrefix) += name; };
     if (m_nFormula != 0) file.WriteInt(key("MATH"), m_nFormula);
     file.WriteReal(key("SCALE"), m_dScale);
