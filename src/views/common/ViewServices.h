@@ -7,6 +7,7 @@ class CUserPrompts;
 class ValueDialogs;
 class DefinitionDialogs;
 class CFileDialogs;
+struct ValueWrite;
 struct DifferenceRow;
 class CViewBase;
 
@@ -46,6 +47,8 @@ public:
 
 CViewServices& ViewServices();
 void SetViewServices(CViewServices* pServices);
+// Tells the tuner why a command wrote nothing, when a value could not be stored.
+void ReportRefusal(const ValueWrite& written);
 
 // Shows the busy cursor for one scope.
 class CBusyCursor {

@@ -9,6 +9,7 @@
 #include "resources/ResourceDialogs.h"
 #include "resources/ValueClipboard.h"
 #include "views/common/CommandIds.h"
+#include "views/common/ViewCommands.h"
 #include "views/common/ViewServices.h"
 #include "views/function/PointText.h"
 
@@ -25,32 +26,7 @@ constexpr int kDragPixels = 8;
 } // namespace
 
 bool CFuncView::HandlesCommand(int nId) const {
-    switch (nId) {
-    case FuncCmd::kNumbers:
-    case FuncCmd::kGraph:
-    case Cmd::kData:
-    case FuncCmd::kIncY:
-    case FuncCmd::kDecY:
-    case FuncCmd::kAltIncY:
-    case FuncCmd::kAltDecY:
-    case FuncCmd::kIncX:
-    case FuncCmd::kDecX:
-    case FuncCmd::kAltIncX:
-    case FuncCmd::kAltDecX:
-    case FuncCmd::kScale:
-    case Cmd::kEditCopy:
-    case FuncCmd::kCopyFrom:
-    case Cmd::kEditPaste:
-    case Cmd::kEditPasteText:
-    case FuncCmd::kSelectAll:
-    case Cmd::kDefinition:
-    case FuncCmd::kAutoScale:
-    case FuncCmd::kNormalize:
-    case FuncCmd::kHex:
-        return true;
-    default:
-        return false;
-    }
+    return FuncViewCommands().Handles(nId);
 }
 
 bool CFuncView::IsCommandEnabled(int nId) const {
@@ -88,7 +64,7 @@ bool CFuncView::IsCommandChecked(int nId) const {
 }
 
 bool CFuncView::IsCommandRadio(int nId) const {
-    return nId == FuncCmd::kNumbers || nId == FuncCmd::kGraph;
+    return FuncViewCommands().IsRadio(nId);
 }
 
 void CFuncView::ExecuteCommand(int nId) {
@@ -101,7 +77,7 @@ void CFuncView::ExecuteCommand(int nId) {
     const FuncAxis& y = m_pFunc->m_Y;
     switch (nId) {
     case Cmd::kData:
-        m_pFunc->EnterValue(m_nSelStart, ViewServices().ValueDialogsFor());
+        ReportRefusal(m_pFunc->EnterValue(m_nSelStart, ViewServices().ValueDialogsFor()));
         break;
     case FuncCmd::kIncY:
         AdjustSelection(0, y.m_nAdjust);
@@ -128,7 +104,7 @@ void CFuncView::ExecuteCommand(int nId) {
         AdjustSelection(Geometry::Negate(x.m_nAltAdjust), 0);
         break;
     case FuncCmd::kScale:
-        m_pFunc->ScaleY(m_nSelStart, m_nSelEnd, ViewServices().ValueDialogsFor());
+        ReportRefusal(m_pFunc->ScaleY(m_nSelStart, m_nSelEnd, ViewServices().ValueDialogsFor()));
         break;
     case Cmd::kEditCopy:
         CopyPointsWithText();
@@ -137,7 +113,7 @@ void CFuncView::ExecuteCommand(int nId) {
         CopyFrom();
         break;
     case Cmd::kEditPaste:
-        m_pFunc->PastePoints(m_nSelStart, m_nSelEnd);
+        ReportRefusal(m_pFunc->PastePoints(m_nSelStart, m_nSelEnd));
         break;
     case Cmd::kEditPasteText:
         PasteText();
@@ -181,7 +157,7 @@ void CFuncView::CopyFrom() {
     const int nSlot = request.nSource + 1;
     if (nSlot < 1 || nSlot >= Document()->m_nCount || !m_pFunc) return;
     m_pFunc->CopyPoints(m_nSelStart, m_nSelEnd, nSlot);
-    if (request.bPaste) m_pFunc->PastePoints(m_nSelStart, m_nSelEnd);
+    if (request.bPaste) ReportRefusal(m_pFunc->PastePoints(m_nSelStart, m_nSelEnd));
 }
 
 // Paste Text: y values (one column) or x and y (two columns) from the system clipboard into
@@ -204,16 +180,10 @@ void CFuncView::PasteText() {
                                 .toStdString());
         return;
     }
-    CFuncRes& f = *m_pFunc;
-    for (int r = 0; r < parsed.Rows(); ++r) {
-        const int i = m_nSelStart + r;
-        if (parsed.nColumns == 2) {
-            f.WriteRaw(i, CFuncRes::kAxisX, PointText::RawFromText(f.m_X, parsed.first[r]));
-            f.WriteRaw(i, CFuncRes::kAxisY, PointText::RawFromText(f.m_Y, parsed.second[r]));
-        } else {
-            f.WriteRaw(i, CFuncRes::kAxisY, PointText::RawFromText(f.m_Y, parsed.first[r]));
-        }
-    }
+    const bool bPairs = parsed.nColumns == 2;
+    ReportRefusal(m_pFunc->WritePoints(m_nSelStart, bPairs ? parsed.first.data() : nullptr,
+                                       bPairs ? parsed.second.data() : parsed.first.data(),
+                                       parsed.Rows()));
 }
 
 // A hex view on the table of the lower-addressed axis (y when both start together).

@@ -19,6 +19,7 @@
 
 class QScrollBar;
 class CMapRes;
+class CViewCommands;
 
 // Command numbers of the map window's own menu 131 and key table 131.
 namespace MapCmd {
@@ -171,7 +172,8 @@ public:
     // The block of the selection as tab-separated engineering values, one line per row.
     QString SelectionText() const;
     // Writes a block of numbers from the selection's top-left cell: 0 written, -1 the text
-    // is not a block of numbers (nothing written), -2 no map or no image.
+    // is not a block of numbers, -2 no map or no image, -3 a value the map cannot store
+    // (reported; nothing written).
     int PasteText(const QString& strText);
 
 protected:
@@ -283,4 +285,5 @@ private:
 };
 
 CViewKind MapViewKind();
-CKeyTable MapViewKeys();
+// The commands the map window carries out, with their menu entries and keys.
+const CViewCommands& MapViewCommands();

@@ -8,6 +8,7 @@
 #include "resources/ValueClipboard.h"
 #include "resources/ValueFormat.h"
 #include "views/common/CommandIds.h"
+#include "views/common/ViewCommands.h"
 #include "views/common/ViewServices.h"
 #include "views/map/MapBrowse.h"
 #include "views/map/MapTextBlock.h"
@@ -20,18 +21,6 @@
 
 namespace {
 
-constexpr int kCommands[] = {
-    MapCmd::kNumbers,       MapCmd::kGraphRows,    MapCmd::kGraphCols,   MapCmd::kGraphMesh,
-    MapCmd::kGraphSolid,    MapCmd::kColLink,      MapCmd::kRowLink,     MapCmd::kHex,
-    MapCmd::kColorByMemory, MapCmd::kColorByValue, MapCmd::kPerspective, MapCmd::kBrowseEnable,
-    MapCmd::kFlipCols,      MapCmd::kFlipRows,     MapCmd::kExchange,    MapCmd::kDecCols,
-    MapCmd::kIncCols,       MapCmd::kDecRows,      MapCmd::kIncRows,     MapCmd::kIncStart,
-    MapCmd::kDecStart,      MapCmd::kNextRow,      MapCmd::kPrevRow,     MapCmd::kPrevMap,
-    MapCmd::kNextMap,       MapCmd::kIncData,      MapCmd::kDecData,     MapCmd::kAltIncData,
-    MapCmd::kAltDecData,    MapCmd::kScale,        MapCmd::kSelectAll,   MapCmd::kBlend,
-    MapCmd::kCopyFrom,      MapCmd::kAutoScale,    MapCmd::kPasteText,   Cmd::kData,
-    Cmd::kDefinition,       Cmd::kEditCopy,        Cmd::kEditPaste};
-
 const char* const kNotABlock =
     "The clipboard does not hold a block of numbers (one line per row, separated by tabs or "
     "commas)";
@@ -39,12 +28,11 @@ const char* const kNotABlock =
 } // namespace
 
 bool CMapView::HandlesCommand(int nId) const {
-    return std::find(std::begin(kCommands), std::end(kCommands), nId) != std::end(kCommands);
+    return MapViewCommands().Handles(nId);
 }
 
 bool CMapView::IsCommandRadio(int nId) const {
-    return nId == MapCmd::kNumbers || nId == MapCmd::kGraphRows || nId == MapCmd::kGraphCols ||
-           nId == MapCmd::kGraphMesh || nId == MapCmd::kGraphSolid;
+    return MapViewCommands().IsRadio(nId);
 }
 
 bool CMapView::IsCommandEnabled(int nId) const {
@@ -198,15 +186,15 @@ void CMapView::ExecuteCommand(int nId) {
         if (m) AdjustSelection(nId == MapCmd::kAltIncData ? m->m_nAltAdjust : -m->m_nAltAdjust);
         return;
     case Cmd::kData:
-        m->EnterValue(m_nAnchorCol, m_nAnchorRow, ViewServices().ValueDialogsFor());
+        ReportRefusal(m->EnterValue(m_nAnchorCol, m_nAnchorRow, ViewServices().ValueDialogsFor()));
         return;
     case MapCmd::kScale:
-        m->ScaleBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
-                      ViewServices().ValueDialogsFor());
+        ReportRefusal(m->ScaleBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
+                                    ViewServices().ValueDialogsFor()));
         return;
     case MapCmd::kBlend:
-        m->BlendBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
-                      ViewServices().ValueDialogsFor());
+        ReportRefusal(m->BlendBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
+                                    ViewServices().ValueDialogsFor()));
         return;
     case Cmd::kEditCopy:
         CopySelection();
@@ -215,7 +203,7 @@ void CMapView::ExecuteCommand(int nId) {
         CopyFrom();
         return;
     case Cmd::kEditPaste:
-        m->PasteBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1);
+        ReportRefusal(m->PasteBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1));
         return;
     case MapCmd::kPasteText:
         PasteClipboardText();
@@ -337,24 +325,19 @@ void CMapView::CopyFrom() {
     const int nSlot = std::clamp(request.nSource, 0, 2) + 1;
     if (nSlot >= Document()->m_nCount) return;
     m_pMap->CopyBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1, nSlot);
-    if (request.bPaste) m_pMap->PasteBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1);
+    if (request.bPaste)
+        ReportRefusal(m_pMap->PasteBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1));
 }
 
 int CMapView::PasteText(const QString& strText) {
     if (!HasCells() || Document()->m_nCount == 0) return -2;
     MapTextBlock::CBlock block;
     if (!MapTextBlock::Parse(strText, block)) return -1;
-    CMapRes& m = *m_pMap;
     // Numbers beyond the map's last row or column have no cell and are left out.
-    const int nRows = std::min(block.nRows, LastRealRow() - m_nSelRow0 + 1);
-    const int nCols = std::min(block.nCols, m_nLastCol - m_nSelCol0 + 1);
-    for (int r = 0; r < nRows; ++r)
-        for (int c = 0; c < nCols; ++c) {
-            const double d = block.values[static_cast<size_t>(r) * block.nCols + c];
-            m.WriteRaw(m.CellAddress(m_nSelCol0 + c, m_nSelRow0 + r),
-                       EngToRaw(d, m.m_nFormula, m.m_dScale, m.m_dOffset));
-        }
-    return 0;
+    const ValueWrite written =
+        m_pMap->WriteValues(m_nSelCol0, m_nSelRow0, block.values, block.nCols);
+    ReportRefusal(written);
+    return written.Refused() ? -3 : 0;
 }
 
 void CMapView::PasteClipboardText() {

@@ -259,7 +259,7 @@ void CParamView::ExecuteCommand(int nId) {
     switch (nId) {
     case Cmd::kData:
         if (CParamRes* p = ParamAt(m_Model.m_nCurrent))
-            p->EnterValue(ViewServices().ValueDialogsFor());
+            ReportRefusal(p->EnterValue(ViewServices().ValueDialogsFor()));
         break;
     case Cmd::kDefinition:
         if (CParamRes* p = ParamAt(m_Model.m_nCurrent))
