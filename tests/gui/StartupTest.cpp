@@ -33,7 +33,7 @@
 #include <limits>
 
 namespace {
-// Counts message 1025 by its parameter at one widget.
+// Counts the font-change events by the font they are about at one widget.
 class CFontMessageCounter : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* pEvent) override {
