@@ -1,8 +1,10 @@
 #include "views/params/ParamView.h"
 #include "views/common/ScrollStep.h"
 
+#include "base/HintPayload.h"
 #include "base/SettingsStore.h"
 #include "document/OrvelDoc.h"
+#include "resources/ItemHint.h"
 #include "resources/ParamRes.h"
 #include "resources/Scaling.h"
 #include "views/common/CommandIds.h"
@@ -294,8 +296,9 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
         update();
         break;
     case HINT_BYTE_CHANGED: {
-        if (!pObject) return;
-        const int nOffset = *static_cast<const int*>(pObject);
+        const auto offset = HintByteOffset(nHint, pObject);
+        if (!offset) return;
+        const int nOffset = *offset;
         // A word parameter shows both of its bytes: a change of either repaints it. A value
         // that no longer fits widens its column (rows out of sight are fitted when shown).
         for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); i < n; ++i) {
@@ -330,8 +333,9 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
         m_bMeasurePending = true;
         ScheduleLayout();
         // Only the rows in sight matter: they are looked at, not the whole list.
-        for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); i < n; ++i)
-            if (ParamAt(i) == pObject) {
+        const CParamRes* pItem = HintItemAs<CParamRes>(nHint, pObject);
+        for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); pItem && i < n; ++i)
+            if (ParamAt(i) == pItem) {
                 update();
                 break;
             }
