@@ -18,6 +18,16 @@ constexpr std::array<std::string_view, 9> kTopKeys = {
 
 constexpr int kCurrentRevision = 1;
 
+// True when the file holds at least one item section; reading starts again from the top.
+bool HoldsSection(CTokenFile& file) {
+    bool bFound = false;
+    for (int key = file.ReadKeyword(kTopKeys); key != CTokenFile::kEndOfFile && !bFound;
+         key = file.ReadKeyword(kTopKeys))
+        bFound = key == kParam || key == kMap || key == kFunc || key == kChecksum;
+    file.Rewind();
+    return bFound;
+}
+
 template <typename T>
 void WriteSections(CTokenFile& file, const std::vector<std::unique_ptr<T>>& list) {
     for (const auto& p : list)
@@ -39,6 +49,12 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
     if (!file.OpenRead(strPath)) {
         m_strLastError = file.Error();
         return RESDEF_CANNOT_OPEN;
+    }
+    // A binary file without a single section is no definition; read, it would pass for an
+    // empty one.
+    if (file.HoldsBinary() && !HoldsSection(file)) {
+        m_strLastError = strPath + ": not a definition file";
+        return RESDEF_NOT_DEFINITION;
     }
     const bool bNamed = !m_strResDefPath.empty();
     // A definition read into an empty, unchanged project is as its file says.
