@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G "Unix Makefiles"
 
-.PHONY: setup build run test bench screens clean format check-format fuzz-build fuzz
+.PHONY: setup build run test bench screens clean format check-format fuzz-build fuzz package package-check
 
 setup:
 	@bash scripts/setup.sh
@@ -50,6 +50,21 @@ bench: setup
 	@cmake --build build-bench -j $(JOBS) --target benchmarks
 	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 
+# The Debian package (build-package/tarvelo_VERSION_ARCH.deb): a release build of the two
+# programs with the distribution's hardening flags, then CPack. `make package-check` runs
+# lintian and the validators on it, installs it, runs both programs and removes it again.
+package: setup
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B build-package $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTARVELO_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	@cmake --build build-package -j $(JOBS)
+	@rm -f build-package/tarvelo_*.deb
+	@cd build-package && cpack -G DEB >/dev/null && ls tarvelo_*.deb
+
+package-check: package
+	@bash scripts/check-package.sh
+
 # Every picture of docs/, drawn by the desktop program's --render (scripts/make-screens.sh).
 screens: build
 	@bash scripts/make-screens.sh build/bin/tarvelo
@@ -61,4 +76,4 @@ check-format: setup
 	@bash scripts/check-format.sh
 
 clean:
-	rm -rf build build-test build-tsan build-bench build-fuzz
+	rm -rf build build-test build-tsan build-bench build-fuzz build-package

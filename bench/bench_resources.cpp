@@ -101,9 +101,8 @@ void BM_SortByName(benchmark::State& state) {
     std::mt19937 rng(2);
     for (auto _ : state) {
         state.PauseTiming();
-        Shuffle(doc->m_Params, rng);
-        Shuffle(doc->m_Maps, rng);
-        Shuffle(doc->m_Funcs, rng);
+        for (ResourceKind kind : {ResourceKind::Param, ResourceKind::Map, ResourceKind::Func})
+            Shuffle(doc->m_Items[static_cast<int>(kind)], rng);
         state.ResumeTiming();
         doc->SortByName();
     }

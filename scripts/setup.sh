@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the desktop program need.
+# Installs the Debian packages the build, the tests, the desktop program and the Debian
+# package (its tools and validators) need.
 # Safe to run again; prints nothing when everything is already present.
 set -euo pipefail
 
@@ -8,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   xvfb xauth fonts-liberation2 fontconfig
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info man-db
 )
 
 missing=()

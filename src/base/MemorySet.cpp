@@ -110,7 +110,7 @@ int CMemorySet::WriteValue(int nOffset, int nType, int nValue) {
 }
 
 void CMemorySet::Notify(CDocView*, int nHint, void*) {
-    if (nHint >= 100 || nHint == HINT_RESDEF_LOADED) m_bUsageValid = false;
+    if (nHint >= kFirstItemHint || nHint == HINT_RESDEF_LOADED) m_bUsageValid = false;
 }
 
 uint8_t* CMemorySet::AddImage(int nFileSize) {

@@ -10,32 +10,21 @@
 
 class CDocView;
 
-// Update hints: the change protocol between the document and its views.
-enum UpdateHint : int {
-    HINT_INITIAL = 0,
-    HINT_BYTE_CHANGING = 1,
-    HINT_BYTE_CHANGED = 2,
-    HINT_IMAGE_ADDED = 10,
-    HINT_IMAGE_REMOVED = 11,
-    HINT_IMAGE_SAVED = 12,
-    HINT_RESDEF_LOADED = 20,
-    HINT_RESDEF_SAVED = 21,
-    HINT_LEVEL = 50,
-    HINT_PARAM_ADDED = 100,
-    HINT_PARAM_CHANGED = 101,
-    HINT_PARAM_GOING = 102,
-    HINT_MAP_ADDED = 110,
-    HINT_MAP_CHANGED = 111,
-    HINT_MAP_GOING = 112,
-    HINT_FUNC_ADDED = 120,
-    HINT_FUNC_CHANGED = 121,
-    HINT_FUNC_GOING = 122,
-    HINT_CHECKSUM_ADDED = 130,
-    HINT_CHECKSUM_CHANGED = 131,
-    HINT_CHECKSUM_GOING = 132,
-    HINT_CHECKSUMS_COMPUTED = 133,
-    HINT_EMULATOR_SETTINGS = 1000,
-};
+// Update hints: the change protocol between the document and its views (plain ints, so
+// the hints of every layer mix in one list).
+inline constexpr int HINT_INITIAL = 0;
+inline constexpr int HINT_BYTE_CHANGING = 1;
+inline constexpr int HINT_BYTE_CHANGED = 2;
+inline constexpr int HINT_IMAGE_ADDED = 10;
+inline constexpr int HINT_IMAGE_REMOVED = 11;
+inline constexpr int HINT_IMAGE_SAVED = 12;
+inline constexpr int HINT_RESDEF_LOADED = 20;
+inline constexpr int HINT_RESDEF_SAVED = 21;
+inline constexpr int HINT_LEVEL = 50;
+// The first hint about a calibration item (resources/ResourceKind.h has them, 100 to 999);
+// it and every later hint make the usage map stale.
+inline constexpr int kFirstItemHint = 100;
+inline constexpr int HINT_EMULATOR_SETTINGS = 1000;
 
 // Results of the memory operations (0 done, negative values a failure).
 enum LoadMemoryResult : int {
@@ -58,9 +47,6 @@ enum RemoveMemoryResult : int {
     REMOVE_MEMORY_NO_IMAGE = -2,      // index at or beyond m_nCount
 };
 
-// Usage map bits: which kind of item owns an image byte.
-enum UsageBits : uint8_t { USAGE_PARAM = 0x01, USAGE_MAP = 0x02, USAGE_FUNC = 0x04 };
-
 // The memory side of a project: up to eight images of one common size, slot 1 the working
 // image. Every calibration item reads and writes memory only through this interface.
 //
@@ -81,7 +67,7 @@ public:
 
     virtual int ReadValue(int nOffset, int nType, int nSlot) const;
     virtual int WriteValue(int nOffset, int nType, int nValue);
-    // Clears m_bUsageValid for hints of 100 and above and hint 20; a document then
+    // Clears m_bUsageValid for hints from kFirstItemHint on and hint 20; a document then
     // delivers the hint to its views.
     virtual void Notify(CDocView* pSender, int nHint, void* pObject);
 
@@ -106,7 +92,7 @@ public:
     int m_nCount = 0;
     int m_nSize = 0;
     std::array<CMemoryImage, kMaxImages> m_Image;
-    std::vector<uint8_t> m_pUsage;
+    std::vector<uint8_t> m_pUsage; // per byte, the usage bits of the items that own it
     bool m_bUsageValid = false;
 
     // The operating system's reason for the last failed LoadMemory / SaveMemory.

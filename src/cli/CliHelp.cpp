@@ -151,6 +151,11 @@ std::string ProgramHelp() {
     AppendParagraphs(out, "Runs one command of the Tarvelo calibration editor without a window, "
                           "for scripts: it loads the project sources, runs the same operations "
                           "as the desktop program's menus and prints the result.");
+    AppendParagraphs(out, "Options may stand before or after the command word. No command leaves "
+                          "a half-written output file behind: every output is written to a "
+                          "temporary file beside it and renamed into place when complete. Run "
+                          "\"tarvelo-cli help COMMAND\" for one command's arguments, options and "
+                          "exit codes.");
     std::vector<HelpItem> commands;
     for (const auto& entry : CliCommands())
         commands.push_back({entry.first, entry.second.summary});
@@ -168,11 +173,6 @@ std::string ProgramHelp() {
             if (note.code > kExitInput)
                 extra.push_back({note.code, entry.first + ": " + note.text});
     AppendExitCodes(out, extra, true);
-    AppendParagraphs(out, "Options may stand before or after the command word. No command leaves "
-                          "a half-written output file behind: every output is written to a "
-                          "temporary file beside it and renamed into place when complete. Run "
-                          "\"tarvelo-cli help COMMAND\" for one command's arguments, options and "
-                          "exit codes.");
     return out;
 }
 

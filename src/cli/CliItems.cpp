@@ -1,6 +1,7 @@
 #include "cli/CliItems.h"
 
 #include "document/OrvelDoc.h"
+#include "resources/ItemKinds.h"
 #include "resources/Resource.h"
 
 namespace {
@@ -22,6 +23,5 @@ CliItem FindCliItem(const COrvelDoc& doc, const std::string& strText) {
 }
 
 const char* CliKindWord(ResourceKind kind) {
-    static constexpr const char* kWords[kResourceKindCount] = {"param", "map", "func", "checksum"};
-    return kWords[static_cast<int>(kind)];
+    return KindTraits(kind).strCliWord.data();
 }

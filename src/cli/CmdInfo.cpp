@@ -1,7 +1,10 @@
 // tarvelo-cli info: what the project sources loaded.
 #include "cli/CliSession.h"
+#include "resources/ItemKinds.h"
 
+#include <cctype>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -17,8 +20,12 @@ int RunInfo(const CliInvocation& invocation) {
                 doc.m_strResDefPath.empty() ? "none" : doc.m_strResDefPath.c_str());
     std::printf("version: %s\n", doc.m_strVersion.c_str());
     std::printf("copyright: %s\n", doc.m_strCopyright.c_str());
-    std::printf("parameters: %zu\nmaps: %zu\nfunctions: %zu\nchecksums: %zu\n", doc.m_Params.size(),
-                doc.m_Maps.size(), doc.m_Funcs.size(), doc.m_Checksums.size());
+    for (ResourceKind kind : kResourceKinds) {
+        std::string strPlural(KindTraits(kind).strPlural);
+        for (char& c : strPlural)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::printf("%s: %zu\n", strPlural.c_str(), doc.ItemCount(kind));
+    }
     return kExitOk;
 }
 

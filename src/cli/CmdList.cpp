@@ -2,6 +2,7 @@
 #include "cli/CliItems.h"
 #include "cli/CliSession.h"
 #include "document/OrvelDoc.h"
+#include "resources/ItemKinds.h"
 #include "resources/Resource.h"
 
 #include <cstdio>
@@ -20,8 +21,7 @@ void PrintList(const COrvelDoc& doc, ResourceKind kind, int nLevel) {
 int RunList(const CliInvocation& invocation) {
     if (!invocation.positional.empty()) return CliUsage("list", "list takes no arguments");
     const std::string kind = invocation.Value("--kind");
-    if (invocation.Has("--kind") && kind != "param" && kind != "map" && kind != "func" &&
-        kind != "checksum")
+    if (ResourceKind k{}; invocation.Has("--kind") && !KindOfCliWord(kind, k))
         return CliUsage("list", "--kind takes param, map, func or checksum");
     CliSession session;
     if (int rc = OpenCliProject(invocation, session)) return rc;

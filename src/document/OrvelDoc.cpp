@@ -6,6 +6,7 @@
 #include "base/ViewOpener.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
+#include "resources/ItemKinds.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 
@@ -14,12 +15,7 @@
 
 namespace {
 
-template <typename T> T* AddToList(std::vector<std::unique_ptr<T>>& list, CMemorySet* pMem) {
-    list.push_back(std::make_unique<T>(pMem));
-    return list.back().get();
-}
-
-template <typename T> int FindItem(const std::vector<std::unique_ptr<T>>& list, const T* pItem) {
+int FindItem(const ItemVector& list, const CResource* pItem) {
     if (pItem == nullptr) return -1;
     // Searched from the end, as the lists are.
     for (size_t i = list.size(); i-- > 0;)
@@ -27,60 +23,33 @@ template <typename T> int FindItem(const std::vector<std::unique_ptr<T>>& list, 
     return -1;
 }
 
-template <typename T>
-int DeleteFromList(COrvelDoc& doc, std::vector<std::unique_ptr<T>>& list, T* pItem, int nHint,
-                   T*& pViewItem) {
-    const int i = FindItem(list, pItem);
-    if (i < 0) return ITEM_NOT_IN_LIST;
-    doc.Notify(nullptr, nHint, pItem); // while the item is still alive
-    // The hint may have changed the list (a view deleting something): find it again.
-    const int j = FindItem(list, pItem);
-    if (j < 0) return ITEM_DONE;
-    if (pViewItem == pItem) pViewItem = nullptr;
-    list.erase(list.begin() + j);
-    return ITEM_DONE;
-}
-
-template <typename T>
-int OpenListItemView(COrvelDoc& doc, const std::vector<std::unique_ptr<T>>& list, T* pItem,
-                     T*& pMember, ViewKind kind) {
-    if (FindItem(list, pItem) < 0) return ITEM_NOT_IN_LIST;
-    pMember = pItem;
-    if (doc.ViewOpener()) doc.ViewOpener()->OpenView(doc, kind);
-    return ITEM_DONE;
-}
-
-template <typename T>
-T* NextItem(const std::vector<std::unique_ptr<T>>& list, const T* pItem, bool bWrap) {
-    if (list.empty()) return nullptr;
-    if (pItem == nullptr) return list.front().get();
-    const int i = FindItem(list, pItem);
-    if (i < 0 || i + 1 >= static_cast<int>(list.size()))
-        return bWrap ? list.front().get() : nullptr;
-    return list[static_cast<size_t>(i) + 1].get();
+// A hint's object is the item as its own kind (CMapRes* and so on), which is how views
+// read it.
+void* HintObject(CResource* pItem) {
+    return dynamic_cast<void*>(pItem);
 }
 
 // The three steps of the sorts: about-to-go hints in the old order, a stable sort, added
 // hints in the new order. Empty lists send nothing.
-template <typename T, typename Less>
-void SortList(COrvelDoc& doc, std::vector<std::unique_ptr<T>>& list, int nGoing, int nAdded,
-              Less less) {
+template <typename Less>
+void SortList(COrvelDoc& doc, ItemVector& list, ResourceKind kind, Less less) {
     if (list.empty()) return;
     // The hints walk snapshots: a view must not invalidate the walk by changing the list.
     auto snapshot = [&list] {
-        std::vector<T*> items;
+        std::vector<CResource*> items;
         items.reserve(list.size());
         for (const auto& p : list)
             items.push_back(p.get());
         return items;
     };
-    for (T* p : snapshot())
-        doc.Notify(nullptr, nGoing, p);
-    std::stable_sort(
-        list.begin(), list.end(),
-        [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return less(*a, *b); });
-    for (T* p : snapshot())
-        doc.Notify(nullptr, nAdded, p);
+    for (CResource* p : snapshot())
+        doc.Notify(nullptr, GoingHint(kind), HintObject(p));
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const std::unique_ptr<CResource>& a, const std::unique_ptr<CResource>& b) {
+                         return less(*a, *b);
+                     });
+    for (CResource* p : snapshot())
+        doc.Notify(nullptr, AddedHint(kind), HintObject(p));
 }
 
 // Names compare byte by byte as unsigned values, case-sensitive.
@@ -141,7 +110,7 @@ std::vector<CDocView*> COrvelDoc::Views() const {
 void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
     CMemorySet::Notify(pSender, nHint, pObject);
     // Items added, changed or about to go: the definition differs from its file.
-    if (nHint >= HINT_PARAM_ADDED && nHint <= HINT_CHECKSUM_GOING) {
+    if (ResourceKind kind{}; KindOfHint(nHint, kind)) {
         ++m_nDefinitionChanges;
         if (m_changeListener) m_changeListener();
     }
@@ -169,175 +138,176 @@ void COrvelDoc::MarkDefinitionClean() {
     if (m_changeListener) m_changeListener();
 }
 
-// The per-kind names: thin calls of the shared list operations. An item pointer is only
+// The per-kind names: thin calls of the kind-generic operations. An item pointer is only
 // compared with the list's entries, never followed, so a stale one is simply not found.
 CParamRes* COrvelDoc::AddParam() {
-    ++m_nListEdits;
-    return AddToList(m_Params, this);
+    return static_cast<CParamRes*>(AddItem(ResourceKind::Param));
 }
 CMapRes* COrvelDoc::AddMap() {
-    ++m_nListEdits;
-    return AddToList(m_Maps, this);
+    return static_cast<CMapRes*>(AddItem(ResourceKind::Map));
 }
 CFuncRes* COrvelDoc::AddFunc() {
-    ++m_nListEdits;
-    return AddToList(m_Funcs, this);
+    return static_cast<CFuncRes*>(AddItem(ResourceKind::Func));
 }
 CChecksumRes* COrvelDoc::AddChecksum() {
-    ++m_nListEdits;
-    return AddToList(m_Checksums, this);
+    return static_cast<CChecksumRes*>(AddItem(ResourceKind::Checksum));
 }
 
 int COrvelDoc::DeleteParam(CParamRes* p) {
-    ++m_nListEdits;
-    return DeleteFromList(*this, m_Params, p, HINT_PARAM_GOING, m_pViewParam);
+    return DeleteFromList(ResourceKind::Param, p);
 }
 int COrvelDoc::DeleteMap(CMapRes* p) {
-    ++m_nListEdits;
-    return DeleteFromList(*this, m_Maps, p, HINT_MAP_GOING, m_pViewMap);
+    return DeleteFromList(ResourceKind::Map, p);
 }
 int COrvelDoc::DeleteFunc(CFuncRes* p) {
-    ++m_nListEdits;
-    return DeleteFromList(*this, m_Funcs, p, HINT_FUNC_GOING, m_pViewFunc);
+    return DeleteFromList(ResourceKind::Func, p);
 }
 int COrvelDoc::DeleteChecksum(CChecksumRes* p) {
-    ++m_nListEdits;
-    return DeleteFromList(*this, m_Checksums, p, HINT_CHECKSUM_GOING, m_pViewChecksum);
+    return DeleteFromList(ResourceKind::Checksum, p);
+}
+
+int COrvelDoc::IndexOf(const CParamRes* p) const {
+    return FindItem(m_Items[static_cast<int>(ResourceKind::Param)], p);
+}
+int COrvelDoc::IndexOf(const CMapRes* p) const {
+    return FindItem(m_Items[static_cast<int>(ResourceKind::Map)], p);
+}
+int COrvelDoc::IndexOf(const CFuncRes* p) const {
+    return FindItem(m_Items[static_cast<int>(ResourceKind::Func)], p);
+}
+int COrvelDoc::IndexOf(const CChecksumRes* p) const {
+    return FindItem(m_Items[static_cast<int>(ResourceKind::Checksum)], p);
+}
+
+int COrvelDoc::OpenParamView(CParamRes* p) {
+    return OpenItemView(IndexOf(p) < 0 ? nullptr : p);
+}
+int COrvelDoc::OpenMapView(CMapRes* p) {
+    return OpenItemView(IndexOf(p) < 0 ? nullptr : p);
+}
+int COrvelDoc::OpenFuncView(CFuncRes* p) {
+    return OpenItemView(IndexOf(p) < 0 ? nullptr : p);
+}
+int COrvelDoc::OpenChecksumView(CChecksumRes* p) {
+    return OpenItemView(IndexOf(p) < 0 ? nullptr : p);
 }
 
 // --- Items of any kind --------------------------------------------------------------------
 
 namespace {
 
-// Each kind's list, chosen by the item's static type.
-template <typename Doc> auto& ListOf(Doc& doc, const CParamRes*) {
-    return doc.m_Params;
-}
-template <typename Doc> auto& ListOf(Doc& doc, const CMapRes*) {
-    return doc.m_Maps;
-}
-template <typename Doc> auto& ListOf(Doc& doc, const CFuncRes*) {
-    return doc.m_Funcs;
-}
-template <typename Doc> auto& ListOf(Doc& doc, const CChecksumRes*) {
-    return doc.m_Checksums;
-}
-// Calls fn with a null pointer of the kind's item type, which picks the overloads above.
-template <typename Fn> decltype(auto) VisitKind(ResourceKind kind, Fn fn) {
-    switch (kind) {
-    case ResourceKind::Map:
-        return fn(static_cast<CMapRes*>(nullptr));
-    case ResourceKind::Func:
-        return fn(static_cast<CFuncRes*>(nullptr));
-    case ResourceKind::Checksum:
-        return fn(static_cast<CChecksumRes*>(nullptr));
-    case ResourceKind::Param:
-        break;
-    }
-    return fn(static_cast<CParamRes*>(nullptr));
-}
-
 // The kind whose list holds pItem; the pointer is compared, never followed, so an item
 // that is gone (or never was listed) is simply not found.
 bool FindKind(const COrvelDoc& doc, const CResource* pItem, ResourceKind& kind) {
     if (pItem == nullptr) return false;
-    for (ResourceKind k : kResourceKinds) {
-        const bool bFound = VisitKind(k, [&doc, pItem](auto pType) {
-            const auto& list = ListOf(doc, pType);
-            for (size_t i = list.size(); i-- > 0;)
-                if (static_cast<const CResource*>(list[i].get()) == pItem) return true;
-            return false;
-        });
-        if (bFound) {
+    for (ResourceKind k : kResourceKinds)
+        if (FindItem(doc.m_Items[static_cast<int>(k)], pItem) >= 0) {
             kind = k;
             return true;
         }
-    }
     return false;
-}
-
-// The per-kind operation of an item of that kind.
-int DeleteOf(COrvelDoc& doc, CParamRes* p) {
-    return doc.DeleteParam(p);
-}
-int DeleteOf(COrvelDoc& doc, CMapRes* p) {
-    return doc.DeleteMap(p);
-}
-int DeleteOf(COrvelDoc& doc, CFuncRes* p) {
-    return doc.DeleteFunc(p);
-}
-int DeleteOf(COrvelDoc& doc, CChecksumRes* p) {
-    return doc.DeleteChecksum(p);
-}
-int OpenViewOf(COrvelDoc& doc, CParamRes* p) {
-    return doc.OpenParamView(p);
-}
-int OpenViewOf(COrvelDoc& doc, CMapRes* p) {
-    return doc.OpenMapView(p);
-}
-int OpenViewOf(COrvelDoc& doc, CFuncRes* p) {
-    return doc.OpenFuncView(p);
-}
-int OpenViewOf(COrvelDoc& doc, CChecksumRes* p) {
-    return doc.OpenChecksumView(p);
 }
 
 } // namespace
 
 size_t COrvelDoc::ItemCount(ResourceKind kind) const {
-    return VisitKind(kind, [this](auto pType) { return ListOf(*this, pType).size(); });
+    return m_Items[static_cast<int>(kind)].size();
 }
 
 CResource* COrvelDoc::ItemAt(ResourceKind kind, size_t nIndex) const {
-    return VisitKind(kind, [this, nIndex](auto pType) -> CResource* {
-        const auto& list = ListOf(*this, pType);
-        return nIndex < list.size() ? list[nIndex].get() : nullptr;
-    });
+    const ItemVector& list = m_Items[static_cast<int>(kind)];
+    return nIndex < list.size() ? list[nIndex].get() : nullptr;
 }
 
 CResource* COrvelDoc::AddItem(ResourceKind kind) {
     ++m_nListEdits;
-    return VisitKind(
-        kind, [this](auto pType) -> CResource* { return AddToList(ListOf(*this, pType), this); });
+    ItemVector& list = ListOf(kind);
+    list.push_back(KindTraits(kind).pCreate(this));
+    return list.back().get();
 }
 
 CResource* COrvelDoc::AddNamedItem(ResourceKind kind, const std::string& strName) {
     CResource* pItem = AddItem(kind);
     pItem->m_strName = strName;
-    // The hint's object is the item as its own kind.
-    VisitKind(kind, [this, pItem, kind](auto pType) {
-        using T = std::remove_pointer_t<decltype(pType)>;
-        Notify(nullptr, AddedHint(kind), static_cast<T*>(pItem));
-    });
+    AnnounceItem(pItem);
     return pItem;
+}
+
+void COrvelDoc::AnnounceItem(CResource* pItem) {
+    if (pItem) Notify(nullptr, AddedHint(pItem->Kind()), HintObject(pItem));
 }
 
 int COrvelDoc::DeleteItem(CResource* pItem) {
     ResourceKind kind{};
     if (!FindKind(*this, pItem, kind)) return ITEM_NOT_IN_LIST;
-    return VisitKind(kind, [this, pItem](auto pType) {
-        using T = std::remove_pointer_t<decltype(pType)>;
-        return DeleteOf(*this, static_cast<T*>(pItem));
-    });
+    return DeleteFromList(kind, pItem);
+}
+
+int COrvelDoc::DeleteFromList(ResourceKind kind, CResource* pItem) {
+    ++m_nListEdits;
+    ItemVector& list = ListOf(kind);
+    if (FindItem(list, pItem) < 0) return ITEM_NOT_IN_LIST;
+    Notify(nullptr, GoingHint(kind), HintObject(pItem)); // while the item is still alive
+    // The hint may have changed the list (a view deleting something): find it again.
+    const int j = FindItem(list, pItem);
+    if (j < 0) return ITEM_DONE;
+    ForgetViewItem(pItem);
+    list.erase(list.begin() + j);
+    return ITEM_DONE;
+}
+
+void COrvelDoc::ForgetViewItem(const CResource* pItem) {
+    if (pItem == nullptr) return;
+    if (m_pViewParam == pItem) m_pViewParam = nullptr;
+    if (m_pViewMap == pItem) m_pViewMap = nullptr;
+    if (m_pViewFunc == pItem) m_pViewFunc = nullptr;
+    if (m_pViewChecksum == pItem) m_pViewChecksum = nullptr;
 }
 
 int COrvelDoc::OpenItemView(CResource* pItem) {
     ResourceKind kind{};
     if (!FindKind(*this, pItem, kind)) return ITEM_NOT_IN_LIST;
-    return VisitKind(kind, [this, pItem](auto pType) {
-        using T = std::remove_pointer_t<decltype(pType)>;
-        return OpenViewOf(*this, static_cast<T*>(pItem));
-    });
+    switch (kind) {
+    case ResourceKind::Param:
+        m_pViewParam = static_cast<CParamRes*>(pItem);
+        break;
+    case ResourceKind::Map:
+        m_pViewMap = static_cast<CMapRes*>(pItem);
+        break;
+    case ResourceKind::Func:
+        m_pViewFunc = static_cast<CFuncRes*>(pItem);
+        break;
+    case ResourceKind::Checksum:
+        m_pViewChecksum = static_cast<CChecksumRes*>(pItem);
+        break;
+    }
+    if (m_pViewOpener) m_pViewOpener->OpenView(*this, KindTraits(kind).viewKind);
+    return ITEM_DONE;
 }
 
 int COrvelDoc::IndexOf(const CResource* pItem) const {
     ResourceKind kind{};
     if (!FindKind(*this, pItem, kind)) return -1;
-    return VisitKind(kind, [this, pItem](auto pType) {
-        using T = std::remove_pointer_t<decltype(pType)>;
-        return IndexOf(static_cast<const T*>(pItem));
-    });
+    return FindItem(m_Items[static_cast<int>(kind)], pItem);
 }
+
+namespace {
+
+template <typename T> T* NextItem(const CKindList<T>& list, const T* pItem, bool bWrap) {
+    if (list.empty()) return nullptr;
+    if (pItem == nullptr) return list.front().get();
+    int i = -1;
+    for (size_t k = list.size(); k-- > 0;)
+        if (list[k].get() == pItem) {
+            i = static_cast<int>(k);
+            break;
+        }
+    if (i < 0 || i + 1 >= static_cast<int>(list.size()))
+        return bWrap ? list.front().get() : nullptr;
+    return list[static_cast<size_t>(i) + 1].get();
+}
+
+} // namespace
 
 CMapRes* COrvelDoc::NextMap(const CMapRes* p, bool bWrap) const {
     return NextItem(m_Maps, p, bWrap);
@@ -350,32 +320,6 @@ CFuncRes* COrvelDoc::FindFuncById(const std::string& strId) const {
     for (const auto& p : m_Funcs)
         if (p->m_strId == strId) return p.get();
     return nullptr;
-}
-
-int COrvelDoc::IndexOf(const CParamRes* p) const {
-    return FindItem(m_Params, p);
-}
-int COrvelDoc::IndexOf(const CMapRes* p) const {
-    return FindItem(m_Maps, p);
-}
-int COrvelDoc::IndexOf(const CFuncRes* p) const {
-    return FindItem(m_Funcs, p);
-}
-int COrvelDoc::IndexOf(const CChecksumRes* p) const {
-    return FindItem(m_Checksums, p);
-}
-
-int COrvelDoc::OpenParamView(CParamRes* p) {
-    return OpenListItemView(*this, m_Params, p, m_pViewParam, ViewKind::Param);
-}
-int COrvelDoc::OpenMapView(CMapRes* p) {
-    return OpenListItemView(*this, m_Maps, p, m_pViewMap, ViewKind::Map);
-}
-int COrvelDoc::OpenFuncView(CFuncRes* p) {
-    return OpenListItemView(*this, m_Funcs, p, m_pViewFunc, ViewKind::Func);
-}
-int COrvelDoc::OpenChecksumView(CChecksumRes* p) {
-    return OpenListItemView(*this, m_Checksums, p, m_pViewChecksum, ViewKind::Checksum);
 }
 
 void COrvelDoc::OpenHexView() {
@@ -403,23 +347,20 @@ void COrvelDoc::SetLevel(int nLevel) {
 
 void COrvelDoc::SortByName() {
     ++m_nListEdits;
-    SortList(*this, m_Params, HINT_PARAM_GOING, HINT_PARAM_ADDED, NameLess);
-    SortList(*this, m_Maps, HINT_MAP_GOING, HINT_MAP_ADDED, NameLess);
-    SortList(*this, m_Funcs, HINT_FUNC_GOING, HINT_FUNC_ADDED, NameLess);
+    for (ResourceKind kind : kResourceKinds)
+        if (KindTraits(kind).bSorted) SortList(*this, ListOf(kind), kind, NameLess);
 }
 
 void COrvelDoc::SortByAddress() {
     ++m_nListEdits;
-    SortList(*this, m_Params, HINT_PARAM_GOING, HINT_PARAM_ADDED, AddressLess);
-    SortList(*this, m_Maps, HINT_MAP_GOING, HINT_MAP_ADDED, AddressLess);
-    SortList(*this, m_Funcs, HINT_FUNC_GOING, HINT_FUNC_ADDED, AddressLess);
+    for (ResourceKind kind : kResourceKinds)
+        if (KindTraits(kind).bSorted) SortList(*this, ListOf(kind), kind, AddressLess);
 }
 
 void COrvelDoc::DeleteDuplicates() {
     SortByAddress();
-    DeleteSameAddress(m_Params, HINT_PARAM_GOING, m_pViewParam);
-    DeleteSameAddress(m_Maps, HINT_MAP_GOING, m_pViewMap);
-    DeleteSameAddress(m_Funcs, HINT_FUNC_GOING, m_pViewFunc);
+    for (ResourceKind kind : kResourceKinds)
+        if (KindTraits(kind).bSorted) DeleteSameAddress(kind);
 }
 
 // Of each run of equal addresses the first item stays. The about-to-go hints go out in list
@@ -427,21 +368,21 @@ void COrvelDoc::DeleteDuplicates() {
 // A view that adds or deletes items while it handles one of these hints ends the fast walk:
 // the items announced so far are deleted where they still are, and the rest is done item by
 // item, comparing each with its predecessor again.
-template <typename T>
-void COrvelDoc::DeleteSameAddress(std::vector<std::unique_ptr<T>>& list, int nGoingHint,
-                                  T*& pViewItem) {
+void COrvelDoc::DeleteSameAddress(ResourceKind kind) {
+    ItemVector& list = ListOf(kind);
+    const int nGoingHint = GoingHint(kind);
     std::vector<size_t> doomed; // positions, ascending
     for (size_t i = 1; i < list.size(); ++i)
         if (list[i]->SortAddress() == list[i - 1]->SortAddress()) doomed.push_back(i);
     if (doomed.empty()) return;
-    std::vector<T*> doomedItems;
+    std::vector<CResource*> doomedItems;
     doomedItems.reserve(doomed.size());
     for (size_t i : doomed)
         doomedItems.push_back(list[i].get());
     const unsigned nEdits = ++m_nListEdits;
     size_t nAnnounced = 0;
     while (nAnnounced < doomedItems.size() && m_nListEdits == nEdits)
-        Notify(nullptr, nGoingHint, doomedItems[nAnnounced++]);
+        Notify(nullptr, nGoingHint, HintObject(doomedItems[nAnnounced++]));
     ++m_nListEdits;
     if (m_nListEdits == nEdits + 1) {
         std::vector<bool> gone(list.size(), false);
@@ -452,8 +393,8 @@ void COrvelDoc::DeleteSameAddress(std::vector<std::unique_ptr<T>>& list, int nGo
             if (!gone[i]) {
                 if (nKept != i) list[nKept] = std::move(list[i]);
                 ++nKept;
-            } else if (pViewItem == list[i].get()) {
-                pViewItem = nullptr;
+            } else {
+                ForgetViewItem(list[i].get());
             }
         }
         list.resize(nKept); // the items go here, after every hint
@@ -464,13 +405,13 @@ void COrvelDoc::DeleteSameAddress(std::vector<std::unique_ptr<T>>& list, int nGo
     for (size_t k = 0; k < nAnnounced; ++k) {
         const int i = FindItem(list, doomedItems[k]);
         if (i < 0) continue;
-        if (pViewItem == doomedItems[k]) pViewItem = nullptr;
+        ForgetViewItem(doomedItems[k]);
         list.erase(list.begin() + i);
     }
     size_t i = 1;
     while (i < list.size()) {
         if (list[i]->SortAddress() == list[i - 1]->SortAddress() &&
-            DeleteFromList(*this, list, list[i].get(), nGoingHint, pViewItem) == ITEM_DONE)
+            DeleteFromList(kind, list[i].get()) == ITEM_DONE)
             continue; // look at position i again
         ++i;
     }
@@ -519,10 +460,7 @@ int COrvelDoc::CommandNormalizeAll() {
 }
 
 void COrvelDoc::MarkItemsUsage() {
-    for (const auto& p : m_Params)
-        p->MarkUsage();
-    for (const auto& p : m_Maps)
-        p->MarkUsage();
-    for (const auto& p : m_Funcs)
-        p->MarkUsage();
+    for (const ItemVector& list : m_Items)
+        for (const auto& p : list)
+            p->MarkUsage();
 }

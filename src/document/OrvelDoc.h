@@ -2,9 +2,11 @@
 
 #include "base/MemorySet.h"
 #include "document/ChangeJournal.h"
+#include "document/ItemList.h"
 #include "emulator/EmulatorLink.h"
 #include "resources/ResourceKind.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,8 +61,8 @@ struct HexViewRequest {
     int nRows = 0;
 };
 
-// The project: memory images, the definition's four resource lists and the views attached
-// to it. Every change ends with an update hint that Notify delivers to the views.
+// The project: memory images, the definition's item lists (one per kind) and the views
+// attached to it. Every change ends with an update hint that Notify delivers to the views.
 //
 // The lists own their items; the order of each list is the order in which items are
 // listed, written to the definition file and exported. A resource is destroyed only after
@@ -100,6 +102,8 @@ public:
     // A new item with its kind's defaults and the name strName, appended and announced
     // with its kind's added hint (100 / 110 / 120 / 130).
     CResource* AddNamedItem(ResourceKind kind, const std::string& strName);
+    // Sends the item's added hint: for an item from AddItem once its fields are filled.
+    void AnnounceItem(CResource* pItem);
     // ITEM_DONE deleted (its kind's about-to-go hint first), ITEM_NOT_IN_LIST (also for
     // no item).
     int DeleteItem(CResource* pItem);
@@ -238,13 +242,17 @@ public:
     std::string m_strVersion;
     std::string m_strCopyright;
     std::string m_strResDefPath;
-    std::vector<std::unique_ptr<CParamRes>> m_Params;
+    // The items of every kind, indexed by ResourceKind; each kind's list also read as its
+    // own item type through the named lists below.
+    std::array<ItemVector, kResourceKindCount> m_Items;
+    CKindList<CParamRes> m_Params{m_Items[static_cast<int>(ResourceKind::Param)]};
+    CKindList<CMapRes> m_Maps{m_Items[static_cast<int>(ResourceKind::Map)]};
+    CKindList<CFuncRes> m_Funcs{m_Items[static_cast<int>(ResourceKind::Func)]};
+    CKindList<CChecksumRes> m_Checksums{m_Items[static_cast<int>(ResourceKind::Checksum)]};
+    // The item each kind's next view starts with (Open...View records it).
     CParamRes* m_pViewParam = nullptr;
-    std::vector<std::unique_ptr<CMapRes>> m_Maps;
     CMapRes* m_pViewMap = nullptr;
-    std::vector<std::unique_ptr<CFuncRes>> m_Funcs;
     CFuncRes* m_pViewFunc = nullptr;
-    std::vector<std::unique_ptr<CChecksumRes>> m_Checksums;
     CChecksumRes* m_pViewChecksum = nullptr;
     int m_nLevel = 1;
     bool m_bGenerateLabels = false; // the last "Generate Labels" choice of the assembly export
@@ -259,9 +267,12 @@ private:
     CUserPrompts* m_pPrompts;
     CSettingsStore* m_pSettings;
     CViewOpener* m_pViewOpener = nullptr;
+    ItemVector& ListOf(ResourceKind kind) { return m_Items[static_cast<int>(kind)]; }
+    // Forgets pItem as the item its kind's next view starts with.
+    void ForgetViewItem(const CResource* pItem);
+    int DeleteFromList(ResourceKind kind, CResource* pItem);
     // Removes every item whose address equals its predecessor's (the list sorted by address).
-    template <typename T>
-    void DeleteSameAddress(std::vector<std::unique_ptr<T>>& list, int nGoingHint, T*& pViewItem);
+    void DeleteSameAddress(ResourceKind kind);
 
     unsigned m_nListEdits = 0;      // items added to or deleted from a list, sorts
     std::vector<CDocView*> m_views; // empty places only while m_nDelivering > 0

@@ -3,42 +3,40 @@
 
 #include "base/TokenFile.h"
 #include "base/UserPrompts.h"
-#include "resources/ChecksumRes.h"
-#include "resources/FuncRes.h"
-#include "resources/MapRes.h"
-#include "resources/ParamRes.h"
+#include "resources/ItemKinds.h"
+#include "resources/Resource.h"
 
-#include <array>
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
-enum TopKey { kBegin, kEnd, kParam, kMap, kFunc, kChecksum, kVersion, kCopyright, kRdtSpec };
-constexpr std::array<std::string_view, 9> kTopKeys = {
-    "BEGIN", "END", "PARAM", "MAP", "FUNC", "CHECKSUM", "VERSION", "COPYRIGHT", "RDT_SPEC"};
+// The top-level words: BEGIN and END, each kind's section word, then the definition's own
+// keys. Words outside the table (BEGIN, END included) are skipped.
+constexpr std::string_view kOwnKeys[] = {"VERSION", "COPYRIGHT", "RDT_SPEC"};
+enum OwnKey { kVersion, kCopyright, kRdtSpec };
+constexpr int kFirstSection = 2;
+constexpr int kFirstOwnKey = kFirstSection + kResourceKindCount;
+
+std::vector<std::string_view> TopKeys() {
+    std::vector<std::string_view> keys = {"BEGIN", "END"};
+    for (ResourceKind kind : kResourceKinds)
+        keys.push_back(KindTraits(kind).strSection);
+    keys.insert(keys.end(), std::begin(kOwnKeys), std::end(kOwnKeys));
+    return keys;
+}
 
 constexpr int kCurrentRevision = 1;
 
 // True when the file holds at least one item section; reading starts again from the top.
-bool HoldsSection(CTokenFile& file) {
+bool HoldsSection(CTokenFile& file, const std::vector<std::string_view>& keys) {
     bool bFound = false;
-    for (int key = file.ReadKeyword(kTopKeys); key != CTokenFile::kEndOfFile && !bFound;
-         key = file.ReadKeyword(kTopKeys))
-        bFound = key == kParam || key == kMap || key == kFunc || key == kChecksum;
+    for (int key = file.ReadKeyword(keys); key != CTokenFile::kEndOfFile && !bFound;
+         key = file.ReadKeyword(keys))
+        bFound = key >= kFirstSection && key < kFirstOwnKey;
     file.Rewind();
     return bFound;
-}
-
-template <typename T>
-void WriteSections(CTokenFile& file, const std::vector<std::unique_ptr<T>>& list) {
-    for (const auto& p : list)
-        p->WriteDef(file);
-}
-
-// A new item reads its section, then the document announces it (the hint's object is the
-// item as its own kind, which is how views read it).
-template <typename T> void ReadItem(COrvelDoc& doc, T* pItem, CTokenFile& file, int nAddedHint) {
-    pItem->ReadDef(file);
-    doc.Notify(nullptr, nAddedHint, pItem);
 }
 
 } // namespace
@@ -52,31 +50,28 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
     }
     // A binary file without a single section is no definition; read, it would pass for an
     // empty one.
-    if (file.HoldsBinary() && !HoldsSection(file)) {
+    const std::vector<std::string_view> keys = TopKeys();
+    if (file.HoldsBinary() && !HoldsSection(file, keys)) {
         m_strLastError = strPath + ": not a definition file";
         return RESDEF_NOT_DEFINITION;
     }
     const bool bNamed = !m_strResDefPath.empty();
     // A definition read into an empty, unchanged project is as its file says.
-    const bool bFresh = !bNamed && !IsDefinitionModified() && m_Params.empty() && m_Maps.empty() &&
-                        m_Funcs.empty() && m_Checksums.empty();
+    const bool bFresh = !bNamed && !IsDefinitionModified() &&
+                        std::all_of(m_Items.begin(), m_Items.end(),
+                                    [](const ItemVector& list) { return list.empty(); });
     int nRevision = 0;
     for (;;) {
-        const int key = file.ReadKeyword(kTopKeys);
+        const int key = file.ReadKeyword(keys);
         if (key == CTokenFile::kEndOfFile) break;
-        switch (key) {
-        case kParam:
-            ReadItem(*this, AddParam(), file, HINT_PARAM_ADDED);
-            break;
-        case kMap:
-            ReadItem(*this, AddMap(), file, HINT_MAP_ADDED);
-            break;
-        case kFunc:
-            ReadItem(*this, AddFunc(), file, HINT_FUNC_ADDED);
-            break;
-        case kChecksum:
-            ReadItem(*this, AddChecksum(), file, HINT_CHECKSUM_ADDED);
-            break;
+        if (key >= kFirstSection && key < kFirstOwnKey) {
+            // A new item reads its section, then the document announces it.
+            CResource* pItem = AddItem(static_cast<ResourceKind>(key - kFirstSection));
+            pItem->ReadDef(file);
+            AnnounceItem(pItem);
+            continue;
+        }
+        switch (key - kFirstOwnKey) {
         case kVersion:
             if (!bNamed) file.ReadText(m_strVersion);
             break;
@@ -106,10 +101,9 @@ void COrvelDoc::WriteResDef(CTokenFile& file) const {
     if (!m_strCopyright.empty()) file.WriteText("COPYRIGHT", m_strCopyright);
     file.WriteInt("RDT_SPEC", kCurrentRevision);
     file.WriteEmptyLine();
-    WriteSections(file, m_Params);
-    WriteSections(file, m_Maps);
-    WriteSections(file, m_Funcs);
-    WriteSections(file, m_Checksums);
+    for (const ItemVector& list : m_Items)
+        for (const auto& p : list)
+            p->WriteDef(file);
 }
 
 int COrvelDoc::SaveResDef(const std::string& strPath) {

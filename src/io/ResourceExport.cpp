@@ -203,3 +203,20 @@ void ExportFunc(const CFuncRes& func, int nFormat, bool bLabels, std::string& ou
         out += kEol;
     }
 }
+
+void ExportItem(const CResource& item, int nFormat, bool bLabels, std::string& out,
+                CValueTextCache* pCache) {
+    switch (item.Kind()) {
+    case ResourceKind::Param:
+        ExportParam(static_cast<const CParamRes&>(item), nFormat, bLabels, out, pCache);
+        break;
+    case ResourceKind::Map:
+        ExportMap(static_cast<const CMapRes&>(item), nFormat, bLabels, out, pCache);
+        break;
+    case ResourceKind::Func:
+        ExportFunc(static_cast<const CFuncRes&>(item), nFormat, bLabels, out, pCache);
+        break;
+    case ResourceKind::Checksum:
+        break;
+    }
+}

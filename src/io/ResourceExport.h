@@ -2,6 +2,7 @@
 
 #include <string>
 
+class CResource;
 class CParamRes;
 class CMapRes;
 class CFuncRes;
@@ -24,4 +25,8 @@ void ExportParam(const CParamRes& param, int nFormat, bool bLabels, std::string&
 void ExportMap(const CMapRes& map, int nFormat, bool bLabels, std::string& out,
                CValueTextCache* pCache = nullptr);
 void ExportFunc(const CFuncRes& func, int nFormat, bool bLabels, std::string& out,
+                CValueTextCache* pCache = nullptr);
+// Any kind's lines: the item's own export above, nothing for a kind that takes no part in
+// the exports.
+void ExportItem(const CResource& item, int nFormat, bool bLabels, std::string& out,
                 CValueTextCache* pCache = nullptr);

@@ -6,36 +6,69 @@
 #include "io/ScanText.h"
 #include "io/ValueTextCache.h"
 #include "resources/FuncRes.h"
+#include "resources/ItemKinds.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <unordered_map>
 
 namespace {
 
-// The first item of each kind that starts at an offset, for the range walk.
+// The first item of each kind that starts at an offset, for the range walk. A function's
+// listing starts at its X table and at its Y table.
 struct StartIndex {
-    std::unordered_map<long long, size_t> params, maps, funcs;
+    std::array<std::unordered_map<long long, size_t>, kResourceKindCount> starts;
 
     explicit StartIndex(const COrvelDoc& doc) {
-        for (size_t i = 0; i < doc.m_Params.size(); ++i)
-            params.emplace(doc.m_Params[i]->m_nAddress, i);
-        for (size_t i = 0; i < doc.m_Maps.size(); ++i)
-            maps.emplace(doc.m_Maps[i]->m_nAddress, i);
-        // Inserting X before Y, item by item, keeps the earliest function for either table.
-        for (size_t i = 0; i < doc.m_Funcs.size(); ++i) {
-            funcs.emplace(doc.m_Funcs[i]->m_X.m_nAddress, i);
-            funcs.emplace(doc.m_Funcs[i]->m_Y.m_nAddress, i);
+        for (ResourceKind kind : kResourceKinds) {
+            if (!KindTraits(kind).bExported) continue;
+            auto& index = starts[static_cast<size_t>(kind)];
+            for (size_t i = 0; i < doc.ItemCount(kind); ++i)
+                AddStarts(*doc.ItemAt(kind, i), i, index);
         }
     }
 
-    static const size_t* Find(const std::unordered_map<long long, size_t>& index, long long pos) {
+    // Inserting X before Y, item by item, keeps the earliest function for either table.
+    static void AddStarts(const CResource& item, size_t i,
+                          std::unordered_map<long long, size_t>& index) {
+        if (item.Kind() == ResourceKind::Func) {
+            const auto& f = static_cast<const CFuncRes&>(item);
+            index.emplace(f.m_X.m_nAddress, i);
+            index.emplace(f.m_Y.m_nAddress, i);
+        } else {
+            index.emplace(item.SortAddress(), i);
+        }
+    }
+
+    const size_t* Find(ResourceKind kind, long long pos) const {
+        const auto& index = starts[static_cast<size_t>(kind)];
         auto it = index.find(pos);
         return it == index.end() ? nullptr : &it->second;
     }
 };
+
+// How far the listing of an item that starts at pos reaches.
+long long ListingReach(const CResource& item, long long pos) {
+    switch (item.Kind()) {
+    case ResourceKind::Param:
+        return std::max(0, static_cast<const CParamRes&>(item).ElementSize());
+    case ResourceKind::Map: {
+        const auto& m = static_cast<const CMapRes&>(item);
+        return std::max(0LL, std::llabs(static_cast<long long>(m.m_nRowStep)) * m.m_nRows);
+    }
+    case ResourceKind::Func: {
+        const auto& f = static_cast<const CFuncRes&>(item);
+        const int step = f.m_X.m_nAddress == pos ? f.m_X.m_nStep : f.m_Y.m_nStep;
+        return std::max(0LL, std::llabs(static_cast<long long>(step)) * f.m_nSize);
+    }
+    case ResourceKind::Checksum:
+        break;
+    }
+    return 0;
+}
 
 bool ParseOffset(const std::string& strText, long long& nValue) {
     CScanText scan(strText);
@@ -81,25 +114,14 @@ private:
 // item of the kind the usage byte names starts there.
 long long ExportItemAt(const COrvelDoc& doc, const StartIndex& index, int nUsage, long long pos,
                        bool bLabels, std::string& out) {
-    if (nUsage == USAGE_PARAM) {
-        if (const size_t* i = StartIndex::Find(index.params, pos)) {
-            const CParamRes& p = *doc.m_Params[*i];
-            ExportParam(p, EXPORT_ASSEMBLY, bLabels, out);
-            return std::max(0, p.ElementSize());
-        }
-    } else if (nUsage == USAGE_MAP) {
-        if (const size_t* i = StartIndex::Find(index.maps, pos)) {
-            const CMapRes& m = *doc.m_Maps[*i];
-            ExportMap(m, EXPORT_ASSEMBLY, bLabels, out);
-            return std::max(0LL, std::llabs(static_cast<long long>(m.m_nRowStep)) * m.m_nRows);
-        }
-    } else if (nUsage == USAGE_FUNC) {
-        if (const size_t* i = StartIndex::Find(index.funcs, pos)) {
-            const CFuncRes& f = *doc.m_Funcs[*i];
-            ExportFunc(f, EXPORT_ASSEMBLY, bLabels, out);
-            const int step = f.m_X.m_nAddress == pos ? f.m_X.m_nStep : f.m_Y.m_nStep;
-            return std::max(0LL, std::llabs(static_cast<long long>(step)) * f.m_nSize);
-        }
+    for (ResourceKind kind : kResourceKinds) {
+        const ItemKindTraits& traits = KindTraits(kind);
+        if (!traits.bExported || traits.nUsageBit == 0 || nUsage != traits.nUsageBit) continue;
+        const size_t* i = index.Find(kind, pos);
+        if (i == nullptr) return -1;
+        const CResource& item = *doc.ItemAt(kind, *i);
+        ExportItem(item, EXPORT_ASSEMBLY, bLabels, out);
+        return ListingReach(item, pos);
     }
     return -1;
 }
@@ -157,17 +179,12 @@ int WriteExport(COrvelDoc& doc, int nFormat, const AsmExportSettings& settings, 
     const bool bLabels = doc.m_bGenerateLabels;
     CValueTextCache cache;
     std::string& out = sink.Text();
-    for (const auto& p : doc.m_Params) {
-        ExportParam(*p, nFormat, bLabels, out, &cache);
-        if (!sink.Drain()) return EXPORT_CANNOT_WRITE;
-    }
-    for (const auto& m : doc.m_Maps) {
-        ExportMap(*m, nFormat, bLabels, out, &cache);
-        if (!sink.Drain()) return EXPORT_CANNOT_WRITE;
-    }
-    for (const auto& f : doc.m_Funcs) {
-        ExportFunc(*f, nFormat, bLabels, out, &cache);
-        if (!sink.Drain()) return EXPORT_CANNOT_WRITE;
+    for (ResourceKind kind : kResourceKinds) {
+        if (!KindTraits(kind).bExported) continue;
+        for (size_t i = 0; i < doc.ItemCount(kind); ++i) {
+            ExportItem(*doc.ItemAt(kind, i), nFormat, bLabels, out, &cache);
+            if (!sink.Drain()) return EXPORT_CANNOT_WRITE;
+        }
     }
     return sink.Flush() ? EXPORT_DONE : EXPORT_CANNOT_WRITE;
 }

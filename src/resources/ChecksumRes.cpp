@@ -97,7 +97,7 @@ void CChecksumRes::ReadDef(CTokenFile& file) {
 }
 
 void CChecksumRes::WriteDef(CTokenFile& file) const {
-    file.WriteText("BEGIN CHECKSUM", m_strName);
+    WriteSectionBegin(file);
     file.WriteText("ID", m_strId);
     if (m_nLevel != 0) file.WriteInt("LEVEL", m_nLevel);
     file.WriteHex("ADDRESS", m_nAddress);

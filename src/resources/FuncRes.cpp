@@ -178,7 +178,7 @@ void CFuncRes::ReadDef(CTokenFile& file) {
 }
 
 void CFuncRes::WriteDef(CTokenFile& file) const {
-    file.WriteText("BEGIN FUNC", m_strName);
+    WriteSectionBegin(file);
     file.WriteText("ID", m_strId);
     if (m_nLevel != 0) file.WriteInt("LEVEL", m_nLevel);
     file.WriteInt("SIZE", m_nSize);

@@ -76,7 +76,7 @@ public:
     int ScaleY(int nFirst, int nLast, ValueDialogs& dialogs);
     void Normalize(); // hint 121
     void AutoScale(); // hint 121
-    void MarkUsage() const;
+    void MarkUsage() const override;
 
     int m_nSize = 2;
     FuncAxis m_X;

@@ -227,7 +227,7 @@ void CMapRes::ReadDef(CTokenFile& file) {
 }
 
 void CMapRes::WriteDef(CTokenFile& file) const {
-    file.WriteText("BEGIN MAP", m_strName);
+    WriteSectionBegin(file);
     file.WriteText("ID", m_strId);
     if (m_nLevel != 0) file.WriteInt("LEVEL", m_nLevel);
     file.WriteHex("ADDRESS", m_nAddress);

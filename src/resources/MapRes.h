@@ -68,7 +68,7 @@ public:
     void FlipRows();
     void ExchangeRowsCols();
     void AutoScale(); // hint 111
-    void MarkUsage() const;
+    void MarkUsage() const override;
 
     using FuncLookup = std::function<const CFuncRes*(const std::string&)>;
     // Rebuilds the row labels, then the column labels, from the linked functions.

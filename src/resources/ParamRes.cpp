@@ -89,7 +89,7 @@ void CParamRes::ReadDef(CTokenFile& file) {
 }
 
 void CParamRes::WriteDef(CTokenFile& file) const {
-    file.WriteText("BEGIN PARAM", m_strName);
+    WriteSectionBegin(file);
     file.WriteText("ID", m_strId);
     if (m_nLevel != 0) file.WriteInt("LEVEL", m_nLevel);
     file.WriteText("UNITS", m_strUnits);

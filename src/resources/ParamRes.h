@@ -29,7 +29,7 @@ public:
     // else to the raw value (FORMAT "%04X" shows the raw word). Never the units.
     std::string DisplayText(int nSlot) const;
     // ORs 0x01 into the usage map at the address (and the next byte for a word).
-    void MarkUsage() const;
+    void MarkUsage() const override;
     // The low four bits of the type code (export widths; 2 marks a second usage byte).
     int ElementSize() const { return m_nType & 0x0F; }
 

@@ -1,6 +1,8 @@
 #include "resources/Resource.h"
 
 #include "base/MemorySet.h"
+#include "base/TokenFile.h"
+#include "resources/ItemKinds.h"
 #include "resources/SectionReader.h"
 
 #include <algorithm>
@@ -32,6 +34,10 @@ void CResource::WriteSharedKeys(CTokenFile& file) const {
     file.WriteWordText("DESCRIPTION", m_strDescription);
     for (const std::string& category : m_categories)
         if (!category.empty()) file.WriteWordText("CATEGORY", category);
+}
+
+void CResource::WriteSectionBegin(CTokenFile& file) const {
+    file.WriteText("BEGIN " + std::string(KindTraits(Kind()).strSection), m_strName);
 }
 
 void CResource::SendHint(int nHint, void* pItem) {

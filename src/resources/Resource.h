@@ -43,6 +43,9 @@ public:
 
     // The address the document sorts and de-duplicates by (function: X address).
     virtual int SortAddress() const = 0;
+    // ORs the kind's usage bit into m_pMem->m_pUsage for every byte the item owns; an item
+    // that owns no bytes (a checksum) marks nothing.
+    virtual void MarkUsage() const {}
 
     CMemorySet* m_pMem;
     std::string m_strName;
@@ -55,6 +58,8 @@ public:
     std::vector<std::string> m_categories;
 
 protected:
+    // "BEGIN <section word>" with the name: the first line of WriteDef.
+    void WriteSectionBegin(CTokenFile& file) const;
     // The keys every kind shares that a definition file has only when they are used
     // (DESCRIPTION, CATEGORY); each kind writes them last, before "END ".
     void WriteSharedKeys(CTokenFile& file) const;

@@ -2,32 +2,40 @@
 
 #include "base/MemorySet.h"
 
-// The four kinds of calibration item, in the order the document lists, writes and shows
-// them.
+#include <cstdint>
+
+// The kinds of calibration item, in the order the document lists, writes and shows them.
+// Everything else about a kind is its row of the traits table (ItemKinds.h).
 enum class ResourceKind { Param, Map, Func, Checksum };
 inline constexpr int kResourceKindCount = 4;
 inline constexpr ResourceKind kResourceKinds[kResourceKindCount] = {
     ResourceKind::Param, ResourceKind::Map, ResourceKind::Func, ResourceKind::Checksum};
 
-// Each kind's hints lie ten apart: added (100, 110, 120, 130), changed (+1), about to go (+2).
-constexpr int AddedHint(ResourceKind kind) {
-    return HINT_PARAM_ADDED + 10 * static_cast<int>(kind);
-}
-constexpr int ChangedHint(ResourceKind kind) {
-    return AddedHint(kind) + 1;
-}
-constexpr int GoingHint(ResourceKind kind) {
-    return AddedHint(kind) + 2;
-}
-static_assert(AddedHint(ResourceKind::Checksum) == HINT_CHECKSUM_ADDED &&
-              ChangedHint(ResourceKind::Func) == HINT_FUNC_CHANGED &&
-              GoingHint(ResourceKind::Map) == HINT_MAP_GOING);
+// The item hints (base/MemorySet.h has the others; every hint from kFirstItemHint on is
+// about the definition). Each kind's hints lie ten apart: added, changed (+1), about to go
+// (+2); the hint's object is the item.
+inline constexpr int HINT_PARAM_ADDED = kFirstItemHint;
+inline constexpr int HINT_PARAM_CHANGED = 101;
+inline constexpr int HINT_PARAM_GOING = 102;
+inline constexpr int HINT_MAP_ADDED = 110;
+inline constexpr int HINT_MAP_CHANGED = 111;
+inline constexpr int HINT_MAP_GOING = 112;
+inline constexpr int HINT_FUNC_ADDED = 120;
+inline constexpr int HINT_FUNC_CHANGED = 121;
+inline constexpr int HINT_FUNC_GOING = 122;
+inline constexpr int HINT_CHECKSUM_ADDED = 130;
+inline constexpr int HINT_CHECKSUM_CHANGED = 131;
+inline constexpr int HINT_CHECKSUM_GOING = 132;
+inline constexpr int HINT_CHECKSUMS_COMPUTED = 133; // every checksum computed anew; no object
+
+// Usage map bits: which kind of item owns an image byte (CMemorySet::m_pUsage).
+enum UsageBits : uint8_t { USAGE_PARAM = 0x01, USAGE_MAP = 0x02, USAGE_FUNC = 0x04 };
+
+// Each kind's added, changed and about-to-go hint, from its traits.
+int AddedHint(ResourceKind kind);
+int ChangedHint(ResourceKind kind);
+int GoingHint(ResourceKind kind);
 
 // The kind an added, changed or about-to-go hint is about; false for every other hint
 // (133, the checksums computed, included).
-constexpr bool KindOfHint(int nHint, ResourceKind& kind) {
-    if (nHint < HINT_PARAM_ADDED || nHint > HINT_CHECKSUM_GOING) return false;
-    if ((nHint - HINT_PARAM_ADDED) % 10 > 2) return false;
-    kind = static_cast<ResourceKind>((nHint - HINT_PARAM_ADDED) / 10);
-    return true;
-}
+bool KindOfHint(int nHint, ResourceKind& kind);

@@ -1,5 +1,7 @@
 #include "resources/Scaling.h"
 
+#include "resources/ItemKinds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -84,9 +86,7 @@ std::string MakeFormat(int nWidth, int nBits, int nShift) {
 }
 
 std::string DefaultId(ResourceKind kind, int nAddress) {
-    static const char* const kFormats[] = {"P_%04X", "M_%04X", "F_%04X", "CK_%04X"};
-    char buf[32];
-    std::snprintf(buf, sizeof buf, kFormats[static_cast<int>(kind)],
-                  static_cast<unsigned>(nAddress));
-    return buf;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "_%04X", static_cast<unsigned>(nAddress));
+    return std::string(KindTraits(kind).strIdPrefix) + buf;
 }

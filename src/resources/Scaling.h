@@ -64,7 +64,8 @@ double ClampMapDisplay(double dValue, double dMin, double dMax);
 // gives up, and the binary-point shift.
 std::string MakeFormat(int nWidth, int nBits, int nShift);
 
-// "P_%04X", "M_%04X", "F_%04X" or "CK_%04X" of the item's address.
+// The kind's ID prefix, "_" and the address as four or more hex digits: "P_%04X", "M_%04X",
+// "F_%04X" or "CK_%04X".
 std::string DefaultId(ResourceKind kind, int nAddress);
 
 constexpr int kLevelCount = 4;

@@ -24,9 +24,10 @@ edits, checks and exports those items beside every reference image.
 Each FILE opens as the File menu would open it. A project (.tvp) opens in
 windows of its own. The other files open together in one new project: memory
 images (any name other than .tvp, .rdt and .xdf, such as .bin) in the next free
-slots, in the order given, then a definition (.rdt) or an XDF definition
-(.xdf). A definition needs an image: when no image is given, the program asks
-for the one the definition belongs to.
+slots, in the order given, then the first definition (.rdt) or XDF definition
+(.xdf); each further definition opens in a new project of its own. A definition
+needs an image: when none is given, the program asks for the image the
+definition belongs to.
 
 options:
   --render VIEW  draw one view into a PNG file without opening a window, then

@@ -201,13 +201,17 @@ void CDocCommands::ReportLoadFailure(const char* pszWhat, const std::string& str
     m_app.Prompts().ShowMessage(strText.toStdString());
 }
 
-void CDocCommands::LoadMemory() {
+bool CDocCommands::LoadMemory() {
     const auto path = m_app.FileDialogs().AskOpenFile(kBinaryFilter);
-    if (!path) return;
+    return path && LoadMemoryFrom(*path);
+}
+
+bool CDocCommands::LoadMemoryFrom(const QString& strPath) {
     COrvelDoc& doc = m_project.Doc();
     doc.m_strLastError.clear();
-    if (doc.LoadMemory(path->toStdString()) != LOAD_MEMORY_DONE)
-        ReportLoadFailure("the memory image", path->toStdString(), doc.m_strLastError);
+    if (doc.LoadMemory(strPath.toStdString()) == LOAD_MEMORY_DONE) return true;
+    ReportLoadFailure("the memory image", strPath.toStdString(), doc.m_strLastError);
+    return false;
 }
 
 void CDocCommands::SaveMemory() {
@@ -257,12 +261,15 @@ bool CDocCommands::SaveChanges() {
 }
 
 void CDocCommands::LoadResDef() {
-    const auto path = m_app.FileDialogs().AskOpenFile(kResDefFilter);
-    if (!path) return;
+    if (const auto path = m_app.FileDialogs().AskOpenFile(kResDefFilter)) LoadResDefFrom(*path);
+}
+
+bool CDocCommands::LoadResDefFrom(const QString& strPath) {
     COrvelDoc& doc = m_project.Doc();
     doc.m_strLastError.clear();
-    if (doc.LoadResDef(path->toStdString()) != RESDEF_DONE)
-        ReportLoadFailure("the resource definition", path->toStdString(), doc.m_strLastError);
+    if (doc.LoadResDef(strPath.toStdString()) == RESDEF_DONE) return true;
+    ReportLoadFailure("the resource definition", strPath.toStdString(), doc.m_strLastError);
+    return false;
 }
 
 void CDocCommands::SaveResDef() {
@@ -307,13 +314,16 @@ void CDocCommands::ImportTuner() {
 // The summary of what was imported, skipped and kept raw is shown once, after the busy
 // cursor is gone; a refused file says why and changes nothing.
 void CDocCommands::ImportXdfDefinition() {
-    const auto path = m_app.FileDialogs().AskOpenFile(kXdfFilter);
-    if (!path) return;
+    if (const auto path = m_app.FileDialogs().AskOpenFile(kXdfFilter)) ImportXdfFrom(*path);
+}
+
+bool CDocCommands::ImportXdfFrom(const QString& strPath) {
     XdfImportReport report;
     int nResult;
     {
         CBusyCursor busy;
-        nResult = ImportXdf(m_project.Doc(), path->toStdString(), report);
+        nResult = ImportXdf(m_project.Doc(), strPath.toStdString(), report);
     }
     m_app.Prompts().ShowMessage(nResult == XDF_IMPORTED ? report.MessageText() : report.strError);
+    return nResult == XDF_IMPORTED;
 }

@@ -28,10 +28,17 @@ public:
     // reported) or a name was not given.
     bool SaveChanges();
 
+    // Loading as the File menu does, from a named file (or, for LoadMemory, one asked
+    // for); a failure is reported. False when nothing was loaded.
+    bool LoadMemory();
+    bool LoadMemoryFrom(const QString& strPath);
+    bool LoadResDefFrom(const QString& strPath);
+    // Shows the import's summary, or the reason the file was refused.
+    bool ImportXdfFrom(const QString& strPath);
+
 private:
     bool SaveMemoryTo(const QString& strPath);
     bool SaveResDefTo(const QString& strPath);
-    void LoadMemory();
     void SaveMemory();
     void LoadResDef();
     void SaveResDef();

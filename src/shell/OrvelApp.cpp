@@ -10,6 +10,7 @@
 #include "shell/OptionsDialog.h"
 #include "shell/Project.h"
 #include "shell/QtSettingsStore.h"
+#include "shell/StartupFiles.h"
 #include "shell/ViewKinds.h"
 #include "views/common/CommandIds.h"
 #include "views/common/DisplaySettings.h"
@@ -104,15 +105,12 @@ bool COrvelApp::InitInstance(const QStringList& arguments) {
     m_pMainFrame->SetBackgroundIndex(m_settings.m_nBackgroundIndex);
     m_pMainFrame->RestoreBars(*m_pSettings);
 
-    QString strProject;
+    QStringList files;
     for (const QString& arg : arguments)
-        if (!arg.startsWith('-')) {
-            strProject = arg;
-            break;
-        }
+        if (!arg.startsWith('-')) files << arg;
     m_pMainFrame->show();
-    if (!strProject.isEmpty()) {
-        if (!OpenProject(strProject)) return false;
+    if (!files.isEmpty()) {
+        if (!OpenStartupFiles(*this, files)) return false;
     } else if (m_settings.m_bNewProject) {
         if (!NewProject()) return false;
     }

@@ -37,9 +37,9 @@ public:
     ~COrvelApp() override;
     static COrvelApp* Instance();
 
-    // Start-up: settings, fonts, view kinds, main window, then the command line (a project
-    // file to open, else a new project unless "NewProject" is 0). False when the program
-    // must end (the named project could not be opened).
+    // Start-up: settings, fonts, view kinds, main window, then the command line (the files
+    // to open, see OpenStartupFiles; else a new project unless "NewProject" is 0). False
+    // when the program must end (a named project could not be opened).
     bool InitInstance(const QStringList& arguments);
     // Start-up for a picture (`--render`): settings, fonts and view kinds, no main window,
     // no project; the settings are only read, never written back.

@@ -153,8 +153,7 @@ int ParseArguments(const QStringList& arguments, CRenderRequest& request) {
 
 // The item whose ID is strText, else the first whose name is; the first of the list when
 // no text was given.
-template <typename T>
-T* FindItem(const std::vector<std::unique_ptr<T>>& list, const std::optional<QString>& text) {
+template <typename T> T* FindItem(const CKindList<T>& list, const std::optional<QString>& text) {
     if (!text) return list.empty() ? nullptr : list.front().get();
     const std::string str = text->toStdString();
     for (const auto& p : list)

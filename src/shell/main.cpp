@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
     const bool bRender = RenderCommand::IsRequested(argc, argv);
     if (bRender) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApp(argc, argv);
+    // The menu entry's name, so a desktop shows the entry's icon for the windows.
+    QGuiApplication::setDesktopFileName("org.tarvelo.Tarvelo");
     COrvelApp app;
     if (bRender) return RenderCommand::Run(app, QApplication::arguments().mid(1));
     if (!app.InitInstance(QApplication::arguments().mid(1))) return 1;

@@ -332,13 +332,13 @@ TEST(XdfEquationTest, OtherFormsAreNotExact) {
 // the item shows its raw value and says why.
 TEST_F(XdfImportTest, FactorsBeyondSinglePrecisionKeepTheItemRaw) {
     for (const char* equation : {"X*1e39", "X*1e308", "X+1e39"}) {
-        doc.m_Params.clear();
+        const size_t nBefore = doc.m_Params.size();
         ASSERT_EQ(ImportText(Constant("mmedaddress=\"0x10\" mmedelementsizebits=\"8\"", equation)),
                   XDF_IMPORTED);
-        ASSERT_EQ(doc.m_Params.size(), 1u) << equation;
-        EXPECT_EQ(doc.m_Params[0]->m_nFormula, 0) << equation;
-        EXPECT_EQ(doc.m_Params[0]->m_dScale, 1.0) << equation;
-        EXPECT_EQ(doc.m_Params[0]->m_dOffset, 0.0) << equation;
+        ASSERT_EQ(doc.m_Params.size(), nBefore + 1) << equation;
+        EXPECT_EQ(doc.m_Params.back()->m_nFormula, 0) << equation;
+        EXPECT_EQ(doc.m_Params.back()->m_dScale, 1.0) << equation;
+        EXPECT_EQ(doc.m_Params.back()->m_dOffset, 0.0) << equation;
         EXPECT_EQ(report.lines,
                   (std::vector<std::string>{
                       "kept raw for a factor or offset beyond single precision: param \"C\"",
@@ -410,13 +410,13 @@ TEST_F(XdfImportTest, NumbersAreWholeAndInRangeOrTheItemIsSkipped) {
         {"mmedaddress=\"0x20\"", "<max>1e999</max>", "max '1e999' is out of range"},
     };
     for (const Case& c : cases) {
-        doc.m_Params.clear();
+        const size_t nBefore = doc.m_Params.size();
         ASSERT_EQ(ImportText(Constant(c.embedded, "X", c.extra)), XDF_IMPORTED) << c.embedded;
         if (c.skipped.empty()) {
-            ASSERT_EQ(doc.m_Params.size(), 1u) << c.embedded;
-            EXPECT_EQ(doc.m_Params[0]->m_nAddress, 0x20) << c.embedded;
+            ASSERT_EQ(doc.m_Params.size(), nBefore + 1) << c.embedded;
+            EXPECT_EQ(doc.m_Params.back()->m_nAddress, 0x20) << c.embedded;
         } else {
-            EXPECT_TRUE(doc.m_Params.empty()) << c.embedded;
+            EXPECT_EQ(doc.m_Params.size(), nBefore) << c.embedded;
             EXPECT_EQ(report.lines, std::vector<std::string>{"skipped param \"C\": " + c.skipped})
                 << c.embedded;
         }

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Shared by the XDF import tests: the hand-made files, an image whose byte i holds i, and
@@ -35,11 +36,12 @@ inline void LoadRampImage(COrvelDoc& doc, int nSize = 256) {
         p[i] = static_cast<uint8_t>(i);
 }
 
-template <class T>
-const T* FindByName(const std::vector<std::unique_ptr<T>>& list, const std::string& name) {
+// The first item of a list (a document's list of one kind, or a vector of items) so named.
+template <class List> auto FindByName(const List& list, const std::string& name) {
+    using T = std::remove_pointer_t<decltype((*list.begin()).get())>;
     for (const auto& p : list)
-        if (p->m_strName == name) return p.get();
-    return nullptr;
+        if (p->m_strName == name) return static_cast<const T*>(p.get());
+    return static_cast<const T*>(nullptr);
 }
 
 // Values as the batch front end's show prints them.

@@ -5,21 +5,12 @@
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "resources/Scaling.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
-
-namespace {
-
-std::string ItemName(const char* pszPrefix, int nAddress) {
-    char sz[32];
-    std::snprintf(sz, sizeof sz, "%s_%04X", pszPrefix, static_cast<unsigned>(nAddress));
-    return sz;
-}
-
-} // namespace
 
 // Tokens are separated by characters up to the space; each is a number in the view's radix
 // accumulated in 16 bits, where A-F count 10-15 also in decimal and other characters only
@@ -97,21 +88,21 @@ void CHexView::CreateItem(int nId) {
     const long long nSelected = static_cast<long long>(m_nSelEnd) - m_nSelStart + 1;
     // Tables start at the selection's low end, whichever way it was made.
     const int nFrom = m_nSelStart;
+    CResource* pNew = nullptr;
     switch (nId) {
     case HexCmd::kParamByte:
     case HexCmd::kParamWord: {
         CParamRes* p = doc.AddParam();
-        p->m_strName = ItemName("P", nCaret);
+        pNew = p;
         p->m_nAddress = nCaret;
         p->m_nType = nId == HexCmd::kParamByte ? 0x01 : 0x22;
         p->m_strFormat = nId == HexCmd::kParamByte ? "%3.0f" : "%5.0f";
-        doc.Notify(nullptr, HINT_PARAM_ADDED, p);
         break;
     }
     case HexCmd::kMapByte: {
         CMapRes* p = doc.AddMap();
+        pNew = p;
         const int n = bOneByte ? 2 : static_cast<int>(std::min<long long>(nSelected, INT_MAX));
-        p->m_strName = ItemName("M", nFrom);
         if (n > m_nColumns) {
             p->m_nRows = (n - 1) / m_nColumns + 1;
             p->m_nCols = m_nColumns;
@@ -126,14 +117,13 @@ void CHexView::CreateItem(int nId) {
         p->m_strFormat = "%3.0f";
         p->m_dMin = 0.0;
         p->m_dMax = 250.0;
-        doc.Notify(nullptr, HINT_MAP_ADDED, p);
         break;
     }
     case HexCmd::kFuncByte:
     case HexCmd::kFuncWord: {
         const bool bWord = nId == HexCmd::kFuncWord;
         CFuncRes* p = doc.AddFunc();
-        p->m_strName = ItemName("F", nFrom);
+        pNew = p;
         p->m_nSize = bOneByte ? 4 : static_cast<int>(nSelected / (bWord ? 4 : 2));
         p->m_X.m_nAddress = nFrom;
         p->m_Y.m_nAddress = nFrom + (bWord ? 2 : 1);
@@ -144,10 +134,12 @@ void CHexView::CreateItem(int nId) {
             pAxis->m_dMin = 0.0;
             pAxis->m_dMax = bWord ? 65000.0 : 250.0;
         }
-        doc.Notify(nullptr, HINT_FUNC_ADDED, p);
         break;
     }
     default:
-        break;
+        return;
     }
+    // Named like a default ID after the address it starts at ("P_1234"), then announced.
+    pNew->m_strName = DefaultId(pNew->Kind(), pNew->SortAddress());
+    doc.AnnounceItem(pNew);
 }

@@ -4,6 +4,7 @@
 
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
+#include "resources/ItemKinds.h"
 #include "resources/Resource.h"
 #include "resources/Scaling.h"
 #include "views/common/CommandIds.h"
@@ -24,18 +25,24 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const kCategoryTexts[6] = {"Memory Files", "Resource Definition", "Parameters",
-                                       "Maps",         "Functions",           "Checksums"};
-// The names "New" gives, by kind.
-const char* const kNewNames[kResourceKindCount] = {"New Parameter", "New Map", "New Function",
-                                                   "New Checksum"};
+// The first two categories; the kinds' categories follow, named after their kinds.
+const char* const kOwnCategoryTexts[COverviewView::kParameters] = {"Memory Files",
+                                                                   "Resource Definition"};
 
-// The four resource categories (2..5) list the kinds in their order.
+// The resource categories (from kParameters on) list the kinds in their order.
 ResourceKind KindOfCategory(int nCategory) {
     return static_cast<ResourceKind>(nCategory - COverviewView::kParameters);
 }
 int CategoryOfKind(ResourceKind kind) {
     return COverviewView::kParameters + static_cast<int>(kind);
+}
+bool IsKindCategory(int nCategory) {
+    return nCategory >= COverviewView::kParameters && nCategory < COverviewView::kCategoryCount;
+}
+QString CategoryText(int nCategory) {
+    if (!IsKindCategory(nCategory)) return kOwnCategoryTexts[nCategory];
+    const std::string_view plural = KindTraits(KindOfCategory(nCategory)).strPlural;
+    return QString::fromUtf8(plural.data(), static_cast<qsizetype>(plural.size()));
 }
 // The question before a delete names the entry it is about: Delete "Idle Speed"?
 std::string DeleteQuestion(const QTreeWidgetItem* pEntry) {
@@ -103,9 +110,9 @@ void COverviewView::OnInitialUpdate() {
 
 void COverviewView::BuildTree() {
     m_pTree->clear();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kCategoryCount; ++i) {
         auto* pEntry = new COverviewEntry(COverviewEntry::kCategory, i);
-        pEntry->setText(0, kCategoryTexts[i]);
+        pEntry->setText(0, CategoryText(i));
         m_pTree->addTopLevelItem(pEntry);
         pEntry->setExpanded(true); // entries added later show at once
     }
@@ -163,7 +170,7 @@ void COverviewView::InsertItemsUpTo(int nLevel) {
 }
 
 void COverviewView::RemoveResourceEntries(int nAboveLevel) {
-    for (int c = kParameters; c <= kChecksums; ++c) {
+    for (int c = kParameters; c < kCategoryCount; ++c) {
         COverviewEntry* pCategory = Category(c);
         for (int i = pCategory->childCount() - 1; i >= 0; --i) {
             auto* pEntry = static_cast<COverviewEntry*>(pCategory->child(i));
@@ -376,16 +383,17 @@ void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
         if (!pEntry->parent() || !prompts.AskYesNo("Remove ?")) break;
         if (pEntry->m_kind == COverviewEntry::kMemory) doc.RemoveMemory(pEntry->m_nSlot);
         break;
-    case kMenuNew:
-        if (pEntry->m_kind != COverviewEntry::kCategory || nCategory < kParameters ||
-            nCategory > kChecksums)
-            break;
-        // A new parameter, map or function is defined at once: it has no address yet.
+    case kMenuNew: {
+        if (pEntry->m_kind != COverviewEntry::kCategory || !IsKindCategory(nCategory)) break;
+        // "New Parameter" and so on; a parameter, map or function is defined at once, as the
+        // new item has no address yet.
+        const ItemKindTraits& traits = KindTraits(KindOfCategory(nCategory));
         if (CResource* pNew =
-                doc.AddNamedItem(KindOfCategory(nCategory), kNewNames[nCategory - kParameters]);
-            pNew && nCategory != kChecksums)
+                doc.AddNamedItem(traits.kind, "New " + std::string(traits.strSingular));
+            pNew && traits.bDefineWhenNew)
             pNew->EditDefinition(ViewServices().DefinitionDialogsFor());
         break;
+    }
     default:
         if (pItem && nCommand >= kMenuBasic && nCommand < kMenuBasic + 4)
             pItem->SetLevel(nCommand - kMenuBasic);

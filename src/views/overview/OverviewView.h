@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/ResourceKind.h"
 #include "views/common/ViewBase.h"
 #include "views/common/ViewKind.h"
 
@@ -38,8 +39,10 @@ private:
 class COverviewView : public CViewBase {
     Q_OBJECT
 public:
-    // Top-level entries, in order.
+    // Top-level entries, in order: two of the project's own, then one per item kind in the
+    // kinds' order (named after the kind's plural).
     enum Category { kMemoryFiles, kResourceDefinition, kParameters, kMaps, kFunctions, kChecksums };
+    static constexpr int kCategoryCount = kParameters + kResourceKindCount;
     // Context pop-ups of menu 140; kNoPopup for entries without one.
     enum Popup { kNoPopup = -1, kResourcePopup = 0, kCategoryPopup = 1, kMemoryPopup = 2 };
 

@@ -1,5 +1,6 @@
 #include "views/params/ParamViewModel.h"
 
+#include "document/ItemList.h"
 #include "resources/ParamRes.h"
 
 #include <algorithm>
@@ -58,8 +59,8 @@ void CParamViewModel::OpenAt(int nIndex) {
     m_nCurrent = m_nSelFirst = m_nSelLast = m_nTopRow = nIndex;
 }
 
-void AdjustSelection(const std::vector<std::unique_ptr<CParamRes>>& params, int nFirst, int nLast,
-                     int nSteps, bool bAlt) {
+void AdjustSelection(const CKindList<CParamRes>& params, int nFirst, int nLast, int nSteps,
+                     bool bAlt) {
     const int nCount = static_cast<int>(params.size());
     for (int i = std::max(0, nFirst); i <= nLast && i < nCount; ++i) {
         CParamRes& p = *params[static_cast<size_t>(i)];

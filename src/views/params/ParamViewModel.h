@@ -5,6 +5,7 @@
 #include <vector>
 
 class CParamRes;
+template <typename T> class CKindList;
 
 // Column geometry of the parameter list, in pixels from the left edge, for a text font of
 // average character width cw: the name takes 42 characters, each loaded image 9 (an
@@ -77,5 +78,5 @@ public:
 // Inc / Dec Data and the right-button drag: every selected parameter that is in the list
 // gets raw value + nSteps x Adjust (AltAdjust when bAlt) in memory 1. The write keeps the
 // low 8 or 16 bits; each byte written sends hints 1 and 2.
-void AdjustSelection(const std::vector<std::unique_ptr<CParamRes>>& params, int nFirst, int nLast,
-                     int nSteps, bool bAlt);
+void AdjustSelection(const CKindList<CParamRes>& params, int nFirst, int nLast, int nSteps,
+                     bool bAlt);

@@ -83,6 +83,31 @@ private slots:
         QCOMPARE(rc.width(), 250);
     }
 
+    // Each kind's added, changed and about-to-go hints reach the category of its kind, which
+    // bears the kind's plural, and no other.
+    void eachKindsHintsReachItsOwnCategory() {
+        const struct {
+            ResourceKind kind;
+            int nCategory;
+            const char* pText;
+        } cases[] = {{ResourceKind::Param, COverviewView::kParameters, "Parameters"},
+                     {ResourceKind::Map, COverviewView::kMaps, "Maps"},
+                     {ResourceKind::Func, COverviewView::kFunctions, "Functions"},
+                     {ResourceKind::Checksum, COverviewView::kChecksums, "Checksums"}};
+        QCOMPARE(COverviewView::kCategoryCount, 6);
+        for (const auto& c : cases) {
+            QCOMPARE(Cat(c.nCategory)->text(0), QString(c.pText));
+            CResource* pItem = Doc().AddNamedItem(c.kind, "Item");
+            for (int n = COverviewView::kParameters; n < COverviewView::kCategoryCount; ++n)
+                QCOMPARE(Children(Cat(n)), n == c.nCategory ? QStringList{"Item"} : QStringList{});
+            pItem->SetLevel(1);
+            const auto* pEntry = static_cast<const COverviewEntry*>(Cat(c.nCategory)->child(0));
+            QCOMPARE(pEntry->m_nPicture, StatePictures::kFirstLevel + 1);
+            QCOMPARE(Doc().DeleteItem(pItem), int{ITEM_DONE});
+            QVERIFY(Children(Cat(c.nCategory)).isEmpty());
+        }
+    }
+
     void loadAtBasicListsEveryLevelUntilTheLevelIsChosenAgain() {
         QVERIFY(m_pApp->Execute(Cmd::kLevelBasic));
         QCOMPARE(Doc().LoadMemory(kImage), 0);
