@@ -48,7 +48,10 @@ fuzz: fuzz-build
 bench: setup
 	@cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTARVELO_TESTS=OFF -DTARVELO_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target benchmarks
-	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+	@failed=""; for b in build-bench/bench/bench_*; do echo "== $$b"; \
+	  $$b --benchmark_min_time=0.2 || failed="$$failed $${b##*/}"; done; \
+	if [ -n "$$failed" ]; then echo "Benchmark programs that failed:$$failed"; exit 1; fi; \
+	echo "Every benchmark program ran to the end."
 
 # The Debian package (build-package/tarvelo_VERSION_ARCH.deb): a release build of the two
 # programs with the distribution's hardening flags, then CPack. `make package-check` runs

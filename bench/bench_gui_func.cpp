@@ -2,7 +2,7 @@
 // once as the table and once as the graph, into an off-screen image.
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
-#include "views/common/DisplaySettings.h"
+#include "support/GuiBench.h"
 #include "views/function/FuncView.h"
 
 #include <QApplication>
@@ -14,15 +14,6 @@
 #include <memory>
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_gui_func";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Eight images with a falling x and a different rising y per image, interleaved words.
 std::unique_ptr<COrvelDoc> MakeProject() {
@@ -51,19 +42,12 @@ std::unique_ptr<COrvelDoc> MakeProject() {
 }
 
 void PaintFace(benchmark::State& state, const char* pszFace) {
-    App();
-    static CDisplaySettings s_settings;
-    s_settings.m_TextFont = QFont("Liberation Mono");
-    s_settings.m_TextFont.setPixelSize(13);
-    s_settings.m_GraphicFont = QFont("Liberation Sans");
-    s_settings.m_GraphicFont.setPixelSize(12);
-    InstallDisplaySettings(&s_settings);
     auto pDoc = MakeProject();
     CFuncView view(*pDoc);
-    view.resize(1200, 1000); // every one of the 49 rows is shown
     view.InitialUpdate();
-    view.resize(1200, 1000);
     view.SetRenderFace(pszFace);
+    if (!SizeClient(state, view, QSize(1200, 1000))) return; // every one of the 49 rows
+
     QImage image(view.ClientRect().size(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);

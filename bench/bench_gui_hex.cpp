@@ -5,7 +5,7 @@
 #include "document/OrvelDoc.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
-#include "views/common/DisplaySettings.h"
+#include "support/GuiBench.h"
 #include "views/hex/HexView.h"
 #include "views/kaleidoscope/KaliView.h"
 
@@ -22,19 +22,6 @@
 namespace {
 
 constexpr int kImageSize = 4 << 20;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_gui_hex";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    static CDisplaySettings s_settings;
-    s_settings.m_TextFont = QFont("Liberation Mono");
-    s_settings.m_TextFont.setPixelSize(13);
-    InstallDisplaySettings(&s_settings);
-    return app;
-}
 
 // nImages images of 4 MiB of pseudo-random bytes, with a few hundred items for the usage map.
 std::unique_ptr<COrvelDoc> MakeProject(int nImages) {
@@ -58,20 +45,19 @@ std::unique_ptr<COrvelDoc> MakeProject(int nImages) {
 }
 
 void Repaint(benchmark::State& state, int nCommand1, int nCommand2, int nColumns) {
-    App();
     auto pDoc = MakeProject(8);
     CHexView view(*pDoc);
     view.InitialUpdate();
     view.m_bAutoSize = false;
-    view.resize(1920, 1080);
     if (nCommand1) view.ExecuteCommand(nCommand1);
     if (nCommand2) view.ExecuteCommand(nCommand2);
     while (view.m_nColumns < nColumns)
         view.ExecuteCommand(HexCmd::kIncCols);
+    if (!SizeClient(state, view, QSize(1920, 1080))) return;
     view.SetTopAddress(0x200000);
     view.SetCaret(0x200010);
     view.ExtendSelection(0x200050);
-    QImage image(view.size(), QImage::Format_RGB32);
+    QImage image(view.ClientRect().size(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
         view.PaintView(painter, view.ClientRect());
@@ -106,14 +92,11 @@ BENCHMARK(BM_HexRepaint1920x1080AsciiGraph32Cols)->Unit(benchmark::kMillisecond)
 
 // One row down, then the paint that follows: the moved pixels stay, the strip is drawn.
 void BM_HexScrollOneRow(benchmark::State& state) {
-    App();
     auto pDoc = MakeProject(8);
     CHexView view(*pDoc);
     view.InitialUpdate();
     view.m_bAutoSize = false;
-    view.resize(1920, 1080);
-    view.show();
-    QCoreApplication::processEvents();
+    if (!SizeClient(state, view, QSize(1920, 1080))) return;
     int nTop = 0;
     for (auto _ : state) {
         nTop = (nTop + 16) % (kImageSize / 2);
@@ -125,14 +108,11 @@ BENCHMARK(BM_HexScrollOneRow)->Unit(benchmark::kMillisecond);
 
 // The same scroll, painting the whole window instead, for comparison.
 void BM_HexScrollOneRowFullRepaint(benchmark::State& state) {
-    App();
     auto pDoc = MakeProject(8);
     CHexView view(*pDoc);
     view.InitialUpdate();
     view.m_bAutoSize = false;
-    view.resize(1920, 1080);
-    view.show();
-    QCoreApplication::processEvents();
+    if (!SizeClient(state, view, QSize(1920, 1080))) return;
     int nTop = 0;
     for (auto _ : state) {
         nTop = (nTop + 16) % (kImageSize / 2);
@@ -143,7 +123,6 @@ void BM_HexScrollOneRowFullRepaint(benchmark::State& state) {
 BENCHMARK(BM_HexScrollOneRowFullRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_HexSearchAbsent16Bytes(benchmark::State& state) {
-    App();
     auto pDoc = MakeProject(1);
     CHexView view(*pDoc);
     view.InitialUpdate();
@@ -163,7 +142,6 @@ void BM_HexSearchAbsent16Bytes(benchmark::State& state) {
 BENCHMARK(BM_HexSearchAbsent16Bytes)->Unit(benchmark::kMillisecond);
 
 void BM_KaliBuildPicture4MiB(benchmark::State& state) {
-    App();
     auto pDoc = MakeProject(1);
     CKaliView view(*pDoc);
     view.InitialUpdate();
@@ -176,11 +154,10 @@ void BM_KaliBuildPicture4MiB(benchmark::State& state) {
 BENCHMARK(BM_KaliBuildPicture4MiB)->Unit(benchmark::kMillisecond);
 
 void BM_KaliRepaint1920x1080(benchmark::State& state) {
-    App();
     auto pDoc = MakeProject(1);
     CKaliView view(*pDoc);
-    view.resize(1920, 1080);
     view.InitialUpdate();
+    if (!SizeClient(state, view, QSize(1920, 1080))) return;
     QImage image(view.size(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);

@@ -1,13 +1,9 @@
 // The map grid on a 64 x 64 word map beside eight images: setting the map (filling the
-// value cache of every image), a full repaint at 1920 x 1080 into an off-screen image, and
-// a Scale of the whole map from the command to the repainted window.
-#include "base/UserPrompts.h"
+// value cache of every image), a full repaint of a 1920 x 1080 client area into an off-screen
+// image, and a Scale of the whole map from the command to the repainted window.
 #include "document/OrvelDoc.h"
 #include "resources/MapRes.h"
-#include "resources/ResourceDialogs.h"
-#include "views/common/DisplaySettings.h"
-#include "views/common/FileDialogs.h"
-#include "views/common/ViewServices.h"
+#include "support/GuiBench.h"
 #include "views/map/MapView.h"
 
 #include <QApplication>
@@ -20,44 +16,6 @@
 #include <memory>
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_gui_map";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
-// Scale answers OK with its defaults; nothing else is asked.
-class CBenchServices : public CViewServices {
-public:
-    CBenchServices() { SetViewServices(this); }
-    ~CBenchServices() override { SetViewServices(nullptr); }
-    CUserPrompts& Prompts() override { return m_prompts; }
-    ValueDialogs& ValueDialogsFor() override { return m_values; }
-    DefinitionDialogs& DefinitionDialogsFor() override { return m_definitions; }
-    CFileDialogs& FileDialogsFor() override { return m_files; }
-    bool OpenView(COrvelDoc&, int) override { return false; }
-    QString PortPath(int) override { return {}; }
-    void SetCursorInfo(const QString&) override {}
-    void SetRotationText(const QString&) override {}
-    void BeginBusy() override {}
-    void EndBusy() override {}
-
-    CScriptedPrompts m_prompts;
-    CScriptedValueDialogs m_values;
-    CScriptedDefinitionDialogs m_definitions;
-    class CNoFiles : public CFileDialogs {
-    public:
-        std::optional<QString> AskOpenFile(const QString&) override { return std::nullopt; }
-        std::optional<QString> AskSaveFile(const QString&, const QString&, const QString&,
-                                           bool) override {
-            return std::nullopt;
-        }
-    } m_files;
-};
 
 // Counts the paint events a widget gets.
 class CPaintCounter : public QObject {
@@ -92,16 +50,7 @@ std::unique_ptr<COrvelDoc> MakeProject() {
     return pDoc;
 }
 
-void UseBenchFont() {
-    static CDisplaySettings s_settings;
-    s_settings.m_TextFont = QFont("Liberation Mono");
-    s_settings.m_TextFont.setPixelSize(13);
-    InstallDisplaySettings(&s_settings);
-}
-
 void BM_MapSetMap64x64Word8Images(benchmark::State& state) {
-    App();
-    UseBenchFont();
     auto pDoc = MakeProject();
     CMapView view(*pDoc);
     for (auto _ : state)
@@ -110,14 +59,12 @@ void BM_MapSetMap64x64Word8Images(benchmark::State& state) {
 BENCHMARK(BM_MapSetMap64x64Word8Images)->Unit(benchmark::kMicrosecond);
 
 void BM_MapRepaint1920x1080(benchmark::State& state) {
-    App();
-    UseBenchFont();
     auto pDoc = MakeProject();
     CMapView view(*pDoc);
-    view.resize(1920, 1080);
     view.InitialUpdate();
+    if (!SizeClient(state, view, QSize(1920, 1080))) return;
     view.ExecuteCommand(MapCmd::kSelectAll);
-    QImage image(view.size(), QImage::Format_RGB32);
+    QImage image(view.ClientRect().size(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
         view.PaintView(painter, view.ClientRect());
@@ -126,17 +73,13 @@ void BM_MapRepaint1920x1080(benchmark::State& state) {
 BENCHMARK(BM_MapRepaint1920x1080)->Unit(benchmark::kMillisecond);
 
 void BM_MapScaleWholeMapToRepaint(benchmark::State& state) {
-    App();
-    UseBenchFont();
     CBenchServices services;
     auto pDoc = MakeProject();
     CMapView view(*pDoc);
-    view.resize(1920, 1080);
     view.InitialUpdate();
-    view.show();
-    QApplication::processEvents();
+    if (!SizeClient(state, view, QSize(1920, 1080))) return;
     view.ExecuteCommand(MapCmd::kSelectAll);
-    QApplication::processEvents();
+    ProcessBenchEvents();
     CPaintCounter counter;
     view.installEventFilter(&counter);
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 // One frame of the map graphs while the mouse turns them: a 64 x 64 map beside eight
 // images, re-projected by one degree of turn and drawn into an off-screen 1920 x 1080
 // picture, for the mesh and for the solid graph.
+#include "support/GuiBench.h"
 #include "views/map/MapGraph.h"
 
 #include <QApplication>
@@ -15,17 +16,7 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_gui_mapgraph";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void DrawFrames(benchmark::State& state, int nType) {
-    App();
     constexpr int kSide = 64;
     std::array<std::vector<double>, 8> values;
     CMapGraphData data;

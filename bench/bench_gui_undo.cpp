@@ -6,7 +6,7 @@
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 #include "resources/ResourceDialogs.h"
-#include "views/common/DisplaySettings.h"
+#include "support/GuiBench.h"
 #include "views/hex/HexView.h"
 #include "views/map/MapView.h"
 #include "views/params/ParamView.h"
@@ -20,15 +20,6 @@
 namespace {
 
 constexpr int kMapAddress = 0x4000;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_gui_undo";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Two images, 500 parameters of which the first 100 lie on the map's bytes (so the list has
 // rows to repaint), and the 64 x 64 map of Motorola words.
@@ -68,38 +59,32 @@ void Scale(COrvelDoc& doc, CMapRes& map) {
 
 // Everything the windows were asked to repaint is painted.
 void Repaint() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    ProcessBenchEvents();
 }
 
 enum class Second { None, MapGrid, Hex };
 
 void UndoScale(benchmark::State& state, Second second) {
-    App();
-    static CDisplaySettings s_settings;
-    s_settings.m_TextFont = QFont("Liberation Mono");
-    s_settings.m_TextFont.setPixelSize(13);
-    InstallDisplaySettings(&s_settings);
     CMapRes* pMap = nullptr;
     auto pDoc = MakeProject(pMap);
     CParamView list(*pDoc);
-    list.resize(1040, 1024);
     list.InitialUpdate();
-    list.show();
+    if (!SizeClient(state, list, QSize(1040, 1024))) return;
     std::unique_ptr<CViewBase> pSecond;
     if (second == Second::Hex) {
         auto pHex = std::make_unique<CHexView>(*pDoc);
-        pHex->resize(900, 900);
         pHex->InitialUpdate();
+        pHex->m_bAutoSize = false;
+        if (!SizeClient(state, *pHex, QSize(900, 900))) return;
         pHex->SetTopAddress(kMapAddress);
         pSecond = std::move(pHex);
     } else if (second == Second::MapGrid) {
         pDoc->m_pViewMap = pMap;
-        pSecond = std::make_unique<CMapView>(*pDoc);
-        pSecond->resize(1200, 900);
-        pSecond->InitialUpdate();
+        auto pMapView = std::make_unique<CMapView>(*pDoc);
+        pMapView->InitialUpdate();
+        if (!SizeClient(state, *pMapView, QSize(1200, 900))) return;
+        pSecond = std::move(pMapView);
     }
-    if (pSecond) pSecond->show();
     Repaint();
     for (auto _ : state) {
         state.PauseTiming();

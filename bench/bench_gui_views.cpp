@@ -2,7 +2,7 @@
 // once for a window of a usual size and once for a window tall enough to show every row.
 #include "document/OrvelDoc.h"
 #include "resources/ParamRes.h"
-#include "views/common/DisplaySettings.h"
+#include "support/GuiBench.h"
 #include "views/params/ParamView.h"
 
 #include <QApplication>
@@ -14,15 +14,6 @@
 #include <memory>
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_gui_views";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 std::unique_ptr<COrvelDoc> MakeProject(int nParams, int nImages) {
     auto pDoc = std::make_unique<COrvelDoc>();
@@ -47,16 +38,11 @@ std::unique_ptr<COrvelDoc> MakeProject(int nParams, int nImages) {
 }
 
 void PaintList(benchmark::State& state, int nHeight) {
-    App();
-    static CDisplaySettings s_settings;
-    s_settings.m_TextFont = QFont("Liberation Mono");
-    s_settings.m_TextFont.setPixelSize(13);
-    InstallDisplaySettings(&s_settings);
     auto pDoc = MakeProject(500, 8);
     CParamView view(*pDoc);
-    view.resize(1040, nHeight);
     view.InitialUpdate();
-    QImage image(view.size(), QImage::Format_RGB32);
+    if (!SizeClient(state, view, QSize(1040, nHeight))) return;
+    QImage image(view.ClientRect().size(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
         view.PaintView(painter, view.ClientRect());

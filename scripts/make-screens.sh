@@ -70,6 +70,12 @@ if [ -x "$cli" ]; then
     shot xdf-overview.png overview "${xdf[@]}" --size 520x460
     shot xdf-param-view.png param "${xdf[@]}" --size 760x300
     rm -f A1C_200702.rdt
+    # The tuned image against its stock one, through the definition of a related unit.
+    "$cli" import-xdf tests/data/xdf/KID1_Test_XDF.xdf --image tests/data/images/KID2patchedNew.bin \
+        -o KID1_Test_XDF.rdt >/dev/null 2>&1
+    shot differences.png diff --image tests/data/images/KID2patchedNew.bin \
+        --image tests/data/images/KID2.bin --rdt KID1_Test_XDF.rdt --size 900x300
+    rm -f KID1_Test_XDF.rdt
 else
     echo "make-screens: $cli is not built; docs/xdf-*.png kept" >&2
 fi

@@ -6,4 +6,7 @@ class CDocView {
 public:
     virtual ~CDocView() = default;
     virtual void OnUpdate(CDocView* pSender, int nHint, void* pObject) = 0;
+    // A view that keeps rows of items asks for hints 140 and 141 around changes of many
+    // items (to rebuild its rows once); the others see the per-item hints alone.
+    virtual bool FollowsListsChanges() const { return false; }
 };

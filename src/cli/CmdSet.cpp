@@ -6,8 +6,6 @@
 #include "resources/ParamRes.h"
 #include "resources/ResourceDialogs.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -15,12 +13,13 @@
 
 namespace {
 
+// "nan" and "inf" are numbers here: the item refuses them with its storable range, as it
+// refuses any value it cannot hold. A number too large for a double is infinite too.
 bool ParseNumber(const std::string& text, double& value) {
     if (text.empty()) return false;
     char* end = nullptr;
-    errno = 0;
     value = std::strtod(text.c_str(), &end);
-    return end != nullptr && *end == '\0' && errno == 0 && std::isfinite(value);
+    return end != nullptr && end != text.c_str() && *end == '\0';
 }
 
 // Decimal digits only: " 1" or "+1" is no index.
@@ -71,13 +70,14 @@ int RunSet(const CliInvocation& invocation) {
     // The value goes in through the same operation as the desktop's value dialog.
     CScriptedValueDialogs dialogs;
     dialogs.m_Values.push_back(value);
+    ValueWrite written;
     switch (item.kind) {
     case ResourceKind::Param: {
         if (!OnlyOptions(invocation, {}))
             return CliUsage("set", "a parameter takes no --cell, --point or --axis");
         auto* param = static_cast<CParamRes*>(item.pItem);
         if (int rc = CheckInside(doc, *param, param->m_nAddress, param->m_nType)) return rc;
-        param->EnterValue(dialogs);
+        written = param->EnterValue(dialogs);
         break;
     }
     case ResourceKind::Map: {
@@ -93,7 +93,7 @@ int RunSet(const CliInvocation& invocation) {
         if (col >= map->ShownCols() || row >= map->ShownRows())
             return CliInputError("cell " + cell + " is outside the map '" + map->m_strId + "'");
         if (int rc = CheckInside(doc, *map, map->CellAddress(col, row), map->m_nType)) return rc;
-        map->EnterValue(col, row, dialogs);
+        written = map->EnterValue(col, row, dialogs);
         break;
     }
     case ResourceKind::Func: {
@@ -111,13 +111,15 @@ int RunSet(const CliInvocation& invocation) {
         if (int rc = CheckInside(doc, *func, func->PointAddress(point, nAxis),
                                  func->AxisOf(nAxis).m_nType))
             return rc;
-        func->SetEng(point, nAxis, value);
+        written = func->SetEng(point, nAxis, value);
         break;
     }
     case ResourceKind::Checksum:
         return CliInputError("'" + item.pItem->m_strId +
                              "' is a checksum; checksums are never written");
     }
+    // A value the item cannot store writes nothing, so no output file either.
+    if (written.Refused()) return CliInputError(written.refusal.Text(0));
     if (doc.SaveMemory(out) != SAVE_MEMORY_DONE) return CliWriteError(doc.m_strLastError);
     return kExitOk;
 }

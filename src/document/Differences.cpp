@@ -84,6 +84,11 @@ void ComputeFunc(const CFuncRes& func, int nSlot, ItemDifference& diff) {
 
 } // namespace
 
+int DifferenceRow::Address() const {
+    if (pRange) return pRange->nStart;
+    return pItem && pItem->pItem ? pItem->pItem->SortAddress() : 0;
+}
+
 CDifferences::CDifferences(COrvelDoc& doc, int nReferenceSlot)
     : m_doc(doc), m_nSlot(nReferenceSlot) {
     m_doc.AttachView(this);
@@ -196,43 +201,74 @@ void CDifferences::AddOwner(long long nOffset, int nBytes, int nItem) {
     }
 }
 
+namespace {
+// Calls visit(offset, bytes) for every value the item holds: the bytes it owns.
+template <typename Visit> void ForEachValue(ResourceKind kind, const CResource* p, Visit visit) {
+    switch (kind) {
+    case ResourceKind::Param: {
+        const auto* param = static_cast<const CParamRes*>(p);
+        visit(param->m_nAddress, DataTypeCodes::AccessWidth(param->m_nType));
+        break;
+    }
+    case ResourceKind::Map: {
+        const auto* map = static_cast<const CMapRes*>(p);
+        const int width = DataTypeCodes::AccessWidth(map->m_nType);
+        for (int r = 0, nRows = map->ShownRows(); r < nRows; ++r)
+            for (int c = 0, nCols = map->ShownCols(); c < nCols; ++c) {
+                const int addr = map->CellAddress(c, r);
+                if (addr >= 0) visit(addr, width);
+            }
+        break;
+    }
+    case ResourceKind::Func: {
+        const auto* func = static_cast<const CFuncRes*>(p);
+        for (int axis : {CFuncRes::kAxisX, CFuncRes::kAxisY}) {
+            const int width = DataTypeCodes::AccessWidth(func->AxisOf(axis).m_nType);
+            for (int i = 0, n = func->PointCount(); i < n; ++i) {
+                const int addr = func->PointAddress(i, axis);
+                if (addr >= 0) visit(addr, width);
+            }
+        }
+        break;
+    }
+    case ResourceKind::Checksum:
+        break;
+    }
+}
+} // namespace
+
 void CDifferences::BuildOwners() {
     m_owners.clear();
+    m_owners.reserve(std::min(kMaxOwnerEntries, static_cast<size_t>(std::max(m_doc.m_nSize, 0))));
     m_bOwnersComplete = true;
     m_ownerHead.assign(static_cast<size_t>(std::max(m_doc.m_nSize, 0)), -1);
     for (size_t i = 0; i < m_items.size(); ++i) {
         const int nItem = static_cast<int>(i);
-        const CResource* p = m_items[i].pItem;
-        switch (m_items[i].kind) {
-        case ResourceKind::Param: {
-            const auto* param = static_cast<const CParamRes*>(p);
-            AddOwner(param->m_nAddress, DataTypeCodes::AccessWidth(param->m_nType), nItem);
-            break;
-        }
-        case ResourceKind::Map: {
-            const auto* map = static_cast<const CMapRes*>(p);
-            const int width = DataTypeCodes::AccessWidth(map->m_nType);
-            for (int r = 0, nRows = map->ShownRows(); r < nRows; ++r)
-                for (int c = 0, nCols = map->ShownCols(); c < nCols; ++c) {
-                    const int addr = map->CellAddress(c, r);
-                    if (addr >= 0) AddOwner(addr, width, nItem);
-                }
-            break;
-        }
-        case ResourceKind::Func: {
-            const auto* func = static_cast<const CFuncRes*>(p);
-            for (int axis : {CFuncRes::kAxisX, CFuncRes::kAxisY}) {
-                const int width = DataTypeCodes::AccessWidth(func->AxisOf(axis).m_nType);
-                for (int i2 = 0, n = func->PointCount(); i2 < n; ++i2) {
-                    const int addr = func->PointAddress(i2, axis);
-                    if (addr >= 0) AddOwner(addr, width, nItem);
-                }
-            }
-            break;
-        }
-        case ResourceKind::Checksum:
-            break;
-        }
+        ForEachValue(m_items[i].kind, m_items[i].pItem,
+                     [&](long long nOffset, int nBytes) { AddOwner(nOffset, nBytes, nItem); });
+    }
+}
+
+void CDifferences::CopyFromReference(const std::vector<DifferenceRow>& rows) {
+    if (!IsComparable()) return;
+    // Gather the bytes first: the rows point into lists that the writes bring up to date.
+    std::vector<int> offsets;
+    for (const DifferenceRow& row : rows) {
+        if (row.pRange)
+            for (int o = row.pRange->nStart; o < row.pRange->nStart + row.pRange->nLength; ++o)
+                offsets.push_back(o);
+        else if (row.pItem)
+            ForEachValue(row.pItem->kind, row.pItem->pItem, [&](long long nOffset, int nBytes) {
+                for (int b = 0; b < nBytes; ++b)
+                    offsets.push_back(static_cast<int>(nOffset + b));
+            });
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    for (int o : offsets) {
+        if (!m_doc.IsInside(o)) continue;
+        const uint8_t reference = m_doc.ReadByte(o, m_nSlot);
+        if (m_doc.ReadByte(o, 0) != reference) m_doc.WriteValue(o, 0x01, reference);
     }
 }
 
@@ -335,4 +371,60 @@ void CDifferences::RebuildUnownedList() {
         if (it != m_byAddress.begin()) range.pBefore = std::prev(it)->second;
         m_unowned.push_back(range);
     }
+}
+
+void CDifferences::SetOrder(DifferenceOrder order) {
+    if (order == m_order) return;
+    m_order = order;
+    ++m_nGeneration;
+}
+
+std::vector<DifferenceRow> CDifferences::Rows() {
+    std::vector<DifferenceRow> rows;
+    for (const ItemDifference& item : Items())
+        if (item.nDiffering > 0) rows.push_back({&item, nullptr});
+    for (const UnownedRange& range : Unowned())
+        rows.push_back({nullptr, &range});
+    if (m_order == DifferenceOrder::ByAddress) {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const DifferenceRow& a, const DifferenceRow& b) {
+                             return a.Address() < b.Address();
+                         });
+        return rows;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const DifferenceRow& a, const DifferenceRow& b) {
+        if ((a.pItem != nullptr) != (b.pItem != nullptr)) return a.pItem != nullptr;
+        if (a.pRange) return a.pRange->nLength > b.pRange->nLength;
+        const double pa = std::fabs(a.pItem->dMaxPercent), pb = std::fabs(b.pItem->dMaxPercent);
+        if (pa != pb) return pa > pb;
+        return std::fabs(a.pItem->dMaxChange) > std::fabs(b.pItem->dMaxChange);
+    });
+    return rows;
+}
+
+void CDifferences::SetCurrent(const DifferenceRow& row) {
+    m_pCurrentItem = row.pItem ? row.pItem->pItem : nullptr;
+    m_nCurrentRange = row.pRange ? row.pRange->nStart : -1;
+}
+
+std::optional<DifferenceRow> CDifferences::StepCurrent(int nDelta) {
+    const std::vector<DifferenceRow> rows = Rows();
+    if (rows.empty()) return std::nullopt;
+    const int n = static_cast<int>(rows.size());
+    int nAt = -1;
+    for (int i = 0; i < n; ++i) {
+        const DifferenceRow& r = rows[static_cast<size_t>(i)];
+        if ((r.pItem && r.pItem->pItem == m_pCurrentItem && m_pCurrentItem) ||
+            (r.pRange && r.pRange->nStart == m_nCurrentRange)) {
+            nAt = i;
+            break;
+        }
+    }
+    int nNext;
+    if (nAt < 0)
+        nNext = nDelta >= 0 ? 0 : n - 1;
+    else
+        nNext = ((nAt + nDelta) % n + n) % n;
+    SetCurrent(rows[static_cast<size_t>(nNext)]);
+    return rows[static_cast<size_t>(nNext)];
 }

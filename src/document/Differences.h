@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 class COrvelDoc;
@@ -33,6 +34,18 @@ struct UnownedRange {
     const CResource* pBefore = nullptr; // the item with the nearest address below, if any
 };
 
+// One line of the list of differences: a differing item or an unowned range.
+struct DifferenceRow {
+    const ItemDifference* pItem = nullptr;
+    const UnownedRange* pRange = nullptr;
+    int Address() const;
+};
+
+// The orders the list of differences offers: the largest relative change first (a change
+// from 0 counts as the largest), unowned ranges after the items, longest first; or every
+// row by address.
+enum class DifferenceOrder { ByChange, ByAddress };
+
 // The comparison of memory 1 with one reference slot (index 1..7 of the memory set).
 //
 // It is a view of the document: created only when a window or a command asks for it, it
@@ -55,6 +68,22 @@ public:
     // items that are the same.
     const std::vector<ItemDifference>& Items();
     const std::vector<UnownedRange>& Unowned();
+    // The differing items and the unowned ranges in the chosen order; valid until the next
+    // change of memory, images or definition.
+    std::vector<DifferenceRow> Rows();
+    DifferenceOrder Order() const { return m_order; }
+    void SetOrder(DifferenceOrder order);
+    // The row "Next Difference" and "Previous Difference" start from: moves it by nDelta
+    // rows (wrapping) and returns it; none when nothing differs. The first step from no
+    // current row goes to the first row (or the last, backwards).
+    std::optional<DifferenceRow> StepCurrent(int nDelta);
+    void SetCurrent(const DifferenceRow& row);
+
+    // Writes the reference's bytes of the rows' items (every value of each) and ranges into
+    // memory 1, through WriteValue: only the bytes that differ, so an item already equal
+    // writes nothing. The caller makes it one step of the history.
+    void CopyFromReference(const std::vector<DifferenceRow>& rows);
+
     // How many items were recomputed since the counter was last reset (for tests and
     // benchmarks of the incremental update).
     int RecomputedItems() const { return m_nRecomputed; }
@@ -96,6 +125,10 @@ private:
     bool m_bUnownedListStale = true;
     // Items by their address, for the nearest item before a range.
     std::vector<std::pair<int, const CResource*>> m_byAddress;
+    DifferenceOrder m_order = DifferenceOrder::ByChange;
+    // The current row, kept by what it is about: an item, or the start of a range.
+    const CResource* m_pCurrentItem = nullptr;
+    int m_nCurrentRange = -1;
     int m_nRecomputed = 0;
     unsigned m_nGeneration = 1;
 };

@@ -4,6 +4,7 @@
 #include "base/SettingsStore.h"
 #include "base/UserPrompts.h"
 #include "base/ViewOpener.h"
+#include "document/Differences.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
 #include "resources/ItemKinds.h"
@@ -29,10 +30,11 @@ void* HintObject(CResource* pItem) {
     return dynamic_cast<void*>(pItem);
 }
 
-// The three steps of the sorts: about-to-go hints in the old order, a stable sort, added
-// hints in the new order. Empty lists send nothing.
-template <typename Less>
-void SortList(COrvelDoc& doc, ItemVector& list, ResourceKind kind, Less less) {
+// The three steps of the sorts: about-to-go hints in the old order, a stable sort by the
+// items' keys, added hints in the new order. Empty lists send nothing. The keys are taken
+// once, side by side with the old positions (which keep equal keys in their order).
+template <typename KeyOf>
+void SortList(COrvelDoc& doc, ItemVector& list, ResourceKind kind, KeyOf keyOf) {
     if (list.empty()) return;
     // The hints walk snapshots: a view must not invalidate the walk by changing the list.
     auto snapshot = [&list] {
@@ -44,25 +46,29 @@ void SortList(COrvelDoc& doc, ItemVector& list, ResourceKind kind, Less less) {
     };
     for (CResource* p : snapshot())
         doc.Notify(nullptr, GoingHint(kind), HintObject(p));
-    std::stable_sort(list.begin(), list.end(),
-                     [&](const std::unique_ptr<CResource>& a, const std::unique_ptr<CResource>& b) {
-                         return less(*a, *b);
-                     });
+    using Key = decltype(keyOf(*list.front()));
+    std::vector<std::pair<Key, size_t>> keys;
+    keys.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        keys.emplace_back(keyOf(*list[i]), i);
+    std::sort(keys.begin(), keys.end());
+    ItemVector sorted;
+    sorted.reserve(list.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(list[key.second]));
+    list = std::move(sorted);
     for (CResource* p : snapshot())
         doc.Notify(nullptr, AddedHint(kind), HintObject(p));
 }
 
-// Names compare byte by byte as unsigned values, case-sensitive.
-bool NameLess(const CResource& a, const CResource& b) {
-    return std::lexicographical_compare(a.m_strName.begin(), a.m_strName.end(), b.m_strName.begin(),
-                                        b.m_strName.end(), [](char x, char y) {
-                                            return static_cast<unsigned char>(x) <
-                                                   static_cast<unsigned char>(y);
-                                        });
+// Names compare byte by byte as unsigned values, case-sensitive (as std::string's own
+// comparison of chars does).
+std::string NameKey(const CResource& item) {
+    return item.m_strName;
 }
 
-bool AddressLess(const CResource& a, const CResource& b) {
-    return a.SortAddress() < b.SortAddress();
+auto AddressKey(const CResource& item) {
+    return item.SortAddress();
 }
 
 } // namespace
@@ -80,7 +86,14 @@ COrvelDoc::COrvelDoc(CUserPrompts* pPrompts, CSettingsStore* pSettings)
 }
 
 // Items go before the images they point into; no hints are sent at the end of a project.
-COrvelDoc::~COrvelDoc() = default;
+COrvelDoc::~COrvelDoc() {
+    m_pDifferences.reset();
+}
+
+CDifferences& COrvelDoc::Differences() {
+    if (!m_pDifferences) m_pDifferences = std::make_unique<CDifferences>(*this, 1);
+    return *m_pDifferences;
+}
 
 void COrvelDoc::AttachView(CDocView* pView) {
     if (pView && std::find(m_views.begin(), m_views.end(), pView) == m_views.end())
@@ -126,11 +139,22 @@ void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
             doc.m_bEmptyPlaces = false;
         }
     } delivery(*this);
+    const bool bListsChange = nHint == HINT_LISTS_CHANGING || nHint == HINT_LISTS_CHANGED;
     const size_t nViews = m_views.size();
     for (size_t i = 0; i < nViews; ++i) {
         CDocView* pView = m_views[i];
-        if (pView != nullptr && pView != pSender) pView->OnUpdate(pSender, nHint, pObject);
+        if (pView == nullptr || pView == pSender) continue;
+        if (bListsChange && !pView->FollowsListsChanges()) continue;
+        pView->OnUpdate(pSender, nHint, pObject);
     }
+}
+
+void COrvelDoc::BeginListsChange() {
+    if (m_nListsChanges++ == 0) Notify(nullptr, HINT_LISTS_CHANGING, nullptr);
+}
+
+void COrvelDoc::EndListsChange() {
+    if (m_nListsChanges > 0 && --m_nListsChanges == 0) Notify(nullptr, HINT_LISTS_CHANGED, nullptr);
 }
 
 void COrvelDoc::MarkDefinitionClean() {
@@ -346,18 +370,21 @@ void COrvelDoc::SetLevel(int nLevel) {
 }
 
 void COrvelDoc::SortByName() {
+    CListsChange change(*this);
     ++m_nListEdits;
     for (ResourceKind kind : kResourceKinds)
-        if (KindTraits(kind).bSorted) SortList(*this, ListOf(kind), kind, NameLess);
+        if (KindTraits(kind).bSorted) SortList(*this, ListOf(kind), kind, NameKey);
 }
 
 void COrvelDoc::SortByAddress() {
+    CListsChange change(*this);
     ++m_nListEdits;
     for (ResourceKind kind : kResourceKinds)
-        if (KindTraits(kind).bSorted) SortList(*this, ListOf(kind), kind, AddressLess);
+        if (KindTraits(kind).bSorted) SortList(*this, ListOf(kind), kind, AddressKey);
 }
 
 void COrvelDoc::DeleteDuplicates() {
+    CListsChange change(*this);
     SortByAddress();
     for (ResourceKind kind : kResourceKinds)
         if (KindTraits(kind).bSorted) DeleteSameAddress(kind);

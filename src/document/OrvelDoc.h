@@ -22,6 +22,7 @@ class CMapRes;
 class CFuncRes;
 class CChecksumRes;
 class CResource;
+class CDifferences;
 
 // Results of the list and view operations on one item.
 enum ItemResult : int {
@@ -152,9 +153,13 @@ public:
     // Hint 50 with the new level while m_nLevel still holds the old one, then stores it
     // and writes the "Level" setting.
     void SetLevel(int nLevel);
+    // The sorts and Delete Duplicates send their per-item hints between hints 140 and 141.
     void SortByName();
     void SortByAddress();
     void DeleteDuplicates();
+    // Hint 140 at the outermost Begin, 141 at the matching End: a change of many items.
+    void BeginListsChange();
+    void EndListsChange();
     void NormalizeAll();
     void AutoScaleAll();
     // "Update Checksums": Compute every checksum, then hint 133.
@@ -257,6 +262,11 @@ public:
     int m_nLevel = 1;
     bool m_bGenerateLabels = false; // the last "Generate Labels" choice of the assembly export
     HexViewRequest m_HexRequest;
+
+    // The comparison of memory 1 with a reference slot that the Differences view and the
+    // "Next Difference" commands share; made on the first call (slot 2 to start with), so
+    // a project nobody compares pays nothing for it.
+    CDifferences& Differences();
     // The emulator link state is m_Emulator, declared last (below).
 
 protected:
@@ -277,15 +287,29 @@ private:
     unsigned m_nListEdits = 0;      // items added to or deleted from a list, sorts
     std::vector<CDocView*> m_views; // empty places only while m_nDelivering > 0
     int m_nDelivering = 0;          // depth of nested Notify calls
+    int m_nListsChanges = 0;        // depth of BeginListsChange / EndListsChange
     bool m_bEmptyPlaces = false;    // a view was detached during a delivery
     CChangeJournal m_Journal{*this};
     std::function<void()> m_changeListener;
     unsigned m_nDefinitionChanges = 0;
     unsigned m_nDefinitionSaved = 0;
+    std::unique_ptr<CDifferences> m_pDifferences; // a view of this document, detached first
 
 public:
     // The emulator link: settings, operations and transfer status. Declared last, so it is
     // built after the prompts and settings it uses and destroyed first: a running transfer
     // is stopped before anything else of the document goes.
     CEmulatorLink m_Emulator{*this, m_pPrompts, m_pSettings};
+};
+
+// One change of many items, announced once (hints 140 and 141) for the scope.
+class CListsChange {
+public:
+    explicit CListsChange(COrvelDoc& doc) : m_doc(doc) { m_doc.BeginListsChange(); }
+    ~CListsChange() { m_doc.EndListsChange(); }
+    CListsChange(const CListsChange&) = delete;
+    CListsChange& operator=(const CListsChange&) = delete;
+
+private:
+    COrvelDoc& m_doc;
 };

@@ -61,6 +61,7 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
                         std::all_of(m_Items.begin(), m_Items.end(),
                                     [](const ItemVector& list) { return list.empty(); });
     int nRevision = 0;
+    BeginListsChange();
     for (;;) {
         const int key = file.ReadKeyword(keys);
         if (key == CTokenFile::kEndOfFile) break;
@@ -85,6 +86,7 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
             break; // BEGIN, END and every word outside the table
         }
     }
+    EndListsChange();
     if (!bNamed) {
         m_strResDefPath = strPath;
         Notify(nullptr, HINT_RESDEF_LOADED, nullptr);

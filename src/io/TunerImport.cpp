@@ -202,7 +202,10 @@ int ImportTunerConfig(COrvelDoc& doc, const std::string& strPath, ConfigUnscramb
         Tell(doc, "Unable to read configuration file " + strPath);
         return TUNER_UNREADABLE;
     }
-    ConvertTunerRecords(doc, records);
+    {
+        CListsChange change(doc);
+        ConvertTunerRecords(doc, records);
+    }
     if (doc.m_strResDefPath.empty()) {
         doc.m_strResDefPath = TunerDefinitionPath(strPath);
         doc.Notify(nullptr, HINT_RESDEF_LOADED, nullptr);

@@ -65,10 +65,13 @@ int ImportXdfText(COrvelDoc& doc, std::string& text, const std::string& strPath,
         MapXdfFile(file, doc, staged, report);
     }
     std::string().swap(text);
-    AddAll(staged.params, &COrvelDoc::AddParam, doc, HINT_PARAM_ADDED);
-    AddAll(staged.maps, &COrvelDoc::AddMap, doc, HINT_MAP_ADDED);
-    AddAll(staged.funcs, &COrvelDoc::AddFunc, doc, HINT_FUNC_ADDED);
-    AddAll(staged.checksums, &COrvelDoc::AddChecksum, doc, HINT_CHECKSUM_ADDED);
+    {
+        CListsChange change(doc);
+        AddAll(staged.params, &COrvelDoc::AddParam, doc, HINT_PARAM_ADDED);
+        AddAll(staged.maps, &COrvelDoc::AddMap, doc, HINT_MAP_ADDED);
+        AddAll(staged.funcs, &COrvelDoc::AddFunc, doc, HINT_FUNC_ADDED);
+        AddAll(staged.checksums, &COrvelDoc::AddChecksum, doc, HINT_CHECKSUM_ADDED);
+    }
     if (doc.m_strResDefPath.empty()) {
         if (doc.m_strVersion.empty()) doc.m_strVersion = staged.strVersion;
         if (doc.m_strCopyright.empty()) doc.m_strCopyright = staged.strCopyright;

@@ -13,6 +13,7 @@
 #include <array>
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,9 +121,6 @@ void SetRangeFromRaw(FuncAxis& axis, int nMin, int nMax) {
 
 double FuncAxis::ToEng(int nRaw) const {
     return RawToEng(nRaw, m_nFormula, m_dScale, m_dOffset);
-}
-int FuncAxis::ToRaw(double dEng) const {
-    return EngToRaw(dEng, m_nFormula, m_dScale, m_dOffset);
 }
 
 CFuncRes::CFuncRes(CMemorySet* pMem) : CResource(pMem) {
@@ -257,8 +255,9 @@ double CFuncRes::GetEng(int nAddr, int nAxis, int nSlot) const {
     return axis.ToEng(m_pMem ? m_pMem->ReadValue(nAddr, axis.m_nType, nSlot) : 0);
 }
 
-void CFuncRes::SetEng(int nIndex, int nAxis, double dEng) {
-    WriteRaw(nIndex, nAxis, AxisOf(nAxis).ToRaw(dEng));
+ValueWrite CFuncRes::SetEng(int nIndex, int nAxis, double dEng) {
+    return WritePoints(nIndex, nAxis == kAxisX ? &dEng : nullptr, nAxis == kAxisY ? &dEng : nullptr,
+                       1);
 }
 
 void CFuncRes::FillValues(double* pX, double* pY, int nSlot) const {
@@ -269,15 +268,42 @@ void CFuncRes::FillValues(double* pX, double* pY, int nSlot) const {
     }
 }
 
-int CFuncRes::EnterValue(int nIndex, ValueDialogs& dialogs) {
-    if (nIndex >= PointCount()) return -1;
-    if (nIndex < 0) return -2;
+ValueWrite CFuncRes::EnterValue(int nIndex, ValueDialogs& dialogs) {
+    if (nIndex >= PointCount()) return {-1, {}};
+    if (nIndex < 0) return {-2, {}};
     double x = GetEng(PointAddress(nIndex, kAxisX), kAxisX, 0);
     double y = GetEng(PointAddress(nIndex, kAxisY), kAxisY, 0);
-    if (!dialogs.EnterPoint(x, y)) return 1;
-    SetEng(nIndex, kAxisX, x);
-    SetEng(nIndex, kAxisY, y);
-    return 0;
+    if (!dialogs.EnterPoint(x, y)) return {1, {}};
+    return WritePoints(nIndex, &x, &y, 1);
+}
+
+namespace {
+
+RefusedValue PointOf(int nIndex, int nAxis) {
+    RefusedValue where;
+    where.nPoint = nIndex;
+    where.nAxis = nAxis;
+    return where;
+}
+
+} // namespace
+
+ValueWrite CFuncRes::WritePoints(int nFirst, const double* pX, const double* pY, int nCount) {
+    if (nFirst < 0 || nCount < 1) return {};
+    const int nLast =
+        static_cast<int>(std::min<long long>(nFirst + (nCount - 1LL), PointCount() - 1));
+    CBlockConversion block(*this);
+    for (int i = nFirst; i <= nLast; ++i) {
+        if (pX) block.Add(m_X.Scaling(), m_X.m_strFormat, pX[i - nFirst], PointOf(i, kAxisX));
+        if (pY) block.Add(m_Y.Scaling(), m_Y.m_strFormat, pY[i - nFirst], PointOf(i, kAxisY));
+    }
+    if (!block.Ok()) return block.Outcome();
+    size_t k = 0;
+    for (int i = nFirst; i <= nLast; ++i) {
+        if (pX) WriteRaw(i, kAxisX, block.Raw(k++));
+        if (pY) WriteRaw(i, kAxisY, block.Raw(k++));
+    }
+    return {};
 }
 
 int CFuncRes::CopyPoints(int nFirst, int nLast, int nSlot) const {
@@ -294,30 +320,58 @@ int CFuncRes::CopyPoints(int nFirst, int nLast, int nSlot) const {
     return 0;
 }
 
-void CFuncRes::PastePoints(int nFirst, int nLast) {
+ValueWrite CFuncRes::PastePoints(int nFirst, int nLast) {
     if (nFirst > nLast) std::swap(nFirst, nLast);
     nFirst = std::max(nFirst, 0);
     nLast = std::min(nLast, PointCount() - 1);
     const ValueClipboard& clip = ValueClipboard::Instance();
+    nLast = std::min(nLast, nFirst + clip.Rows() - 1);
     // Only what the clipboard holds is written (a one-column map copy writes x only).
-    for (int i = nFirst; i <= nLast && i - nFirst < clip.Rows(); ++i) {
-        if (clip.Columns() > 0) WriteRaw(i, kAxisX, clip.Get(0, i - nFirst));
-        if (clip.Columns() > 1) WriteRaw(i, kAxisY, clip.Get(1, i - nFirst));
+    const bool bX = clip.Columns() > 0, bY = clip.Columns() > 1;
+    CBlockConversion block(*this);
+    for (int i = nFirst; i <= nLast; ++i) {
+        if (bX)
+            block.AddRaw(m_X.Scaling(), m_X.m_strFormat, clip.Get(0, i - nFirst),
+                         PointOf(i, kAxisX));
+        if (bY)
+            block.AddRaw(m_Y.Scaling(), m_Y.m_strFormat, clip.Get(1, i - nFirst),
+                         PointOf(i, kAxisY));
     }
+    if (!block.Ok()) return block.Outcome();
+    size_t k = 0;
+    for (int i = nFirst; i <= nLast; ++i) {
+        if (bX) WriteRaw(i, kAxisX, block.Raw(k++));
+        if (bY) WriteRaw(i, kAxisY, block.Raw(k++));
+    }
+    return {};
 }
 
-int CFuncRes::ScaleY(int nFirst, int nLast, ValueDialogs& dialogs) {
+ValueWrite CFuncRes::ScaleY(int nFirst, int nLast, ValueDialogs& dialogs) {
     ScaleRequest request;
     request.bCopyBefore = false;
-    if (!dialogs.Scale(request)) return 1;
+    if (!dialogs.Scale(request)) return {1, {}};
+    if (nFirst > nLast) std::swap(nFirst, nLast);
+    nFirst = std::max(nFirst, 0);
+    nLast = std::min(nLast, PointCount() - 1);
+    if (nFirst > nLast) return {};
+    std::vector<double> y;
+    for (int i = nFirst; i <= nLast; ++i) {
+        const double e = GetEng(PointAddress(i, kAxisY), kAxisY, 0);
+        y.push_back(request.dPivot + (e - request.dPivot) * request.dMultiply + request.dAdd);
+    }
+    return WritePoints(nFirst, nullptr, y.data(), static_cast<int>(y.size()));
+}
+
+void CFuncRes::StepPoints(int nFirst, int nLast, long long dx, long long dy) {
     if (nFirst > nLast) std::swap(nFirst, nLast);
     nFirst = std::max(nFirst, 0);
     nLast = std::min(nLast, PointCount() - 1);
     for (int i = nFirst; i <= nLast; ++i) {
-        const double e = GetEng(PointAddress(i, kAxisY), kAxisY, 0);
-        SetEng(i, kAxisY, request.dPivot + (e - request.dPivot) * request.dMultiply + request.dAdd);
+        if (dx != 0)
+            WriteRaw(i, kAxisX, static_cast<int>(StepRaw(m_X.m_nType, ReadRaw(i, kAxisX, 0), dx)));
+        if (dy != 0)
+            WriteRaw(i, kAxisY, static_cast<int>(StepRaw(m_Y.m_nType, ReadRaw(i, kAxisY, 0), dy)));
     }
-    return 0;
 }
 
 void CFuncRes::Normalize() {

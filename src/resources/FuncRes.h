@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resources/Resource.h"
+#include "resources/ValueWrite.h"
 
 #include <string>
 
@@ -24,7 +25,7 @@ struct FuncAxis {
 
     int ElementSize() const { return m_nType & 0x0F; }
     double ToEng(int nRaw) const;
-    int ToRaw(double dEng) const;
+    ValueScaling Scaling() const { return {m_nType, m_nFormula, m_dScale, m_dOffset}; }
 };
 
 // A breakpoint table of m_nSize x/y points stored as two (possibly interleaved) tables.
@@ -61,19 +62,28 @@ public:
     int ReadRaw(int nIndex, int nAxis, int nSlot) const;
     void WriteRaw(int nIndex, int nAxis, int nRaw);
     double GetEng(int nAddr, int nAxis, int nSlot) const; // not clamped
-    void SetEng(int nIndex, int nAxis, double dEng);
     // x and y must hold PointCount() values each.
     void FillValues(double* pX, double* pY, int nSlot) const;
 
+    // Every command that writes engineering values converts them to the nearest raw value;
+    // a command with any value the axis's type cannot hold writes nothing and names the
+    // first few points (ValueWrite).
+    ValueWrite SetEng(int nIndex, int nAxis, double dEng);
     // Point dialog 168 preset with point nIndex of memory 1: -1 index >= Size, -2 index < 0,
-    // 1 cancelled, 0 written (x first, then y).
-    int EnterValue(int nIndex, ValueDialogs& dialogs);
+    // 1 cancelled, 0 written (x first, then y), kValueRefused (neither written).
+    ValueWrite EnterValue(int nIndex, ValueDialogs& dialogs);
+    // Points nFirst, nFirst + 1, ... from the values (the function view's Paste Text): pX
+    // may be null (y only); points past the last are left out.
+    ValueWrite WritePoints(int nFirst, const double* pX, const double* pY, int nCount);
     // Two clipboard columns (raw x, raw y) per point of memory slot nSlot; -1 when the
     // clipboard cannot be sized.
     int CopyPoints(int nFirst, int nLast, int nSlot) const;
-    void PastePoints(int nFirst, int nLast);
+    // The clipboard's raw values, refused when one does not fit its axis's type.
+    ValueWrite PastePoints(int nFirst, int nLast);
     // Scale dialog (copy-before unchecked, and ignored); scales the y values only.
-    int ScaleY(int nFirst, int nLast, ValueDialogs& dialogs);
+    ValueWrite ScaleY(int nFirst, int nLast, ValueDialogs& dialogs);
+    // Moves the raw x and y of the points by dx and dy, stopping at the types' limits.
+    void StepPoints(int nFirst, int nLast, long long dx, long long dy);
     void Normalize(); // hint 121
     void AutoScale(); // hint 121
     void MarkUsage() const override;

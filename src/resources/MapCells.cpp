@@ -5,16 +5,27 @@
 #include "resources/ResourceDialogs.h"
 #include "resources/Scaling.h"
 #include "resources/ValueClipboard.h"
+#include "resources/ValueWrite.h"
 
 #include <algorithm>
 
 namespace {
 
-// A block clipped to the shown cells; empty when nothing of it is shown.
-struct Block {
-    int c0, c1, r0, r1;
-    bool Empty() const { return c0 > c1 || r0 > r1; }
-};
+using Block = CMapRes::Block;
+
+// Rows outer, columns inner: the order every block command meets its cells in.
+template <class F> void ForEachCell(const Block& b, F&& f) {
+    for (int r = b.r0; r <= b.r1; ++r)
+        for (int c = b.c0; c <= b.c1; ++c)
+            f(c, r);
+}
+
+RefusedValue Cell(int c, int r) {
+    RefusedValue where;
+    where.nCol = c;
+    where.nRow = r;
+    return where;
+}
 
 Block ClipBlock(const CMapRes& map, int nC0, int nC1, int nR0, int nR1) {
     if (nC0 > nC1) std::swap(nC0, nC1);
@@ -125,13 +136,30 @@ void CMapRes::FillCell(double* pOut, int nStride, int nCol, int nRow) const {
         GetEng(CellAddress(nCol, nRow), 0);
 }
 
-int CMapRes::EnterValue(int nCol, int nRow, ValueDialogs& dialogs) {
-    if (nCol < 0 || nRow < 0 || nCol >= ShownCols() || nRow >= ShownRows()) return 1;
-    const int addr = CellAddress(nCol, nRow);
-    double value = GetEng(addr, 0);
-    if (!dialogs.EnterValue(ValueDialogs::kMapValueDialog, value)) return 1;
-    WriteRaw(addr, EngToRaw(value, m_nFormula, m_dScale, m_dOffset));
-    return 0;
+ValueWrite CMapRes::EnterValue(int nCol, int nRow, ValueDialogs& dialogs) {
+    if (nCol < 0 || nRow < 0 || nCol >= ShownCols() || nRow >= ShownRows()) return {1, {}};
+    double value = GetEng(CellAddress(nCol, nRow), 0);
+    if (!dialogs.EnterValue(ValueDialogs::kMapValueDialog, value)) return {1, {}};
+    return WriteValues(nCol, nRow, {value}, 1);
+}
+
+ValueWrite CMapRes::WriteValues(int nC0, int nR0, const std::vector<double>& values, int nWidth) {
+    if (nWidth < 1 || values.empty()) return {};
+    const int nHeight = static_cast<int>((values.size() + nWidth - 1) / nWidth);
+    const Block b = ClipBlock(*this, nC0, nC0 + nWidth - 1, nR0, nR0 + nHeight - 1);
+    if (b.Empty() || nC0 < 0 || nR0 < 0) return {};
+    CBlockConversion block(*this);
+    ForEachCell(b, [&](int c, int r) {
+        const size_t i = static_cast<size_t>(c - nC0) + static_cast<size_t>(r - nR0) * nWidth;
+        if (i < values.size()) block.Add(Scaling(), m_strFormat, values[i], Cell(c, r));
+    });
+    if (!block.Ok()) return block.Outcome();
+    size_t k = 0;
+    ForEachCell(b, [&](int c, int r) {
+        const size_t i = static_cast<size_t>(c - nC0) + static_cast<size_t>(r - nR0) * nWidth;
+        if (i < values.size()) WriteRaw(CellAddress(c, r), block.Raw(k++));
+    });
+    return {};
 }
 
 int CMapRes::CopyBlock(int nC0, int nC1, int nR0, int nR1, int nSlot) const {
@@ -139,43 +167,48 @@ int CMapRes::CopyBlock(int nC0, int nC1, int nR0, int nR1, int nSlot) const {
     ValueClipboard& clip = ValueClipboard::Instance();
     if (b.Empty()) return clip.Reset(0, 0);
     if (clip.Reset(b.c1 - b.c0 + 1, b.r1 - b.r0 + 1) != 0) return -1;
-    for (int r = b.r0; r <= b.r1; ++r)
-        for (int c = b.c0; c <= b.c1; ++c)
-            clip.Set(c - b.c0, r - b.r0, ReadRaw(CellAddress(c, r), nSlot));
+    ForEachCell(
+        b, [&](int c, int r) { clip.Set(c - b.c0, r - b.r0, ReadRaw(CellAddress(c, r), nSlot)); });
     return 0;
 }
 
-void CMapRes::PasteBlock(int nC0, int nC1, int nR0, int nR1) {
-    const Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
+ValueWrite CMapRes::PasteBlock(int nC0, int nC1, int nR0, int nR1) {
+    Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
     const ValueClipboard& clip = ValueClipboard::Instance();
     // Only cells the clipboard has a value for are written: a smaller clipboard never
     // fills the rest of the block with zeros.
-    for (int r = b.r0; r <= b.r1 && r - b.r0 < clip.Rows(); ++r)
-        for (int c = b.c0; c <= b.c1 && c - b.c0 < clip.Columns(); ++c)
-            WriteRaw(CellAddress(c, r), clip.Get(c - b.c0, r - b.r0));
+    b.c1 = std::min(b.c1, b.c0 + clip.Columns() - 1);
+    b.r1 = std::min(b.r1, b.r0 + clip.Rows() - 1);
+    if (b.Empty()) return {};
+    CBlockConversion block(*this);
+    ForEachCell(b, [&](int c, int r) {
+        block.AddRaw(Scaling(), m_strFormat, clip.Get(c - b.c0, r - b.r0), Cell(c, r));
+    });
+    WriteBlock(b, block);
+    return block.Outcome();
 }
 
-int CMapRes::ScaleBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs) {
+ValueWrite CMapRes::ScaleBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs) {
     ScaleRequest request; // Multiply 1, Add 0, Pivot 0, copy before
-    if (!dialogs.Scale(request)) return 1;
+    if (!dialogs.Scale(request)) return {1, {}};
     const Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
-    if (b.Empty()) return 0;
-    if (request.bCopyBefore) CopyBlock(b.c0, b.c1, b.r0, b.r1, 0);
-    for (int r = b.r0; r <= b.r1; ++r)
-        for (int c = b.c0; c <= b.c1; ++c) {
-            const int addr = CellAddress(c, r);
-            const double e = GetEng(addr, 0);
-            const double v =
-                request.dPivot + (e - request.dPivot) * request.dMultiply + request.dAdd;
-            WriteRaw(addr, EngToRaw(v, m_nFormula, m_dScale, m_dOffset));
-        }
-    return 0;
+    if (b.Empty()) return {};
+    CBlockConversion block(*this);
+    ForEachCell(b, [&](int c, int r) {
+        const double e = EngOf(ReadRaw(CellAddress(c, r), 0));
+        block.Add(Scaling(), m_strFormat,
+                  request.dPivot + (e - request.dPivot) * request.dMultiply + request.dAdd,
+                  Cell(c, r));
+    });
+    if (block.Ok() && request.bCopyBefore) CopyBlock(b.c0, b.c1, b.r0, b.r1, 0);
+    WriteBlock(b, block);
+    return block.Outcome();
 }
 
-int CMapRes::BlendBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs) {
+ValueWrite CMapRes::BlendBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs) {
     BlendRequest request;
     request.nImages = m_pMem ? m_pMem->m_nCount : 0;
-    if (!dialogs.Blend(request)) return 1;
+    if (!dialogs.Blend(request)) return {1, {}};
     // Weights are slider positions 0..100, of the loaded memories 1..4 only.
     const int nSources = std::min(request.nImages >= 0 ? std::min(request.nImages, 4) : 0,
                                   m_pMem ? m_pMem->m_nCount : 0);
@@ -186,19 +219,38 @@ int CMapRes::BlendBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialog
         total += weight[k];
     }
     // All weights 0: there is no average to take; nothing is copied or written.
-    if (total == 0) return 1;
+    if (total == 0) return {1, {}};
     const Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
-    if (b.Empty()) return 0;
-    if (request.bCopyBefore) CopyBlock(b.c0, b.c1, b.r0, b.r1, 0);
-    for (int r = b.r0; r <= b.r1; ++r)
-        for (int c = b.c0; c <= b.c1; ++c) {
-            const int addr = CellAddress(c, r);
-            int sum = 0;
-            for (int k = 0; k < nSources; ++k)
-                if (weight[k] != 0) sum += ReadRaw(addr, k) * weight[k];
-            WriteRaw(addr, sum / total);
-        }
-    return 0;
+    if (b.Empty()) return {};
+    CBlockConversion block(*this);
+    ForEachCell(b, [&](int c, int r) {
+        const int addr = CellAddress(c, r);
+        double sum = 0.0;
+        for (int k = 0; k < nSources; ++k)
+            if (weight[k] != 0) sum += EngOf(ReadRaw(addr, k)) * weight[k];
+        block.Add(Scaling(), m_strFormat, sum / total, Cell(c, r));
+    });
+    if (block.Ok() && request.bCopyBefore) CopyBlock(b.c0, b.c1, b.r0, b.r1, 0);
+    WriteBlock(b, block);
+    return block.Outcome();
+}
+
+void CMapRes::StepBlock(int nC0, int nC1, int nR0, int nR1, long long nDelta) {
+    const Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
+    ForEachCell(b, [&](int c, int r) {
+        const int addr = CellAddress(c, r);
+        WriteRaw(addr, static_cast<int>(StepRaw(m_nType, ReadRaw(addr, 0), nDelta)));
+    });
+}
+
+double CMapRes::EngOf(int nRaw) const {
+    return RawToEng(nRaw, m_nFormula, m_dScale, m_dOffset);
+}
+
+void CMapRes::WriteBlock(const Block& b, const CBlockConversion& block) {
+    if (!block.Ok()) return;
+    size_t k = 0;
+    ForEachCell(b, [&](int c, int r) { WriteRaw(CellAddress(c, r), block.Raw(k++)); });
 }
 
 void CMapRes::AutoScale() {

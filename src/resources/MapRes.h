@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resources/Resource.h"
+#include "resources/ValueWrite.h"
 
 #include <functional>
 #include <string>
@@ -54,16 +55,31 @@ public:
     void FillValues(int nSlot, double* pOut, int nStride) const;
     void FillCell(double* pOut, int nStride, int nCol, int nRow) const;
 
-    // Value dialog 169 preset with the cell of memory 1: 0 written, 1 cancelled.
-    int EnterValue(int nCol, int nRow, ValueDialogs& dialogs);
+    ValueScaling Scaling() const { return {m_nType, m_nFormula, m_dScale, m_dOffset}; }
+
+    // Every command that writes engineering values converts them to the nearest raw value;
+    // a block with any value the type cannot hold writes nothing and names the first few
+    // cells (ValueWrite). Blocks are clipped to the shown cells.
+    //
+    // Value dialog 169 preset with the cell of memory 1: 0 written, 1 cancelled (also for
+    // a cell outside the map), kValueRefused.
+    ValueWrite EnterValue(int nCol, int nRow, ValueDialogs& dialogs);
+    // values[c + r * nWidth] into the cell (nC0 + c, nR0 + r), for the rows and columns of
+    // the values that lie on the map (the map view's Paste Text).
+    ValueWrite WriteValues(int nC0, int nR0, const std::vector<double>& values, int nWidth);
     // Raw values of the block of memory slot nSlot into the ValueClipboard; -1 when it
-    // cannot be sized. Blocks are clipped to the shown cells.
+    // cannot be sized.
     int CopyBlock(int nC0, int nC1, int nR0, int nR1, int nSlot) const;
-    void PasteBlock(int nC0, int nC1, int nR0, int nR1);
-    // Scale dialog 175; returns 0 done, 1 cancelled.
-    int ScaleBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs);
-    // Blend dialog 176; returns 0 done, 1 cancelled. All weights 0 writes nothing.
-    int BlendBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs);
+    // The clipboard's raw values, refused when one does not fit the map's type.
+    ValueWrite PasteBlock(int nC0, int nC1, int nR0, int nR1);
+    // Scale dialog 175; result 0 done, 1 cancelled, kValueRefused. The cells' own values
+    // are scaled, not the display limits they are shown within.
+    ValueWrite ScaleBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs);
+    // Blend dialog 176: the weighted mean of the memories' engineering values; result 0
+    // done, 1 cancelled (also when every weight is 0).
+    ValueWrite BlendBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs);
+    // Moves every raw value of the block by nDelta, stopping at the type's limits.
+    void StepBlock(int nC0, int nC1, int nR0, int nR1, long long nDelta);
     void FlipCols();
     void FlipRows();
     void ExchangeRowsCols();
@@ -111,4 +127,15 @@ public:
     bool m_bExchange = false; // read-time instructions, never written
     bool m_bColFlip = false;
     bool m_bRowFlip = false;
+
+    // A block of cells clipped to the shown ones; empty when nothing of it is shown.
+    struct Block {
+        int c0, c1, r0, r1;
+        bool Empty() const { return c0 > c1 || r0 > r1; }
+    };
+
+private:
+    double EngOf(int nRaw) const; // the formula, without the display clamp
+    // The converted block's raw values into its cells, when none was refused.
+    void WriteBlock(const Block& b, const CBlockConversion& block);
 };

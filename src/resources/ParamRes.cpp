@@ -124,11 +124,21 @@ double CParamRes::GetEng(int nSlot) const {
     return RawToEng(ReadRaw(nSlot), m_nFormula, m_dScale, m_dOffset);
 }
 
-int CParamRes::EnterValue(ValueDialogs& dialogs) {
+ValueWrite CParamRes::SetValue(double dEng) {
+    CBlockConversion block(*this);
+    block.Add(Scaling(), m_strFormat, dEng);
+    if (block.Ok()) WriteRaw(block.Raw(0));
+    return block.Outcome();
+}
+
+ValueWrite CParamRes::EnterValue(ValueDialogs& dialogs) {
     double value = GetEng(0);
-    if (!dialogs.EnterValue(ValueDialogs::kParamValueDialog, value)) return 1;
-    WriteRaw(EngToRaw(value, m_nFormula, m_dScale, m_dOffset));
-    return 0;
+    if (!dialogs.EnterValue(ValueDialogs::kParamValueDialog, value)) return {1, {}};
+    return SetValue(value);
+}
+
+void CParamRes::StepValue(long long nDelta) {
+    WriteRaw(static_cast<int>(StepRaw(m_nType, ReadRaw(0), nDelta)));
 }
 
 std::string CParamRes::DisplayText(int nSlot) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resources/Resource.h"
+#include "resources/ValueWrite.h"
 
 #include <string>
 
@@ -22,9 +23,15 @@ public:
     int ReadRaw(int nSlot) const;
     void WriteRaw(int nRaw); // memory 1, hints 1 and 2 per byte
     double GetEng(int nSlot) const;
-    // Value dialog 170 preset with GetEng(0); on OK writes EngToRaw of the answer.
-    // Returns 0 written, 1 cancelled.
-    int EnterValue(ValueDialogs& dialogs);
+    ValueScaling Scaling() const { return {m_nType, m_nFormula, m_dScale, m_dOffset}; }
+    // Writes the raw value nearest to dEng into memory 1, or refuses a value the type
+    // cannot hold and writes nothing.
+    ValueWrite SetValue(double dEng);
+    // Value dialog 170 preset with GetEng(0); on OK SetValue of the answer.
+    // Result 0 written, 1 cancelled, kValueRefused.
+    ValueWrite EnterValue(ValueDialogs& dialogs);
+    // Moves the raw value by nDelta, stopping at the type's limits.
+    void StepValue(long long nDelta);
     // The parameter list's display text: FORMAT applied to GetEng when it ends in "f",
     // else to the raw value (FORMAT "%04X" shows the raw word). Never the units.
     std::string DisplayText(int nSlot) const;

@@ -27,6 +27,12 @@ inline constexpr int HINT_CHECKSUM_ADDED = 130;
 inline constexpr int HINT_CHECKSUM_CHANGED = 131;
 inline constexpr int HINT_CHECKSUM_GOING = 132;
 inline constexpr int HINT_CHECKSUMS_COMPUTED = 133; // every checksum computed anew; no object
+// Around a change of many items at once (sorts, Delete Duplicates, a definition read or
+// imported), only to the views that ask for them (CDocView::FollowsListsChanges): the
+// per-item hints still come between the two, so that a view may set its item rows aside at
+// the first and rebuild them once at the second. No object; never nested.
+inline constexpr int HINT_LISTS_CHANGING = 140;
+inline constexpr int HINT_LISTS_CHANGED = 141;
 
 // Usage map bits: which kind of item owns an image byte (CMemorySet::m_pUsage).
 enum UsageBits : uint8_t { USAGE_PARAM = 0x01, USAGE_MAP = 0x02, USAGE_FUNC = 0x04 };

@@ -30,38 +30,25 @@ int DataTypeCodes::CodeAt(int nIndex) {
     return nIndex >= 0 && nIndex < kCount ? kCodes[nIndex] : -1;
 }
 
-int EngToRaw(double dEng, int nFormula, double dScale, double dOffset) {
-    double raw;
+double FormulaToRaw(double dEng, int nFormula, double dScale, double dOffset) {
     switch (nFormula) {
     case 0:
     case 2:
-        raw = (dEng - dOffset) / dScale;
-        break;
+        return (dEng - dOffset) / dScale;
     case 1:
-        raw = (dEng - dOffset) * dScale;
-        break;
+        return (dEng - dOffset) * dScale;
     case 3:
-        if (dEng == dOffset) return 0;
-        raw = dScale / (dEng - dOffset);
-        break;
+        return dScale / (dEng - dOffset);
     case 4:
     case 6:
-        raw = (dOffset - dEng) / dScale;
-        break;
+        return (dOffset - dEng) / dScale;
     case 5:
-        raw = (dOffset - dEng) * dScale;
-        break;
+        return (dOffset - dEng) * dScale;
     case 7:
-        if (dEng == dOffset) return 0;
-        raw = dScale / (dOffset - dEng);
-        break;
+        return dScale / (dOffset - dEng);
     default:
-        return 0;
+        return 0.0;
     }
-    // Converting a double outside the int range is undefined in C++; take what the
-    // original hardware conversion yields instead.
-    if (!(raw > -2147483649.0 && raw < 2147483648.0)) return std::numeric_limits<int32_t>::min();
-    return static_cast<int>(raw);
 }
 
 double ClampMapDisplay(double dValue, double dMin, double dMax) {

@@ -29,10 +29,10 @@ inline int AccessWidth(int nCode) {
 constexpr int kFormulaCount = 8;
 extern const std::array<const char*, kFormulaCount> kFormulaTexts;
 
-// The forward formula; inline because views convert every cell they cache.
-inline double RawToEng(int nRaw, int nFormula, double dScale, double dOffset) {
-    const double x = nRaw;
-    const double xNonZero = nRaw == 0 ? 1.0 : x;
+// The forward formula of a raw value x (any integer, as a double); inline because views
+// convert every cell they cache. X = 0 is taken as 1 by the two reciprocal formulas.
+inline double FormulaToEng(double x, int nFormula, double dScale, double dOffset) {
+    const double xNonZero = x == 0.0 ? 1.0 : x;
     switch (nFormula) {
     case 0:
     case 2:
@@ -52,10 +52,18 @@ inline double RawToEng(int nRaw, int nFormula, double dScale, double dOffset) {
         return 0.0;
     }
 }
-// Inverse formula, truncated toward zero; never clamped to the type's range. A result
-// that is not a number or lies outside 32 bits becomes INT32_MIN, the integer conversion
-// of the processors the program was first written for.
-int EngToRaw(double dEng, int nFormula, double dScale, double dOffset);
+inline double RawToEng(int nRaw, int nFormula, double dScale, double dOffset) {
+    return FormulaToEng(static_cast<double>(nRaw), nFormula, dScale, dOffset);
+}
+// The inverse formula before any rounding: the real raw value whose engineering value is
+// dEng (infinite for a reciprocal formula at its Offset, 0 for an index outside the table).
+// Only the value conversion (RawConversion.h) turns it into a raw value to store.
+double FormulaToRaw(double dEng, int nFormula, double dScale, double dOffset);
+// True for the formulas that divide Scale by X: their raw values fall into two monotonic
+// runs, below -1 and above 1.
+inline bool IsReciprocalFormula(int nFormula) {
+    return nFormula == 3 || nFormula == 7;
+}
 
 // The map display clamp: values are kept within half a range beyond Min and Max.
 double ClampMapDisplay(double dValue, double dMin, double dMax);

@@ -43,6 +43,10 @@ bool CAppServices::OpenView(COrvelDoc& doc, int nKindId) {
     return m_opener.OpenKind(doc, nKindId);
 }
 
+void CAppServices::ShowDifference(COrvelDoc& doc, const DifferenceRow& row) {
+    m_opener.ShowDifference(doc, row);
+}
+
 bool CAppServices::ExecuteViewCommand(CViewBase& view, int nId) {
     return m_app.Execute(view, nId);
 }

@@ -34,6 +34,7 @@ public:
     DefinitionDialogs& DefinitionDialogsFor() override;
     CFileDialogs& FileDialogsFor() override;
     bool OpenView(COrvelDoc& doc, int nKindId) override;
+    void ShowDifference(COrvelDoc& doc, const DifferenceRow& row) override;
     bool ExecuteViewCommand(CViewBase& view, int nId) override;
     QString PortPath(int nPort) override;
     void SetCursorInfo(const QString& strText) override;

@@ -1,5 +1,7 @@
 #include "shell/DocCommands.h"
 
+#include "base/UserPrompts.h"
+#include "document/Differences.h"
 #include "document/OrvelDoc.h"
 #include "io/TextExport.h"
 #include "io/TunerImport.h"
@@ -9,6 +11,7 @@
 #include "shell/Project.h"
 #include "views/common/CommandIds.h"
 #include "views/common/FileDialogs.h"
+#include "views/common/ViewServices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,6 +51,8 @@ bool CDocCommands::HandlesCommand(int nId) const {
     case Cmd::kImportXdf:
     case Cmd::kUpdateChecksums:
     case Cmd::kCorrectChecksums:
+    case Cmd::kNextDifference:
+    case Cmd::kPrevDifference:
     case Cmd::kSortByName:
     case Cmd::kSortByAddress:
     case Cmd::kDeleteDuplicates:
@@ -77,6 +82,9 @@ bool CDocCommands::IsCommandEnabled(int nId) const {
         return false; // they have no action of their own
     case Cmd::kCorrectChecksums:
         return doc.m_nCount > 0 && !doc.m_Checksums.empty();
+    case Cmd::kNextDifference:
+    case Cmd::kPrevDifference:
+        return doc.m_nCount > 1;
     case Cmd::kEditUndo:
         return doc.Journal().CanUndo();
     case Cmd::kEditRedo:
@@ -105,6 +113,22 @@ QString CDocCommands::CommandText(int nId) const {
     if (nId == Cmd::kEditUndo) return with("&Undo", journal.UndoName(), "Ctrl+Z");
     if (nId == Cmd::kEditRedo) return with("&Redo", journal.RedoName(), "Ctrl+Y");
     return {};
+}
+
+// "Next Difference" / "Previous Difference": the next row of the shared comparison, shown
+// in its item's window (or the hex view); a message when nothing differs.
+void CDocCommands::StepDifference(int nDelta) {
+    COrvelDoc& doc = m_project.Doc();
+    CDifferences& diff = doc.Differences();
+    if (!diff.IsComparable() && doc.m_nCount > 1) diff.SetReferenceSlot(1);
+    const std::optional<DifferenceRow> row = diff.StepCurrent(nDelta);
+    if (!row) {
+        if (doc.Prompts())
+            doc.Prompts()->ShowMessage("No differences between memory 1 and slot " +
+                                       std::to_string(diff.ReferenceSlot() + 1));
+        return;
+    }
+    ViewServices().ShowDifference(doc, *row);
 }
 
 void CDocCommands::ExecuteCommand(int nId) {
@@ -151,6 +175,10 @@ void CDocCommands::ExecuteCommand(int nId) {
         break;
     case Cmd::kCorrectChecksums:
         doc.CorrectChecksums();
+        break;
+    case Cmd::kNextDifference:
+    case Cmd::kPrevDifference:
+        StepDifference(nId == Cmd::kNextDifference ? 1 : -1);
         break;
     case Cmd::kSortByName:
         doc.SortByName();

@@ -45,6 +45,7 @@ private:
     void Export(int nId);
     void ImportTuner();
     void ImportXdfDefinition();
+    void StepDifference(int nDelta);
     void ReportFailure(const char* pszWhat, const std::string& strPath, const std::string& strWhy);
     void ReportLoadFailure(const char* pszWhat, const std::string& strPath,
                            const std::string& strWhy);

@@ -12,10 +12,10 @@
 #include "views/common/ViewBase.h"
 #include "views/common/ViewPicture.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -26,8 +26,8 @@
 namespace {
 
 constexpr int kExitOk = 0, kExitUsage = 1, kExitInput = 2;
-constexpr int kMaxSide = 8192; // pixels per side of a picture
-constexpr int kSettleMs = 300;
+constexpr int kMaxSide = 8192;        // pixels per side of a picture
+constexpr int kMaxSettlePasses = 100; // a view that keeps posting is drawn as it is then
 
 const char* const kUsage =
     "usage: tarvelo --render VIEW -o OUT.png [--item ID] [--mode MODE] [--size WxH]\n"
@@ -227,11 +227,12 @@ int Run(COrvelApp& app, const QStringList& arguments) {
     pView->resize(request.size);
     pView->InitialUpdate();
     pView->show();
-    // What a window shows a moment after it opened: deferred layouts and the first tick of
-    // the timers that fill a view (the emulator panel polls its status every 250 ms).
-    QEventLoop settle;
-    QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
-    settle.exec();
+    // Laid out as the window would be when it first paints: its deferred layouts and fits,
+    // and whatever they post in turn, are delivered until nothing is left to do.
+    for (int i = 0; i < kMaxSettlePasses; ++i) {
+        QCoreApplication::sendPostedEvents();
+        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents)) break;
+    }
     // A view that sizes its window at its first update (the map window: a 500 x 450 client)
     // has no window here; the picture is laid out at the size asked for.
     pView->resize(request.size);

@@ -4,6 +4,7 @@
 #include "views/common/CommandIds.h"
 #include "views/common/PlaceholderView.h"
 #include "views/common/ViewKind.h"
+#include "views/differences/DiffView.h"
 #include "views/emulator/DataAquView.h"
 #include "views/emulator/EmulatorView.h"
 #include "views/emulator/KestromView.h"
@@ -25,6 +26,7 @@ void RegisterViewKinds(CViewRegistry& registry) {
     registry.Register(DataAquViewKind());
     registry.Register(KaliViewKind());
     registry.Register(KestromViewKind());
+    registry.Register(DiffViewKind());
 }
 
 namespace {
@@ -38,7 +40,7 @@ constexpr CRenderName kRenderNames[] = {
     {"checksum", ViewKindId::kChecksum}, {"map", ViewKindId::kMap},
     {"func", ViewKindId::kFunc},         {"hex", ViewKindId::kHex},
     {"kali", ViewKindId::kKali},         {"emulator", ViewKindId::kKestrom},
-    {"monitor", ViewKindId::kEmulator},
+    {"monitor", ViewKindId::kEmulator},  {"diff", ViewKindId::kDifferences},
 };
 } // namespace
 

@@ -4,6 +4,7 @@
 
 class COrvelApp;
 class COrvelDoc;
+struct DifferenceRow;
 
 // How documents and views open windows: a new child window of a view kind on the project
 // that holds the document, with its first update. The application installs one on every
@@ -18,6 +19,8 @@ public:
     bool OpenKind(COrvelDoc& doc, int nKindId);
     // The resource number of the kind a document asks for.
     static int KindIdOf(ViewKind kind);
+    // The views' ShowDifference (views/common/ViewServices.h).
+    void ShowDifference(COrvelDoc& doc, const DifferenceRow& row);
 
 private:
     COrvelApp& m_app;

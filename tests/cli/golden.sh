@@ -5,6 +5,7 @@
 # absolute paths, anywhere) that the standard output and the -o file must equal byte for
 # byte ("-" skips the check). "@OUT@" in
 # ARGS stands for the output file. A failing command must leave no output file behind.
+# GOLDEN_STDERR, when set, names a file under DATA/expected that the standard error must equal.
 cli=$1 data=$2 work=$3 name=$4 want_rc=$5 want_stdout=$6 want_output=$7
 shift 7
 [ "$1" = "--" ] && shift
@@ -25,6 +26,9 @@ if [ "$want_stdout" != - ] && ! cmp "$work/$name.stdout" "$(expected "$want_stdo
     diff "$(expected "$want_stdout")" "$work/$name.stdout" | head -20; status=1
 fi
 if [ "$want_output" != - ] && ! cmp "$out" "$(expected "$want_output")"; then status=1; fi
+if [ -n "$GOLDEN_STDERR" ] && ! cmp "$work/$name.stderr" "$(expected "$GOLDEN_STDERR")"; then
+    diff "$(expected "$GOLDEN_STDERR")" "$work/$name.stderr" | head -20; status=1
+fi
 if [ "$rc" -ne 0 ] && ls "$out"* >/dev/null 2>&1; then
     echo "a failed command left $(ls "$out"*)"; status=1
 fi

@@ -51,12 +51,12 @@ TEST(ChangeJournal, ScaleOfAWordMapUndoneAndRedoneByteForByte) {
     const Bytes before = f.Work();
     CScriptedValueDialogs dialogs;
     ScaleRequest scale;
-    scale.dMultiply = 1.37;
+    scale.dMultiply = 0.37; // every value stays within the word
     scale.dAdd = 11;
     dialogs.m_Scales.push_back(scale);
     {
         CChangeStep step(f.doc, "Scale");
-        ASSERT_EQ(m->ScaleBlock(0, 63, 0, 63, dialogs), 0);
+        ASSERT_EQ(m->ScaleBlock(0, 63, 0, 63, dialogs).nResult, 0);
     }
     const Bytes after = f.Work();
     const long nChanged = std::inner_product(before.begin(), before.end(), after.begin(), 0L,

@@ -143,4 +143,29 @@ TEST_F(DifferencesFixture, DefinitionAndReferenceChangesCompareAnew) {
     EXPECT_TRUE(diff.Unowned().empty());
 }
 
+TEST_F(DifferencesFixture, RowsInBothOrdersAndStepping) {
+    CDifferences& diff = doc.Differences();
+    // By change: the map (a change from 0), the function (40 %), the parameter (25 %),
+    // then the ranges, longest first.
+    std::vector<DifferenceRow> rows = diff.Rows();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0].pItem->pItem, map);
+    EXPECT_EQ(rows[1].pItem->pItem, func);
+    EXPECT_EQ(rows[2].pItem->pItem, param);
+    EXPECT_EQ(rows[3].pRange->nStart, 0x80);
+    diff.SetOrder(DifferenceOrder::ByAddress);
+    rows = diff.Rows();
+    std::vector<int> addresses;
+    for (const DifferenceRow& r : rows)
+        addresses.push_back(r.Address());
+    EXPECT_EQ(addresses, (std::vector<int>{0x10, 0x20, 0x25, 0x40, 0x80, 0xFF}));
+
+    EXPECT_EQ(diff.StepCurrent(1)->Address(), 0x10);
+    EXPECT_EQ(diff.StepCurrent(1)->Address(), 0x20);
+    EXPECT_EQ(diff.StepCurrent(-2)->Address(), 0xFF); // wraps
+    doc.WriteValue(0xFF, 0x01, 0); // the current row goes: the next step starts afresh
+    EXPECT_EQ(diff.StepCurrent(1)->Address(), 0x10);
+    EXPECT_EQ(&doc.Differences(), &diff);
+}
+
 } // namespace

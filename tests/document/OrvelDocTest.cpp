@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Hints = std::vector<int>;
@@ -188,6 +190,40 @@ TEST(OrvelDoc, SortByAddressThenDeleteDuplicates) {
     EXPECT_EQ(Names(f.doc.m_Maps), (std::vector<std::string>{"Z", "X"}));
     EXPECT_EQ(f.view.Hints(), (Hints{112, 112, 112, 110, 110, 110, 112}));
     EXPECT_EQ(f.view.entries.back().pObject, y);
+}
+
+// A view that follows changes of many items sees one 140 before and one 141 after every
+// per-item hint of a sort or of Delete Duplicates (which sorts first); the others see the
+// per-item hints alone.
+TEST(OrvelDoc, ChangesOfManyItemsAreAnnouncedOnceToTheViewsThatFollowThem) {
+    struct Case {
+        const char* pszName;
+        void (COrvelDoc::*run)();
+        size_t nItemHints;
+    };
+    for (const Case& c : {Case{"by name", &COrvelDoc::SortByName, 6},
+                          Case{"by address", &COrvelDoc::SortByAddress, 6},
+                          Case{"duplicates", &COrvelDoc::DeleteDuplicates, 7}}) {
+        SCOPED_TRACE(c.pszName);
+        DocFixture f;
+        HintRecorder follower;
+        follower.bFollowsListsChanges = true;
+        f.doc.AttachView(&follower);
+        for (int i = 0; i < 3; ++i) {
+            CParamRes* p = f.doc.AddParam();
+            p->m_strName = std::string(1, static_cast<char>('c' - i));
+            p->m_nAddress = i == 2 ? 0 : 0x10;
+        }
+        (f.doc.*c.run)();
+        const Hints hints = follower.Hints();
+        ASSERT_EQ(hints.size(), c.nItemHints + 2);
+        EXPECT_EQ(hints.front(), HINT_LISTS_CHANGING);
+        EXPECT_EQ(hints.back(), HINT_LISTS_CHANGED);
+        EXPECT_EQ(std::count(hints.begin(), hints.end(), HINT_LISTS_CHANGING), 1);
+        EXPECT_EQ(std::count(hints.begin(), hints.end(), HINT_LISTS_CHANGED), 1);
+        EXPECT_EQ(f.view.Hints(), Hints(hints.begin() + 1, hints.end() - 1));
+        f.doc.DetachView(&follower);
+    }
 }
 
 TEST(OrvelDoc, DeleteDuplicatesKeepsTheFirstOfEachAddress) {

@@ -74,10 +74,15 @@ TEST(ResDefFile, BinaryFileWithoutSectionsIsNotADefinition) {
 
 TEST(ResDefFile, HintSequenceOfLoading) {
     RdtFixture f;
+    HintRecorder follower; // a view that follows changes of many items
+    follower.bFollowsListsChanges = true;
+    f.doc.AttachView(&follower);
     ASSERT_EQ(f.Load("BEGIN MAP \"m\"\nEND\nBEGIN PARAM \"p\"\nEND\nBEGIN FUNC \"f\"\nEND\n"
                      "BEGIN CHECKSUM \"c\"\nEND\n"),
               0);
     EXPECT_EQ(f.view.Hints(), (Hints{110, 100, 120, 130, 20}));
+    EXPECT_EQ(follower.Hints(), (Hints{140, 110, 100, 120, 130, 141, 20}));
+    f.doc.DetachView(&follower);
     EXPECT_EQ(f.view.entries[0].pObject, f.doc.m_Maps[0].get());
     // A second file adds its items but keeps the name, the version and sends no 20.
     f.view.entries.clear();

@@ -102,7 +102,7 @@ private slots:
         m_pDir.reset();
     }
 
-    void ctrlZInTheParameterViewTakesBackAnInc() {
+    void ctrlZInTheParameterViewTakesBackADec() {
         CProject& project = *Project();
         COrvelDoc& doc = project.Doc();
         QVERIFY(!LoadImageCopy(project, "work.bin").empty());
@@ -122,22 +122,22 @@ private slots:
                  QStringList({"&Undo\tCtrl+Z (off)", "&Redo\tCtrl+Y (off)", "-"}));
 
         const Bytes before = doc.m_Image[0].m_pData;
-        QTest::keyClick(pView, Qt::Key_Plus);
+        QTest::keyClick(pView, Qt::Key_Minus); // "+" would stay at the word's largest value
         const Bytes after = doc.m_Image[0].m_pData;
         QVERIFY(after != before);
         QCOMPARE(pFrame->windowTitle(), project.Title() + "* - Parameters");
         QCOMPARE(ShownTexts(TopMenu(Frame()->menuBar(), "&Edit")).mid(0, 2),
-                 QStringList({"&Undo Inc Data\tCtrl+Z", "&Redo\tCtrl+Y (off)"}));
+                 QStringList({"&Undo Dec Data\tCtrl+Z", "&Redo\tCtrl+Y (off)"}));
 
         QTest::keyClick(pView, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(doc.m_Image[0].m_pData == before);
         QCOMPARE(pFrame->windowTitle(), project.Title() + " - Parameters"); // clean again
         QCOMPARE(ShownTexts(TopMenu(Frame()->menuBar(), "&Edit")).mid(0, 2),
-                 QStringList({"&Undo\tCtrl+Z (off)", "&Redo Inc Data\tCtrl+Y"}));
+                 QStringList({"&Undo\tCtrl+Z (off)", "&Redo Dec Data\tCtrl+Y"}));
         // The overview's menu 129 offers the same history.
         Frame()->Workspace()->setActiveSubWindow(project.Frames().front());
         QCOMPARE(ShownTexts(TopMenu(Frame()->menuBar(), "&Edit")).mid(0, 2),
-                 QStringList({"&Undo\tCtrl+Z (off)", "&Redo Inc Data\tCtrl+Y"}));
+                 QStringList({"&Undo\tCtrl+Z (off)", "&Redo Dec Data\tCtrl+Y"}));
         Frame()->Workspace()->setActiveSubWindow(pFrame);
         pView->setFocus();
 

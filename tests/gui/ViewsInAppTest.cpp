@@ -108,10 +108,11 @@ private slots:
             QTest::keyClick(pView, Qt::Key_Down);
         CParamRes* p = Doc().m_Params[2].get();
         const int nBefore = p->ReadRaw(0);
+        QCOMPARE(nBefore, 0xFFFF); // at the word's largest value "+" leaves it there
         QTest::keyClick(pView, Qt::Key_Plus);
-        QCOMPARE(p->ReadRaw(0), (nBefore + 25) & 0xFFFF);
+        QCOMPARE(p->ReadRaw(0), 0xFFFF);
         QTest::keyClick(pView, Qt::Key_Minus);
-        QCOMPARE(p->ReadRaw(0), nBefore);
+        QCOMPARE(p->ReadRaw(0), 0xFFFF - 25);
         m_pApp->MainFrame()->UpdateActions();
         QVERIFY(m_pApp->MainFrame()->Action(ParamCmd::kIncData)->isEnabled());
 

@@ -184,19 +184,43 @@ TEST(FuncRes, AutoScaleTakesTheInnerEndValuesAndLimitsToTheEndPoints) {
 TEST(FuncRes, EnterValueResultsAndOrder) {
     PointFixture p({10, 20}, {30, 40});
     CScriptedValueDialogs dialogs;
-    EXPECT_EQ(p.fn->EnterValue(2, dialogs), -1);
-    EXPECT_EQ(p.fn->EnterValue(-1, dialogs), -2);
-    EXPECT_EQ(p.fn->EnterValue(1, dialogs), 1);
+    EXPECT_EQ(p.fn->EnterValue(2, dialogs).nResult, -1);
+    EXPECT_EQ(p.fn->EnterValue(-1, dialogs).nResult, -2);
+    EXPECT_EQ(p.fn->EnterValue(1, dialogs).nResult, 1);
     EXPECT_EQ(dialogs.m_LastPoint.dX, 20);
     EXPECT_EQ(dialogs.m_LastPoint.dY, 40);
     dialogs.m_Points = {{11.9, 12.5}};
     p.view.entries.clear();
-    EXPECT_EQ(p.fn->EnterValue(1, dialogs), 0);
-    EXPECT_EQ(p.fn->ReadRaw(1, 0, 0), 11);
-    EXPECT_EQ(p.fn->ReadRaw(1, 1, 0), 12);
-    ASSERT_EQ(p.view.entries.size(), 8u); // x bytes 4, 5 first, then y bytes 6, 7
+    EXPECT_EQ(p.fn->EnterValue(1, dialogs).nResult, 0);
+    EXPECT_EQ(p.fn->ReadRaw(1, 0, 0), 12);
+    EXPECT_EQ(p.fn->ReadRaw(1, 1, 0), 13); // 12.5: a tie goes away from zero
+    ASSERT_EQ(p.view.entries.size(), 8u);  // x bytes 4, 5 first, then y bytes 6, 7
     EXPECT_EQ(p.view.entries[0].nValue, 4);
     EXPECT_EQ(p.view.entries[4].nValue, 6);
+}
+
+TEST(FuncRes, APointWithOneValueTheAxisCannotHoldWritesNeither) {
+    PointFixture p({10, 20}, {30, 40});
+    p.fn->m_strName = "Load scale";
+    p.fn->m_Y.m_strFormat = "%.0f";
+    CScriptedValueDialogs dialogs;
+    dialogs.m_Points = {{15.0, 70000.0}};
+    const ValueWrite written = p.fn->EnterValue(1, dialogs);
+    EXPECT_TRUE(written.Refused());
+    EXPECT_TRUE(p.view.entries.empty());
+    EXPECT_EQ(written.refusal.Text(), "Cannot store 70000 in \"Load scale\" at y of point 2: it "
+                                      "holds 0 to 65535. Nothing was written.");
+    // A raw value of another type from the clipboard is refused too.
+    ValueClipboard::Instance().Reset(2, 1);
+    ValueClipboard::Instance().Set(1, 0, -1);
+    EXPECT_TRUE(p.fn->PastePoints(0, 0).Refused());
+    EXPECT_TRUE(p.view.entries.empty());
+    // Steps stop at the limits, on each axis by its own step.
+    p.fn->StepPoints(0, 1, -15, 65500);
+    EXPECT_EQ(p.fn->ReadRaw(0, 0, 0), 0);
+    EXPECT_EQ(p.fn->ReadRaw(1, 0, 0), 5);
+    EXPECT_EQ(p.fn->ReadRaw(0, 1, 0), 65530);
+    EXPECT_EQ(p.fn->ReadRaw(1, 1, 0), 65535);
 }
 
 TEST(FuncRes, CopyAndPastePoints) {
@@ -217,7 +241,7 @@ TEST(FuncRes, ScaleYScalesOnlyY) {
     PointFixture p({10, 20, 30}, {100, 200, 300});
     CScriptedValueDialogs dialogs;
     dialogs.m_Scales = {ScaleRequest{0.5, 1.0, 100.0, true}};
-    EXPECT_EQ(p.fn->ScaleY(1, 2, dialogs), 0);
+    EXPECT_EQ(p.fn->ScaleY(1, 2, dialogs).nResult, 0);
     EXPECT_FALSE(dialogs.m_LastScale.bCopyBefore);
     EXPECT_EQ(p.fn->ReadRaw(0, 1, 0), 100);
     EXPECT_EQ(p.fn->ReadRaw(1, 1, 0), 151);

@@ -199,21 +199,64 @@ TEST(MapRes, ScaleBlockAroundPivot) {
         BlockFixture b;
         b.Poke(0, 0, {110});
         b.dialogs.m_Scales = {ScaleRequest{2.0, 0.0, pivot, false}};
-        EXPECT_EQ(b.map->ScaleBlock(0, 0, 0, 0, b.dialogs), 0);
+        EXPECT_EQ(b.map->ScaleBlock(0, 0, 0, 0, b.dialogs).nResult, 0);
         EXPECT_EQ(b.Peek(0, 0), expected) << pivot;
         EXPECT_EQ(b.dialogs.m_LastScale.dMultiply, 1.0);
         EXPECT_TRUE(b.dialogs.m_LastScale.bCopyBefore);
     }
 }
 
-TEST(MapRes, ScaleWithDefaultsClampsValuesOutsideTheDisplayLimits) {
+TEST(MapRes, ScaleScalesTheValuesNotTheDisplayLimits) {
     BlockFixture b;
     b.map->m_dMax = 100; // shown values end at 150
     b.Poke(0, 0, {200, 50});
     b.dialogs.m_Scales = {ScaleRequest{}};
     b.map->ScaleBlock(0, 1, 0, 0, b.dialogs);
-    EXPECT_EQ(b.Peek(0, 0), 150);
+    EXPECT_EQ(b.Peek(0, 0), 200);
     EXPECT_EQ(b.Peek(0, 1), 50);
+}
+
+TEST(MapRes, BlockWithOneValueTheTypeCannotHoldWritesNothing) {
+    BlockFixture b;
+    b.map->m_strName = "Base fuel";
+    b.map->m_dScale = 1.0 / 128;
+    b.map->m_strFormat = "%5.3f";
+    b.Poke(0, 0, {100, 120, 127, 128});
+    // Scaling by 2 takes the last cell past 1.992 (raw 255): the whole block stays.
+    b.dialogs.m_Scales = {ScaleRequest{2.0, 0.0, 0.0, true}};
+    ValueClipboard::Instance().Reset(0, 0);
+    const ValueWrite scaled = b.map->ScaleBlock(0, 1, 0, 1, b.dialogs);
+    EXPECT_TRUE(scaled.Refused());
+    EXPECT_TRUE(b.view.entries.empty());
+    EXPECT_TRUE(ValueClipboard::Instance().IsEmpty()); // no "copy before" either
+    EXPECT_EQ(scaled.refusal.Text(), "Cannot store 2 in \"Base fuel\" at column 2, row 2: it "
+                                     "holds 0.000 to 1.992. Nothing was written.");
+    // Pasted text: every bad cell counts, the first three are named.
+    const ValueWrite pasted = b.map->WriteValues(0, 0, {5.0, -1.0, 2.5, 3.0}, 2);
+    EXPECT_TRUE(pasted.Refused());
+    EXPECT_EQ(pasted.refusal.Text(0),
+              "Cannot store 4 values in \"Base fuel\": 5 at column 0, row 0; -1 at column 1, "
+              "row 0; 2.5 at column 0, row 1 and 1 more. It holds 0.000 to 1.992. Nothing was "
+              "written.");
+    EXPECT_TRUE(b.view.entries.empty());
+    // Near values are stored as the nearest raw value: 0.999 is 1.000 (raw 128), not 0.992.
+    EXPECT_FALSE(b.map->WriteValues(0, 0, {0.999, 0.9, 0.85, 1.992}, 2).Refused());
+    EXPECT_EQ(b.Peek(0, 0), 128);
+    EXPECT_EQ(b.Peek(0, 1), 115);
+    EXPECT_EQ(b.Peek(0, 2), 109);
+    EXPECT_EQ(b.Peek(0, 3), 255);
+}
+
+TEST(MapRes, IncAndDecStopAtTheTypesLimits) {
+    BlockFixture b;
+    b.map->m_nType = 0x11;
+    b.Poke(0, 0, {0x7E, 0x80, 0x00, 0xFF});
+    b.map->StepBlock(0, 1, 0, 1, 5);
+    EXPECT_EQ(b.Peek(0, 0), 0x7F); // 126 + 5 stops at 127
+    EXPECT_EQ(b.Peek(0, 1), 0x85); // -128 + 5
+    b.map->StepBlock(0, 1, 0, 1, -300);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(b.Peek(0, i), 0x80) << i; // all at -128
 }
 
 TEST(MapRes, CopyBeforeScaleThenPasteRestores) {
@@ -232,7 +275,8 @@ TEST(MapRes, BlendWeights) {
         int w1, w2;
         int expected;
     };
-    for (const Case& c : {Case{50, 50, 15}, Case{100, 0, 10}, Case{0, 100, 21}, Case{1, 3, 18}}) {
+    // The weighted mean, stored as the nearest raw value (15.5 is a tie: away from zero).
+    for (const Case& c : {Case{50, 50, 16}, Case{100, 0, 10}, Case{0, 100, 21}, Case{1, 3, 18}}) {
         BlockFixture b;
         b.Poke(0, 0, {10});
         b.Poke(1, 0, {21});
@@ -241,7 +285,7 @@ TEST(MapRes, BlendWeights) {
         answer.nWeight[1] = c.w2;
         answer.bCopyBefore = false;
         b.dialogs.m_Blends = {answer};
-        EXPECT_EQ(b.map->BlendBlock(0, 0, 0, 0, b.dialogs), 0);
+        EXPECT_EQ(b.map->BlendBlock(0, 0, 0, 0, b.dialogs).nResult, 0);
         EXPECT_EQ(b.dialogs.m_LastBlend.nImages, 2);
         EXPECT_EQ(b.Peek(0, 0), c.expected) << c.w1 << "/" << c.w2;
     }
@@ -254,7 +298,7 @@ TEST(MapRes, BlendWithAllWeightsZeroWritesNothing) {
     BlendRequest answer;
     answer.nWeight[0] = 0;
     b.dialogs.m_Blends = {answer};
-    EXPECT_EQ(b.map->BlendBlock(0, 1, 0, 1, b.dialogs), 1);
+    EXPECT_EQ(b.map->BlendBlock(0, 1, 0, 1, b.dialogs).nResult, 1);
     EXPECT_TRUE(b.view.entries.empty());
     EXPECT_EQ(ValueClipboard::Instance().Columns(), 1); // no copy either
 }
@@ -270,13 +314,16 @@ TEST(MapRes, BlendIgnoresWeightsOfMemoriesNotLoaded) {
     EXPECT_EQ(b.Peek(0, 0), 10);
 }
 
-TEST(MapRes, PasteKeepsLowByteIntoAByteMapAndNeverWritesMissingValues) {
+TEST(MapRes, PasteRefusesRawValuesTheTypeCannotHoldAndNeverWritesMissingValues) {
     BlockFixture b;
     ValueClipboard& clip = ValueClipboard::Instance();
     clip.Reset(1, 1);
     clip.Set(0, 0, -2); // from a signed word map
     b.Poke(0, 0, {9, 9, 9, 9});
-    b.map->PasteBlock(0, 1, 0, 1); // a larger block than the clipboard
+    EXPECT_TRUE(b.map->PasteBlock(0, 1, 0, 1).Refused());
+    EXPECT_TRUE(b.view.entries.empty());
+    clip.Set(0, 0, 0xFE);
+    EXPECT_FALSE(b.map->PasteBlock(0, 1, 0, 1).Refused()); // a larger block than the clipboard
     EXPECT_EQ(b.Peek(0, 0), 0xFE);
     EXPECT_EQ(b.Peek(0, 1), 9);
     EXPECT_EQ(b.Peek(0, 2), 9);
@@ -297,12 +344,12 @@ TEST(MapRes, EnterValueUsesDialog169) {
     BlockFixture b;
     b.Poke(0, 3, {4});
     b.dialogs.m_Values = {99.7};
-    EXPECT_EQ(b.map->EnterValue(1, 1, b.dialogs), 0);
+    EXPECT_EQ(b.map->EnterValue(1, 1, b.dialogs).nResult, 0);
     EXPECT_EQ(b.dialogs.m_nLastDialogId, 169);
     EXPECT_EQ(b.dialogs.m_dLastPreset, 4.0);
-    EXPECT_EQ(b.Peek(0, 3), 99);
-    EXPECT_EQ(b.map->EnterValue(1, 1, b.dialogs), 1);
-    EXPECT_EQ(b.map->EnterValue(2, 0, b.dialogs), 1); // outside the map
+    EXPECT_EQ(b.Peek(0, 3), 100);
+    EXPECT_EQ(b.map->EnterValue(1, 1, b.dialogs).nResult, 1);
+    EXPECT_EQ(b.map->EnterValue(2, 0, b.dialogs).nResult, 1); // outside the map
 }
 
 TEST(MapRes, ReverseLabels) {

@@ -80,7 +80,7 @@ TEST(ParamRes, DisplayRuleShowsRawValueForNonRealFormats) {
         EXPECT_EQ((p.m_strFormat = c.format, p.DisplayText(0)), c.shown) << c.format;
 }
 
-TEST(ParamRes, EnterValueTruncatesAndCancelWritesNothing) {
+TEST(ParamRes, EnterValueStoresTheNearestRawValueAndCancelWritesNothing) {
     DocFixture f;
     f.AddImage(8);
     CParamRes& p = *f.doc.AddParam();
@@ -88,26 +88,36 @@ TEST(ParamRes, EnterValueTruncatesAndCancelWritesNothing) {
     f.Poke(0, 3, {7});
     CScriptedValueDialogs dialogs;
     dialogs.m_Values = {3.99};
-    EXPECT_EQ(p.EnterValue(dialogs), 0);
+    EXPECT_EQ(p.EnterValue(dialogs).nResult, 0);
     EXPECT_EQ(dialogs.m_nLastDialogId, 170);
     EXPECT_EQ(dialogs.m_dLastPreset, 7.0);
-    EXPECT_EQ(f.Peek(0, 3), 3);
+    EXPECT_EQ(f.Peek(0, 3), 4);
     EXPECT_EQ(f.view.Hints(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(p.EnterValue(dialogs), 1); // empty queue = Cancel
-    EXPECT_EQ(f.Peek(0, 3), 3);
+    EXPECT_EQ(p.EnterValue(dialogs).nResult, 1); // empty queue = Cancel
+    EXPECT_EQ(f.Peek(0, 3), 4);
     EXPECT_EQ(f.view.Hints().size(), 2u);
 }
 
-TEST(ParamRes, WritesKeepLowBitsOnly) {
+TEST(ParamRes, ValuesTheTypeCannotHoldAreRefusedAndStepsStopAtItsLimits) {
     DocFixture f;
     f.AddImage(8);
     CParamRes& p = *f.doc.AddParam();
-    for (auto [value, stored] : {std::pair{300.0, 44}, std::pair{-1.0, 255}}) {
+    p.m_strName = "Speed limit";
+    f.Poke(0, 0, {9});
+    for (double value : {300.0, -1.0}) {
         CScriptedValueDialogs dialogs;
         dialogs.m_Values = {value};
-        p.EnterValue(dialogs);
-        EXPECT_EQ(f.Peek(0, 0), stored) << value;
+        const ValueWrite written = p.EnterValue(dialogs);
+        EXPECT_TRUE(written.Refused()) << value;
+        EXPECT_EQ(f.Peek(0, 0), 9) << value;
     }
+    EXPECT_TRUE(f.view.Hints().empty());
+    EXPECT_EQ(p.SetValue(300.0).refusal.Text(),
+              "Cannot store 300 in \"Speed limit\": it holds 0.00 to 255.00. Nothing was written.");
+    p.StepValue(250);
+    EXPECT_EQ(f.Peek(0, 0), 255);
+    p.StepValue(-1000);
+    EXPECT_EQ(f.Peek(0, 0), 0);
 }
 
 TEST(ParamRes, DefinitionDialogEditsACopyAndHintsOnOk) {

@@ -1,9 +1,9 @@
-// The formula table both ways, truncation, the display clamp, MakeFormat and default IDs.
+// The formula table both ways, the display clamp, MakeFormat and default IDs.
 #include "resources/Scaling.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <cmath>
 
 namespace {
 
@@ -23,31 +23,23 @@ TEST(Formula, ForwardTable) {
             << "formula " << c.formula << " raw " << c.raw;
 }
 
-TEST(Formula, InverseTableTruncatesTowardZero) {
+TEST(Formula, InverseTableBeforeRounding) {
     struct Case {
         double eng;
         int formula;
         double scale, offset;
-        int expected;
+        double expected;
     } cases[] = {
-        {2.9, 0, 1.0, 0.0, 2},     {-2.9, 0, 1.0, 0.0, -2},
-        {21.0, 0, 2.0, 1.0, 10},   {6.0, 1, 2.0, 1.0, 10},
-        {21.0, 2, 2.0, 1.0, 10},   {4.0, 3, 10.0, 0.0, 2},
-        {1.0, 3, 10.0, 1.0, 0},    {80.0, 4, 2.0, 100.0, 10},
-        {95.0, 5, 2.0, 100.0, 10}, {80.0, 6, 2.0, 100.0, 10},
-        {5.0, 7, 20.0, 5.0, 0},    {1.0, 7, 20.0, 5.0, 5},
-        {300.0, 0, 1.0, 0.0, 300}, {2.0, 8, 1.0, 0.0, 0},
-        {2.0, -1, 1.0, 0.0, 0},    {2.0, 0, static_cast<double>(0.1f), 0.0, 19},
+        {2.9, 0, 1.0, 0.0, 2.9},   {-2.9, 0, 1.0, 0.0, -2.9}, {21.0, 0, 2.0, 1.0, 10},
+        {6.0, 1, 2.0, 1.0, 10},    {21.0, 2, 2.0, 1.0, 10},   {4.0, 3, 10.0, 0.0, 2.5},
+        {80.0, 4, 2.0, 100.0, 10}, {95.0, 5, 2.0, 100.0, 10}, {80.0, 6, 2.0, 100.0, 10},
+        {1.0, 7, 20.0, 5.0, 5},    {2.0, 8, 1.0, 0.0, 0},     {2.0, -1, 1.0, 0.0, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(EngToRaw(c.eng, c.formula, c.scale, c.offset), c.expected)
+        EXPECT_DOUBLE_EQ(FormulaToRaw(c.eng, c.formula, c.scale, c.offset), c.expected)
             << "formula " << c.formula << " eng " << c.eng;
-}
-
-TEST(Formula, UnrepresentableInverseIsDefined) {
-    EXPECT_EQ(EngToRaw(1.0, 0, 0.0, 0.0), INT_MIN); // division by a zero scale
-    EXPECT_EQ(EngToRaw(1e300, 0, 1.0, 0.0), INT_MIN);
-    EXPECT_EQ(EngToRaw(-1e300, 1, 1.0, 0.0), INT_MIN);
+    // At its Offset a reciprocal formula has no finite raw value.
+    EXPECT_TRUE(std::isinf(FormulaToRaw(1.0, 3, 10.0, 1.0)));
 }
 
 TEST(MapClamp, HalfARangeBeyondMinAndMax) {

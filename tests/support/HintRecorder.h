@@ -28,5 +28,7 @@ struct HintRecorder : CDocView {
             out.push_back(e.nHint);
         return out;
     }
+    bool FollowsListsChanges() const override { return bFollowsListsChanges; }
     std::vector<Entry> entries;
+    bool bFollowsListsChanges = false; // also records hints 140 and 141
 };

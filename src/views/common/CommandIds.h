@@ -71,6 +71,12 @@ constexpr int kNewEmulator = 32808;
 constexpr int kNewDataAqu = 32809;
 constexpr int kNewKali = 32852;
 constexpr int kKestrom = 32876;
+constexpr int kNewDifferences = 32970; // "&Differences\tCtrl+D"
+
+// Differences of memory 1 from a reference slot, from any view.
+constexpr int kNextDifference = 32971;    // "Ne&xt Difference\tF3"
+constexpr int kPrevDifference = 32972;    // "Pre&vious Difference\tShift+F3"
+constexpr int kCopyFromReference = 32973; // "Copy From &Reference": the selected rows
 
 // Item commands shared by the overview and the item views.
 constexpr int kData = 32890;       // "&Data...\tEnter"
@@ -91,4 +97,5 @@ constexpr int kEmulator = 135;
 constexpr int kDataAqu = 136;
 constexpr int kKali = 141;
 constexpr int kKestrom = 142;
+constexpr int kDifferences = 143;
 } // namespace ViewKindId

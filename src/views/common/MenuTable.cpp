@@ -120,7 +120,12 @@ CMenuTable OverviewMenu() {
          Item("Delete D&uplicates", Cmd::kDeleteDuplicates),
          Item("Nor&malize All", Cmd::kNormalizeAll), Item("&AutoScale All", Cmd::kAutoScaleAll),
          Sep(), Item("&Correct Checksums", Cmd::kCorrectChecksums)});
-    return {ProjectFilePopup(), edit,          ViewPopup(), EmulatorPopup(),
+    CMenuItem view = ViewPopup();
+    view.children.push_back(Sep());
+    view.children.push_back(Item("&Differences\tCtrl+D", Cmd::kNewDifferences));
+    view.children.push_back(Item("Ne&xt Difference\tF3", Cmd::kNextDifference));
+    view.children.push_back(Item("Pre&vious Difference\tShift+F3", Cmd::kPrevDifference));
+    return {ProjectFilePopup(), edit,          view,       EmulatorPopup(),
             LevelPopup(),       WindowPopup(), HelpPopup()};
 }
 
@@ -141,7 +146,10 @@ CKeyTable MainKeys() {
             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), Cmd::kEditRedo},
             {QKeySequence(Qt::Key_F1), Cmd::kHelp},
             {QKeySequence(Qt::SHIFT | Qt::Key_F1), Cmd::kContextHelp},
-            {QKeySequence(Qt::ALT | Qt::Key_F12), Cmd::kNextBackground}};
+            {QKeySequence(Qt::ALT | Qt::Key_F12), Cmd::kNextBackground},
+            {QKeySequence(Qt::CTRL | Qt::Key_D), Cmd::kNewDifferences},
+            {QKeySequence(Qt::Key_F3), Cmd::kNextDifference},
+            {QKeySequence(Qt::SHIFT | Qt::Key_F3), Cmd::kPrevDifference}};
 }
 
 const CViewCommands& OverviewCommands() {

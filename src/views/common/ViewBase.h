@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class COrvelDoc;
+class CResource;
+struct ItemDifference;
 class QPainter;
 class QPrinter;
 
@@ -53,6 +55,13 @@ public:
     // calls it on the new view before it is sized and given its first update, then paints
     // it through PaintView; File > "Save Picture..." paints the view as it stands.
     virtual bool SetRenderFace(const QString& strMode) { return strMode.isEmpty(); }
+
+    // Whether the view shows the item (a map view its map, the parameter list every
+    // parameter), so that the differences can show it there instead of a new window.
+    virtual bool ShowsItem(const CResource*) const { return false; }
+    // Selects what differs of an item the view shows: the differing cells or points, or
+    // the parameter's row.
+    virtual void SelectDifference(const ItemDifference&) {}
 
     // CCommandTarget: a view handles no command unless it says so.
     bool HandlesCommand(int) const override { return false; }

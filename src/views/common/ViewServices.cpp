@@ -2,6 +2,7 @@
 
 #include "base/UserPrompts.h"
 #include "resources/ResourceDialogs.h"
+#include "resources/ValueWrite.h"
 #include "views/common/FileDialogs.h"
 #include "views/common/ViewBase.h"
 
@@ -54,4 +55,8 @@ bool CViewServices::ExecuteViewCommand(CViewBase& view, int nId) {
     if (!view.HandlesCommand(nId) || !view.IsCommandEnabled(nId)) return false;
     view.ExecuteCommand(nId);
     return true;
+}
+
+void ReportRefusal(const ValueWrite& written) {
+    if (written.Refused()) ViewServices().Prompts().ShowMessage(written.refusal.Text());
 }

@@ -7,6 +7,8 @@ class CUserPrompts;
 class ValueDialogs;
 class DefinitionDialogs;
 class CFileDialogs;
+struct ValueWrite;
+struct DifferenceRow;
 class CViewBase;
 
 // What a view may ask of the program around it. The shell implements it; views reach it
@@ -22,6 +24,10 @@ public:
     // Opens a new window of a view kind (its resource number, ViewKindId) on the document
     // and gives it its first update. False when the kind is unknown.
     virtual bool OpenView(COrvelDoc& doc, int nKindId) = 0;
+    // Shows one row of the differences: the item's window (an open one when there is one,
+    // else a new one) with its differing cells or points selected, or the hex view at an
+    // unowned range.
+    virtual void ShowDifference(COrvelDoc&, const DifferenceRow&) {}
     // Carries out a command of the view's own (a key the window received itself) the way
     // the program carries out every command: when the view handles it and it is enabled,
     // as one step of the history. False when it was not carried out. Without a program
@@ -41,6 +47,8 @@ public:
 
 CViewServices& ViewServices();
 void SetViewServices(CViewServices* pServices);
+// Tells the tuner why a command wrote nothing, when a value could not be stored.
+void ReportRefusal(const ValueWrite& written);
 
 // Shows the busy cursor for one scope.
 class CBusyCursor {

@@ -181,6 +181,7 @@ void CKestromView::OnInitialUpdate() {
     m_Timer.start();
     LoadLists();
     RefreshPortDevices();
+    RefreshStatus(); // the status line is right from the first paint, not a tick later
 }
 
 void CKestromView::OnUpdate(CDocView*, int nHint, void*) {

@@ -407,11 +407,7 @@ void CFuncView::ExtendSelectionBy(int nDelta) {
 int CFuncView::AdjustSelection(int dx, int dy) {
     if (!m_pFunc) return -1;
     if (Document()->m_nCount <= 0) return -2;
-    COrvelDoc& doc = *Document();
-    for (int i = m_nSelStart; i <= m_nSelEnd && i < Size(); ++i) {
-        doc.AdjustValue(m_pFunc->PointAddress(i, CFuncRes::kAxisX), m_pFunc->m_X.m_nType, dx);
-        doc.AdjustValue(m_pFunc->PointAddress(i, CFuncRes::kAxisY), m_pFunc->m_Y.m_nType, dy);
-    }
+    m_pFunc->StepPoints(m_nSelStart, std::min(m_nSelEnd, Size() - 1), dx, dy);
     return 0;
 }
 

@@ -62,6 +62,8 @@ public:
     void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
     void PaintView(QPainter& painter, const QRect& rcArea) override;
     bool SetRenderFace(const QString& strMode) override;
+    bool ShowsItem(const CResource* pItem) const override;
+    void SelectDifference(const ItemDifference& diff) override;
 
     // Operations.
     int LoadFunction();

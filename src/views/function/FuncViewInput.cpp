@@ -101,7 +101,7 @@ void CFuncView::ExecuteCommand(int nId) {
     const FuncAxis& y = m_pFunc->m_Y;
     switch (nId) {
     case Cmd::kData:
-        m_pFunc->EnterValue(m_nSelStart, ViewServices().ValueDialogsFor());
+        ReportRefusal(m_pFunc->EnterValue(m_nSelStart, ViewServices().ValueDialogsFor()));
         break;
     case FuncCmd::kIncY:
         AdjustSelection(0, y.m_nAdjust);
@@ -128,7 +128,7 @@ void CFuncView::ExecuteCommand(int nId) {
         AdjustSelection(Geometry::Negate(x.m_nAltAdjust), 0);
         break;
     case FuncCmd::kScale:
-        m_pFunc->ScaleY(m_nSelStart, m_nSelEnd, ViewServices().ValueDialogsFor());
+        ReportRefusal(m_pFunc->ScaleY(m_nSelStart, m_nSelEnd, ViewServices().ValueDialogsFor()));
         break;
     case Cmd::kEditCopy:
         CopyPointsWithText();
@@ -137,7 +137,7 @@ void CFuncView::ExecuteCommand(int nId) {
         CopyFrom();
         break;
     case Cmd::kEditPaste:
-        m_pFunc->PastePoints(m_nSelStart, m_nSelEnd);
+        ReportRefusal(m_pFunc->PastePoints(m_nSelStart, m_nSelEnd));
         break;
     case Cmd::kEditPasteText:
         PasteText();
@@ -181,7 +181,7 @@ void CFuncView::CopyFrom() {
     const int nSlot = request.nSource + 1;
     if (nSlot < 1 || nSlot >= Document()->m_nCount || !m_pFunc) return;
     m_pFunc->CopyPoints(m_nSelStart, m_nSelEnd, nSlot);
-    if (request.bPaste) m_pFunc->PastePoints(m_nSelStart, m_nSelEnd);
+    if (request.bPaste) ReportRefusal(m_pFunc->PastePoints(m_nSelStart, m_nSelEnd));
 }
 
 // Paste Text: y values (one column) or x and y (two columns) from the system clipboard into
@@ -204,16 +204,10 @@ void CFuncView::PasteText() {
                                 .toStdString());
         return;
     }
-    CFuncRes& f = *m_pFunc;
-    for (int r = 0; r < parsed.Rows(); ++r) {
-        const int i = m_nSelStart + r;
-        if (parsed.nColumns == 2) {
-            f.WriteRaw(i, CFuncRes::kAxisX, PointText::RawFromText(f.m_X, parsed.first[r]));
-            f.WriteRaw(i, CFuncRes::kAxisY, PointText::RawFromText(f.m_Y, parsed.second[r]));
-        } else {
-            f.WriteRaw(i, CFuncRes::kAxisY, PointText::RawFromText(f.m_Y, parsed.first[r]));
-        }
-    }
+    const bool bPairs = parsed.nColumns == 2;
+    ReportRefusal(m_pFunc->WritePoints(m_nSelStart, bPairs ? parsed.first.data() : nullptr,
+                                       bPairs ? parsed.second.data() : parsed.first.data(),
+                                       parsed.Rows()));
 }
 
 // A hex view on the table of the lower-addressed axis (y when both start together).

@@ -1,7 +1,5 @@
 #include "views/function/PointText.h"
 
-#include "resources/FuncRes.h"
-
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -58,19 +56,6 @@ Parsed Parse(const QString& strText) {
     }
     result.bOk = true;
     return result;
-}
-
-int RawFromText(const FuncAxis& axis, double dEng) {
-    const int nRaw = axis.ToRaw(dEng);
-    const double dTolerance = 1e-9 * std::max(1.0, std::fabs(dEng));
-    // The truncated raw value and its neighbours: the one that shows the value exactly.
-    for (long long nCandidate : {0LL, 1LL, -1LL}) {
-        nCandidate += nRaw;
-        if (nCandidate < INT_MIN || nCandidate > INT_MAX) continue;
-        if (std::fabs(axis.ToEng(static_cast<int>(nCandidate)) - dEng) <= dTolerance)
-            return static_cast<int>(nCandidate);
-    }
-    return nRaw;
 }
 
 } // namespace PointText

@@ -4,8 +4,6 @@
 
 #include <vector>
 
-struct FuncAxis;
-
 // Function points as text on the system clipboard, for spreadsheets and editors: one point
 // per line, the engineering x and y separated by a tab.
 namespace PointText {
@@ -24,11 +22,5 @@ struct Parsed {
     int Rows() const { return static_cast<int>(first.size()); }
 };
 Parsed Parse(const QString& strText);
-
-// The raw value whose engineering value an axis shows as dEng. The inverse formula
-// truncates toward zero, so a value that is a raw value's engineering value up to the
-// rounding of its decimal text (0.012 for raw 3 at scale 0.004) would otherwise come back
-// one below it; such a value takes that raw value.
-int RawFromText(const FuncAxis& axis, double dEng);
 
 } // namespace PointText

@@ -318,7 +318,11 @@ void CMapView::OnUpdate(CDocView*, int nHint, void* pObject) {
         }
         return;
     default:
-        update();
+        // Bursts of hints (a sort sends two per item) ask for one repaint.
+        if (!m_bRepaintRequested) {
+            m_bRepaintRequested = true;
+            update();
+        }
         return;
     }
 }
@@ -471,13 +475,7 @@ void CMapView::MoveCorner(int nDCol, int nDRow) {
 int CMapView::AdjustSelection(int nDelta) {
     if (ImageCount() == 0) return -1;
     if (!HasCells()) return -2;
-    for (int r = m_nSelRow0; r <= m_nSelRow1; ++r)
-        for (int c = m_nSelCol0; c <= m_nSelCol1; ++c) {
-            const int nAddr = m_pMap->CellAddress(c, r);
-            m_pMap->WriteRaw(nAddr,
-                             static_cast<int>(static_cast<unsigned>(m_pMap->ReadRaw(nAddr, 0)) +
-                                              static_cast<unsigned>(nDelta)));
-        }
+    m_pMap->StepBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1, nDelta);
     return 0;
 }
 

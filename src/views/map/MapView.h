@@ -90,6 +90,8 @@ public:
     void PaintView(QPainter& painter, const QRect& rcArea) override;
     void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
     bool SetRenderFace(const QString& strMode) override;
+    bool ShowsItem(const CResource* pItem) const override;
+    void SelectDifference(const ItemDifference& diff) override;
 
     // --- Operations ------------------------------------------------------------------------
     // 0 done, -1 for no map (the window then says "Problem: No Maps Defined").
@@ -167,7 +169,8 @@ public:
     // The block of the selection as tab-separated engineering values, one line per row.
     QString SelectionText() const;
     // Writes a block of numbers from the selection's top-left cell: 0 written, -1 the text
-    // is not a block of numbers (nothing written), -2 no map or no image.
+    // is not a block of numbers, -2 no map or no image, -3 a value the map cannot store
+    // (reported; nothing written).
     int PasteText(const QString& strText);
 
 protected:
@@ -261,6 +264,7 @@ private:
     // Cells whose repaint waits for the event loop: a burst of byte hints repaints once.
     QRect m_rcPendingCells;
     bool m_bFlushPosted = false;
+    bool m_bRepaintRequested = false; // a whole repaint asked for and not yet painted
     bool m_bClosing = false;
     // The graph modes: projection and drawing, the legend of the row and column graphs, a
     // rotation drag, and the off-screen bitmap of double buffering.

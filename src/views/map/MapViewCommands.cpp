@@ -198,15 +198,15 @@ void CMapView::ExecuteCommand(int nId) {
         if (m) AdjustSelection(nId == MapCmd::kAltIncData ? m->m_nAltAdjust : -m->m_nAltAdjust);
         return;
     case Cmd::kData:
-        m->EnterValue(m_nAnchorCol, m_nAnchorRow, ViewServices().ValueDialogsFor());
+        ReportRefusal(m->EnterValue(m_nAnchorCol, m_nAnchorRow, ViewServices().ValueDialogsFor()));
         return;
     case MapCmd::kScale:
-        m->ScaleBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
-                      ViewServices().ValueDialogsFor());
+        ReportRefusal(m->ScaleBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
+                                    ViewServices().ValueDialogsFor()));
         return;
     case MapCmd::kBlend:
-        m->BlendBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
-                      ViewServices().ValueDialogsFor());
+        ReportRefusal(m->BlendBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
+                                    ViewServices().ValueDialogsFor()));
         return;
     case Cmd::kEditCopy:
         CopySelection();
@@ -215,7 +215,7 @@ void CMapView::ExecuteCommand(int nId) {
         CopyFrom();
         return;
     case Cmd::kEditPaste:
-        m->PasteBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1);
+        ReportRefusal(m->PasteBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1));
         return;
     case MapCmd::kPasteText:
         PasteClipboardText();
@@ -337,24 +337,19 @@ void CMapView::CopyFrom() {
     const int nSlot = std::clamp(request.nSource, 0, 2) + 1;
     if (nSlot >= Document()->m_nCount) return;
     m_pMap->CopyBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1, nSlot);
-    if (request.bPaste) m_pMap->PasteBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1);
+    if (request.bPaste)
+        ReportRefusal(m_pMap->PasteBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1));
 }
 
 int CMapView::PasteText(const QString& strText) {
     if (!HasCells() || Document()->m_nCount == 0) return -2;
     MapTextBlock::CBlock block;
     if (!MapTextBlock::Parse(strText, block)) return -1;
-    CMapRes& m = *m_pMap;
     // Numbers beyond the map's last row or column have no cell and are left out.
-    const int nRows = std::min(block.nRows, LastRealRow() - m_nSelRow0 + 1);
-    const int nCols = std::min(block.nCols, m_nLastCol - m_nSelCol0 + 1);
-    for (int r = 0; r < nRows; ++r)
-        for (int c = 0; c < nCols; ++c) {
-            const double d = block.values[static_cast<size_t>(r) * block.nCols + c];
-            m.WriteRaw(m.CellAddress(m_nSelCol0 + c, m_nSelRow0 + r),
-                       EngToRaw(d, m.m_nFormula, m.m_dScale, m.m_dOffset));
-        }
-    return 0;
+    const ValueWrite written =
+        m_pMap->WriteValues(m_nSelCol0, m_nSelRow0, block.values, block.nCols);
+    ReportRefusal(written);
+    return written.Refused() ? -3 : 0;
 }
 
 void CMapView::PasteClipboardText() {

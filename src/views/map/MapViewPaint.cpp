@@ -56,6 +56,7 @@ int CMapView::RampIndex(double dValue, double dMin, double dMax) {
 }
 
 void CMapView::paintEvent(QPaintEvent* pEvent) {
+    m_bRepaintRequested = false;
     QPainter painter(this);
     painter.setClipRegion(pEvent->region());
     // The square between two scroll bars belongs to neither of them.

@@ -109,6 +109,7 @@ void COverviewView::OnInitialUpdate() {
 }
 
 void COverviewView::BuildTree() {
+    m_resourceEntries.clear();
     m_pTree->clear();
     for (int i = 0; i < kCategoryCount; ++i) {
         auto* pEntry = new COverviewEntry(COverviewEntry::kCategory, i);
@@ -154,19 +155,34 @@ void COverviewView::InsertDefinitionEntries() {
     }
 }
 
-void COverviewView::InsertResourceEntry(int nCategory, CResource* pItem) {
+COverviewEntry* COverviewView::MakeResourceEntry(int nCategory, CResource* pItem) {
     auto* pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
     pEntry->m_pItem = pItem;
     pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
-    Category(nCategory)->addChild(pEntry);
+    m_resourceEntries[pItem] = pEntry;
+    return pEntry;
+}
+
+void COverviewView::InsertResourceEntry(int nCategory, CResource* pItem) {
+    if (COverviewEntry* pOld = FindResourceEntry(nCategory, pItem)) DeleteResourceEntry(pOld);
+    Category(nCategory)->addChild(MakeResourceEntry(nCategory, pItem));
 }
 
 void COverviewView::InsertItemsUpTo(int nLevel) {
     const COrvelDoc& doc = *Document();
+    size_t nItems = m_resourceEntries.size();
     for (ResourceKind kind : kResourceKinds)
+        nItems += doc.ItemCount(kind);
+    m_resourceEntries.reserve(nItems);
+    for (ResourceKind kind : kResourceKinds) {
+        const int nCategory = CategoryOfKind(kind);
+        QList<QTreeWidgetItem*> entries;
         for (size_t i = 0; i < doc.ItemCount(kind); ++i)
             if (CResource* pItem = doc.ItemAt(kind, i); pItem->m_nLevel <= nLevel)
-                InsertResourceEntry(CategoryOfKind(kind), pItem);
+                if (!FindResourceEntry(nCategory, pItem))
+                    entries.append(MakeResourceEntry(nCategory, pItem));
+        Category(nCategory)->addChildren(entries); // one insertion for the tree
+    }
 }
 
 void COverviewView::RemoveResourceEntries(int nAboveLevel) {
@@ -174,19 +190,61 @@ void COverviewView::RemoveResourceEntries(int nAboveLevel) {
         COverviewEntry* pCategory = Category(c);
         for (int i = pCategory->childCount() - 1; i >= 0; --i) {
             auto* pEntry = static_cast<COverviewEntry*>(pCategory->child(i));
-            if (pEntry->m_pItem && pEntry->m_pItem->m_nLevel > nAboveLevel) delete pEntry;
+            if (pEntry->m_pItem && pEntry->m_pItem->m_nLevel > nAboveLevel)
+                DeleteResourceEntry(pEntry);
         }
     }
 }
 
-COverviewEntry* COverviewView::FindResourceEntry(int nCategory, const void* pItem) const {
-    const COverviewEntry* pCategory = Category(nCategory);
-    if (!pCategory || !pItem) return nullptr;
-    for (int i = 0; i < pCategory->childCount(); ++i) {
-        auto* pEntry = static_cast<COverviewEntry*>(pCategory->child(i));
-        if (pEntry->m_pItem == pItem) return pEntry;
+void COverviewView::DeleteResourceEntry(COverviewEntry* pEntry) {
+    if (!pEntry) return;
+    auto it = m_resourceEntries.find(pEntry->m_pItem);
+    if (it != m_resourceEntries.end() && it->second == pEntry) m_resourceEntries.erase(it);
+    delete pEntry;
+}
+
+// The entries after a change of many items: those of the items that stayed or came (an
+// item that went and came back, as in a sort, keeps its entry), in list order, put back in
+// one insertion per category; the entries of the items that went are deleted.
+void COverviewView::RebuildResourceEntries() {
+    const COrvelDoc& doc = *Document();
+    const COverviewEntry* pCurrent = Selected();
+    const CResource* pCurrentItem =
+        pCurrent && pCurrent->m_kind == COverviewEntry::kResource ? pCurrent->m_pItem : nullptr;
+    for (int c = kParameters; c <= kChecksums; ++c)
+        Category(c)->takeChildren(); // each is in m_resourceEntries or m_orphanEntries
+    for (ResourceKind kind : kResourceKinds) {
+        const int nCategory = CategoryOfKind(kind);
+        QList<QTreeWidgetItem*> entries;
+        entries.reserve(static_cast<qsizetype>(doc.ItemCount(kind)));
+        for (size_t i = 0; i < doc.ItemCount(kind); ++i) {
+            CResource* pItem = doc.ItemAt(kind, i);
+            auto it = m_resourceEntries.find(pItem);
+            if (it == m_resourceEntries.end() || it->second->m_pItem != pItem) continue;
+            it->second->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+            entries.append(it->second);
+        }
+        Category(nCategory)->addChildren(entries);
     }
-    return nullptr;
+    std::erase_if(m_resourceEntries, [](const auto& slot) {
+        if (slot.second->m_pItem) return false;
+        delete slot.second; // out of the tree already
+        return true;
+    });
+    qDeleteAll(m_orphanEntries);
+    m_orphanEntries.clear();
+    if (pCurrentItem) {
+        auto it = m_resourceEntries.find(pCurrentItem);
+        if (it != m_resourceEntries.end()) m_pTree->setCurrentItem(it->second);
+    }
+    m_pTree->viewport()->update();
+}
+
+COverviewEntry* COverviewView::FindResourceEntry(int nCategory, const void* pItem) const {
+    if (!pItem) return nullptr;
+    auto it = m_resourceEntries.find(static_cast<const CResource*>(pItem));
+    if (it == m_resourceEntries.end() || it->second->m_nCategory != nCategory) return nullptr;
+    return it->second;
 }
 
 COverviewEntry* COverviewView::FindMemoryEntry(int nSlot) const {
@@ -239,6 +297,13 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
             InsertDefinitionEntries();
         return;
     }
+    case HINT_LISTS_CHANGING:
+        m_bListsChanging = true;
+        return;
+    case HINT_LISTS_CHANGED:
+        m_bListsChanging = false;
+        RebuildResourceEntries();
+        return;
     case HINT_LEVEL: {
         if (!pObject) return;
         const int nNew = *static_cast<const int*>(pObject);
@@ -254,10 +319,18 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
     default:
         break;
     }
+    if (!pObject) return;
+    if (m_bListsChanging)
+        OnItemHintWhileListsChange(nHint, static_cast<CResource*>(pObject));
+    else
+        OnItemHint(nHint, static_cast<CResource*>(pObject));
+}
+
+void COverviewView::OnItemHint(int nHint, CResource* pItem) {
     ResourceKind kind{};
-    if (!KindOfHint(nHint, kind) || !pObject) return;
+    if (!KindOfHint(nHint, kind)) return;
+    const COrvelDoc& doc = *Document();
     const int nCategory = CategoryOfKind(kind);
-    auto* pItem = static_cast<CResource*>(pObject);
     switch (nHint - AddedHint(kind)) {
     case 0:
         InsertResourceEntry(nCategory, pItem);
@@ -270,7 +343,37 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
         }
         break;
     case 2:
-        delete FindResourceEntry(nCategory, pItem);
+        DeleteResourceEntry(FindResourceEntry(nCategory, pItem));
+        break;
+    default:
+        break;
+    }
+}
+
+// Nothing is drawn before the change ends (hint 141 puts the entries back in order), so
+// the hints only mark the entries: the entry of an item that goes lets go of it at once; an
+// item that comes takes up its old entry again, or gets a new one, not yet in the tree.
+void COverviewView::OnItemHintWhileListsChange(int nHint, CResource* pItem) {
+    ResourceKind kind{};
+    if (!KindOfHint(nHint, kind)) return;
+    const int nCategory = CategoryOfKind(kind);
+    auto it = m_resourceEntries.find(pItem);
+    switch (nHint - AddedHint(kind)) {
+    case 0:
+        if (it == m_resourceEntries.end()) {
+            MakeResourceEntry(nCategory, pItem);
+        } else if (it->second->m_nCategory == nCategory) {
+            it->second->m_pItem = pItem;
+        } else {
+            // The place of an item of another kind that went: its entry is dropped.
+            m_orphanEntries.push_back(it->second);
+            it->second->m_pItem = nullptr;
+            m_resourceEntries.erase(it);
+            MakeResourceEntry(nCategory, pItem);
+        }
+        break;
+    case 2:
+        if (it != m_resourceEntries.end()) it->second->m_pItem = nullptr;
         break;
     default:
         break;

@@ -6,6 +6,9 @@
 
 #include <QTreeWidgetItem>
 
+#include <unordered_map>
+#include <vector>
+
 class CResource;
 class QMenu;
 class QTreeWidget;
@@ -50,6 +53,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
+    bool FollowsListsChanges() const override { return true; }
     void OnFontChange(int nWhich) override;
 
     bool HandlesCommand(int nId) const override;
@@ -82,9 +86,14 @@ private:
     void BuildTree();
     void InsertMemoryEntry(int nSlot);
     void InsertDefinitionEntries();
+    COverviewEntry* MakeResourceEntry(int nCategory, CResource* pItem);
     void InsertResourceEntry(int nCategory, CResource* pItem);
     void InsertItemsUpTo(int nLevel);
     void RemoveResourceEntries(int nAboveLevel);
+    void DeleteResourceEntry(COverviewEntry* pEntry);
+    void OnItemHint(int nHint, CResource* pItem);
+    void OnItemHintWhileListsChange(int nHint, CResource* pItem);
+    void RebuildResourceEntries();
     void ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlobal);
     void OnDoubleClick(QTreeWidgetItem* pItem);
     COverviewEntry* Selected() const;
@@ -92,6 +101,13 @@ private:
 
     QTreeWidget* m_pTree;
     COverviewEntry* m_pMemoryFiles = nullptr; // also the sign that the tree is built
+    // Every resource entry by its item, kept current as entries come and go.
+    std::unordered_map<const CResource*, COverviewEntry*> m_resourceEntries;
+    // Between hints 140 and 141 (OnItemHintWhileListsChange): entries of items that went
+    // hold no item; entries made for items that came are not yet in the tree; orphans are
+    // entries dropped from m_resourceEntries, still in the tree.
+    bool m_bListsChanging = false;
+    std::vector<COverviewEntry*> m_orphanEntries;
     // The entry a deferred open (message 1026) is for.
     COverviewEntry::Kind m_pendingKind = COverviewEntry::kCategory;
     int m_nPendingCategory = -1;

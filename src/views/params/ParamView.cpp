@@ -186,7 +186,12 @@ void CParamView::OnInitialUpdate() {
 }
 
 void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
+    // The rows are laid out again once a change of many items ends.
+    if (m_bListsChanging && nHint >= HINT_PARAM_ADDED && nHint <= HINT_PARAM_GOING) return;
     switch (nHint) {
+    case HINT_LISTS_CHANGING:
+        m_bListsChanging = true;
+        break;
     case HINT_INITIAL:
         UpdateLayout();
         update();
@@ -216,10 +221,19 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
     case HINT_PARAM_CHANGED:
     case HINT_PARAM_GOING: {
         if (nHint == HINT_PARAM_GOING) ScheduleLayout();
-        const int i = Document()->IndexOf(static_cast<const CParamRes*>(pObject));
-        if (i >= m_Model.m_nTopRow && i < LastVisibleRow()) update();
+        // Only the rows in sight matter: they are looked at, not the whole list.
+        for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); i < n; ++i)
+            if (ParamAt(i) == pObject) {
+                update();
+                break;
+            }
         break;
     }
+    case HINT_LISTS_CHANGED:
+        m_bListsChanging = false;
+        ScheduleLayout();
+        update();
+        break;
     default:
         break;
     }
@@ -245,7 +259,7 @@ void CParamView::ExecuteCommand(int nId) {
     switch (nId) {
     case Cmd::kData:
         if (CParamRes* p = ParamAt(m_Model.m_nCurrent))
-            p->EnterValue(ViewServices().ValueDialogsFor());
+            ReportRefusal(p->EnterValue(ViewServices().ValueDialogsFor()));
         break;
     case Cmd::kDefinition:
         if (CParamRes* p = ParamAt(m_Model.m_nCurrent))

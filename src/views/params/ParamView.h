@@ -36,11 +36,15 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
+    bool FollowsListsChanges() const override { return true; }
     void OnFontChange(int nWhich) override;
 
     bool HandlesCommand(int nId) const override { return ParamViewCommands().Handles(nId); }
     bool IsCommandEnabled(int nId) const override;
     void ExecuteCommand(int nId) override;
+
+    bool ShowsItem(const CResource* pItem) const override;
+    void SelectDifference(const ItemDifference& diff) override;
 
     bool CanPrint() const override { return true; }
     void PaintView(QPainter& painter, const QRect& rcArea) override;
@@ -125,6 +129,7 @@ private:
     bool m_bDragSelect = false;
     CPointerDrag m_Drag; // the right-button drag adjust
     bool m_bLayoutPending = false;
+    bool m_bListsChanging = false; // between hints 140 and 141
 };
 
 CViewKind ParamViewKind();

@@ -64,10 +64,8 @@ void AdjustSelection(const CKindList<CParamRes>& params, int nFirst, int nLast, 
     const int nCount = static_cast<int>(params.size());
     for (int i = std::max(0, nFirst); i <= nLast && i < nCount; ++i) {
         CParamRes& p = *params[static_cast<size_t>(i)];
-        // 64-bit sum: the write keeps only the low bits, so wrap-around is the intended
-        // behaviour, but the multiplication itself must not overflow.
+        // 64-bit product; the step stops at the type's limits.
         const long long nStep = bAlt ? p.m_nAltAdjust : p.m_nAdjust;
-        const long long nRaw = static_cast<long long>(p.ReadRaw(0)) + nSteps * nStep;
-        p.WriteRaw(static_cast<int>(static_cast<unsigned long long>(nRaw) & 0xFFFFFFFFull));
+        p.StepValue(nSteps * nStep);
     }
 }

@@ -499,7 +499,8 @@ void FuncViewTest::RightDragAdjustsXAndY() {
     const QPoint ptWait = QCursor::pos();
     SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, local, ptWait + QPoint(0, 8),
               Qt::ControlModifier);
-    QCOMPARE(f->ReadRaw(0, 1, 0), 4 - 20 + 0x10000);
+    QCOMPARE(f->ReadRaw(0, 1, 0), 0); // 4 - 20 stops at the word's smallest value
+    QCOMPARE(f->ReadRaw(1, 1, 0), 0);
     QCOMPARE(f->ReadRaw(0, 0, 0), 403);
     SendMouse(&view, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, local, ptPress);
     QVERIFY(view.cursor().shape() != Qt::BlankCursor);
@@ -532,12 +533,12 @@ void FuncViewTest::DataIncDecAndScaleWriteThroughTheResource() {
     QCOMPARE(services.m_values.m_LastPoint.dX, 400.0);
     QCOMPARE(services.m_values.m_LastPoint.dY, 2.5);
     QCOMPARE(f->ReadRaw(1, 0, 0), 1234);
-    QCOMPARE(f->ReadRaw(1, 1, 0), 31); // 7.9 x 4 = 31.6, truncated
-    QCOMPARE(view.CellText(1, 0, 1), QString("7.75"));
+    QCOMPARE(f->ReadRaw(1, 1, 0), 32); // 7.9 x 4 = 31.6: the nearest raw value
+    QCOMPARE(view.CellText(1, 0, 1), QString("8.00"));
     // Inc / Dec by the axis steps; Ctrl variants by the Alt steps.
     view.ExecuteCommand(FuncCmd::kIncY);
     view.ExecuteCommand(FuncCmd::kAltDecY);
-    QCOMPARE(f->ReadRaw(1, 1, 0), 31 + 2 - 20);
+    QCOMPARE(f->ReadRaw(1, 1, 0), 32 + 2 - 20);
     view.ExecuteCommand(FuncCmd::kDecX);
     view.ExecuteCommand(FuncCmd::kAltIncX);
     QCOMPARE(f->ReadRaw(1, 0, 0), 1234 - 3 + 30);

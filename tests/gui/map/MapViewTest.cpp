@@ -474,11 +474,12 @@ void MapViewTest::IncDecAndSelectAllUseTheMapSteps() {
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             QCOMPARE(m->ReadRaw(m->CellAddress(c, r), 0), 0x100 - 3);
-    // Writes keep the low 16 bits: no clamping.
+    // Steps stop at the word's limits: 0xFD - 0x100 leaves 0, never 0xFEFD.
     view.SelectCell(0, 0);
     view.ExecuteCommand(MapCmd::kDecData);
     view.ExecuteCommand(MapCmd::kDecData);
-    QCOMPARE(m->ReadRaw(m->CellAddress(0, 0), 0), 0xFEFD);
+    QCOMPARE(m->ReadRaw(m->CellAddress(0, 0), 0), 0);
+    QCOMPARE(m->ReadRaw(m->CellAddress(1, 0), 0), 0x100 - 3);
     // The cache follows the hints of those writes.
     QCOMPARE(view.Value(0, 0, 0), m->GetEng(m->CellAddress(0, 0), 0));
 }
@@ -716,8 +717,8 @@ void MapViewTest::BlendThroughTheRealDialog() {
     view.ExecuteCommand(MapCmd::kBlend);
     QCOMPARE(answer.m_strName, QString("dialog176"));
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(int(doc.m_Image[0].m_pData[0x10 + i]), 15); // 31 / 2 truncated
-    QCOMPARE(view.Value(0, 1, 1), 15.0);
+        QCOMPARE(int(doc.m_Image[0].m_pData[0x10 + i]), 16); // 15.5: a tie, away from zero
+    QCOMPARE(view.Value(0, 1, 1), 16.0);
 }
 
 void MapViewTest::CopyScalePasteRestoresTheOldValues() {

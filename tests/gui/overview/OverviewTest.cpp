@@ -144,6 +144,50 @@ private slots:
         QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"Spark Advance"});
     }
 
+    // Sorts, Delete Duplicates and a definition load announce themselves once and the tree
+    // is rebuilt at the end: it must then list exactly what the per-item hints would have
+    // left (items that came are shown whatever their level, untouched hidden ones stay
+    // hidden), in list order, with the current entry still on its item.
+    void changesOfManyItemsLeaveTheEntriesThePerItemHintsWould() {
+        QVERIFY(m_pApp->Execute(Cmd::kLevelBasic));
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        QCOMPARE(Doc().LoadResDef(kDefinition), 0);
+        QVERIFY(m_pApp->Execute(Cmd::kLevelBasic)); // "Rev Limit" (level 2) hidden
+        QCOMPARE(Children(Cat(COverviewView::kParameters)), QStringList{"Idle Speed"});
+        QCOMPARE(Doc().LoadResDef(kDefinition), 0); // a second time: its items are added
+        QCOMPARE(Children(Cat(COverviewView::kParameters)),
+                 QStringList({"Idle Speed", "Idle Speed", "Rev Limit"}));
+        for (const char* pszName : {"Zeta", "Alpha", "Mid"}) {
+            CResource* pItem = Doc().AddNamedItem(ResourceKind::Param, pszName);
+            pItem->m_nLevel = 3;
+            Doc().m_Params.back()->m_nAddress = 0x3000 + static_cast<int>(Doc().m_Params.size());
+        }
+        Doc().m_Params.back()->m_nAddress = Doc().m_Params.front()->m_nAddress;     // "Mid"
+        m_pView->Tree()->setCurrentItem(Cat(COverviewView::kParameters)->child(4)); // "Alpha"
+        Doc().SortByName();
+        QCOMPARE(Children(Cat(COverviewView::kParameters)),
+                 QStringList({"Alpha", "Idle Speed", "Idle Speed", "Mid", "Rev Limit", "Rev Limit",
+                              "Zeta"}));
+        QCOMPARE(m_pView->Tree()->currentItem()->text(0), QString("Alpha"));
+        QCOMPARE(Cat(COverviewView::kParameters)
+                     ->child(6)
+                     ->data(0, COverviewEntry::kPictureRole)
+                     .toInt(),
+                 StatePictures::kFirstLevel + 3);
+        Doc().DeleteDuplicates(); // the copies and "Mid" go
+        QStringList expected;
+        for (const auto& p : Doc().m_Params)
+            expected << QString::fromStdString(p->m_strName);
+        QCOMPARE(expected.size(), 4);
+        QCOMPARE(Children(Cat(COverviewView::kParameters)), expected);
+        QCOMPARE(m_pView->Tree()->currentItem()->text(0), QString("Alpha"));
+        // Single changes afterwards still find their entries.
+        QCOMPARE(Doc().DeleteItem(Doc().m_Params.front().get()), 0);
+        expected.removeFirst();
+        QCOMPARE(Children(Cat(COverviewView::kParameters)), expected);
+        QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"Spark Advance"});
+    }
+
     // "Save Memory..." renames the first memory entry (hint 12) only when the file was
     // written; a failed save says why and leaves the entry, the path and the old file.
     void savingMemoryRenamesTheFirstEntryOnlyOnSuccess() {

@@ -68,7 +68,7 @@ private slots:
     void NamesDecodeAsTheOverviewDoes();
     void DataCommandEntersTheValueThroughTheDialog();
     void EnterKeyValueThroughTheRealDialog();
-    void IncDecUseTheStepsAndWrapWithoutClamping();
+    void IncDecUseTheStepsAndStopAtTheLimits();
     void ByteHintRepaintsExactlyTheMemory1Cell();
     void ShiftArrowsExtendAndArrowsSelectOneRow();
     void SelectingARowBelowTheWindowScrollsItToTheBottom();
@@ -225,14 +225,22 @@ void ParamViewTest::DataCommandEntersTheValueThroughTheDialog() {
     CParamView view(project.doc);
     view.InitialUpdate();
     QVERIFY(view.IsCommandEnabled(Cmd::kData));
-    services.m_values.m_Values.push_back(3.99); // truncates to 3
+    services.m_values.m_Values.push_back(3.99); // the nearest raw value, 4
     view.ExecuteCommand(Cmd::kData);
     QCOMPARE(services.m_values.m_nLastDialogId, 170);
     QCOMPARE(services.m_values.m_dLastPreset, 5.0);
-    QCOMPARE(p->ReadRaw(0), 3);
+    QCOMPARE(p->ReadRaw(0), 4);
     // Cancel (an empty queue) writes nothing.
     view.ExecuteCommand(Cmd::kData);
-    QCOMPARE(p->ReadRaw(0), 3);
+    QCOMPARE(p->ReadRaw(0), 4);
+    // A value the byte cannot hold writes nothing and says why.
+    services.m_values.m_Values.push_back(256.0);
+    view.ExecuteCommand(Cmd::kData);
+    QCOMPARE(p->ReadRaw(0), 4);
+    QCOMPARE(services.m_prompts.m_nMessages, 1);
+    QCOMPARE(
+        QString::fromStdString(services.m_prompts.m_strLastMessage),
+        QString("Cannot store 256 in \"Idle\": it holds 0.00 to 255.00. Nothing was written."));
 }
 
 // The program's own "Enter New Value" window, answered by typing into it.
@@ -268,11 +276,11 @@ void ParamViewTest::EnterKeyValueThroughTheRealDialog() {
     view.ExecuteCommand(Cmd::kData); // what Enter gives through key table 132
     QCOMPARE(strName, QString("dialog170"));
     QCOMPARE(strPreset.toDouble(), 2.5);
-    QCOMPARE(p->ReadRaw(0), 51); // 12.9 x 4 = 51.6, truncated
-    QCOMPARE(view.CellText(0, 0), QString("12.8"));
+    QCOMPARE(p->ReadRaw(0), 52); // 12.9 x 4 = 51.6: the nearest raw value
+    QCOMPARE(view.CellText(0, 0), QString("13.0"));
 }
 
-void ParamViewTest::IncDecUseTheStepsAndWrapWithoutClamping() {
+void ParamViewTest::IncDecUseTheStepsAndStopAtTheLimits() {
     CTestProject project(1);
     COrvelDoc& doc = project.doc;
     AddParam(doc, "A", 0x10, 0x01, "%i", 1.0, 1, 10);
@@ -282,28 +290,28 @@ void ParamViewTest::IncDecUseTheStepsAndWrapWithoutClamping() {
     CParamView view(doc);
     view.InitialUpdate();
     view.ExecuteCommand(ParamCmd::kIncData);
-    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 0); // 255 + 1 keeps the low 8 bits
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 255); // the largest byte stays, never wraps to 0
     view.ExecuteCommand(ParamCmd::kAltDecData);
-    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 246);
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 245);
     // Select all three: every row moves by its own step.
     QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
     view.ExecuteCommand(ParamCmd::kIncData);
-    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 247);
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 246);
     QCOMPARE(doc.m_Params[1]->ReadRaw(0), 0x100);
     QCOMPARE(doc.m_Params[2]->ReadRaw(0), 2);
     view.ExecuteCommand(ParamCmd::kDecData);
     view.ExecuteCommand(ParamCmd::kDecData);
-    QCOMPARE(doc.m_Params[1]->ReadRaw(0), 0xFF00);
+    QCOMPARE(doc.m_Params[1]->ReadRaw(0), 0);  // 0x100 - 0x200 stops at 0
     QCOMPARE(doc.m_Params[2]->ReadRaw(0), -2); // signed byte 0xFE
     view.ExecuteCommand(ParamCmd::kAltIncData);
-    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 255); // 247 - 2 + 10
-    QCOMPARE(doc.m_Params[1]->ReadRaw(0), 0xFF03);
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 254); // 246 - 2 + 10
+    QCOMPARE(doc.m_Params[1]->ReadRaw(0), 3);
     // The list shrinks under the selection: only indexes that still name a parameter move.
     doc.DeleteParam(doc.m_Params[2].get());
     doc.DeleteParam(doc.m_Params[1].get());
     view.ExecuteCommand(ParamCmd::kDecData);
-    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 254);
+    QCOMPARE(doc.m_Params[0]->ReadRaw(0), 253);
 }
 
 void ParamViewTest::ByteHintRepaintsExactlyTheMemory1Cell() {

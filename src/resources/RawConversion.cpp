@@ -1,0 +1,143 @@
+#include "resources/RawConversion.h"
+
+#include "resources/Scaling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Two distances closer than this share of the gap between their raw values' engineering
+// values are a tie: a value typed halfway between two steps is a tie even when the
+// decimal text and the Scale are not exact in binary.
+constexpr double kTieShare = 1e-9;
+
+// The raw values where the formula's monotonic runs begin and end within the limits: the
+// limits themselves, and -1 and 1 for a reciprocal formula (0 reads as 1 there, so it is
+// never nearer than 1). The extremes of the engineering values lie among them.
+std::vector<int64_t> RunEnds(const ValueScaling& s, const RawLimits& limits) {
+    std::vector<int64_t> ends = {limits.nMin, limits.nMax};
+    if (IsReciprocalFormula(s.nFormula))
+        for (int64_t r : {int64_t{-1}, int64_t{1}})
+            if (r >= limits.nMin && r <= limits.nMax) ends.push_back(r);
+    return ends;
+}
+
+// Distance from the raw value at nAt to the nearest raw neighbour with another value.
+double StepAt(const ValueScaling& s, const RawLimits& limits, int64_t nAt) {
+    const double e = s.ToEng(nAt);
+    double step = 0.0;
+    for (int64_t n : {nAt - 1, nAt + 1}) {
+        if (n < limits.nMin || n > limits.nMax) continue;
+        const double d = std::fabs(s.ToEng(n) - e);
+        if (d > 0.0 && (step == 0.0 || d < step)) step = d;
+    }
+    return step;
+}
+
+bool Farther(int64_t a, int64_t b) {
+    const int64_t ma = a < 0 ? -a : a, mb = b < 0 ? -b : b;
+    return ma != mb ? ma > mb : a > b;
+}
+
+// True when raw value a is the better choice for dEng than raw value b.
+bool Nearer(const ValueScaling& s, double dEng, int64_t a, int64_t b) {
+    const double ea = s.ToEng(a), eb = s.ToEng(b);
+    const double da = std::fabs(ea - dEng), db = std::fabs(eb - dEng);
+    const double tie = kTieShare * std::fabs(ea - eb);
+    if (da < db - tie) return true;
+    if (db < da - tie) return false;
+    return Farther(a, b); // a tie goes to the raw value farther from zero
+}
+
+} // namespace
+
+RawLimits RawLimitsOf(int nType) {
+    if ((nType & 0x0F) == 2) return (nType & 0x10) ? RawLimits{-32768, 32767} : RawLimits{0, 65535};
+    if (nType == 0x11) return {-128, 127};
+    return {0, 255};
+}
+
+double ValueScaling::ToEng(int64_t nRaw) const {
+    return FormulaToEng(static_cast<double>(nRaw), nFormula, dScale, dOffset);
+}
+
+StorableRange StorableRangeOf(const ValueScaling& scaling) {
+    StorableRange range;
+    const RawLimits limits = RawLimitsOf(scaling.nType);
+    int64_t nLowest = limits.nMin, nHighest = limits.nMin;
+    // Of two raw values at the same end (0 and 1 of a reciprocal formula) the one farther
+    // from zero, as the conversion chooses it.
+    for (int64_t r : RunEnds(scaling, limits)) {
+        const double e = scaling.ToEng(r);
+        if (!std::isfinite(e)) return range;
+        if (e < scaling.ToEng(nLowest) || (e == scaling.ToEng(nLowest) && Farther(r, nLowest)))
+            nLowest = r;
+        if (e > scaling.ToEng(nHighest) || (e == scaling.ToEng(nHighest) && Farther(r, nHighest)))
+            nHighest = r;
+    }
+    range.dLowest = scaling.ToEng(nLowest);
+    range.dHighest = scaling.ToEng(nHighest);
+    // Every raw value the same engineering value (a Scale of 0): nothing can be chosen.
+    if (!(range.dLowest < range.dHighest)) return range;
+    range.dLowStep = StepAt(scaling, limits, nLowest);
+    range.dHighStep = StepAt(scaling, limits, nHighest);
+    range.bValid = true;
+    return range;
+}
+
+RawConversion ConvertToRaw(const ValueScaling& scaling, double dEng) {
+    RawConversion result;
+    result.range = StorableRangeOf(scaling);
+    const StorableRange& range = result.range;
+    if (!std::isfinite(dEng)) {
+        result.status = RawConversion::kNotFinite;
+        return result;
+    }
+    if (!range.bValid) {
+        result.status = RawConversion::kNoScaling;
+        return result;
+    }
+    // Exactly half a step beyond an end is a tie with a raw value the type does not have:
+    // it is stored as the end.
+    const double slack = 1.0 + kTieShare;
+    if (dEng > range.dHighest + range.dHighStep * 0.5 * slack ||
+        dEng < range.dLowest - range.dLowStep * 0.5 * slack) {
+        result.status = RawConversion::kBeyond;
+        return result;
+    }
+    const RawLimits limits = RawLimitsOf(scaling.nType);
+    std::vector<int64_t> candidates = RunEnds(scaling, limits);
+    // Within a monotonic run the nearest raw value is next to the exact inverse.
+    const double r = FormulaToRaw(dEng, scaling.nFormula, scaling.dScale, scaling.dOffset);
+    if (!std::isnan(r)) {
+        const double lo = static_cast<double>(limits.nMin), hi = static_cast<double>(limits.nMax);
+        candidates.push_back(static_cast<int64_t>(std::clamp(std::floor(r), lo, hi)));
+        candidates.push_back(static_cast<int64_t>(std::clamp(std::ceil(r), lo, hi)));
+    }
+    int64_t best = candidates.front();
+    for (int64_t c : candidates)
+        if (Nearer(scaling, dEng, c, best)) best = c;
+    result.status = RawConversion::kStored;
+    result.nRaw = best;
+    return result;
+}
+
+RawConversion CheckRaw(const ValueScaling& scaling, int64_t nRaw) {
+    RawConversion result;
+    result.range = StorableRangeOf(scaling);
+    const RawLimits limits = RawLimitsOf(scaling.nType);
+    result.status = nRaw >= limits.nMin && nRaw <= limits.nMax ? RawConversion::kStored
+                                                               : RawConversion::kBeyond;
+    result.nRaw = nRaw;
+    return result;
+}
+
+int64_t StepRaw(int nType, int64_t nRaw, int64_t nDelta) {
+    const RawLimits limits = RawLimitsOf(nType);
+    const __int128 v = static_cast<__int128>(nRaw) + nDelta;
+    if (v < limits.nMin) return limits.nMin;
+    if (v > limits.nMax) return limits.nMax;
+    return static_cast<int64_t>(v);
+}

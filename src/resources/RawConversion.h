@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+// The one way from an engineering value to the raw value an item stores.
+//
+// Every writer of engineering values (value dialogs, pasted text, Scale, Blend, the batch
+// front end) converts through ConvertToRaw, and every raw step (Inc / Dec, value drags)
+// through StepRaw, so no value is ever wrapped or cut to the step below. Raw values are
+// 64-bit here so that wider data types fit the same arithmetic.
+
+// The raw values a data type code holds, as CMemorySet::ReadValue decodes it: a word code
+// (low four bits 2) is signed with 0x10; the byte code 0x11 is signed; any other code reads
+// as an unsigned byte.
+struct RawLimits {
+    int64_t nMin = 0;
+    int64_t nMax = 255;
+};
+RawLimits RawLimitsOf(int nType);
+
+// How one stored value converts: its data type and its formula (index, Scale, Offset).
+struct ValueScaling {
+    int nType = 0x01;
+    int nFormula = 0;
+    double dScale = 1.0;
+    double dOffset = 0.0;
+
+    double ToEng(int64_t nRaw) const;
+};
+
+// The engineering values a scaling can store: the lowest and the highest, and the
+// distance from each to its nearest distinct neighbour. A value up to half that step
+// beyond either end is still stored (as the end); anything further is refused.
+struct StorableRange {
+    bool bValid = false; // false: the raw values do not map to distinct finite values
+    double dLowest = 0.0;
+    double dHighest = 0.0;
+    double dLowStep = 0.0;
+    double dHighStep = 0.0;
+};
+StorableRange StorableRangeOf(const ValueScaling& scaling);
+
+// The result of one conversion. When refused, nothing may be written; the range is what
+// a message offers instead.
+struct RawConversion {
+    enum Status {
+        kStored,    // nRaw is the raw value whose engineering value is nearest
+        kNotFinite, // the value asked for is NaN or infinite
+        kBeyond,    // more than half a step beyond the storable range
+        kNoScaling, // the scaling cannot store any value (a Scale of 0, non-finite results)
+    };
+    Status status = kNoScaling;
+    int64_t nRaw = 0;
+    StorableRange range;
+
+    bool Stored() const { return status == kStored; }
+};
+
+// The raw value whose engineering value is nearest to dEng; of two equally near raw values
+// the one farther from zero. Refused when dEng is not finite, lies more than half a step
+// beyond the storable range, or the scaling stores no distinct values.
+RawConversion ConvertToRaw(const ValueScaling& scaling, double dEng);
+
+// A raw value checked against the type (a raw value pasted from another item).
+RawConversion CheckRaw(const ValueScaling& scaling, int64_t nRaw);
+
+// nRaw moved by nDelta raw steps, stopped at the type's limits (never wrapped).
+int64_t StepRaw(int nType, int64_t nRaw, int64_t nDelta);
