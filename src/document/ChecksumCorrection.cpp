@@ -9,6 +9,7 @@
 #include "resources/ParamRes.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -93,18 +94,20 @@ COrvelDoc::ChecksumPlan COrvelDoc::PlanChecksumCorrection() {
     if (m_nCount < 1) return plan;
     const std::vector<uint8_t>& original = m_Image[0].m_pData;
     std::vector<uint8_t> image = original;
-    std::vector<std::string> reasons;
-    reasons.reserve(m_Checksums.size());
-    for (const auto& p : m_Checksums)
-        reasons.push_back(WhyNotWritten(*this, *p));
+    // Why a checksum may not be written is worked out only for one that needs writing or
+    // does not hold: most of a long list already holds.
+    std::vector<std::optional<std::string>> reasons(m_Checksums.size());
+    auto reason = [&](size_t i) -> const std::string& {
+        if (!reasons[i]) reasons[i] = WhyNotWritten(*this, *m_Checksums[i]);
+        return *reasons[i];
+    };
     std::vector<bool> written(m_Checksums.size(), false);
     for (int nPass = 0; nPass < kMaxCorrectionPasses; ++nPass) {
         bool bChanged = false;
         for (size_t i = 0; i < m_Checksums.size(); ++i) {
             const CChecksumRes& c = *m_Checksums[i];
-            if (!reasons[i].empty()) continue;
             const int nCalc = c.ComputeOver(image.data(), image.size());
-            if (c.HoldsOver(image.data(), image.size(), nCalc)) continue;
+            if (c.HoldsOver(image.data(), image.size(), nCalc) || !reason(i).empty()) continue;
             c.StoreInto(image.data(), image.size(), c.StoredValueFor(nCalc));
             written[i] = true;
             bChanged = true;
@@ -121,8 +124,8 @@ COrvelDoc::ChecksumPlan COrvelDoc::PlanChecksumCorrection() {
         if (c->HoldsOver(image.data(), image.size(), c->ComputeOver(image.data(), image.size())))
             continue;
         plan.notHolding.push_back(
-            {c, !reasons[i].empty()
-                    ? reasons[i]
+            {c, !reason(i).empty()
+                    ? reason(i)
                     : "it does not hold after " + std::to_string(kMaxCorrectionPasses) +
                           " passes (checksums that depend on each other in a cycle, or a chain "
                           "longer than the passes)"});

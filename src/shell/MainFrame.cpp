@@ -267,6 +267,13 @@ QString CMainFrame::CommandName(int nId) const {
 void CMainFrame::OnActivated(QMdiSubWindow*) {
     RebuildMenus();
     m_app.RefreshTitle();
+    // The panes show what the active view puts there, or nothing once no window is left.
+    if (CChildFrame* pChild = ActiveChild(); pChild && pChild->View()) {
+        pChild->View()->ShowStatusPanes();
+    } else {
+        SetCursorInfo(QString());
+        SetRotationText(QString());
+    }
 }
 
 void CMainFrame::SetBackgroundIndex(int nIndex) {

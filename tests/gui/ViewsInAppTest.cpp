@@ -19,6 +19,7 @@
 #include "views/params/ParamView.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
@@ -186,6 +187,30 @@ private slots:
                                  20000);
         SaveShot(m_pApp->MainFrame(), "emulator-panel.png");
         QTRY_COMPARE_WITH_TIMEOUT(pView->StatusText(), QString("Complete"), 20000);
+        pFrame->close();
+        DrainEvents();
+    }
+
+    // A view that becomes active sets the status-bar panes it uses and clears the others:
+    // no pane keeps what the window before it showed.
+    void StatusPanesFollowTheActiveView() {
+        CMainFrame& frame = *m_pApp->MainFrame();
+        CChildFrame* pParams = Open(Cmd::kNewParam);
+        QVERIFY(pParams);
+        const QString strParam = frame.CursorInfoPane()->text();
+        QVERIFY2(strParam.startsWith(QString::fromStdString(Doc().m_Params[0]->m_strId)),
+                 qPrintable(strParam));
+        frame.RotationPane()->setText("X=30 Y=45 Z=0"); // as a map's graph leaves it
+        CChildFrame* pChecksums = Open(Cmd::kNewChecksum);
+        QVERIFY(pChecksums);
+        QCOMPARE(frame.CursorInfoPane()->text(), QString());
+        QCOMPARE(frame.RotationPane()->text(), QString());
+        frame.Workspace()->setActiveSubWindow(pParams);
+        QCOMPARE(frame.CursorInfoPane()->text(), strParam);
+        pChecksums->close();
+        pParams->close();
+        DrainEvents();
+        QCOMPARE(frame.CursorInfoPane()->text(), QString()); // the overview has nothing for it
     }
 };
 

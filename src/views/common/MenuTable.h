@@ -41,7 +41,7 @@ CMenuItem ProjectFilePopup();
 CMenuItem ShortFilePopup();
 CMenuItem ViewPopup();     // "&Toolbar", "&Status Bar", separator, "&Options..."
 CMenuItem WindowPopup();   // "&New Window", the window commands, "&Cascade", "&Tile", ...
-CMenuItem HelpPopup();     // "&About Tarvelo..."
+CMenuItem HelpPopup();     // "&User's Guide", "&Keyboard Shortcuts", "&About Tarvelo..."
 CMenuItem LevelPopup();    // "&Basic" .. "&Genius"
 CMenuItem EmulatorPopup(); // "&Kestrom"
 // "&Undo\tCtrl+Z", "&Redo\tCtrl+Y", separator: the start of every Edit pop-up. The shell

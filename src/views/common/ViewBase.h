@@ -63,6 +63,11 @@ public:
     // the parameter's row.
     virtual void SelectDifference(const ItemDifference&) {}
 
+    // Sets every status-bar pane the view uses (cursor information, rotation) and clears the
+    // ones it has nothing for; the shell calls it when the view's window becomes active, so
+    // no pane keeps what another view put there. The default clears both.
+    virtual void ShowStatusPanes();
+
     // CCommandTarget: a view handles no command unless it says so.
     bool HandlesCommand(int) const override { return false; }
     void ExecuteCommand(int) override {}

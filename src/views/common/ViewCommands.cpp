@@ -6,6 +6,12 @@ bool CViewCommands::Handles(int nId) const {
     return false;
 }
 
+bool CViewCommands::IsRadio(int nId) const {
+    for (const CEntry& entry : m_entries)
+        if (entry.nId == nId) return entry.bRadio;
+    return false;
+}
+
 CMenuItem CViewCommands::Item(int nId) const {
     for (const CEntry& entry : m_entries)
         if (entry.nId == nId && entry.pszText) return {QString::fromUtf8(entry.pszText), nId, {}};

@@ -10,7 +10,7 @@
 // view's own controls) and the keys that give it. The kind takes its pop-up entries and
 // key table from the table and the view answers HandlesCommand from it, so a menu entry or
 // key of the view can never miss its handler, nor the view claim a command no menu or key
-// gives. A view adopts it with one line:
+// gives. A view adopts it with one line (and IsCommandRadio likewise):
 //   bool HandlesCommand(int nId) const override { return MyViewCommands().Handles(nId); }
 class CViewCommands {
 public:
@@ -18,11 +18,13 @@ public:
         int nId = 0;
         const char* pszText = nullptr; // the menu entry; nullptr: in no menu
         std::vector<QKeySequence> keys;
+        bool bRadio = false; // its check mark is a radio mark (one of a group)
     };
 
     CViewCommands(std::initializer_list<CEntry> entries) : m_entries(entries) {}
 
     bool Handles(int nId) const;
+    bool IsRadio(int nId) const;
     // The menu entry of a command of the table; a separator for any other id.
     CMenuItem Item(int nId) const;
     // The menu entries of every command of the table that has a menu text, in table order.

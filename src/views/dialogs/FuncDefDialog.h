@@ -20,9 +20,8 @@ protected:
 
 private:
     struct Axis {
-        QLineEdit *pLabel, *pAddress, *pStep, *pUnits, *pFormat, *pAdjust, *pAltAdjust;
-        QLineEdit *pScale, *pOffset, *pMin, *pMax;
-        QComboBox *pType, *pFormula;
+        QLineEdit *pLabel, *pAddress, *pStep;
+        CValueDefFields scaling;
     };
     QWidget* MakeAxis(const QString& strTitle, Axis& axis, const FuncAxis& values,
                       const int nIds[13]);

@@ -27,9 +27,9 @@ private:
                       const std::string& strLabels, const std::string& strLink, int nOptions);
 
     CMapRes& m_item;
-    QLineEdit *m_pName, *m_pId, *m_pAddress, *m_pUnits, *m_pFormat, *m_pAdjust, *m_pAltAdjust;
-    QLineEdit *m_pScale, *m_pOffset, *m_pMin, *m_pMax, *m_pRotate;
-    QComboBox *m_pType, *m_pFormula, *m_pLevel;
+    QLineEdit *m_pName, *m_pId, *m_pAddress, *m_pRotate;
+    CValueDefFields m_scaling;
+    QComboBox* m_pLevel;
     QCheckBox *m_pBrowse, *m_pKestrom;
     Axis m_cols{};
     Axis m_rows{};

@@ -10,6 +10,8 @@
 #include <QPoint>
 #include <QRect>
 
+class CViewCommands;
+
 #include <array>
 #include <string>
 #include <vector>
@@ -172,4 +174,6 @@ private:
     QScrollBar* m_pScrollBar;
 };
 
+// The commands the function view carries out, with their menu entries and keys.
+const CViewCommands& FuncViewCommands();
 CViewKind FuncViewKind();

@@ -9,6 +9,7 @@
 #include "resources/ResourceDialogs.h"
 #include "resources/ValueClipboard.h"
 #include "views/common/CommandIds.h"
+#include "views/common/ViewCommands.h"
 #include "views/common/ViewServices.h"
 #include "views/function/PointText.h"
 
@@ -25,32 +26,7 @@ constexpr int kDragPixels = 8;
 } // namespace
 
 bool CFuncView::HandlesCommand(int nId) const {
-    switch (nId) {
-    case FuncCmd::kNumbers:
-    case FuncCmd::kGraph:
-    case Cmd::kData:
-    case FuncCmd::kIncY:
-    case FuncCmd::kDecY:
-    case FuncCmd::kAltIncY:
-    case FuncCmd::kAltDecY:
-    case FuncCmd::kIncX:
-    case FuncCmd::kDecX:
-    case FuncCmd::kAltIncX:
-    case FuncCmd::kAltDecX:
-    case FuncCmd::kScale:
-    case Cmd::kEditCopy:
-    case FuncCmd::kCopyFrom:
-    case Cmd::kEditPaste:
-    case Cmd::kEditPasteText:
-    case FuncCmd::kSelectAll:
-    case Cmd::kDefinition:
-    case FuncCmd::kAutoScale:
-    case FuncCmd::kNormalize:
-    case FuncCmd::kHex:
-        return true;
-    default:
-        return false;
-    }
+    return FuncViewCommands().Handles(nId);
 }
 
 bool CFuncView::IsCommandEnabled(int nId) const {
@@ -88,7 +64,7 @@ bool CFuncView::IsCommandChecked(int nId) const {
 }
 
 bool CFuncView::IsCommandRadio(int nId) const {
-    return nId == FuncCmd::kNumbers || nId == FuncCmd::kGraph;
+    return FuncViewCommands().IsRadio(nId);
 }
 
 void CFuncView::ExecuteCommand(int nId) {

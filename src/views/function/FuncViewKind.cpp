@@ -1,7 +1,58 @@
 #include "views/common/CommandIds.h"
+#include "views/common/ViewCommands.h"
 #include "views/function/FuncView.h"
 
-// The function view's kind: menu 133 and key table 133.
+// The function view's kind: menu 133 and key table 133, both from the view's commands.
+
+const CViewCommands& FuncViewCommands() {
+    using K = QKeySequence;
+    constexpr auto kCtrl = Qt::ControlModifier, kPad = Qt::KeypadModifier, kAlt = Qt::AltModifier,
+                   kShift = Qt::ShiftModifier;
+    constexpr bool kRadio = true;
+    static const CViewCommands s_commands = {
+        // Edit
+        {Cmd::kEditCopy, "&Copy\tCtrl+C", {K(kCtrl | Qt::Key_C), K(kCtrl | Qt::Key_Insert)}},
+        {FuncCmd::kCopyFrom, "Copy From...\tAlt+C", {K(kAlt | Qt::Key_C)}},
+        {Cmd::kEditPaste, "&Paste\tCtrl+V", {K(kCtrl | Qt::Key_V), K(kShift | Qt::Key_Insert)}},
+        {Cmd::kEditPasteText, "Paste &Text\tCtrl+Shift+V", {K(kCtrl | kShift | Qt::Key_V)}},
+        {FuncCmd::kSelectAll, "Select A&ll\tCtrl+A", {K(kCtrl | Qt::Key_A)}},
+        {Cmd::kData, "&Data...\tEnter", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+        {FuncCmd::kIncY,
+         "Inc Y Data\t+",
+         {K(Qt::Key_Plus), K(Qt::Key_Equal), K(kPad | Qt::Key_Plus)}},
+        {FuncCmd::kDecY,
+         "Dec Y Data\t-",
+         {K(Qt::Key_Minus), K(Qt::Key_Underscore), K(kPad | Qt::Key_Minus)}},
+        // The Alt steps also on the main keys, for keyboards without a numeric pad.
+        {FuncCmd::kAltIncY,
+         "Alt Inc Y Data\tCtrl +",
+         {K(kCtrl | kPad | Qt::Key_Plus), K(kCtrl | Qt::Key_Plus), K(kCtrl | Qt::Key_Equal)}},
+        {FuncCmd::kAltDecY,
+         "Alt Dec Y Data\tCtrl -",
+         {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
+        {FuncCmd::kIncX, "Inc X Data\t*", {K(Qt::Key_Asterisk), K(kPad | Qt::Key_Asterisk)}},
+        {FuncCmd::kDecX, "Dec X Data\t/", {K(Qt::Key_Slash), K(kPad | Qt::Key_Slash)}},
+        {FuncCmd::kAltIncX,
+         "Alt Inc X Data\tCtrl *",
+         {K(kCtrl | kPad | Qt::Key_Asterisk), K(kCtrl | Qt::Key_Asterisk)}},
+        {FuncCmd::kAltDecX,
+         "Alt Dec X Data\tCtrl /",
+         {K(kCtrl | kPad | Qt::Key_Slash), K(kCtrl | Qt::Key_Slash)}},
+        {FuncCmd::kScale,
+         "&Scale...\tCtrl+Enter",
+         {K(kCtrl | Qt::Key_Return), K(kCtrl | Qt::Key_Enter)}},
+        {Cmd::kDefinition,
+         "De&finition...\tAlt+Enter",
+         {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
+        {FuncCmd::kAutoScale, "&AutoScale", {}},
+        {FuncCmd::kNormalize, "&Normalize", {}},
+        {FuncCmd::kHex, "&Hex...", {}},
+        // View
+        {FuncCmd::kNumbers, "&Numbers\tF6", {K(Qt::Key_F6)}, kRadio},
+        {FuncCmd::kGraph, "&Graph\tF7", {K(Qt::Key_F7)}, kRadio},
+    };
+    return s_commands;
+}
 
 CViewKind FuncViewKind() {
     CViewKind kind;
@@ -9,72 +60,20 @@ CViewKind FuncViewKind() {
     kind.strCaption = "Function";
     kind.nOpenCommand = Cmd::kNewFunc;
     kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CFuncView(doc); };
-    CMenuItem edit = MenuParts::EditPopup({{"&Copy\tCtrl+C", Cmd::kEditCopy, {}},
-                                           {"Copy From...\tAlt+C", FuncCmd::kCopyFrom, {}},
-                                           {"&Paste\tCtrl+V", Cmd::kEditPaste, {}},
-                                           {"Paste &Text\tCtrl+Shift+V", Cmd::kEditPasteText, {}},
-                                           {"Select A&ll\tCtrl+A", FuncCmd::kSelectAll, {}},
-                                           CMenuItem::Separator(),
-                                           {"&Data...\tEnter", Cmd::kData, {}},
-                                           {"Inc Y Data\t+", FuncCmd::kIncY, {}},
-                                           {"Dec Y Data\t-", FuncCmd::kDecY, {}},
-                                           {"Alt Inc Y Data\tCtrl +", FuncCmd::kAltIncY, {}},
-                                           {"Alt Dec Y Data\tCtrl -", FuncCmd::kAltDecY, {}},
-                                           {"Inc X Data\t*", FuncCmd::kIncX, {}},
-                                           {"Dec X Data\t/", FuncCmd::kDecX, {}},
-                                           {"Alt Inc X Data\tCtrl *", FuncCmd::kAltIncX, {}},
-                                           {"Alt Dec X Data\tCtrl /", FuncCmd::kAltDecX, {}},
-                                           {"&Scale...\tCtrl+Enter", FuncCmd::kScale, {}},
-                                           CMenuItem::Separator(),
-                                           {"De&finition...\tAlt+Enter", Cmd::kDefinition, {}},
-                                           {"&AutoScale", FuncCmd::kAutoScale, {}},
-                                           {"&Normalize", FuncCmd::kNormalize, {}},
-                                           {"&Hex...", FuncCmd::kHex, {}}});
+    const CViewCommands& c = FuncViewCommands();
+    CMenuItem edit = MenuParts::EditPopup(
+        {c.Item(Cmd::kEditCopy),      c.Item(FuncCmd::kCopyFrom),  c.Item(Cmd::kEditPaste),
+         c.Item(Cmd::kEditPasteText), c.Item(FuncCmd::kSelectAll), CMenuItem::Separator(),
+         c.Item(Cmd::kData),          c.Item(FuncCmd::kIncY),      c.Item(FuncCmd::kDecY),
+         c.Item(FuncCmd::kAltIncY),   c.Item(FuncCmd::kAltDecY),   c.Item(FuncCmd::kIncX),
+         c.Item(FuncCmd::kDecX),      c.Item(FuncCmd::kAltIncX),   c.Item(FuncCmd::kAltDecX),
+         c.Item(FuncCmd::kScale),     CMenuItem::Separator(),      c.Item(Cmd::kDefinition),
+         c.Item(FuncCmd::kAutoScale), c.Item(FuncCmd::kNormalize), c.Item(FuncCmd::kHex)});
     CMenuItem view = MenuParts::ViewPopup();
-    view.children.insert(view.children.begin(), {{"&Numbers\tF6", FuncCmd::kNumbers, {}},
-                                                 {"&Graph\tF7", FuncCmd::kGraph, {}},
+    view.children.insert(view.children.begin(), {c.Item(FuncCmd::kNumbers), c.Item(FuncCmd::kGraph),
                                                  CMenuItem::Separator()});
     kind.menu = {MenuParts::ProjectFilePopup(), edit, view, MenuParts::WindowPopup(),
                  MenuParts::HelpPopup()};
-    using K = QKeySequence;
-    const auto ctrl = Qt::ControlModifier;
-    const auto pad = Qt::KeypadModifier;
-    kind.keys = {
-        {K(Qt::Key_F6), FuncCmd::kNumbers},
-        {K(Qt::Key_F7), FuncCmd::kGraph},
-        {K(Qt::Key_Return), Cmd::kData},
-        {K(Qt::Key_Enter), Cmd::kData},
-        {K(Qt::Key_Plus), FuncCmd::kIncY},
-        {K(Qt::Key_Equal), FuncCmd::kIncY},
-        {K(pad | Qt::Key_Plus), FuncCmd::kIncY},
-        {K(Qt::Key_Minus), FuncCmd::kDecY},
-        {K(Qt::Key_Underscore), FuncCmd::kDecY},
-        {K(pad | Qt::Key_Minus), FuncCmd::kDecY},
-        {K(ctrl | pad | Qt::Key_Plus), FuncCmd::kAltIncY},
-        {K(ctrl | pad | Qt::Key_Minus), FuncCmd::kAltDecY},
-        {K(Qt::Key_Asterisk), FuncCmd::kIncX},
-        {K(pad | Qt::Key_Asterisk), FuncCmd::kIncX},
-        {K(Qt::Key_Slash), FuncCmd::kDecX},
-        {K(pad | Qt::Key_Slash), FuncCmd::kDecX},
-        {K(ctrl | pad | Qt::Key_Asterisk), FuncCmd::kAltIncX},
-        {K(ctrl | pad | Qt::Key_Slash), FuncCmd::kAltDecX},
-        // The same on the main keys, for keyboards without a numeric pad.
-        {K(ctrl | Qt::Key_Plus), FuncCmd::kAltIncY},
-        {K(ctrl | Qt::Key_Equal), FuncCmd::kAltIncY},
-        {K(ctrl | Qt::Key_Minus), FuncCmd::kAltDecY},
-        {K(ctrl | Qt::Key_Asterisk), FuncCmd::kAltIncX},
-        {K(ctrl | Qt::Key_Slash), FuncCmd::kAltDecX},
-        {K(ctrl | Qt::Key_Return), FuncCmd::kScale},
-        {K(ctrl | Qt::Key_Enter), FuncCmd::kScale},
-        {K(ctrl | Qt::Key_C), Cmd::kEditCopy},
-        {K(ctrl | Qt::Key_Insert), Cmd::kEditCopy},
-        {K(Qt::AltModifier | Qt::Key_C), FuncCmd::kCopyFrom},
-        {K(ctrl | Qt::Key_V), Cmd::kEditPaste},
-        {K(Qt::ShiftModifier | Qt::Key_Insert), Cmd::kEditPaste},
-        {K(ctrl | Qt::ShiftModifier | Qt::Key_V), Cmd::kEditPasteText},
-        {K(ctrl | Qt::Key_A), FuncCmd::kSelectAll},
-        {K(Qt::AltModifier | Qt::Key_Return), Cmd::kDefinition},
-        {K(Qt::AltModifier | Qt::Key_Enter), Cmd::kDefinition},
-    };
+    kind.keys = c.Keys();
     return kind;
 }

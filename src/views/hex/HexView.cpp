@@ -3,6 +3,7 @@
 
 #include "document/OrvelDoc.h"
 #include "views/common/DisplaySettings.h"
+#include "views/common/ViewCommands.h"
 #include "views/common/ViewEvents.h"
 #include "views/common/ViewFrameFit.h"
 #include "views/common/ViewServices.h"
@@ -209,37 +210,7 @@ bool CHexView::SetRenderFace(const QString& strMode) {
 // --- Commands -----------------------------------------------------------------------------
 
 bool CHexView::HandlesCommand(int nId) const {
-    switch (nId) {
-    case HexCmd::kByte:
-    case HexCmd::kMotorolaWord:
-    case HexCmd::kIntelWord:
-    case HexCmd::kHex:
-    case HexCmd::kDecimal:
-    case HexCmd::kAscii:
-    case HexCmd::kGraph:
-    case HexCmd::kColorByMemory:
-    case HexCmd::kColorByValue:
-    case HexCmd::kColorByDelta:
-    case HexCmd::kColorByUsage:
-    case HexCmd::kAutoSize:
-    case HexCmd::kIncCols:
-    case HexCmd::kDecCols:
-    case HexCmd::kIncData:
-    case HexCmd::kDecData:
-    case HexCmd::kAltIncData:
-    case HexCmd::kAltDecData:
-    case HexCmd::kPageUp:
-    case HexCmd::kPageDown:
-    case HexCmd::kFind:
-    case HexCmd::kParamByte:
-    case HexCmd::kParamWord:
-    case HexCmd::kMapByte:
-    case HexCmd::kFuncByte:
-    case HexCmd::kFuncWord:
-        return true;
-    default:
-        return false;
-    }
+    return HexViewCommands().Handles(nId);
 }
 
 bool CHexView::IsCommandEnabled(int nId) const {
@@ -249,20 +220,7 @@ bool CHexView::IsCommandEnabled(int nId) const {
 }
 
 bool CHexView::IsCommandRadio(int nId) const {
-    switch (nId) {
-    case HexCmd::kByte:
-    case HexCmd::kMotorolaWord:
-    case HexCmd::kIntelWord:
-    case HexCmd::kHex:
-    case HexCmd::kDecimal:
-    case HexCmd::kColorByMemory:
-    case HexCmd::kColorByValue:
-    case HexCmd::kColorByDelta:
-    case HexCmd::kColorByUsage:
-        return true;
-    default:
-        return false;
-    }
+    return HexViewCommands().IsRadio(nId);
 }
 
 bool CHexView::IsCommandChecked(int nId) const {
@@ -505,7 +463,7 @@ void CHexView::keyPressEvent(QKeyEvent* pEvent) {
     default: {
         // Keys of the view's table that reach the window itself (a view outside the main
         // window) are carried out as every command is, one step of the history each.
-        static const CKeyTable keys = HexViewKind().keys;
+        static const CKeyTable keys = HexViewCommands().Keys();
         const QKeySequence key(pEvent->keyCombination());
         for (const CKeyBinding& binding : keys)
             if (binding.key == key && HandlesCommand(binding.nId)) {

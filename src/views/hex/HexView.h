@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+class CViewCommands;
+
 class QScrollBar;
 
 // Command numbers of the hex view's menu 130 and key table 130.
@@ -182,4 +184,6 @@ private:
     SearchPrompt m_SearchPrompt;
 };
 
+// The commands the hex view carries out, with their menu entries and keys.
+const CViewCommands& HexViewCommands();
 CViewKind HexViewKind();

@@ -301,6 +301,17 @@ void CMapView::OnUpdate(CDocView*, int nHint, void* pObject) {
         update();
         return;
     case HINT_MAP_ADDED:
+    // Nothing the grid or the graphs show: parameters, checksums, files saved, the link.
+    case HINT_PARAM_ADDED:
+    case HINT_PARAM_CHANGED:
+    case HINT_PARAM_GOING:
+    case HINT_CHECKSUM_ADDED:
+    case HINT_CHECKSUM_CHANGED:
+    case HINT_CHECKSUM_GOING:
+    case HINT_CHECKSUMS_COMPUTED:
+    case HINT_IMAGE_SAVED:
+    case HINT_RESDEF_SAVED:
+    case HINT_EMULATOR_SETTINGS:
         return;
     case HINT_MAP_CHANGED:
         if (m_pMap && pObject == m_pMap) {
@@ -500,9 +511,11 @@ QString CMapView::RotationText() const {
 }
 
 void CMapView::ShowStatus() {
-    if (!hasFocus()) return;
-    const QString strInfo = CursorInfoText();
-    if (!strInfo.isEmpty()) ViewServices().SetCursorInfo(strInfo);
+    if (hasFocus()) ShowStatusPanes();
+}
+
+void CMapView::ShowStatusPanes() {
+    ViewServices().SetCursorInfo(CursorInfoText());
     ViewServices().SetRotationText(RotationText());
 }
 

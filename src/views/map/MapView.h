@@ -1,10 +1,12 @@
 #pragma once
 
 #include "views/common/ColorRamp.h"
+#include "views/common/GlyphBatch.h"
 #include "views/common/PointerDrag.h"
 #include "views/common/ViewBase.h"
 #include "views/common/ViewKind.h"
 #include "views/map/LegendWnd.h"
+#include "views/map/MapCellTexts.h"
 #include "views/map/MapGraph.h"
 
 #include <QFont>
@@ -17,6 +19,7 @@
 
 class QScrollBar;
 class CMapRes;
+class CViewCommands;
 
 // Command numbers of the map window's own menu 131 and key table 131.
 namespace MapCmd {
@@ -78,6 +81,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
+    void ShowStatusPanes() override;
     void OnFontChange(int nWhich) override;
 
     bool HandlesCommand(int nId) const override;
@@ -276,7 +280,11 @@ private:
     bool m_bOnScreen = false;
     QRect m_rcGraphDirty; // where changing cells were drawn before their change
     mutable QImage m_GraphBuffer;
+    // The grid's cell texts, formatted once per value, and the glyph runs they are drawn in.
+    mutable CMapCellTexts m_CellTexts;
+    mutable CGlyphBatch m_Glyphs;
 };
 
 CViewKind MapViewKind();
-CKeyTable MapViewKeys();
+// The commands the map window carries out, with their menu entries and keys.
+const CViewCommands& MapViewCommands();

@@ -8,6 +8,7 @@
 #include "resources/ValueClipboard.h"
 #include "resources/ValueFormat.h"
 #include "views/common/CommandIds.h"
+#include "views/common/ViewCommands.h"
 #include "views/common/ViewServices.h"
 #include "views/map/MapBrowse.h"
 #include "views/map/MapTextBlock.h"
@@ -20,18 +21,6 @@
 
 namespace {
 
-constexpr int kCommands[] = {
-    MapCmd::kNumbers,       MapCmd::kGraphRows,    MapCmd::kGraphCols,   MapCmd::kGraphMesh,
-    MapCmd::kGraphSolid,    MapCmd::kColLink,      MapCmd::kRowLink,     MapCmd::kHex,
-    MapCmd::kColorByMemory, MapCmd::kColorByValue, MapCmd::kPerspective, MapCmd::kBrowseEnable,
-    MapCmd::kFlipCols,      MapCmd::kFlipRows,     MapCmd::kExchange,    MapCmd::kDecCols,
-    MapCmd::kIncCols,       MapCmd::kDecRows,      MapCmd::kIncRows,     MapCmd::kIncStart,
-    MapCmd::kDecStart,      MapCmd::kNextRow,      MapCmd::kPrevRow,     MapCmd::kPrevMap,
-    MapCmd::kNextMap,       MapCmd::kIncData,      MapCmd::kDecData,     MapCmd::kAltIncData,
-    MapCmd::kAltDecData,    MapCmd::kScale,        MapCmd::kSelectAll,   MapCmd::kBlend,
-    MapCmd::kCopyFrom,      MapCmd::kAutoScale,    MapCmd::kPasteText,   Cmd::kData,
-    Cmd::kDefinition,       Cmd::kEditCopy,        Cmd::kEditPaste};
-
 const char* const kNotABlock =
     "The clipboard does not hold a block of numbers (one line per row, separated by tabs or "
     "commas)";
@@ -39,12 +28,11 @@ const char* const kNotABlock =
 } // namespace
 
 bool CMapView::HandlesCommand(int nId) const {
-    return std::find(std::begin(kCommands), std::end(kCommands), nId) != std::end(kCommands);
+    return MapViewCommands().Handles(nId);
 }
 
 bool CMapView::IsCommandRadio(int nId) const {
-    return nId == MapCmd::kNumbers || nId == MapCmd::kGraphRows || nId == MapCmd::kGraphCols ||
-           nId == MapCmd::kGraphMesh || nId == MapCmd::kGraphSolid;
+    return MapViewCommands().IsRadio(nId);
 }
 
 bool CMapView::IsCommandEnabled(int nId) const {

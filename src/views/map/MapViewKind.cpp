@@ -1,120 +1,109 @@
 #include "views/common/CommandIds.h"
+#include "views/common/ViewCommands.h"
 #include "views/map/MapView.h"
 
-// The map window's kind: menu 131 and key table 131.
+// The map window's kind: menu 131 and key table 131, both from the view's commands.
+
+const CViewCommands& MapViewCommands() {
+    using K = QKeySequence;
+    constexpr auto kCtrl = Qt::ControlModifier, kPad = Qt::KeypadModifier, kAlt = Qt::AltModifier,
+                   kShift = Qt::ShiftModifier;
+    constexpr bool kRadio = true;
+    static const CViewCommands s_commands = {
+        // Edit
+        {Cmd::kData, "&Data...\tEnter", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+        {MapCmd::kIncData,
+         "Inc Data\t+",
+         {K(Qt::Key_Plus), K(Qt::Key_Equal), K(kPad | Qt::Key_Plus)}},
+        {MapCmd::kDecData,
+         "Dec Data\t-",
+         {K(Qt::Key_Minus), K(Qt::Key_Underscore), K(kPad | Qt::Key_Minus)}},
+        // The same on the main keys, for keyboards without a numeric pad.
+        {MapCmd::kAltIncData,
+         "Alt Inc Data\tCtrl +",
+         {K(kCtrl | kPad | Qt::Key_Plus), K(kCtrl | Qt::Key_Plus), K(kCtrl | Qt::Key_Equal)}},
+        {MapCmd::kAltDecData,
+         "Alt Dec Data\tCtrl -",
+         {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
+        {MapCmd::kScale,
+         "&Scale...\tCtrl+Enter",
+         {K(kCtrl | Qt::Key_Return), K(kCtrl | Qt::Key_Enter)}},
+        {MapCmd::kBlend, "&Blend...", {}},
+        {Cmd::kEditCopy, "&Copy\tCtrl+C", {K(kCtrl | Qt::Key_C), K(kCtrl | Qt::Key_Insert)}},
+        {MapCmd::kCopyFrom, "Copy From...\tAlt+C", {K(kAlt | Qt::Key_C)}},
+        {Cmd::kEditPaste, "&Paste\tCtrl+V", {K(kCtrl | Qt::Key_V), K(kShift | Qt::Key_Insert)}},
+        {MapCmd::kPasteText, "Paste &Text\tCtrl+Shift+V", {K(kCtrl | kShift | Qt::Key_V)}},
+        {MapCmd::kSelectAll, "Select A&ll\tCtrl+A", {K(kCtrl | Qt::Key_A)}},
+        {Cmd::kDefinition,
+         "De&finition...\tAlt+Enter",
+         {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
+        {MapCmd::kAutoScale, "&AutoScale", {}},
+        // View
+        {MapCmd::kNumbers, "&Numbers\tF6", {K(Qt::Key_F6)}, kRadio},
+        {MapCmd::kGraphRows, "Graph Ro&ws\tF7", {K(Qt::Key_F7)}, kRadio},
+        {MapCmd::kGraphCols, "Graph Co&lumns\tF8", {K(Qt::Key_F8)}, kRadio},
+        {MapCmd::kGraphMesh, "Graph &Mesh\tF9", {K(Qt::Key_F9)}, kRadio},
+        {MapCmd::kGraphSolid, "Graph Soli&d\tF10", {K(Qt::Key_F10)}, kRadio},
+        {MapCmd::kColLink, "Column Lin&k...\tF11", {K(Qt::Key_F11)}},
+        {MapCmd::kRowLink, "Row L&ink...\tF12", {K(Qt::Key_F12)}},
+        {MapCmd::kHex, "&Hex...", {}},
+        {MapCmd::kColorByMemory, "&Color by Memory", {}},
+        {MapCmd::kColorByValue, "Color by &Value", {}},
+        {MapCmd::kPerspective, "&Perspective\tP", {K(Qt::Key_P)}},
+        // Browse
+        {MapCmd::kBrowseEnable, "&Enable", {}},
+        {MapCmd::kFlipCols, "Flip Cols\tC", {K(Qt::Key_C)}},
+        {MapCmd::kFlipRows, "Flip Rows\tR", {K(Qt::Key_R)}},
+        {MapCmd::kExchange, "Exch Col/Row\tE", {K(Qt::Key_E)}},
+        {MapCmd::kDecCols, "Dec Cols\t[", {K(Qt::Key_BracketLeft)}},
+        {MapCmd::kIncCols, "Inc Cols\t]", {K(Qt::Key_BracketRight)}},
+        {MapCmd::kDecRows, "Dec Rows\t{", {K(Qt::Key_BraceLeft)}},
+        {MapCmd::kIncRows, "Inc Rows\t}", {K(Qt::Key_BraceRight)}},
+        {MapCmd::kDecStart, "Dec Start\tInsert", {K(Qt::Key_Insert)}},
+        {MapCmd::kIncStart, "Inc Start\tDelete", {K(Qt::Key_Delete)}},
+        {MapCmd::kPrevRow, "Prev Row\tHome", {K(Qt::Key_Home)}},
+        {MapCmd::kNextRow, "Next Row\tEnd", {K(Qt::Key_End)}},
+        {MapCmd::kPrevMap, "Prev Map\tPgUp", {K(Qt::Key_PageUp)}},
+        {MapCmd::kNextMap, "Next Map\tPgDn", {K(Qt::Key_PageDown)}},
+    };
+    return s_commands;
+}
 
 namespace {
 
-CMenuItem Item(const char* pszText, int nId) {
-    return {QString::fromUtf8(pszText), nId, {}};
-}
-
-CMenuItem EditPopup() {
+CMenuItem EditPopup(const CViewCommands& c) {
     return MenuParts::EditPopup(
-        {Item("&Data...\tEnter", Cmd::kData), Item("Inc Data\t+", MapCmd::kIncData),
-         Item("Dec Data\t-", MapCmd::kDecData), Item("Alt Inc Data\tCtrl +", MapCmd::kAltIncData),
-         Item("Alt Dec Data\tCtrl -", MapCmd::kAltDecData), CMenuItem::Separator(),
-         Item("&Scale...\tCtrl+Enter", MapCmd::kScale), Item("&Blend...", MapCmd::kBlend),
-         CMenuItem::Separator(), Item("&Copy\tCtrl+C", Cmd::kEditCopy),
-         Item("Copy From...\tAlt+C", MapCmd::kCopyFrom), Item("&Paste\tCtrl+V", Cmd::kEditPaste),
-         Item("Paste &Text\tCtrl+Shift+V", MapCmd::kPasteText),
-         Item("Select A&ll\tCtrl+A", MapCmd::kSelectAll), CMenuItem::Separator(),
-         Item("De&finition...\tAlt+Enter", Cmd::kDefinition),
-         Item("&AutoScale", MapCmd::kAutoScale)});
+        {c.Item(Cmd::kData), c.Item(MapCmd::kIncData), c.Item(MapCmd::kDecData),
+         c.Item(MapCmd::kAltIncData), c.Item(MapCmd::kAltDecData), CMenuItem::Separator(),
+         c.Item(MapCmd::kScale), c.Item(MapCmd::kBlend), CMenuItem::Separator(),
+         c.Item(Cmd::kEditCopy), c.Item(MapCmd::kCopyFrom), c.Item(Cmd::kEditPaste),
+         c.Item(MapCmd::kPasteText), c.Item(MapCmd::kSelectAll), CMenuItem::Separator(),
+         c.Item(Cmd::kDefinition), c.Item(MapCmd::kAutoScale)});
 }
 
-CMenuItem MapViewPopup() {
+CMenuItem MapViewPopup(const CViewCommands& c) {
     CMenuItem view = MenuParts::ViewPopup();
-    std::vector<CMenuItem> items = {CMenuItem::Separator(),
-                                    Item("&Numbers\tF6", MapCmd::kNumbers),
-                                    Item("Graph Ro&ws\tF7", MapCmd::kGraphRows),
-                                    Item("Graph Co&lumns\tF8", MapCmd::kGraphCols),
-                                    Item("Graph &Mesh\tF9", MapCmd::kGraphMesh),
-                                    Item("Graph Soli&d\tF10", MapCmd::kGraphSolid),
-                                    CMenuItem::Separator(),
-                                    Item("Column Lin&k...\tF11", MapCmd::kColLink),
-                                    Item("Row L&ink...\tF12", MapCmd::kRowLink),
-                                    Item("&Hex...", MapCmd::kHex),
-                                    CMenuItem::Separator(),
-                                    Item("&Color by Memory", MapCmd::kColorByMemory),
-                                    Item("Color by &Value", MapCmd::kColorByValue),
-                                    Item("&Perspective\tP", MapCmd::kPerspective)};
+    std::vector<CMenuItem> items = {
+        CMenuItem::Separator(),        c.Item(MapCmd::kNumbers),    c.Item(MapCmd::kGraphRows),
+        c.Item(MapCmd::kGraphCols),    c.Item(MapCmd::kGraphMesh),  c.Item(MapCmd::kGraphSolid),
+        CMenuItem::Separator(),        c.Item(MapCmd::kColLink),    c.Item(MapCmd::kRowLink),
+        c.Item(MapCmd::kHex),          CMenuItem::Separator(),      c.Item(MapCmd::kColorByMemory),
+        c.Item(MapCmd::kColorByValue), c.Item(MapCmd::kPerspective)};
     view.children.insert(view.children.end(), items.begin(), items.end());
     return view;
 }
 
-CMenuItem BrowsePopup() {
+CMenuItem BrowsePopup(const CViewCommands& c) {
     return CMenuItem::Popup(
-        "&Browse",
-        {Item("&Enable", MapCmd::kBrowseEnable), CMenuItem::Separator(),
-         Item("Flip Cols\tC", MapCmd::kFlipCols), Item("Flip Rows\tR", MapCmd::kFlipRows),
-         Item("Exch Col/Row\tE", MapCmd::kExchange), CMenuItem::Separator(),
-         Item("Dec Cols\t[", MapCmd::kDecCols), Item("Inc Cols\t]", MapCmd::kIncCols),
-         Item("Dec Rows\t{", MapCmd::kDecRows), Item("Inc Rows\t}", MapCmd::kIncRows),
-         CMenuItem::Separator(), Item("Dec Start\tInsert", MapCmd::kDecStart),
-         Item("Inc Start\tDelete", MapCmd::kIncStart), Item("Prev Row\tHome", MapCmd::kPrevRow),
-         Item("Next Row\tEnd", MapCmd::kNextRow), Item("Prev Map\tPgUp", MapCmd::kPrevMap),
-         Item("Next Map\tPgDn", MapCmd::kNextMap)});
-}
-
-QKeySequence Key(int nKey) {
-    return QKeySequence(nKey);
+        "&Browse", {c.Item(MapCmd::kBrowseEnable), CMenuItem::Separator(),
+                    c.Item(MapCmd::kFlipCols), c.Item(MapCmd::kFlipRows), c.Item(MapCmd::kExchange),
+                    CMenuItem::Separator(), c.Item(MapCmd::kDecCols), c.Item(MapCmd::kIncCols),
+                    c.Item(MapCmd::kDecRows), c.Item(MapCmd::kIncRows), CMenuItem::Separator(),
+                    c.Item(MapCmd::kDecStart), c.Item(MapCmd::kIncStart), c.Item(MapCmd::kPrevRow),
+                    c.Item(MapCmd::kNextRow), c.Item(MapCmd::kPrevMap), c.Item(MapCmd::kNextMap)});
 }
 
 } // namespace
-
-CKeyTable MapViewKeys() {
-    const int kCtrl = Qt::ControlModifier, kAlt = Qt::AltModifier, kShift = Qt::ShiftModifier,
-              kPad = Qt::KeypadModifier;
-    return {
-        {Key(Qt::Key_F6), MapCmd::kNumbers},
-        {Key(Qt::Key_F7), MapCmd::kGraphRows},
-        {Key(Qt::Key_F8), MapCmd::kGraphCols},
-        {Key(Qt::Key_F9), MapCmd::kGraphMesh},
-        {Key(Qt::Key_F10), MapCmd::kGraphSolid},
-        {Key(Qt::Key_F11), MapCmd::kColLink},
-        {Key(Qt::Key_F12), MapCmd::kRowLink},
-        {Key(Qt::Key_P), MapCmd::kPerspective},
-        {Key(Qt::Key_C), MapCmd::kFlipCols},
-        {Key(Qt::Key_R), MapCmd::kFlipRows},
-        {Key(Qt::Key_E), MapCmd::kExchange},
-        {Key(Qt::Key_BracketLeft), MapCmd::kDecCols},
-        {Key(Qt::Key_BracketRight), MapCmd::kIncCols},
-        {Key(Qt::Key_BraceLeft), MapCmd::kDecRows},
-        {Key(Qt::Key_BraceRight), MapCmd::kIncRows},
-        {Key(Qt::Key_Insert), MapCmd::kDecStart},
-        {Key(Qt::Key_Delete), MapCmd::kIncStart},
-        {Key(Qt::Key_Home), MapCmd::kPrevRow},
-        {Key(Qt::Key_End), MapCmd::kNextRow},
-        {Key(Qt::Key_PageUp), MapCmd::kPrevMap},
-        {Key(Qt::Key_PageDown), MapCmd::kNextMap},
-        {Key(Qt::Key_Return), Cmd::kData},
-        {Key(Qt::Key_Enter), Cmd::kData},
-        {Key(Qt::Key_Plus), MapCmd::kIncData},
-        {Key(Qt::Key_Equal), MapCmd::kIncData},
-        {Key(Qt::Key_Plus | kPad), MapCmd::kIncData},
-        {Key(Qt::Key_Minus), MapCmd::kDecData},
-        {Key(Qt::Key_Underscore), MapCmd::kDecData},
-        {Key(Qt::Key_Minus | kPad), MapCmd::kDecData},
-        {Key(Qt::Key_Plus | kCtrl | kPad), MapCmd::kAltIncData},
-        {Key(Qt::Key_Minus | kCtrl | kPad), MapCmd::kAltDecData},
-        // The same on the main keys, for keyboards without a numeric pad.
-        {Key(Qt::Key_Plus | kCtrl), MapCmd::kAltIncData},
-        {Key(Qt::Key_Equal | kCtrl), MapCmd::kAltIncData},
-        {Key(Qt::Key_Minus | kCtrl), MapCmd::kAltDecData},
-        {Key(Qt::Key_Return | kCtrl), MapCmd::kScale},
-        {Key(Qt::Key_Enter | kCtrl), MapCmd::kScale},
-        {Key(Qt::Key_C | kAlt), MapCmd::kCopyFrom},
-        {Key(Qt::Key_C | kCtrl), Cmd::kEditCopy},
-        {Key(Qt::Key_Insert | kCtrl), Cmd::kEditCopy},
-        {Key(Qt::Key_V | kCtrl), Cmd::kEditPaste},
-        {Key(Qt::Key_Insert | kShift), Cmd::kEditPaste},
-        {Key(Qt::Key_V | kCtrl | kShift), MapCmd::kPasteText},
-        {Key(Qt::Key_A | kCtrl), MapCmd::kSelectAll},
-        {Key(Qt::Key_Return | kAlt), Cmd::kDefinition},
-        {Key(Qt::Key_Enter | kAlt), Cmd::kDefinition},
-    };
-}
 
 CViewKind MapViewKind() {
     CViewKind kind;
@@ -122,9 +111,10 @@ CViewKind MapViewKind() {
     kind.strCaption = "Map";
     kind.nOpenCommand = Cmd::kNewMap;
     kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CMapView(doc); };
+    const CViewCommands& c = MapViewCommands();
     kind.menu = {
-        MenuParts::ProjectFilePopup(), EditPopup(),           MapViewPopup(), BrowsePopup(),
+        MenuParts::ProjectFilePopup(), EditPopup(c),          MapViewPopup(c), BrowsePopup(c),
         MenuParts::WindowPopup(),      MenuParts::HelpPopup()};
-    kind.keys = MapViewKeys();
+    kind.keys = c.Keys();
     return kind;
 }

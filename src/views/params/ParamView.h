@@ -46,6 +46,7 @@ public:
     bool ShowsItem(const CResource* pItem) const override;
     void SelectDifference(const ItemDifference& diff) override;
 
+    void ShowStatusPanes() override;
     bool CanPrint() const override { return true; }
     void PaintView(QPainter& painter, const QRect& rcArea) override;
     int PrintPageCount(QPainter& painter, const QRect& rcPage) override;

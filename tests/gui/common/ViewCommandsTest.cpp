@@ -8,6 +8,9 @@
 #include "views/common/MenuTable.h"
 #include "views/common/ViewCommands.h"
 #include "views/emulator/KestromView.h"
+#include "views/function/FuncView.h"
+#include "views/hex/HexView.h"
+#include "views/map/MapView.h"
 #include "views/overview/OverviewView.h"
 #include "views/params/ParamView.h"
 
@@ -43,6 +46,9 @@ private slots:
             {"overview", OverviewViewKind, MenuParts::OverviewCommands()},
             {"parameters", ParamViewKind, ParamViewCommands()},
             {"emulator panel", KestromViewKind, KestromViewCommands()},
+            {"hex", HexViewKind, HexViewCommands()},
+            {"map", MapViewKind, MapViewCommands()},
+            {"function", FuncViewKind, FuncViewCommands()},
         };
         for (const CKindCase& c : cases) {
             CTestProject project(1);

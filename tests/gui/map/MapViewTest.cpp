@@ -146,6 +146,7 @@ private slots:
     void BrowsingPastTheImageReadsNothingOutside();
     void AbsurdGeometryNeitherCrashesNorStalls();
     void PaintingReadsNoMemoryAndKeepsToTheClip();
+    void CellTextsFollowValuesAndFormats();
     void GraphModesSwitchByCommandSettingAndFace();
     void HexLeavesTheRequestAndLinksReportMissingFunctions();
     void EnableRulesFollowTheMap();
@@ -1040,6 +1041,50 @@ void MapViewTest::PaintingReadsNoMemoryAndKeepsToTheClip() {
     QPainter painter(&image);
     view.PaintView(painter, view.ClientRect());
     QCOMPARE(doc.m_nReads, 0);
+}
+
+// The grid keeps each cell's text from paint to paint: a changed value, a new format, a
+// text too long for its cell and one outside Latin-1 must each look exactly as a window
+// opened afresh draws them, and a long text stays inside its cell.
+void MapViewTest::CellTextsFollowValuesAndFormats() {
+    CTestServices services;
+    CTestProject project(2);
+    CMapRes* m = AddMap(project.doc, 0x10, 0x02, 8, 4, 2, 16);
+    project.doc.m_pViewMap = m;
+    CMapView view(project.doc);
+    view.resize(900, 400);
+    view.InitialUpdate();
+    // The cells' area (a scroll bar may come and go with the format's width).
+    auto picture = [](CMapView& v) {
+        QImage image(v.size(), QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QPainter painter(&image);
+        v.PaintView(painter, v.ClientRect());
+        return image.copy(0, 0, v.width(), v.DataTop() + 4 * v.RowHeight());
+    };
+    auto fresh = [&] {
+        CMapView other(project.doc);
+        other.resize(900, 400);
+        other.InitialUpdate();
+        return picture(other);
+    };
+    const QImage before = picture(view);
+    project.doc.WriteValue(0x10 + 2 * 3 + 16, 0x02, 0x1234); // cell (3, 1) of slot 1
+    QCoreApplication::processEvents();
+    const QImage after = picture(view);
+    QVERIFY(after != before);
+    QCOMPARE(after, fresh());
+    for (const char* pszFormat : {"%14.6f", "%4.0f\xE2\x82\xAC", "%6.1f"}) {
+        m->m_strFormat = pszFormat;
+        project.doc.Notify(nullptr, HINT_MAP_CHANGED, m);
+        QCOMPARE(picture(view), fresh());
+    }
+    m->m_strFormat = "%14.6f";
+    project.doc.Notify(nullptr, HINT_MAP_CHANGED, m);
+    const QImage cut = picture(view);
+    const QRect rc = view.CellRect(2, 0);
+    for (int y = rc.top() + 1; y < rc.top() + view.LineHeight(); ++y)
+        QCOMPARE(cut.pixelColor(rc.right() + 1, y), QColor(192, 192, 192)); // next cell's line
 }
 
 void MapViewTest::GraphModesSwitchByCommandSettingAndFace() {
