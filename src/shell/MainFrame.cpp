@@ -24,7 +24,7 @@
 #include <algorithm>
 
 namespace {
-// Key of a sequence for the clash rule: the kind's key table wins over table 128.
+// Key of a sequence for the clash rule: the kind's keys win over the program's own.
 using KeyMap = std::map<QString, int>;
 void AddKeys(KeyMap& keys, const CKeyTable& table) {
     for (const CKeyBinding& binding : table)

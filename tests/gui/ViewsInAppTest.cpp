@@ -1,5 +1,5 @@
 // The parameter, checksum and emulator views inside the running program: catches a view
-// kind that is not registered or opens with the wrong caption, frame or menu, key table 132
+// kind that is not registered or opens with the wrong caption, frame or menu, the list's keys
 // not reaching the parameter list, and a panel whose status does not follow a transfer to
 // the simulated emulator. With TARVELO_SCREENSHOT_DIR set it also saves the screenshots of
 // the documentation (param-view.png, checksum-view.png, emulator-panel.png) there.
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(MenuTitles(m_pApp->MainFrame()->menuBar()),
                  QStringList({"&File", "&Edit", "&View", "&Window", "&Help"}));
 
-        // Key table 132 through the program's own actions: "+" on "Rev limiter, fuel cut".
+        // The list's keys through the program's own actions: "+" on "Rev limiter, fuel cut".
         pFrame->resize(pFrame->width(), 300);
         QCOMPARE(pView->ClientRect().width(), (2 + 8) * 8 * pView->CharWidth()); // the width stays
         m_pApp->MainFrame()->activateWindow();

@@ -14,7 +14,8 @@ class QPrinter;
 
 // The base of every view window: a widget that is a view of one project (attached in the
 // constructor, detached in the destructor), a command target asked first for every
-// command while its window is active, and a receiver of the font-change message 1025.
+// command while its window is active, and a receiver of the font-change event
+// (ViewEvent::kFontChange).
 //
 // Drawing goes through PaintView(painter, rect), the one routine the screen, printing and
 // print preview share; a view that prints returns true from CanPrint().
@@ -32,7 +33,7 @@ public:
     // The shell calls this before showing the window; it calls OnInitialUpdate once.
     void InitialUpdate();
 
-    // Message 1025: ViewEvent::kTextFont (900) or kGraphicFont (901). Views re-measure and
+    // The font-change event: ViewEvent::kTextFont or kGraphicFont. Views re-measure and
     // repaint; the default repaints.
     virtual void OnFontChange(int nWhich);
 

@@ -8,7 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QCheckBox;
 
-// "Fuction Definition" (dialog 135), on a copy of the function: Size, the X and Y axes
+// "Fuction Definition", on a copy of the function: Size, the X and Y axes
 // side by side, ID and level.
 class CFuncDefDialog : public CDefDialogBase {
     Q_OBJECT

@@ -7,7 +7,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-// "Map Definition" (dialog 130), on a copy of the map.
+// "Map Definition", on a copy of the map.
 class CMapDefDialog : public CDefDialogBase {
     Q_OBJECT
 public:

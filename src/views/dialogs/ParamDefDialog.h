@@ -7,7 +7,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-// "Parameter Definition" (dialog 137), on a copy of the parameter.
+// "Parameter Definition", on a copy of the parameter.
 class CParamDefDialog : public CDefDialogBase {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@
 class QScrollBar;
 class CParamRes;
 
-// Command numbers of the parameter list's own Edit menu (menu 132).
+// Command numbers of the parameter list's own Edit menu.
 namespace ParamCmd {
 constexpr int kIncData = 32825;
 constexpr int kDecData = 32826;
