@@ -270,7 +270,7 @@ bool CMapView::SetRenderFace(const QString& strMode) {
                                                          {"solid", MapGraphType::kSolid}};
     if (strMode.isEmpty()) return true;
     if (strMode == "diff") { // the grid with memory 1's difference to the reference, coloured
-        SetGraphType(kNumeric);
+        SetGraphType(MapGraphType::kNumbers);
         m_referenceFace = ReferenceFace::Difference;
         m_nColorMode = 2;
         return true;

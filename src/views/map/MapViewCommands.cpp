@@ -117,7 +117,7 @@ bool CMapView::IsCommandChecked(int nId) const {
     case MapCmd::kGraphSolid:
         return m_nGraphType == MapGraphType::kSolid;
     case MapCmd::kColorByMemory:
-        return !(m_bNumeric && m_nColorMode == 1);
+        return !(m_bNumeric && m_nColorMode != 0);
     case MapCmd::kColorByValue:
         return m_bNumeric && m_nColorMode == 1;
     case MapCmd::kPerspective:
