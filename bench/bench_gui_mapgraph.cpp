@@ -60,12 +60,12 @@ void DrawFrames(benchmark::State& state, int nType) {
 }
 
 void BM_MapGraphMesh64x64Eight1920x1080(benchmark::State& state) {
-    DrawFrames(state, CMapGraph::kMesh);
+    DrawFrames(state, MapGraphType::kMesh);
 }
 BENCHMARK(BM_MapGraphMesh64x64Eight1920x1080)->Unit(benchmark::kMillisecond);
 
 void BM_MapGraphSolid64x64Eight1920x1080(benchmark::State& state) {
-    DrawFrames(state, CMapGraph::kSolid);
+    DrawFrames(state, MapGraphType::kSolid);
 }
 BENCHMARK(BM_MapGraphSolid64x64Eight1920x1080)->Unit(benchmark::kMillisecond);
 
@@ -99,7 +99,7 @@ void DrawLargeNoisyFrames(benchmark::State& state, int nType) {
     frame.nSelRow0 = frame.nSelRow1 = 300;
     QImage image(1920, 1080, QImage::Format_RGB32);
     for (auto _ : state) {
-        if (nType != CMapGraph::kRows) graph.Rotate(0, 1, 0);
+        if (nType != MapGraphType::kRows) graph.Rotate(0, 1, 0);
         image.fill(Qt::white);
         QPainter painter(&image);
         graph.Draw(painter, frame);
@@ -107,17 +107,17 @@ void DrawLargeNoisyFrames(benchmark::State& state, int nType) {
 }
 
 void BM_MapGraphRows1024x1024RandomEight1920x1080(benchmark::State& state) {
-    DrawLargeNoisyFrames(state, CMapGraph::kRows);
+    DrawLargeNoisyFrames(state, MapGraphType::kRows);
 }
 BENCHMARK(BM_MapGraphRows1024x1024RandomEight1920x1080)->Unit(benchmark::kMillisecond);
 
 void BM_MapGraphMesh1024x1024RandomEight1920x1080(benchmark::State& state) {
-    DrawLargeNoisyFrames(state, CMapGraph::kMesh);
+    DrawLargeNoisyFrames(state, MapGraphType::kMesh);
 }
 BENCHMARK(BM_MapGraphMesh1024x1024RandomEight1920x1080)->Unit(benchmark::kMillisecond);
 
 void BM_MapGraphSolid1024x1024RandomEight1920x1080(benchmark::State& state) {
-    DrawLargeNoisyFrames(state, CMapGraph::kSolid);
+    DrawLargeNoisyFrames(state, MapGraphType::kSolid);
 }
 BENCHMARK(BM_MapGraphSolid1024x1024RandomEight1920x1080)->Unit(benchmark::kMillisecond);
 

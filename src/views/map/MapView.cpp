@@ -34,11 +34,11 @@ const QSize kOpeningClient(500, 450);
 int GraphTypeOfSetting(int nSetting) {
     switch (nSetting) {
     case 1:
-        return CMapView::kGraphMeshType;
+        return MapGraphType::kMesh;
     case 2:
-        return CMapView::kGraphSolidType;
+        return MapGraphType::kSolid;
     default:
-        return CMapView::kNumeric;
+        return MapGraphType::kNumbers;
     }
 }
 
@@ -56,7 +56,7 @@ CMapView::CMapView(COrvelDoc& doc, QWidget* pParent)
                 [this, pBar](int nAction) { OnScrollAction(pBar, nAction); });
     }
     m_nGraphType = GraphTypeOfSetting(DisplaySettings().m_nMapViewType);
-    m_bNumeric = m_nGraphType == kNumeric;
+    m_bNumeric = m_nGraphType == MapGraphType::kNumbers;
     m_Graph.SetGraphType(m_nGraphType);
     m_Ramp.BuildRamp(true);
     MeasureFont();
@@ -253,7 +253,7 @@ void CMapView::resizeEvent(QResizeEvent* pEvent) {
 
 void CMapView::SetGraphType(int nType) {
     m_nGraphType = nType;
-    m_bNumeric = nType == kNumeric;
+    m_bNumeric = nType == MapGraphType::kNumbers;
     ChangeGraphType(nType);
     RecalcLayout();
     update();
@@ -261,11 +261,11 @@ void CMapView::SetGraphType(int nType) {
 }
 
 bool CMapView::SetRenderFace(const QString& strMode) {
-    static const std::pair<const char*, int> kFaces[] = {{"grid", kNumeric},
-                                                         {"row", kGraphRowsType},
-                                                         {"col", kGraphColsType},
-                                                         {"mesh", kGraphMeshType},
-                                                         {"solid", kGraphSolidType}};
+    static const std::pair<const char*, int> kFaces[] = {{"grid", MapGraphType::kNumbers},
+                                                         {"row", MapGraphType::kRows},
+                                                         {"col", MapGraphType::kCols},
+                                                         {"mesh", MapGraphType::kMesh},
+                                                         {"solid", MapGraphType::kSolid}};
     if (strMode.isEmpty()) return true;
     for (const auto& [pszName, nType] : kFaces)
         if (strMode == pszName) {
@@ -402,18 +402,18 @@ void CMapView::OnFontChange(int nWhich) {
 // --- Hit testing and selection ----------------------------------------------------------
 
 int CMapView::HitTest(int x, int y, int& nCol, int& nRow) const {
-    if (ImageCount() == 0) return -7;
-    if (!HasCells()) return -8;
+    if (ImageCount() == 0) return MapHit::kNoImage;
+    if (!HasCells()) return MapHit::kNoMap;
     if (!m_bNumeric) return m_Graph.HitTest(x, y, nCol, nRow);
-    if (x < m_nLabelWidth) return -2;
+    if (x < m_nLabelWidth) return MapHit::kLeftOfCells;
     const int c = (x - m_nLabelWidth) / std::max(1, m_nColWidth) + m_nFirstCol;
-    if (c > m_nLastCol) return -3;
-    if (y < DataTop()) return -4;
+    if (c > m_nLastCol) return MapHit::kRightOfCells;
+    if (y < DataTop()) return MapHit::kAboveCells;
     const int r = (y - DataTop()) / std::max(1, m_nRowHeight) + m_nFirstRow;
-    if (r > LastRealRow()) return -5;
+    if (r > LastRealRow()) return MapHit::kBelowCells;
     nCol = c;
     nRow = r;
-    return 0;
+    return MapHit::kCell;
 }
 
 QRect CMapView::CellRect(int nCol, int nRow) const {
@@ -511,9 +511,11 @@ QString CMapView::RotationText() const {
 }
 
 void CMapView::ShowStatus() {
-    if (!hasFocus()) return;
-    const QString strInfo = CursorInfoText();
-    if (!strInfo.isEmpty()) ViewServices().SetCursorInfo(strInfo);
+    if (hasFocus()) ShowStatusPanes();
+}
+
+void CMapView::ShowStatusPanes() {
+    ViewServices().SetCursorInfo(CursorInfoText());
     ViewServices().SetRotationText(RotationText());
 }
 
@@ -576,7 +578,7 @@ void CMapView::mousePressEvent(QMouseEvent* pEvent) {
     if (pEvent->button() == Qt::LeftButton) {
         m_bSelecting = true;
         int c = 0, r = 0;
-        if (HitTest(pt.x(), pt.y(), c, r) != 0) return;
+        if (HitTest(pt.x(), pt.y(), c, r) != MapHit::kCell) return;
         if (pEvent->modifiers() & Qt::ShiftModifier)
             ExtendSelection(c, r);
         else
@@ -610,7 +612,7 @@ void CMapView::mouseMoveEvent(QMouseEvent* pEvent) {
     if (m_bSelecting && (pEvent->buttons() & Qt::LeftButton)) {
         const QPoint pt = pEvent->position().toPoint();
         int c = 0, r = 0;
-        if (HitTest(pt.x(), pt.y(), c, r) == 0) ExtendSelection(c, r);
+        if (HitTest(pt.x(), pt.y(), c, r) == MapHit::kCell) ExtendSelection(c, r);
     }
 }
 
@@ -623,7 +625,7 @@ void CMapView::mouseReleaseEvent(QMouseEvent* pEvent) {
     if (pEvent->button() == Qt::LeftButton && m_bSelecting) {
         const QPoint pt = pEvent->position().toPoint();
         int c = 0, r = 0;
-        if (HitTest(pt.x(), pt.y(), c, r) == 0) ExtendSelection(c, r);
+        if (HitTest(pt.x(), pt.y(), c, r) == MapHit::kCell) ExtendSelection(c, r);
         m_bSelecting = false;
     } else if (pEvent->button() == Qt::RightButton && m_Drag.IsActive()) {
         EndValueDrag();
@@ -634,7 +636,7 @@ void CMapView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
     const QPoint pt = pEvent->position().toPoint();
     if (pEvent->button() == Qt::LeftButton) {
         int c = 0, r = 0;
-        if (HitTest(pt.x(), pt.y(), c, r) != 0) return;
+        if (HitTest(pt.x(), pt.y(), c, r) != MapHit::kCell) return;
         SelectCell(c, r);
         CChangeStep step(*Document(), "Data"); // one value entry, one step
         ExecuteCommand(Cmd::kData);

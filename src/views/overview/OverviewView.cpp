@@ -511,7 +511,7 @@ void COverviewView::OnDoubleClick(QTreeWidgetItem* pItem) {
     if (!pEntry ||
         (pEntry->m_kind != COverviewEntry::kMemory && pEntry->m_kind != COverviewEntry::kResource))
         return;
-    // Carried out once the click is finished (message 1026 to the view itself).
+    // Carried out once the click is finished (a deferred-open event posted to the view itself).
     m_pendingKind = pEntry->m_kind;
     m_nPendingCategory = pEntry->m_nCategory;
     m_pPendingItem = pEntry->m_pItem;

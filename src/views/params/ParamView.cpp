@@ -302,12 +302,18 @@ void CParamView::ApplyChange(const CParamViewModel::Change& change) {
 
 // The status bar's cursor pane names the current parameter's ID, address and data type.
 void CParamView::ShowCursorInfo() {
+    if (hasFocus()) ShowStatusPanes();
+}
+
+void CParamView::ShowStatusPanes() {
     const CParamRes* p = ParamAt(m_Model.m_nCurrent);
-    if (!p || !hasFocus()) return;
-    const int nType = DataTypeCodes::IndexOf(p->m_nType);
-    ViewServices().SetCursorInfo(QString::asprintf(
-        "%s  0x%04X  %s", p->m_strId.c_str(), static_cast<unsigned>(p->m_nAddress),
-        nType >= 0 ? DataTypeCodes::kTexts[static_cast<size_t>(nType)] : ""));
+    const int nType = p ? DataTypeCodes::IndexOf(p->m_nType) : -1;
+    ViewServices().SetCursorInfo(
+        p ? QString::asprintf("%s  0x%04X  %s", p->m_strId.c_str(),
+                              static_cast<unsigned>(p->m_nAddress),
+                              nType >= 0 ? DataTypeCodes::kTexts[static_cast<size_t>(nType)] : "")
+          : QString());
+    ViewServices().SetRotationText(QString()); // a list has no rotation
 }
 
 void CParamView::ScrollTo(int nRow) {

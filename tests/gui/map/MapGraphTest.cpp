@@ -104,14 +104,19 @@ void CMapGraphTest::ProjectsKnownPoints_data() {
     QTest::addColumn<int>("nSx");
     QTest::addColumn<int>("nSy");
     QTest::addColumn<int>("nDepth");
-    QTest::newRow("mesh flat") << 5 << 0 << 0 << 0 << false << 367 << 122 << -117;
-    QTest::newRow("mesh flat, perspective") << 5 << 0 << 0 << 0 << true << 380 << 115 << 1058;
-    QTest::newRow("mesh turned 90") << 5 << 0 << 90 << 0 << false << 133 << 122 << -117;
-    QTest::newRow("mesh tilted -90") << 5 << -90 << 0 << 0 << false << 367 << 297 << -58;
-    QTest::newRow("mesh rolled 90") << 5 << 0 << 0 << 90 << false << 308 << 297 << -117;
+    QTest::newRow("mesh flat") << MapGraphType::kMesh << 0 << 0 << 0 << false << 367 << 122 << -117;
+    QTest::newRow("mesh flat, perspective")
+        << MapGraphType::kMesh << 0 << 0 << 0 << true << 380 << 115 << 1058;
+    QTest::newRow("mesh turned 90")
+        << MapGraphType::kMesh << 0 << 90 << 0 << false << 133 << 122 << -117;
+    QTest::newRow("mesh tilted -90")
+        << MapGraphType::kMesh << -90 << 0 << 0 << false << 367 << 297 << -58;
+    QTest::newRow("mesh rolled 90")
+        << MapGraphType::kMesh << 0 << 0 << 90 << false << 308 << 297 << -117;
     // The column graph: rows run across the screen, whatever the angles.
-    QTest::newRow("columns") << 2 << -25 << -45 << 0 << true << 127 << 126 << -148;
-    QTest::newRow("rows") << 1 << -25 << -45 << 0 << true << 423 << 126 << -148;
+    QTest::newRow("columns") << MapGraphType::kCols << -25 << -45 << 0 << true << 127 << 126
+                             << -148;
+    QTest::newRow("rows") << MapGraphType::kRows << -25 << -45 << 0 << true << 423 << 126 << -148;
 }
 
 void CMapGraphTest::ProjectsKnownPoints() {
@@ -140,7 +145,7 @@ void CMapGraphTest::ProjectsKnownPoints() {
 
 void CMapGraphTest::SolidQuadsAreFarthestFirst() {
     CGraphFixture f(3, 3, 1, 0.0, 100.0, [](int, int c, int r) { return c * 40.0 + r * 5; });
-    f.Start(CMapGraph::kSolid);
+    f.Start(MapGraphType::kSolid);
     f.graph.SetPerspective(false);
     auto corners = [&f] {
         std::vector<int> v;
@@ -182,7 +187,7 @@ void CMapGraphTest::DigitKeysRotateBySteps() {
         {'5', -25, -45, 0},
     };
     CGraphFixture f(4, 3, 2, 0.0, 100.0, [](int k, int c, int r) { return k + c + r; });
-    f.Start(CMapGraph::kMesh);
+    f.Start(MapGraphType::kMesh);
     QCOMPARE(f.graph.RotationText(), QString("25 45 0"));
     for (const Step& s : steps) {
         const std::vector<QPoint> before = f.graph.Points(1);
@@ -213,7 +218,7 @@ void CMapGraphTest::DigitKeysRotateBySteps() {
 
 void CMapGraphTest::SingleRowMapKeepsItsFloorAndNeverRotates() {
     CGraphFixture f(4, 1, 1, 0.0, 100.0, [](int, int c, int) { return c * 30.0; });
-    for (int nType : {CMapGraph::kMesh, CMapGraph::kSolid}) {
+    for (int nType : {MapGraphType::kMesh, MapGraphType::kSolid}) {
         f.Start(nType);
         QCOMPARE(f.graph.RotationText(), QString());
         QVERIFY(!f.graph.RotateKey(QChar('1')));
@@ -237,7 +242,7 @@ void CMapGraphTest::SingleRowMapKeepsItsFloorAndNeverRotates() {
     // Clicks find row 0 only, never the floor.
     int nCol = -1, nRow = -1;
     const QPoint floor = f.graph.CellPoint(0, 3, 1);
-    QCOMPARE(f.graph.HitTest(floor.x(), floor.y(), nCol, nRow), -6);
+    QCOMPARE(f.graph.HitTest(floor.x(), floor.y(), nCol, nRow), MapHit::kNoPointNear);
     const QImage image = f.Render(TestFrame());
     QVERIFY(CountColor(image, f.graph.Ramp().RampColor(CMapGraph::RampIndex(75, 0, 100))) > 0);
 }
@@ -262,8 +267,8 @@ void CMapGraphTest::DegenerateMapsDrawWithoutFault() {
             c.nCols, c.nRows, c.nSlots, c.dMin, c.dMax, [dValue](int k, int col, int row) {
                 return dValue >= 0 || dValue != dValue ? dValue : (col * 3 + row * 5 + k) % 256;
             });
-        for (int nType :
-             {CMapGraph::kRows, CMapGraph::kCols, CMapGraph::kMesh, CMapGraph::kSolid}) {
+        for (int nType : {MapGraphType::kRows, MapGraphType::kCols, MapGraphType::kMesh,
+                          MapGraphType::kSolid}) {
             f.Start(nType);
             for (char key : {'1', '2', '9'})
                 f.graph.RotateKey(QChar(key));
@@ -272,7 +277,7 @@ void CMapGraphTest::DegenerateMapsDrawWithoutFault() {
             frame.nSelRow1 = c.nRows - 1;
             const QImage image = f.Render(frame);
             QVERIFY2(!image.isNull(), c.pName);
-            if (nType == CMapGraph::kSolid && c.nSlots > 0)
+            if (nType == MapGraphType::kSolid && c.nSlots > 0)
                 QCOMPARE(static_cast<int>(f.graph.Quads().size()),
                          (c.nCols - 1) * (c.nRows == 1 ? 1 : c.nRows - 1));
             for (const QPoint& pt : f.graph.Points(0))
@@ -287,7 +292,7 @@ void CMapGraphTest::DegenerateMapsDrawWithoutFault() {
 
 void CMapGraphTest::ChangedCellReprojectsAndBoundsItsNeighbours() {
     CGraphFixture f(5, 4, 2, 0.0, 100.0, [](int k, int c, int r) { return 10.0 + k + c * r; });
-    f.Start(CMapGraph::kSolid);
+    f.Start(MapGraphType::kSolid);
     const std::vector<QPoint> other = f.graph.Points(1);
     f.values[0][2 * 5 + 3] = 95.0;
     f.graph.ProjectCells(3, 2, 3, 2);
@@ -314,21 +319,21 @@ void CMapGraphTest::ChangedCellReprojectsAndBoundsItsNeighbours() {
 
 void CMapGraphTest::HitTestFindsTheNearestPoint() {
     CGraphFixture f(6, 5, 1, 0.0, 100.0, [](int, int c, int r) { return c * 15.0 + r * 3; });
-    f.Start(CMapGraph::kMesh);
+    f.Start(MapGraphType::kMesh);
     int nCol = -1, nRow = -1;
     const QPoint pt = f.graph.CellPoint(0, 4, 3);
-    QCOMPARE(f.graph.HitTest(pt.x() + 2, pt.y() - 1, nCol, nRow), 0);
+    QCOMPARE(f.graph.HitTest(pt.x() + 2, pt.y() - 1, nCol, nRow), MapHit::kCell);
     QCOMPARE(QPoint(nCol, nRow), QPoint(4, 3));
-    QCOMPARE(f.graph.HitTest(-500, -500, nCol, nRow), -6);
+    QCOMPARE(f.graph.HitTest(-500, -500, nCol, nRow), MapHit::kNoPointNear);
     CMapGraph empty;
-    QCOMPARE(empty.HitTest(0, 0, nCol, nRow), -8);
+    QCOMPARE(empty.HitTest(0, 0, nCol, nRow), MapHit::kNoMap);
 }
 
 void CMapGraphTest::LegendHidesALineInEveryImage() {
     CGraphFixture f(6, 3, 2, 0.0, 100.0, [](int k, int c, int r) { return r * 40.0 + c + k; });
     f.data.pens[1].nStyle = 1;
     f.data.pens[1].nWidth = 2;
-    f.Start(CMapGraph::kRows);
+    f.Start(MapGraphType::kRows);
     QWidget parent;
     parent.resize(500, 400);
     CLegendSet legend;
@@ -377,7 +382,7 @@ void CMapGraphTest::LegendHidesALineInEveryImage() {
 
 void CMapGraphTest::SelectionIsNotPrinted() {
     CGraphFixture f(5, 5, 1, 0.0, 100.0, [](int, int c, int r) { return c * 20.0 + r; });
-    f.Start(CMapGraph::kMesh);
+    f.Start(MapGraphType::kMesh);
     CMapGraphFrame frame = TestFrame();
     frame.nSelCol0 = frame.nSelCol1 = 2;
     frame.nSelRow0 = frame.nSelRow1 = 2;
@@ -393,7 +398,7 @@ void CMapGraphTest::DirectDrawingMatchesThePainter() {
     CGraphFixture f(12, 10, 3, 0.0, 100.0, [](int k, int c, int r) {
         return 50 + 40 * std::sin(c * 0.5) * std::cos(r * 0.4) + k * 4;
     });
-    for (int nType : {CMapGraph::kMesh, CMapGraph::kSolid}) {
+    for (int nType : {MapGraphType::kMesh, MapGraphType::kSolid}) {
         f.Start(nType);
         CMapGraphFrame frame = TestFrame();
         frame.bPrinting = true;
@@ -457,7 +462,7 @@ void CMapGraphTest::SampledMapsDrawNearestFirstAndKeepEveryCell() {
     CGraphFixture f(kSide, kSide, 2, 0, 2 * kSide, [](int, int c, int r) { return c + r; });
     f.data.pens[0].crColor = QColor(255, 0, 0);
     f.data.pens[1].crColor = QColor(0, 0, 255);
-    for (int nType : {CMapGraph::kMesh, CMapGraph::kRows, CMapGraph::kSolid}) {
+    for (int nType : {MapGraphType::kMesh, MapGraphType::kRows, MapGraphType::kSolid}) {
         f.Start(nType, 800, 600);
         QVERIFY(f.graph.IsSampled());
         const std::vector<int>& cols = f.graph.DrawnCols();
@@ -468,10 +473,10 @@ void CMapGraphTest::SampledMapsDrawNearestFirstAndKeepEveryCell() {
         QCOMPARE(cols.back(), kSide - 1);
         QVERIFY(std::is_sorted(cols.begin(), cols.end()));
         const QImage image = f.Render(TestFrame(), 800, 600);
-        if (nType == CMapGraph::kMesh) {
+        if (nType == MapGraphType::kMesh) {
             QVERIFY(CountColor(image, qRgb(255, 0, 0)) > 1000);
             QCOMPARE(CountColor(image, qRgb(0, 0, 255)), 0);
-        } else if (nType == CMapGraph::kSolid) {
+        } else if (nType == MapGraphType::kSolid) {
             QCOMPARE(f.graph.Quads().size(), size_t(cols.size() - 1) * (rows.size() - 1));
             const auto& quads = f.graph.Quads();
             QVERIFY(CountColor(image, quads[quads.size() / 2].crColor) > 0);
@@ -481,12 +486,12 @@ void CMapGraphTest::SampledMapsDrawNearestFirstAndKeepEveryCell() {
             const QPoint pt = f.graph.CellPoint(0, cell.x(), cell.y());
             QCOMPARE(pt, f.graph.Project(cell.x(), cell.x() + cell.y(), cell.y()));
             int c = -1, r = -1;
-            QCOMPARE(f.graph.HitTest(pt.x(), pt.y(), c, r), 0);
+            QCOMPARE(f.graph.HitTest(pt.x(), pt.y(), c, r), MapHit::kCell);
             QCOMPARE(f.graph.CellPoint(0, c, r), pt);
         }
     }
     // A changed cell on a drawn line moves that line in the next frame.
-    f.Start(CMapGraph::kMesh, 800, 600);
+    f.Start(MapGraphType::kMesh, 800, 600);
     const QImage before = f.Render(TestFrame(), 800, 600);
     const int nCol = f.graph.DrawnCols()[40], nRow = f.graph.DrawnRows()[50];
     f.values[0][static_cast<size_t>(nRow) * kSide + nCol] = 2 * kSide;
