@@ -2,8 +2,10 @@
 #include "views/map/MapView.h"
 #include "views/common/ScrollStep.h"
 
+#include "base/HintPayload.h"
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
+#include "resources/ItemHint.h"
 #include "resources/MapRes.h"
 #include "views/common/CommandIds.h"
 #include "views/common/DisplaySettings.h"
@@ -292,7 +294,8 @@ void CMapView::OnUpdate(CDocView*, int nHint, void* pObject) {
     switch (nHint) {
     case HINT_BYTE_CHANGING:
     case HINT_BYTE_CHANGED:
-        if (pObject) OnByteHint(*static_cast<const int*>(pObject), nHint == HINT_BYTE_CHANGED);
+        if (const auto offset = HintByteOffset(nHint, pObject))
+            OnByteHint(*offset, nHint == HINT_BYTE_CHANGED);
         return;
     case HINT_IMAGE_ADDED:
     case HINT_IMAGE_REMOVED:
@@ -314,7 +317,7 @@ void CMapView::OnUpdate(CDocView*, int nHint, void* pObject) {
     case HINT_EMULATOR_SETTINGS:
         return;
     case HINT_MAP_CHANGED:
-        if (m_pMap && pObject == m_pMap) {
+        if (m_pMap && HintItemAs<CMapRes>(nHint, pObject) == m_pMap) {
             SetMap(m_pMap);
             UpdateScrollBars();
             update();
@@ -323,7 +326,7 @@ void CMapView::OnUpdate(CDocView*, int nHint, void* pObject) {
     case HINT_MAP_GOING:
         // The map is destroyed once the hint has been delivered: the view lets go of it at
         // once and its window closes when control returns to the event loop.
-        if (m_pMap && pObject == m_pMap) {
+        if (m_pMap && HintItemAs<CMapRes>(nHint, pObject) == m_pMap) {
             SetMap(nullptr);
             RequestClose();
         }

@@ -1,7 +1,9 @@
 #include "views/params/ParamView.h"
 #include "views/common/ScrollStep.h"
 
+#include "base/HintPayload.h"
 #include "document/OrvelDoc.h"
+#include "resources/ItemHint.h"
 #include "resources/ParamRes.h"
 #include "resources/Scaling.h"
 #include "views/common/CommandIds.h"
@@ -197,8 +199,9 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
         update();
         break;
     case HINT_BYTE_CHANGED: {
-        if (!pObject) return;
-        const int nOffset = *static_cast<const int*>(pObject);
+        const auto offset = HintByteOffset(nHint, pObject);
+        if (!offset) return;
+        const int nOffset = *offset;
         // A word parameter shows both of its bytes: a change of either repaints it.
         for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); i < n; ++i) {
             const CParamRes* p = ParamAt(i);
@@ -222,8 +225,9 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
     case HINT_PARAM_GOING: {
         if (nHint == HINT_PARAM_GOING) ScheduleLayout();
         // Only the rows in sight matter: they are looked at, not the whole list.
-        for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); i < n; ++i)
-            if (ParamAt(i) == pObject) {
+        const CParamRes* pItem = HintItemAs<CParamRes>(nHint, pObject);
+        for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); pItem && i < n; ++i)
+            if (ParamAt(i) == pItem) {
                 update();
                 break;
             }
