@@ -239,6 +239,7 @@ CProject* COrvelApp::OpenProject(const QString& strPath) {
     }
     CProject* pProject = AddProject(std::move(pDoc), QFileInfo(strAbsolute).fileName());
     pProject->SetPath(strAbsolute);
+    pProject->NoteProjectFileSaved();
     AddRecentProject(strAbsolute);
     if (!OpenViewWindow(*pProject, ViewKindId::kOverview)) {
         ProjectWindowsClosed(pProject);
@@ -264,7 +265,20 @@ bool COrvelApp::SaveProject(CProject& project, bool bAskName) {
         return false;
     }
     project.SetPath(strPath);
+    project.NoteProjectFileSaved();
     AddRecentProject(strPath);
+    Services().ShowStatusMessage(
+        QString("Saved %1 (project)").arg(QDir::toNativeSeparators(strPath)));
+    return true;
+}
+
+bool COrvelApp::SaveAllProjects() {
+    QStringList written;
+    for (const auto& pProject : m_projects)
+        if (pProject->Commands().CanSave() && !pProject->Commands().SaveChanges(&written))
+            return false;
+    if (!written.isEmpty())
+        Services().ShowStatusMessage("Saved " + CDocCommands::JoinNames(written));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/PreviousCopy.h"
 #include "shell/AppServices.h"
 #include "shell/ViewWindowOpener.h"
 #include "views/common/CommandTarget.h"
@@ -65,6 +66,11 @@ public:
     CProject* NewProject();                        // "&New Project": project1, project2, ...
     CProject* OpenProject(const QString& strPath); // nullptr when it could not be opened
     bool SaveProject(CProject& project, bool bAskName);
+    // "Save &All": File › Save for every open project, in order; stops at the first that
+    // fails or is cancelled (false).
+    bool SaveAllProjects();
+    // The copies of files as they were before this session first saved over them.
+    CPreviousCopies& PreviousCopies() { return m_previousCopies; }
     // Asks whether to save the project's changes first; Cancel keeps it open.
     void CloseProject(CProject& project);
     // Before quitting: every modified project is asked about once, in order. False as soon
@@ -139,6 +145,7 @@ private:
     std::unique_ptr<QPrinter> m_pPrinter;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::unique_ptr<CProject>> m_projects;
+    CPreviousCopies m_previousCopies;
     QStringList m_recent;
     int m_nNextProjectNumber = 1;
     bool m_bUpdateScheduled = false;

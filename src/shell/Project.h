@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,10 +38,17 @@ public:
     // Frames not yet on their way out.
     int OpenFrameCount() const;
 
+    // The project file as last opened or saved (what the document would write then); the
+    // project file differs from it when the project has one and the document would now
+    // write something else (an image loaded or saved under a new name).
+    void NoteProjectFileSaved();
+    bool IsProjectFileStale() const;
+
     // Before the project closes: when memory 1 or the definition differ from their files,
-    // asks "Save changes to PATH?" once. Yes saves them (false when a save fails or no name
-    // is given), No discards, Cancel keeps the project open (false). Once answered, later
-    // calls return true until SetCloseConfirmed(false).
+    // asks "Save changes to TUNE.bin (memory 1) and TUNE.rdt (definition) before closing?"
+    // once. Save writes what was named (false when a save fails or no name is given),
+    // Discard drops the changes, Cancel keeps the project open (false). Once answered,
+    // later calls return true until SetCloseConfirmed(false).
     bool ConfirmClose();
     void SetCloseConfirmed(bool bConfirmed) { m_bCloseConfirmed = bConfirmed; }
 
@@ -53,6 +61,7 @@ private:
     QString m_strTitle;
     QString m_strPath;
     std::vector<CChildFrame*> m_frames;
+    std::vector<uint8_t> m_savedProjectFile;
     bool m_bShownModified = false;
     bool m_bCloseConfirmed = false;
 };
