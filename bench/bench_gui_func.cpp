@@ -34,9 +34,25 @@ std::unique_ptr<COrvelDoc> MakeProject() {
     CFuncRes* f = pDoc->AddFunc();
     f->m_strName = "Bench function";
     f->m_nSize = kPoints;
-    f->m_X = {"Engine speed", kAddress, 0x22, 4, "rpm", "%5.0f", 1, 4.0, 0.0, 0.0,
-              15000.0,        25,       250};
-    f->m_Y = {"Load", kAddress + 2, 0x22, 4, "%", "%5.2f", 1, 32.0, 0.0, 0.0, 110.0, 1, 10};
+    auto axis = [](const char* pLabel, int nAddress, const char* pUnits, const char* pFormat,
+                   double dScale, double dMax, int nAdjust, int nAltAdjust) {
+        FuncAxis a;
+        a.m_strLabel = pLabel;
+        a.m_nAddress = nAddress;
+        a.m_nType = 0x22;
+        a.m_nStep = 4;
+        a.m_strUnits = pUnits;
+        a.m_strFormat = pFormat;
+        a.m_nFormula = 1;
+        a.m_dScale = dScale;
+        a.m_dMin = 0.0;
+        a.m_dMax = dMax;
+        a.m_nAdjust = nAdjust;
+        a.m_nAltAdjust = nAltAdjust;
+        return a;
+    };
+    f->m_X = axis("Engine speed", kAddress, "rpm", "%5.0f", 4.0, 15000.0, 25, 250);
+    f->m_Y = axis("Load", kAddress + 2, "%", "%5.2f", 32.0, 110.0, 1, 10);
     pDoc->m_pViewFunc = f;
     return pDoc;
 }

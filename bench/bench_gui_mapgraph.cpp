@@ -58,12 +58,12 @@ void DrawFrames(benchmark::State& state, int nType) {
 }
 
 void BM_MapGraphMesh64x64Eight1920x1080(benchmark::State& state) {
-    DrawFrames(state, CMapGraph::kMesh);
+    DrawFrames(state, MapGraphType::kMesh);
 }
 BENCHMARK(BM_MapGraphMesh64x64Eight1920x1080)->Unit(benchmark::kMillisecond);
 
 void BM_MapGraphSolid64x64Eight1920x1080(benchmark::State& state) {
-    DrawFrames(state, CMapGraph::kSolid);
+    DrawFrames(state, MapGraphType::kSolid);
 }
 BENCHMARK(BM_MapGraphSolid64x64Eight1920x1080)->Unit(benchmark::kMillisecond);
 

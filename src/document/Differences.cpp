@@ -1,5 +1,6 @@
 #include "document/Differences.h"
 
+#include "base/HintPayload.h"
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
@@ -131,7 +132,8 @@ void CDifferences::OnUpdate(CDocView*, int nHint, void* pObject) {
     case HINT_EMULATOR_SETTINGS:
         return;
     case HINT_BYTE_CHANGED:
-        if (pObject && !m_bStale) ByteChanged(*static_cast<const int*>(pObject));
+        if (const auto offset = HintByteOffset(nHint, pObject); offset && !m_bStale)
+            ByteChanged(*offset);
         return;
     default:
         // Images, the definition or an item changed: everything is compared anew on the

@@ -7,6 +7,7 @@
 #include "document/Differences.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
+#include "resources/ItemHint.h"
 #include "resources/ItemKinds.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
@@ -24,10 +25,8 @@ int FindItem(const ItemVector& list, const CResource* pItem) {
     return -1;
 }
 
-// A hint's object is the item as its own kind (CMapRes* and so on), which is how views
-// read it.
 void* HintObject(CResource* pItem) {
-    return dynamic_cast<void*>(pItem);
+    return ItemHintObject(pItem);
 }
 
 // The three steps of the sorts: about-to-go hints in the old order, a stable sort by the

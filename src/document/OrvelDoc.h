@@ -4,9 +4,11 @@
 #include "document/ChangeJournal.h"
 #include "document/ItemList.h"
 #include "emulator/EmulatorLink.h"
+#include "resources/ItemHint.h"
 #include "resources/ResourceKind.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +75,14 @@ public:
     ~COrvelDoc() override;
 
     void Notify(CDocView* pSender, int nHint, void* pObject) override;
+    // An item's hint from a caller holding the item as any kind: the object goes out as the
+    // item's CResource*, which views read back through HintItem (resources/ItemHint.h).
+    void Notify(CDocView* pSender, int nHint, CResource* pItem) {
+        Notify(pSender, nHint, ItemHintObject(pItem));
+    }
+    void Notify(CDocView* pSender, int nHint, std::nullptr_t) {
+        Notify(pSender, nHint, static_cast<void*>(nullptr));
+    }
 
     // The view list. A view detaches itself when it is destroyed; a view may detach itself
     // or another view while a hint is being delivered (it then hears no more hints, the

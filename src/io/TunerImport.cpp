@@ -89,7 +89,7 @@ void AddMapItem(COrvelDoc& doc, const TunerItemRecord& r,
     m->m_strRowName = r.strText1;
     if (r.nColLink != 0) m->m_strColLink = LinkedId(records, r.nColLink);
     if (r.nRowLink != 0) m->m_strRowLink = LinkedId(records, r.nRowLink);
-    doc.Notify(nullptr, HINT_MAP_ADDED, m);
+    doc.AnnounceItem(m);
 }
 
 void SetAxis(FuncAxis& axis, const std::string& strLabel, int nAddress, int nStep,
@@ -111,7 +111,7 @@ void AddFuncItem(COrvelDoc& doc, const TunerItemRecord& r) {
     const int step = -2 * x.nBytes;
     SetAxis(f->m_X, r.strText1, offset, step, x);
     SetAxis(f->m_Y, r.strText2, ClampToInt(static_cast<long long>(offset) + x.nBytes), step, y);
-    doc.Notify(nullptr, HINT_FUNC_ADDED, f);
+    doc.AnnounceItem(f);
 }
 
 void AddParamItem(COrvelDoc& doc, const TunerItemRecord& r) {
@@ -120,7 +120,7 @@ void AddParamItem(COrvelDoc& doc, const TunerItemRecord& r) {
     SetIdentity(*p, r);
     SetScaling(*p, sc);
     p->m_nAddress = OffsetOf(r.nAddress);
-    doc.Notify(nullptr, HINT_PARAM_ADDED, p);
+    doc.AnnounceItem(p);
 }
 
 void Tell(COrvelDoc& doc, const std::string& strText) {

@@ -28,7 +28,7 @@ void AddAll(std::vector<T>& staged, T* (COrvelDoc::*add)(), COrvelDoc& doc, int 
         T* p = (doc.*add)();
         *p = std::move(item);
         p->m_pMem = &doc;
-        doc.Notify(nullptr, nHint, p);
+        doc.Notify(nullptr, nHint, static_cast<CResource*>(p));
     }
 }
 

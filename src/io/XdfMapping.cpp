@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr const char* kRawUnits = "raw";
+
 const char* KindWord(XdfKind kind) {
     switch (kind) {
     case XdfKind::Constant:
@@ -176,7 +178,10 @@ private:
         m_pLines->push_back(OneLine(strWhat) + std::string(" ") + KindWord(m_pItem->kind) + " \"" +
                             m_strTitle + "\"");
     }
-    std::string Units(const std::string& strUnits) {
+    // An item kept raw shows "raw" where its units stand: its numbers are no engineering
+    // values, and the file's units would make them read as such.
+    std::string Units(const std::string& strUnits, bool bRaw) {
+        if (bRaw) return kRawUnits;
         std::string text = strUnits;
         if (FitDefinitionText(text)) ++m_nChangedTexts;
         return text;
@@ -247,8 +252,8 @@ private:
         SetTexts(p);
         p.m_nAddress = block.nOffset;
         p.m_nType = block.element.nType;
-        p.m_strUnits = Units(item.value.strUnits);
         const XdfScaling s = AxisScaling(item.value);
+        p.m_strUnits = Units(item.value.strUnits, !s.bExact);
         SetScaling(p, item.value, s, block.element.nBytes);
         p.m_strId = DefaultId(ResourceKind::Param, p.m_nAddress);
         if (!s.bExact) Raw(item.value.math.strEquation);
@@ -270,8 +275,8 @@ private:
         out.m_nAddress = block.nOffset;
         out.m_nType = block.element.nType;
         out.m_nStep = step;
-        out.m_strUnits = Units(axis.strUnits);
         const XdfScaling s = AxisScaling(axis);
+        out.m_strUnits = Units(axis.strUnits, !s.bExact);
         SetScaling(out, axis, s, block.element.nBytes);
         SetRange(out.m_dMin, out.m_dMax, axis, out.m_nType, s, false);
         bRaw = !s.bExact;
@@ -318,9 +323,10 @@ private:
     // imported function where it names one, else its label texts.
     void SetAxisLabels(const XdfAxis& axis, long long nCount, std::string& strLabels,
                        std::string& strLink, std::string& strUnits) {
-        strUnits = Units(axis.strUnits);
         std::vector<std::string> labels;
         if (axis.data.nAddress) labels = LabelsFromMemory(axis, m_h, m_mem, nCount);
+        // Labels read from memory are raw numbers where the axis's equation has no formula.
+        strUnits = Units(axis.strUnits, !labels.empty() && !AxisScaling(axis).bExact);
         if (labels.empty() && !axis.strLinkId.empty()) {
             const auto uid = ParseXdfIntegerText(axis.strLinkId);
             const auto it = uid ? m_funcIds.find(*uid) : m_funcIds.end();
@@ -389,12 +395,12 @@ private:
         SetTexts(m);
         m.m_nAddress = block.nOffset;
         m.m_nType = block.element.nType;
-        m.m_strUnits = Units(item.value.strUnits);
+        const XdfScaling s = AxisScaling(item.value);
+        m.m_strUnits = Units(item.value.strUnits, !s.bExact);
         m.m_nCols = static_cast<int>(c);
         m.m_nRows = static_cast<int>(r);
         m.m_nColStep = colStep;
         m.m_nRowStep = rowStep;
-        const XdfScaling s = AxisScaling(item.value);
         SetScaling(m, item.value, s, e);
         SetRange(m.m_dMin, m.m_dMax, item.value, m.m_nType, s, true);
         SetAxisLabels(item.x, c, m.m_strColLabels, m.m_strColLink, m.m_strColUnits);

@@ -43,7 +43,8 @@ constexpr std::array<std::string_view, 2 * kAxisKeys + 7> kKeys = {
     "YOFFSET",  "YMIN",     "YMAX",  "YADJUST", "YALTADJUST", "SIZE",       "XFLIP",
     "YFLIP",    "ID",       "LEVEL", "KESTROM", "END"};
 
-void ReadAxisKey(CTokenFile& file, FuncAxis& axis, int key) {
+// An axis key: its name without the X or Y names the same scaling key for both axes.
+void ReadAxisKey(CTokenFile& file, FuncAxis& axis, int key, std::string_view name) {
     switch (key) {
     case kLabel:
         file.ReadText(axis.m_strLabel);
@@ -51,38 +52,11 @@ void ReadAxisKey(CTokenFile& file, FuncAxis& axis, int key) {
     case kAddress:
         file.ReadInt(axis.m_nAddress);
         break;
-    case kType:
-        file.ReadInt(axis.m_nType);
-        break;
     case kStep:
         file.ReadInt(axis.m_nStep);
         break;
-    case kUnits:
-        file.ReadText(axis.m_strUnits);
-        break;
-    case kFormat:
-        file.ReadText(axis.m_strFormat);
-        break;
-    case kMath:
-        file.ReadInt(axis.m_nFormula);
-        break;
-    case kScale:
-        file.ReadReal(axis.m_dScale);
-        break;
-    case kOffset:
-        file.ReadReal(axis.m_dOffset);
-        break;
-    case kMin:
-        file.ReadReal(axis.m_dMin);
-        break;
-    case kMax:
-        file.ReadReal(axis.m_dMax);
-        break;
-    case kAdjust:
-        file.ReadInt(axis.m_nAdjust);
-        break;
-    case kAltAdjust:
-        file.ReadInt(axis.m_nAltAdjust);
+    default:
+        axis.ReadValueDefKey(file, name.substr(1));
         break;
     }
 }
@@ -95,13 +69,7 @@ void WriteAxis(CTokenFile& file, const FuncAxis& axis, char prefix) {
     file.WriteInt(key("STEP"), axis.m_nStep);
     file.WriteText(key("UNITS"), axis.m_strUnits);
     file.WriteText(key("FORMAT"), axis.m_strFormat);
-    if (axis.m_nFormula != 0) file.WriteInt(key("MATH"), axis.m_nFormula);
-    file.WriteReal(key("SCALE"), axis.m_dScale);
-    file.WriteReal(key("OFFSET"), axis.m_dOffset);
-    file.WriteReal(key("MIN"), axis.m_dMin);
-    file.WriteReal(key("MAX"), axis.m_dMax);
-    file.WriteInt(key("ADJUST"), axis.m_nAdjust);
-    file.WriteInt(key("ALTADJUST"), axis.m_nAltAdjust);
+    axis.WriteRangeKeys(file, std::string_view(&prefix, 1));
 }
 
 // Step 5 of Normalize: the Y display range from the raw minimum and maximum.
@@ -145,8 +113,9 @@ void CFuncRes::ReadDef(CTokenFile& file) {
     m_X.m_nStep = 0;
     m_Y.m_nStep = 0;
     ReadSection(file, kKeys, *this, [&](int key) {
-        if (key < kAxisKeys) return ReadAxisKey(file, m_X, key);
-        if (key < 2 * kAxisKeys) return ReadAxisKey(file, m_Y, key - kAxisKeys);
+        const std::string_view name = kKeys[static_cast<size_t>(key)];
+        if (key < kAxisKeys) return ReadAxisKey(file, m_X, key, name);
+        if (key < 2 * kAxisKeys) return ReadAxisKey(file, m_Y, key - kAxisKeys, name);
         switch (key) {
         case kSize:
             file.ReadInt(m_nSize);

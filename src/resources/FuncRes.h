@@ -1,31 +1,22 @@
 #pragma once
 
 #include "resources/Resource.h"
+#include "resources/ValueDef.h"
 #include "resources/ValueWrite.h"
 
 #include <string>
 
 class ValueDialogs;
 
-// One axis of a function: where its table lies and how its raw values convert.
-struct FuncAxis {
+// One axis of a function: where its table lies, and its scaling.
+struct FuncAxis : CRangedValueDef {
+    FuncAxis() { m_dMax = 100.0; }
+
     std::string m_strLabel;
     int m_nAddress = 0;
-    int m_nType = 0x01;
     int m_nStep = 1;
-    std::string m_strUnits;
-    std::string m_strFormat = "%3.2f";
-    int m_nFormula = 0;
-    double m_dScale = 1.0;
-    double m_dOffset = 0.0;
-    double m_dMin = 0.0;
-    double m_dMax = 100.0;
-    int m_nAdjust = 1;
-    int m_nAltAdjust = 1;
 
-    int ElementSize() const { return m_nType & 0x0F; }
     double ToEng(int nRaw) const;
-    ValueScaling Scaling() const { return {m_nType, m_nFormula, m_dScale, m_dOffset}; }
 };
 
 // A breakpoint table of m_nSize x/y points stored as two (possibly interleaved) tables.

@@ -113,18 +113,10 @@ void CMapRes::ReadDef(CTokenFile& file) {
     m_nColStep = 0;
     m_nRowStep = 0;
     ReadSection(file, kKeys, *this, [&](int key) {
+        if (ReadValueDefKey(file, kKeys[static_cast<size_t>(key)])) return;
         switch (key) {
         case kAddress:
             file.ReadInt(m_nAddress);
-            break;
-        case kType:
-            file.ReadInt(m_nType);
-            break;
-        case kUnits:
-            file.ReadText(m_strUnits);
-            break;
-        case kFormat:
-            file.ReadText(m_strFormat);
             break;
         case kBrowse:
             file.ReadFlag(m_bBrowse);
@@ -158,27 +150,6 @@ void CMapRes::ReadDef(CTokenFile& file) {
             break;
         case kRowLabels:
             file.ReadText(m_strRowLabels);
-            break;
-        case kMath:
-            file.ReadInt(m_nFormula);
-            break;
-        case kScale:
-            file.ReadReal(m_dScale);
-            break;
-        case kOffset:
-            file.ReadReal(m_dOffset);
-            break;
-        case kMin:
-            file.ReadReal(m_dMin);
-            break;
-        case kMax:
-            file.ReadReal(m_dMax);
-            break;
-        case kAdjust:
-            file.ReadInt(m_nAdjust);
-            break;
-        case kAltAdjust:
-            file.ReadInt(m_nAltAdjust);
             break;
         case kColLink:
             file.ReadText(m_strColLink);
@@ -249,13 +220,7 @@ void CMapRes::WriteDef(CTokenFile& file) const {
     file.WriteText("ROWLABELS", m_strRowLabels);
     file.WriteText("ROWLBLLINK", m_strRowLink);
     file.WriteHex("ROWOPTIONS", m_nRowOptions);
-    if (m_nFormula != 0) file.WriteInt("MATH", m_nFormula);
-    file.WriteReal("SCALE", m_dScale);
-    file.WriteReal("OFFSET", m_dOffset);
-    file.WriteReal("MIN", m_dMin);
-    file.WriteReal("MAX", m_dMax);
-    file.WriteInt("ADJUST", m_nAdjust);
-    file.WriteInt("ALTADJUST", m_nAltAdjust);
+    WriteRangeKeys(file, "");
     if (m_nRotateY != 45) file.WriteInt("ROTATE.Y", m_nRotateY);
     if (m_bKestrom) file.WriteInt("KESTROM", 1);
     WriteSharedKeys(file);

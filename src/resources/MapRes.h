@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resources/Resource.h"
+#include "resources/ValueDef.h"
 #include "resources/ValueWrite.h"
 
 #include <functional>
@@ -19,7 +20,7 @@ class ValueDialogs;
 // computed in 64 bits; one outside the int range is -1. Cells past the image read 0 and
 // writes there are ignored (CMemorySet's rule), so such a map is shown, never followed
 // outside the image.
-class CMapRes : public CResource {
+class CMapRes : public CResource, public CRangedValueDef {
 public:
     static constexpr int kMaxAxisCells = 4096;
     static constexpr int kMaxCells = 1 << 20;
@@ -38,7 +39,6 @@ public:
 
     int ShownCols() const;
     int ShownRows() const;
-    int ElementSize() const { return m_nType & 0x0F; }
     // |ColStep| x Cols when |RowStep| < |ColStep|, else |RowStep| x Rows (64 bits).
     long long CoveredBytes() const;
 
@@ -54,8 +54,6 @@ public:
     // out[c + r * nStride] for every shown cell of memory slot nSlot.
     void FillValues(int nSlot, double* pOut, int nStride) const;
     void FillCell(double* pOut, int nStride, int nCol, int nRow) const;
-
-    ValueScaling Scaling() const { return {m_nType, m_nFormula, m_dScale, m_dOffset}; }
 
     // Every command that writes engineering values converts them to the nearest raw value;
     // a block with any value the type cannot hold writes nothing and names the first few
@@ -98,11 +96,6 @@ public:
     std::vector<double> LabelPositions(bool bCols) const;
 
     int m_nAddress = 0;
-    int m_nType = 0x01;
-    std::string m_strFormat = "%3.2f";
-    std::string m_strUnits;
-    int m_nAdjust = 1;
-    int m_nAltAdjust = 1;
     bool m_bBrowse = false;
     int m_nRotateY = 45;
     int m_nCols = 2;
@@ -119,11 +112,6 @@ public:
     std::string m_strRowLabels;
     std::string m_strRowLink;
     int m_nRowOptions = 0;
-    int m_nFormula = 0;
-    double m_dScale = 1.0;
-    double m_dOffset = 0.0;
-    double m_dMin = 0.0;
-    double m_dMax = 255.0;
     bool m_bExchange = false; // read-time instructions, never written
     bool m_bColFlip = false;
     bool m_bRowFlip = false;

@@ -55,35 +55,10 @@ void CParamRes::Reset() {
 
 void CParamRes::ReadDef(CTokenFile& file) {
     ReadSection(file, kKeys, *this, [&](int key) {
-        switch (key) {
-        case kUnits:
-            file.ReadText(m_strUnits);
-            break;
-        case kAddress:
+        if (key == kAddress)
             file.ReadInt(m_nAddress);
-            break;
-        case kType:
-            file.ReadInt(m_nType);
-            break;
-        case kScale:
-            file.ReadReal(m_dScale);
-            break;
-        case kOffset:
-            file.ReadReal(m_dOffset);
-            break;
-        case kMath:
-            file.ReadInt(m_nFormula);
-            break;
-        case kFormat:
-            file.ReadText(m_strFormat);
-            break;
-        case kAdjust:
-            file.ReadInt(m_nAdjust);
-            break;
-        case kAltAdjust:
-            file.ReadInt(m_nAltAdjust);
-            break;
-        }
+        else
+            ReadValueDefKey(file, kKeys[static_cast<size_t>(key)]);
     });
     if (m_strId.empty()) m_strId = DefaultId(ResourceKind::Param, m_nAddress);
 }

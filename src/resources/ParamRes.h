@@ -1,14 +1,15 @@
 #pragma once
 
 #include "resources/Resource.h"
+#include "resources/ValueDef.h"
 #include "resources/ValueWrite.h"
 
 #include <string>
 
 class ValueDialogs;
 
-// One calibration value: a byte or a word at m_nAddress, shown through one formula.
-class CParamRes : public CResource {
+// One calibration value: a byte or a word at m_nAddress, shown through its scaling.
+class CParamRes : public CResource, public CValueDef {
 public:
     explicit CParamRes(CMemorySet* pMem);
 
@@ -23,7 +24,6 @@ public:
     int ReadRaw(int nSlot) const;
     void WriteRaw(int nRaw); // memory 1, hints 1 and 2 per byte
     double GetEng(int nSlot) const;
-    ValueScaling Scaling() const { return {m_nType, m_nFormula, m_dScale, m_dOffset}; }
     // Writes the raw value nearest to dEng into memory 1, or refuses a value the type
     // cannot hold and writes nothing.
     ValueWrite SetValue(double dEng);
@@ -37,16 +37,5 @@ public:
     std::string DisplayText(int nSlot) const;
     // ORs 0x01 into the usage map at the address (and the next byte for a word).
     void MarkUsage() const override;
-    // The low four bits of the type code (export widths; 2 marks a second usage byte).
-    int ElementSize() const { return m_nType & 0x0F; }
-
-    std::string m_strUnits;
     int m_nAddress = 0;
-    int m_nType = 0x01;
-    double m_dScale = 1.0;
-    double m_dOffset = 0.0;
-    int m_nFormula = 0;
-    std::string m_strFormat = "%3.2f";
-    int m_nAdjust = 1;
-    int m_nAltAdjust = 1;
 };

@@ -2,6 +2,7 @@
 
 #include "base/MemorySet.h"
 #include "base/TokenFile.h"
+#include "resources/ItemHint.h"
 #include "resources/ItemKinds.h"
 #include "resources/SectionReader.h"
 
@@ -40,8 +41,8 @@ void CResource::WriteSectionBegin(CTokenFile& file) const {
     file.WriteText("BEGIN " + std::string(KindTraits(Kind()).strSection), m_strName);
 }
 
-void CResource::SendHint(int nHint, void* pItem) {
-    if (m_pMem) m_pMem->Notify(nullptr, nHint, pItem);
+void CResource::SendHint(int nHint, CResource* pItem) {
+    if (m_pMem) m_pMem->Notify(nullptr, nHint, ItemHintObject(pItem));
 }
 
 void ReadSection(CTokenFile& file, std::span<const std::string_view> keys, CResource& item,

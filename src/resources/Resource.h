@@ -64,9 +64,9 @@ protected:
     // (DESCRIPTION, CATEGORY); each kind writes them last, before "END ".
     void WriteSharedKeys(CTokenFile& file) const;
 
-    // Notify(nullptr, nHint, pItem) through m_pMem, when there is one; pItem is the item as
-    // its own kind (CMapRes* and so on), which is how views read the hint's object.
-    void SendHint(int nHint, void* pItem);
+    // Notify(nullptr, nHint, pItem) through m_pMem, when there is one; the hint's object is
+    // the item as a CResource*, which views read back through HintItem (ItemHint.h).
+    void SendHint(int nHint, CResource* pItem);
 
     // The definition dialog protocol: edit(copy) edits a copy; on OK the item takes it
     // (keeping its memory pointer) and sends nHint.

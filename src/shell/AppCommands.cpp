@@ -5,6 +5,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/ChildFrame.h"
 #include "shell/DocCommands.h"
+#include "shell/HelpDialogs.h"
 #include "shell/MainFrame.h"
 #include "shell/OptionsDialog.h"
 #include "shell/Project.h"
@@ -118,6 +119,8 @@ bool COrvelApp::HandlesCommand(int nId) const {
     case Cmd::kSavePicture:
     case Cmd::kAppExit:
     case Cmd::kAppAbout:
+    case Cmd::kHelp:
+    case Cmd::kKeyboardShortcuts:
     case Cmd::kOptions:
     case Cmd::kViewToolbar:
     case Cmd::kViewStatusBar:
@@ -208,6 +211,18 @@ void COrvelApp::ExecuteCommand(int nId) {
     case Cmd::kAppExit:
         if (m_pMainFrame) m_pMainFrame->close();
         break;
+    case Cmd::kHelp: {
+        CGuideDialog dialog(m_pMainFrame.get());
+        dialog.exec();
+        break;
+    }
+    case Cmd::kKeyboardShortcuts: {
+        const CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
+        const CViewKind* pKind = pChild ? m_registry.Find(pChild->KindId()) : nullptr;
+        CShortcutsDialog dialog(KeyboardShortcuts(pKind), m_pMainFrame.get());
+        dialog.exec();
+        break;
+    }
     case Cmd::kAppAbout: {
         CAboutDialog dialog(m_pMainFrame.get());
         dialog.exec();

@@ -247,24 +247,11 @@ QPixmap ToolIcon(int nCommand) {
 }
 
 QIcon ProgramIcon() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(20, 40, 70), 1.5));
-    p.setBrush(QColor(36, 92, 160));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
-    // A small map grid with a rising curve: the program edits tables and curves.
-    p.setPen(QPen(QColor(150, 190, 235), 1));
-    for (int i = 8; i < 28; i += 6) {
-        p.drawLine(6, i, 26, i);
-        p.drawLine(i, 6, i, 26);
-    }
-    QPainterPath curve;
-    curve.moveTo(6, 25);
-    curve.cubicTo(14, 24, 18, 10, 26, 7);
-    p.setPen(QPen(QColor(255, 210, 60), 2.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(curve);
-    return QIcon(pm);
+    // The menu entry's icon (packaging/icons), at every size it is installed in. The
+    // resource lives in a static library, so it is registered by hand.
+    Q_INIT_RESOURCE(ProgramIcon);
+    QIcon icon;
+    for (int nSize : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/tarvelo-%1.png").arg(nSize), QSize(nSize, nSize));
+    return icon;
 }

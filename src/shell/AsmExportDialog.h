@@ -8,7 +8,7 @@ class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 
-// "Asm Export Settings" (dialog 172): resources only or a range of addresses, the range's
+// "Asm Export Settings": resources only or a range of addresses, the range's
 // start and end, and whether to generate labels. Fresh for every export.
 class CAsmExportDialog : public QDialog {
     Q_OBJECT

@@ -53,6 +53,7 @@ views:
   kali           the kaleidoscope, one pixel per byte
   emulator       the emulator panel
   monitor        the emulator monitor, the bytes changed since the last burst
+  diff           the differences of memory 1 from a reference image
 
 sources:
   --project FILE.tvp  open a project file: its images, then its definition

@@ -24,7 +24,7 @@
 #include <algorithm>
 
 namespace {
-// Key of a sequence for the clash rule: the kind's key table wins over table 128.
+// Key of a sequence for the clash rule: the kind's keys win over the program's own.
 using KeyMap = std::map<QString, int>;
 void AddKeys(KeyMap& keys, const CKeyTable& table) {
     for (const CKeyBinding& binding : table)
@@ -267,6 +267,13 @@ QString CMainFrame::CommandName(int nId) const {
 void CMainFrame::OnActivated(QMdiSubWindow*) {
     RebuildMenus();
     m_app.RefreshTitle();
+    // The panes show what the active view puts there, or nothing once no window is left.
+    if (CChildFrame* pChild = ActiveChild(); pChild && pChild->View()) {
+        pChild->View()->ShowStatusPanes();
+    } else {
+        SetCursorInfo(QString());
+        SetRotationText(QString());
+    }
 }
 
 void CMainFrame::SetBackgroundIndex(int nIndex) {

@@ -53,6 +53,7 @@ public:
     void SetCursorInfo(const QString& strText);
     void SetRotationText(const QString& strText);
     QLabel* CursorInfoPane() const { return m_pCursorPane; }
+    QLabel* RotationPane() const { return m_pRotationPane; }
     QToolBar* ToolBar() const { return m_pToolBar; }
     // The bars as the user left them: the tool bar's side and whether each bar shows
     // ("BarState", "StatusBar"). The tool bar starts hidden, the status bar shown.

@@ -2,9 +2,13 @@
 // usage map and the exports do with each kind: a wrong section word, hint, usage bit or
 // export flag in one row (or a layer that ignores the table) shows here.
 #include "../resources/ResourceTestSupport.h"
+#include "base/HintPayload.h"
 #include "io/ResourceExport.h"
 #include "io/TextExport.h"
+#include "resources/ItemHint.h"
 #include "resources/ItemKinds.h"
+#include "resources/MapRes.h"
+#include "resources/ParamRes.h"
 #include "resources/Scaling.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +106,7 @@ TEST(KindTraits, EachKindsRowReachesTheReaderTheUsageMapTheExportsAndTheWriter) 
         EXPECT_EQ(pItem->m_strName, "Item");
         ASSERT_FALSE(f.view.entries.empty());
         EXPECT_EQ(f.view.entries[0].nHint, r.nAdded);
-        EXPECT_EQ(f.view.entries[0].pObject, dynamic_cast<void*>(pItem));
+        EXPECT_EQ(HintItem(f.view.entries[0].nHint, f.view.entries[0].pObject), pItem);
 
         // The usage map: the item's first byte carries the kind's bit alone.
         f.doc.BuildUsageMap();
@@ -140,6 +144,35 @@ TEST(KindTraits, EachKindsRowReachesTheReaderTheUsageMapTheExportsAndTheWriter) 
         EXPECT_EQ(f.doc.DeleteItem(pItem), ITEM_DONE);
         EXPECT_EQ(f.view.Hints(), std::vector<int>{r.nGoing});
     }
+}
+
+// The typed readers of the hints' objects give a value for their own hints only; an item
+// hint sent with the item as its own kind (CMapRes*) reads back as that item.
+TEST(HintPayloads, EachReaderAnswersOnlyItsOwnHints) {
+    int nValue = 7;
+    const int kOthers[] = {HINT_INITIAL, HINT_IMAGE_ADDED, HINT_RESDEF_LOADED, HINT_PARAM_ADDED,
+                           HINT_EMULATOR_SETTINGS};
+    for (int nHint : {HINT_BYTE_CHANGING, HINT_BYTE_CHANGED})
+        EXPECT_EQ(HintByteOffset(nHint, &nValue), 7);
+    EXPECT_EQ(HintRemovedSlot(HINT_IMAGE_REMOVED, &nValue), 7);
+    EXPECT_EQ(HintNewLevel(HINT_LEVEL, &nValue), 7);
+    for (int nHint : kOthers) {
+        EXPECT_EQ(HintByteOffset(nHint, &nValue), std::nullopt) << nHint;
+        EXPECT_EQ(HintRemovedSlot(nHint, &nValue), std::nullopt) << nHint;
+        EXPECT_EQ(HintNewLevel(nHint, &nValue), std::nullopt) << nHint;
+    }
+    EXPECT_EQ(HintByteOffset(HINT_BYTE_CHANGED, nullptr), std::nullopt);
+
+    DocFixture f;
+    CMapRes* pMap = f.doc.AddMap();
+    f.doc.Notify(nullptr, HINT_MAP_CHANGED, pMap);
+    ASSERT_EQ(f.view.entries.size(), 1u);
+    void* pObject = f.view.entries[0].pObject;
+    EXPECT_EQ(HintItem(HINT_MAP_CHANGED, pObject), pMap);
+    EXPECT_EQ(HintItemAs<CMapRes>(HINT_MAP_CHANGED, pObject), pMap);
+    EXPECT_EQ(HintItemAs<CParamRes>(HINT_MAP_CHANGED, pObject), nullptr); // another kind
+    EXPECT_EQ(HintItem(HINT_CHECKSUMS_COMPUTED, pObject), nullptr);       // no item hint
+    EXPECT_EQ(HintItem(HINT_LEVEL, &nValue), nullptr);
 }
 
 } // namespace

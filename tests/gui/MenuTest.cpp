@@ -200,7 +200,9 @@ private slots:
                               "E&xit=57665"}));
         QCOMPARE(Entries(TopMenu(pBar, "&View")),
                  QStringList({"&Toolbar=59392", "&Status Bar=59393", "-", "&Options...=32905"}));
-        QCOMPARE(Entries(TopMenu(pBar, "&Help")), QStringList({"&About Tarvelo...=57664"}));
+        QCOMPARE(Entries(TopMenu(pBar, "&Help")),
+                 QStringList({"&User's Guide\tF1=57670", "&Keyboard Shortcuts=32980", "-",
+                              "&About Tarvelo...=57664"}));
     }
 
     void noBusyCursorWhileTheUserIsAsked() {
@@ -254,7 +256,7 @@ private slots:
                       {Cmd::kSortByAddress, true},
                       {Cmd::kNormalizeAll, true},
                       {Cmd::kFilePrint, true},
-                      {Cmd::kHelp, false}});
+                      {Cmd::kHelp, true}}); // the guide, with or without a project
         QCOMPARE(Doc().LoadMemory(kImage), 0);
         CheckEnabled({{Cmd::kSaveMemory, false}, // memory 1 is its file
                       {Cmd::kSaveMemoryAs, true},

@@ -33,7 +33,7 @@
 #include <limits>
 
 namespace {
-// Counts message 1025 by its parameter at one widget.
+// Counts the font-change events by the font they are about at one widget.
 class CFontMessageCounter : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* pEvent) override {
@@ -91,6 +91,9 @@ private slots:
             QCOMPARE(pChild->KindId(), int(ViewKindId::kOverview));
             QCOMPARE(pChild->windowTitle(), QString("project1 - Overview"));
             QCOMPARE(app.MainFrame()->windowTitle(), QString("Tarvelo - project1"));
+            // The window shows the menu entry's icon, compiled in at its sizes.
+            QCOMPARE(app.MainFrame()->windowIcon().pixmap(QSize(48, 48)).size(), QSize(48, 48));
+            QCOMPARE(pChild->windowIcon().pixmap(QSize(16, 16)).size(), QSize(16, 16));
             // The tool bar starts hidden, the status bar shown; the View menu switches them.
             QVERIFY(app.MainFrame()->ToolBar()->isHidden());
             QVERIFY(!app.MainFrame()->statusBar()->isHidden());

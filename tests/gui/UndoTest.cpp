@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(pFrame->windowTitle(), project.Title() + " - Parameters"); // clean again
         QCOMPARE(ShownTexts(TopMenu(Frame()->menuBar(), "&Edit")).mid(0, 2),
                  QStringList({"&Undo\tCtrl+Z (off)", "&Redo Dec Data\tCtrl+Y"}));
-        // The overview's menu 129 offers the same history.
+        // The overview's menu bar offers the same history.
         Frame()->Workspace()->setActiveSubWindow(project.Frames().front());
         QCOMPARE(ShownTexts(TopMenu(Frame()->menuBar(), "&Edit")).mid(0, 2),
                  QStringList({"&Undo\tCtrl+Z (off)", "&Redo Dec Data\tCtrl+Y"}));

@@ -1,5 +1,5 @@
 // The parameter, checksum and emulator views inside the running program: catches a view
-// kind that is not registered or opens with the wrong caption, frame or menu, key table 132
+// kind that is not registered or opens with the wrong caption, frame or menu, the list's keys
 // not reaching the parameter list, and a panel whose status does not follow a transfer to
 // the simulated emulator. With TARVELO_SCREENSHOT_DIR set it also saves the screenshots of
 // the documentation (param-view.png, checksum-view.png, emulator-panel.png) there.
@@ -19,6 +19,7 @@
 #include "views/params/ParamView.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
@@ -98,7 +99,7 @@ private slots:
         QCOMPARE(MenuTitles(m_pApp->MainFrame()->menuBar()),
                  QStringList({"&File", "&Edit", "&View", "&Window", "&Help"}));
 
-        // Key table 132 through the program's own actions: "+" on "Rev limiter, fuel cut".
+        // The list's keys through the program's own actions: "+" on "Rev limiter, fuel cut".
         pFrame->resize(pFrame->width(), 300);
         QCOMPARE(pView->ClientRect().width(), (2 + 8) * 8 * pView->CharWidth()); // the width stays
         m_pApp->MainFrame()->activateWindow();
@@ -186,6 +187,30 @@ private slots:
                                  20000);
         SaveShot(m_pApp->MainFrame(), "emulator-panel.png");
         QTRY_COMPARE_WITH_TIMEOUT(pView->StatusText(), QString("Complete"), 20000);
+        pFrame->close();
+        DrainEvents();
+    }
+
+    // A view that becomes active sets the status-bar panes it uses and clears the others:
+    // no pane keeps what the window before it showed.
+    void StatusPanesFollowTheActiveView() {
+        CMainFrame& frame = *m_pApp->MainFrame();
+        CChildFrame* pParams = Open(Cmd::kNewParam);
+        QVERIFY(pParams);
+        const QString strParam = frame.CursorInfoPane()->text();
+        QVERIFY2(strParam.startsWith(QString::fromStdString(Doc().m_Params[0]->m_strId)),
+                 qPrintable(strParam));
+        frame.RotationPane()->setText("X=30 Y=45 Z=0"); // as a map's graph leaves it
+        CChildFrame* pChecksums = Open(Cmd::kNewChecksum);
+        QVERIFY(pChecksums);
+        QCOMPARE(frame.CursorInfoPane()->text(), QString());
+        QCOMPARE(frame.RotationPane()->text(), QString());
+        frame.Workspace()->setActiveSubWindow(pParams);
+        QCOMPARE(frame.CursorInfoPane()->text(), strParam);
+        pChecksums->close();
+        pParams->close();
+        DrainEvents();
+        QCOMPARE(frame.CursorInfoPane()->text(), QString()); // the overview has nothing for it
     }
 };
 

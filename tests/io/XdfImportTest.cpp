@@ -188,9 +188,10 @@ TEST_F(XdfImportTest, WhatCannotBeHeldIsSkippedOneLineEach) {
     EXPECT_EQ(report.nRaw, 2);
     EXPECT_EQ(report.SummaryLine(),
               "imported: 2 parameters, 0 maps, 0 functions, 0 checksums; skipped: 10; raw: 2");
-    // A raw item shows its raw value and nothing in engineering units.
+    // A raw item shows its raw value and nothing in engineering units: "raw" stands for them.
     const CParamRes* raw = FindByName(doc.m_Params, "Squared");
     ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->m_strUnits, "raw");
     EXPECT_EQ(raw->m_nFormula, 0);
     EXPECT_EQ(raw->m_dScale, 1.0);
     EXPECT_EQ(raw->m_dOffset, 0.0);

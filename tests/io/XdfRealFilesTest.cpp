@@ -73,6 +73,7 @@ TEST_F(XdfRealFilesTest, A1CCountsAndValues) {
     const CParamRes& basemd = Param("BASEMD - Engine Volume Liters (SARCHG) (cubic inches)");
     EXPECT_EQ(basemd.m_nFormula, 0);
     EXPECT_EQ(basemd.m_dScale, 1.0);
+    EXPECT_EQ(basemd.m_strUnits, "raw"); // not the file's cubic inches
 
     // A transfer function: x words at 0xA5C4 and signed y words at 0xA5C6, 4 bytes apart,
     // numbered from the highest address: (0 / 64, 0x7F00 / 128) first, (0xFFFF / 64,

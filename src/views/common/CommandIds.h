@@ -29,7 +29,8 @@ constexpr int kWindowTile = 57651;
 constexpr int kAppAbout = 57664;
 constexpr int kAppExit = 57665;
 constexpr int kContextHelp = 57669;
-constexpr int kHelp = 57670;
+constexpr int kHelp = 57670;              // "&User's Guide\tF1"
+constexpr int kKeyboardShortcuts = 32980; // "&Keyboard Shortcuts": every key of the window
 constexpr int kViewToolbar = 59392;
 constexpr int kViewStatusBar = 59393;
 

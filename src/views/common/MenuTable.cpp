@@ -81,7 +81,9 @@ CMenuItem WindowPopup() {
 }
 
 CMenuItem HelpPopup() {
-    return CMenuItem::Popup("&Help", {Item("&About Tarvelo...", Cmd::kAppAbout)});
+    return CMenuItem::Popup("&Help", {Item("&User's Guide\tF1", Cmd::kHelp),
+                                      Item("&Keyboard Shortcuts", Cmd::kKeyboardShortcuts), Sep(),
+                                      Item("&About Tarvelo...", Cmd::kAppAbout)});
 }
 
 CMenuItem LevelPopup() {

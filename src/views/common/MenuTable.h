@@ -33,15 +33,15 @@ class CViewCommands;
 
 // The shared pieces of the menus, for view kinds that repeat them.
 namespace MenuParts {
-// "&File" of a project window (menu 129), whole. Every view kind that shows one of the two
-// File pop-ups gets "Save Picture..." with it.
+// "&File" of a project window (the overview's menu bar), whole. Every view kind that shows one of
+// the two File pop-ups gets "Save Picture..." with it.
 CMenuItem ProjectFilePopup();
 // "&File" of a project window without the definition, memory and export entries:
 // project commands, printing, "Save Picture...", the recent list and Exit.
 CMenuItem ShortFilePopup();
 CMenuItem ViewPopup();     // "&Toolbar", "&Status Bar", separator, "&Options..."
 CMenuItem WindowPopup();   // "&New Window", the window commands, "&Cascade", "&Tile", ...
-CMenuItem HelpPopup();     // "&About Tarvelo..."
+CMenuItem HelpPopup();     // "&User's Guide", "&Keyboard Shortcuts", "&About Tarvelo..."
 CMenuItem LevelPopup();    // "&Basic" .. "&Genius"
 CMenuItem EmulatorPopup(); // "&Kestrom"
 // "&Undo\tCtrl+Z", "&Redo\tCtrl+Y", separator: the start of every Edit pop-up. The shell
@@ -51,10 +51,10 @@ std::vector<CMenuItem> UndoRedoItems();
 // with an Edit menu builds it with this.
 CMenuItem EditPopup(std::vector<CMenuItem> items);
 
-CMenuTable MainMenu();     // menu 128, no project open
-CMenuTable OverviewMenu(); // menu 129
-CKeyTable MainKeys();      // key table 128, applies everywhere (Undo and Redo included)
-CKeyTable OverviewKeys();  // key table 129
-// The commands the overview carries out itself (its menu's Delete and key table 129).
+CMenuTable MainMenu();     // the main window's menu bar while no project is open
+CMenuTable OverviewMenu(); // the overview's menu bar
+CKeyTable MainKeys();      // the program's keys, in every window (Undo and Redo included)
+CKeyTable OverviewKeys();  // the overview's keys
+// The commands the overview carries out itself (its menu's Delete and its keys).
 const CViewCommands& OverviewCommands();
 } // namespace MenuParts

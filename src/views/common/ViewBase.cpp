@@ -2,6 +2,7 @@
 
 #include "document/OrvelDoc.h"
 #include "views/common/ViewEvents.h"
+#include "views/common/ViewServices.h"
 
 #include <QPainter>
 
@@ -48,4 +49,9 @@ bool CViewBase::event(QEvent* pEvent) {
         return true;
     }
     return QWidget::event(pEvent);
+}
+
+void CViewBase::ShowStatusPanes() {
+    ViewServices().SetCursorInfo(QString());
+    ViewServices().SetRotationText(QString());
 }

@@ -14,7 +14,8 @@ class QPrinter;
 
 // The base of every view window: a widget that is a view of one project (attached in the
 // constructor, detached in the destructor), a command target asked first for every
-// command while its window is active, and a receiver of the font-change message 1025.
+// command while its window is active, and a receiver of the font-change event
+// (ViewEvent::kFontChange).
 //
 // Drawing goes through PaintView(painter, rect), the one routine the screen, printing and
 // print preview share; a view that prints returns true from CanPrint().
@@ -32,7 +33,7 @@ public:
     // The shell calls this before showing the window; it calls OnInitialUpdate once.
     void InitialUpdate();
 
-    // Message 1025: ViewEvent::kTextFont (900) or kGraphicFont (901). Views re-measure and
+    // The font-change event: ViewEvent::kTextFont or kGraphicFont. Views re-measure and
     // repaint; the default repaints.
     virtual void OnFontChange(int nWhich);
 
@@ -62,6 +63,11 @@ public:
     // Selects what differs of an item the view shows: the differing cells or points, or
     // the parameter's row.
     virtual void SelectDifference(const ItemDifference&) {}
+
+    // Sets every status-bar pane the view uses (cursor information, rotation) and clears the
+    // ones it has nothing for; the shell calls it when the view's window becomes active, so
+    // no pane keeps what another view put there. The default clears both.
+    virtual void ShowStatusPanes();
 
     // CCommandTarget: a view handles no command unless it says so.
     bool HandlesCommand(int) const override { return false; }

@@ -11,7 +11,7 @@ constexpr int kTextFont = 900;
 constexpr int kGraphicFont = 901;
 } // namespace ViewEvent
 
-// Message 1025 with its first parameter (900 or 901).
+// The font-change event with the font it is about (kTextFont or kGraphicFont).
 class CFontChangeEvent : public QEvent {
 public:
     explicit CFontChangeEvent(int nWhich) : QEvent(ViewEvent::kFontChange), m_nWhich(nWhich) {}

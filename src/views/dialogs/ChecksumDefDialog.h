@@ -7,7 +7,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-// "Checksum Definition" (dialog 141), on a copy of the checksum; beside the plain sum's
+// "Checksum Definition", on a copy of the checksum; beside the plain sum's
 // fields, whether words step by their size and whether the stored value balances the range
 // to a target. OK refuses a balancing sum whose stored value is not one element of its sum.
 class CChecksumDefDialog : public CDefDialogBase {

@@ -3,7 +3,9 @@
 #include "base/TokenFile.h"
 #include "base/UserPrompts.h"
 #include "resources/Scaling.h"
+#include "resources/ValueDef.h"
 #include "views/common/NumberField.h"
+#include "views/common/StatePictures.h"
 #include "views/common/ViewServices.h"
 
 #include <QCheckBox>
@@ -167,4 +169,59 @@ int CDefDialogBase::TypeOf(const QComboBox* pCombo, int nOld) {
 
 int CDefDialogBase::IndexOf(const QComboBox* pCombo, int nOld) {
     return pCombo->currentIndex() < 0 ? nOld : pCombo->currentIndex();
+}
+
+CValueDefFields CDefDialogBase::ScalingFields(const CValueDef& scaling,
+                                              const ValueDefFieldIds& ids) {
+    CValueDefFields f;
+    f.pType = TypeCombo(ids.nType, scaling.m_nType);
+    f.pUnits = Edit(ids.nUnits, DisplayText(scaling.m_strUnits));
+    f.pFormat = Edit(ids.nFormat, DisplayText(scaling.m_strFormat));
+    f.pAdjust = IntEdit(ids.nAdjust, scaling.m_nAdjust);
+    f.pAltAdjust = IntEdit(ids.nAltAdjust, scaling.m_nAltAdjust);
+    f.pFormula = FormulaCombo(ids.nFormula, scaling.m_nFormula);
+    f.pScale = RealEdit(ids.nScale, scaling.m_dScale);
+    f.pOffset = RealEdit(ids.nOffset, scaling.m_dOffset);
+    return f;
+}
+
+CValueDefFields CDefDialogBase::ScalingFields(const CRangedValueDef& scaling,
+                                              const ValueDefFieldIds& ids) {
+    CValueDefFields f = ScalingFields(static_cast<const CValueDef&>(scaling), ids);
+    f.pMin = RealEdit(ids.nMin, scaling.m_dMin);
+    f.pMax = RealEdit(ids.nMax, scaling.m_dMax);
+    return f;
+}
+
+bool CDefDialogBase::TakeScaling(const CValueDefFields& f, CValueDef& out) {
+    const auto adjust = NumberField::TakeIntD(f.pAdjust);
+    if (!adjust) return false;
+    const auto altAdjust = NumberField::TakeIntD(f.pAltAdjust);
+    if (!altAdjust) return false;
+    const auto scale = NumberField::TakeDefinitionReal(f.pScale);
+    if (!scale) return false;
+    const auto offset = NumberField::TakeDefinitionReal(f.pOffset);
+    if (!offset) return false;
+    out.m_nType = TypeOf(f.pType, out.m_nType);
+    out.m_strUnits = DefinitionBytes(f.pUnits->text(), out.m_strUnits);
+    out.m_strFormat = DefinitionBytes(f.pFormat->text(), out.m_strFormat);
+    out.m_nAdjust = *adjust;
+    out.m_nAltAdjust = *altAdjust;
+    out.m_nFormula = IndexOf(f.pFormula, out.m_nFormula);
+    out.m_dScale = *scale;
+    out.m_dOffset = *offset;
+    return true;
+}
+
+bool CDefDialogBase::TakeScaling(const CValueDefFields& f, CRangedValueDef& out) {
+    CRangedValueDef taken = out;
+    if (!TakeScaling(f, static_cast<CValueDef&>(taken))) return false;
+    const auto dMin = NumberField::TakeDefinitionReal(f.pMin);
+    if (!dMin) return false;
+    const auto dMax = NumberField::TakeDefinitionReal(f.pMax);
+    if (!dMax) return false;
+    taken.m_dMin = *dMin;
+    taken.m_dMax = *dMax;
+    out = taken;
+    return true;
 }

@@ -5,11 +5,28 @@
 #include <initializer_list>
 #include <optional>
 
+struct CValueDef;
+struct CRangedValueDef;
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QGridLayout;
 class QLineEdit;
+
+// The control numbers of the scaling fields of one item or axis; Min and Max 0 for a
+// scaling without a display range (a parameter).
+struct ValueDefFieldIds {
+    int nType, nUnits, nFormat, nAdjust, nAltAdjust, nFormula, nScale, nOffset;
+    int nMin = 0, nMax = 0;
+};
+
+// The fields that edit a scaling (resources/ValueDef.h), the part the parameter, map
+// and function dialogs share; pMin and pMax are null for a parameter.
+struct CValueDefFields {
+    QComboBox *pType = nullptr, *pFormula = nullptr;
+    QLineEdit *pUnits = nullptr, *pFormat = nullptr, *pAdjust = nullptr, *pAltAdjust = nullptr;
+    QLineEdit *pScale = nullptr, *pOffset = nullptr, *pMin = nullptr, *pMax = nullptr;
+};
 
 // What the four definition dialogs share: edit fields and combo boxes named by their
 // control numbers, the combo tables of data types, formulas and levels, and an OK that
@@ -39,6 +56,15 @@ protected:
     QComboBox* FormulaCombo(int nId, int nFormula);
     QComboBox* LevelCombo(int nId, int nLevel);
     QCheckBox* Check(int nId, const QString& strText, bool bChecked);
+    // The scaling fields, made in the order data type, units, format, adjust, alt adjust,
+    // formula, scale, offset (then min and max for a ranged scaling).
+    CValueDefFields ScalingFields(const CValueDef& scaling, const ValueDefFieldIds& ids);
+    CValueDefFields ScalingFields(const CRangedValueDef& scaling, const ValueDefFieldIds& ids);
+    // Reads the scaling fields into out: the numbers first (adjust, alt adjust, scale,
+    // offset, min, max), false (after the message) at the first that does not parse, then
+    // the texts and choices. The caller stores out once every other field parsed too.
+    static bool TakeScaling(const CValueDefFields& fields, CValueDef& out);
+    static bool TakeScaling(const CValueDefFields& fields, CRangedValueDef& out);
     // Adds "label | control" at row nRow, columns nCol and nCol + 1 of the grid.
     void AddRow(QGridLayout* pGrid, int nRow, int nCol, const QString& strLabel, QWidget* pField);
     // The same with the control spanning nSpan columns.

@@ -2,7 +2,8 @@
 
 #include "resources/ResourceDialogs.h"
 
-// The definition dialogs 137, 130, 135 and 141 as the resources ask for them: each runs
+// The definition dialogs of parameters, maps, functions and checksums as the resources
+// ask for them: each runs
 // modally on the copy it is given and writes the fields back on OK.
 class CQtDefinitionDialogs : public DefinitionDialogs {
 public:

@@ -30,30 +30,31 @@ QWidget* CFuncDefDialog::MakeAxis(const QString& strTitle, Axis& a, const FuncAx
     a.pLabel = Edit(nIds[0], DisplayText(v.m_strLabel));
     a.pAddress = AddressEdit(nIds[1], v.m_nAddress);
     a.pStep = IntEdit(nIds[2], v.m_nStep);
-    a.pType = TypeCombo(nIds[3], v.m_nType);
-    a.pUnits = Edit(nIds[4], DisplayText(v.m_strUnits));
-    a.pFormat = Edit(nIds[5], DisplayText(v.m_strFormat));
-    a.pAdjust = IntEdit(nIds[6], v.m_nAdjust);
-    a.pAltAdjust = IntEdit(nIds[7], v.m_nAltAdjust);
-    a.pFormula = FormulaCombo(nIds[8], v.m_nFormula);
-    a.pScale = RealEdit(nIds[9], v.m_dScale);
-    a.pOffset = RealEdit(nIds[10], v.m_dOffset);
-    a.pMin = RealEdit(nIds[11], v.m_dMin);
-    a.pMax = RealEdit(nIds[12], v.m_dMax);
+    a.scaling = ScalingFields(v, {.nType = nIds[3],
+                                  .nUnits = nIds[4],
+                                  .nFormat = nIds[5],
+                                  .nAdjust = nIds[6],
+                                  .nAltAdjust = nIds[7],
+                                  .nFormula = nIds[8],
+                                  .nScale = nIds[9],
+                                  .nOffset = nIds[10],
+                                  .nMin = nIds[11],
+                                  .nMax = nIds[12]});
+    const CValueDefFields& f = a.scaling;
     int nRow = 0;
     AddRow(pGrid, nRow++, 0, "Label", a.pLabel);
     AddRow(pGrid, nRow++, 0, "Address", a.pAddress);
     AddRow(pGrid, nRow++, 0, "Step", a.pStep);
-    AddRow(pGrid, nRow++, 0, "Data Type", a.pType);
-    AddRow(pGrid, nRow++, 0, "Units", a.pUnits);
-    AddRow(pGrid, nRow++, 0, "Format", a.pFormat);
-    AddRow(pGrid, nRow++, 0, "Adjust", a.pAdjust);
-    AddRow(pGrid, nRow++, 0, "Alt Adjust", a.pAltAdjust);
-    AddRow(pGrid, nRow++, 0, "Formula", a.pFormula);
-    AddRow(pGrid, nRow++, 0, "&Scale", a.pScale);
-    AddRow(pGrid, nRow++, 0, "&Offset", a.pOffset);
-    AddRow(pGrid, nRow++, 0, "Mi&n", a.pMin);
-    AddRow(pGrid, nRow++, 0, "Ma&x", a.pMax);
+    AddRow(pGrid, nRow++, 0, "Data Type", f.pType);
+    AddRow(pGrid, nRow++, 0, "Units", f.pUnits);
+    AddRow(pGrid, nRow++, 0, "Format", f.pFormat);
+    AddRow(pGrid, nRow++, 0, "Adjust", f.pAdjust);
+    AddRow(pGrid, nRow++, 0, "Alt Adjust", f.pAltAdjust);
+    AddRow(pGrid, nRow++, 0, "Formula", f.pFormula);
+    AddRow(pGrid, nRow++, 0, "&Scale", f.pScale);
+    AddRow(pGrid, nRow++, 0, "&Offset", f.pOffset);
+    AddRow(pGrid, nRow++, 0, "Mi&n", f.pMin);
+    AddRow(pGrid, nRow++, 0, "Ma&x", f.pMax);
     return pBox;
 }
 
@@ -85,31 +86,12 @@ bool CFuncDefDialog::TakeAxis(Axis& a, FuncAxis& out) {
     if (!address) return false;
     const auto step = TakeIntD(a.pStep);
     if (!step) return false;
-    const auto adjust = TakeIntD(a.pAdjust);
-    if (!adjust) return false;
-    const auto altAdjust = TakeIntD(a.pAltAdjust);
-    if (!altAdjust) return false;
-    const auto scale = TakeDefinitionReal(a.pScale);
-    if (!scale) return false;
-    const auto offset = TakeDefinitionReal(a.pOffset);
-    if (!offset) return false;
-    const auto dMin = TakeDefinitionReal(a.pMin);
-    if (!dMin) return false;
-    const auto dMax = TakeDefinitionReal(a.pMax);
-    if (!dMax) return false;
+    CRangedValueDef scaling = out;
+    if (!TakeScaling(a.scaling, scaling)) return false;
     out.m_strLabel = DefinitionBytes(a.pLabel->text(), out.m_strLabel);
     out.m_nAddress = *address;
     out.m_nStep = *step;
-    out.m_nType = TypeOf(a.pType, out.m_nType);
-    out.m_strUnits = DefinitionBytes(a.pUnits->text(), out.m_strUnits);
-    out.m_strFormat = DefinitionBytes(a.pFormat->text(), out.m_strFormat);
-    out.m_nAdjust = *adjust;
-    out.m_nAltAdjust = *altAdjust;
-    out.m_nFormula = IndexOf(a.pFormula, out.m_nFormula);
-    out.m_dScale = *scale;
-    out.m_dOffset = *offset;
-    out.m_dMin = *dMin;
-    out.m_dMax = *dMax;
+    static_cast<CRangedValueDef&>(out) = scaling;
     return true;
 }
 

@@ -8,7 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QCheckBox;
 
-// "Fuction Definition" (dialog 135), on a copy of the function: Size, the X and Y axes
+// "Fuction Definition", on a copy of the function: Size, the X and Y axes
 // side by side, ID and level.
 class CFuncDefDialog : public CDefDialogBase {
     Q_OBJECT
@@ -20,9 +20,8 @@ protected:
 
 private:
     struct Axis {
-        QLineEdit *pLabel, *pAddress, *pStep, *pUnits, *pFormat, *pAdjust, *pAltAdjust;
-        QLineEdit *pScale, *pOffset, *pMin, *pMax;
-        QComboBox *pType, *pFormula;
+        QLineEdit *pLabel, *pAddress, *pStep;
+        CValueDefFields scaling;
     };
     QWidget* MakeAxis(const QString& strTitle, Axis& axis, const FuncAxis& values,
                       const int nIds[13]);

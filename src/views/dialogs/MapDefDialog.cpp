@@ -51,16 +51,16 @@ CMapDefDialog::CMapDefDialog(CMapRes& item, QWidget* pParent)
     m_pName = Edit(1000, DisplayText(item.m_strName));
     m_pId = Edit(1073, DisplayText(item.m_strId));
     m_pAddress = AddressEdit(1001, item.m_nAddress);
-    m_pType = TypeCombo(1026, item.m_nType);
-    m_pUnits = Edit(1024, DisplayText(item.m_strUnits));
-    m_pFormat = Edit(1030, DisplayText(item.m_strFormat));
-    m_pAdjust = IntEdit(1060, item.m_nAdjust);
-    m_pAltAdjust = IntEdit(1061, item.m_nAltAdjust);
-    m_pFormula = FormulaCombo(1027, item.m_nFormula);
-    m_pScale = RealEdit(1014, item.m_dScale);
-    m_pOffset = RealEdit(1015, item.m_dOffset);
-    m_pMin = RealEdit(1007, item.m_dMin);
-    m_pMax = RealEdit(1008, item.m_dMax);
+    m_scaling = ScalingFields(item, {.nType = 1026,
+                                     .nUnits = 1024,
+                                     .nFormat = 1030,
+                                     .nAdjust = 1060,
+                                     .nAltAdjust = 1061,
+                                     .nFormula = 1027,
+                                     .nScale = 1014,
+                                     .nOffset = 1015,
+                                     .nMin = 1007,
+                                     .nMax = 1008});
     m_pBrowse = Check(1025, "Browse", item.m_bBrowse);
     m_pRotate = IntEdit(1127, item.m_nRotateY);
     m_pLevel = LevelCombo(1085, item.m_nLevel);
@@ -71,20 +71,20 @@ CMapDefDialog::CMapDefDialog(CMapRes& item, QWidget* pParent)
     AddWideRow(pTop, 0, 0, "&Name", m_pName, 3);
     AddRow(pTop, 1, 0, "&Address", m_pAddress);
     AddRow(pTop, 1, 2, "ID", m_pId);
-    AddRow(pTop, 2, 0, "Data Type", m_pType);
-    AddRow(pTop, 2, 2, "Units", m_pUnits);
-    AddRow(pTop, 3, 0, "Format", m_pFormat);
+    AddRow(pTop, 2, 0, "Data Type", m_scaling.pType);
+    AddRow(pTop, 2, 2, "Units", m_scaling.pUnits);
+    AddRow(pTop, 3, 0, "Format", m_scaling.pFormat);
     AddRow(pTop, 3, 2, "Level", m_pLevel);
-    AddRow(pTop, 4, 0, "Adjust", m_pAdjust);
-    AddRow(pTop, 4, 2, "Alt Adjust", m_pAltAdjust);
+    AddRow(pTop, 4, 0, "Adjust", m_scaling.pAdjust);
+    AddRow(pTop, 4, 2, "Alt Adjust", m_scaling.pAltAdjust);
 
     auto* pMath = new QGroupBox("Formula", this);
     auto* pMathGrid = new QGridLayout(pMath);
-    pMathGrid->addWidget(m_pFormula, 0, 0, 1, 4);
-    AddRow(pMathGrid, 1, 0, "&Scale", m_pScale);
-    AddRow(pMathGrid, 1, 2, "&Offset", m_pOffset);
-    AddRow(pMathGrid, 2, 0, "Mi&n", m_pMin);
-    AddRow(pMathGrid, 2, 2, "Ma&x", m_pMax);
+    pMathGrid->addWidget(m_scaling.pFormula, 0, 0, 1, 4);
+    AddRow(pMathGrid, 1, 0, "&Scale", m_scaling.pScale);
+    AddRow(pMathGrid, 1, 2, "&Offset", m_scaling.pOffset);
+    AddRow(pMathGrid, 2, 0, "Mi&n", m_scaling.pMin);
+    AddRow(pMathGrid, 2, 2, "Ma&x", m_scaling.pMax);
 
     QWidget* pCols =
         MakeAxis("Columns", m_cols, kColumnIds, item.m_nCols, item.m_nColStep, item.m_strColUnits,
@@ -113,29 +113,43 @@ CMapDefDialog::CMapDefDialog(CMapRes& item, QWidget* pParent)
     pLayout->addLayout(pBody);
     pLayout->addWidget(m_pKestrom);
     pLayout->addWidget(Buttons());
-    TabChain({m_pName,        m_pAddress,    m_pId,           m_pType,       m_pUnits,
-              m_pFormat,      m_pLevel,      m_pAdjust,       m_pAltAdjust,  m_pFormula,
-              m_pScale,       m_pOffset,     m_pMin,          m_pMax,        m_pBrowse,
-              m_pRotate,      m_cols.pCount, m_cols.pStep,    m_cols.pName,  m_cols.pUnits,
-              m_cols.pLabels, m_cols.pLink,  m_cols.pSpacing, m_rows.pCount, m_rows.pStep,
-              m_rows.pName,   m_rows.pUnits, m_rows.pLabels,  m_rows.pLink,  m_rows.pSpacing});
+    TabChain({m_pName,
+              m_pAddress,
+              m_pId,
+              m_scaling.pType,
+              m_scaling.pUnits,
+              m_scaling.pFormat,
+              m_pLevel,
+              m_scaling.pAdjust,
+              m_scaling.pAltAdjust,
+              m_scaling.pFormula,
+              m_scaling.pScale,
+              m_scaling.pOffset,
+              m_scaling.pMin,
+              m_scaling.pMax,
+              m_pBrowse,
+              m_pRotate,
+              m_cols.pCount,
+              m_cols.pStep,
+              m_cols.pName,
+              m_cols.pUnits,
+              m_cols.pLabels,
+              m_cols.pLink,
+              m_cols.pSpacing,
+              m_rows.pCount,
+              m_rows.pStep,
+              m_rows.pName,
+              m_rows.pUnits,
+              m_rows.pLabels,
+              m_rows.pLink,
+              m_rows.pSpacing});
 }
 
 bool CMapDefDialog::TakeFields() {
     const auto address = TakeIntI(m_pAddress);
     if (!address) return false;
-    const auto adjust = TakeIntD(m_pAdjust);
-    if (!adjust) return false;
-    const auto altAdjust = TakeIntD(m_pAltAdjust);
-    if (!altAdjust) return false;
-    const auto scale = TakeDefinitionReal(m_pScale);
-    if (!scale) return false;
-    const auto offset = TakeDefinitionReal(m_pOffset);
-    if (!offset) return false;
-    const auto dMin = TakeDefinitionReal(m_pMin);
-    if (!dMin) return false;
-    const auto dMax = TakeDefinitionReal(m_pMax);
-    if (!dMax) return false;
+    CRangedValueDef scaling = m_item;
+    if (!TakeScaling(m_scaling, scaling)) return false;
     const auto cols = TakeIntD(m_cols.pCount);
     if (!cols) return false;
     const auto colStep = TakeIntD(m_cols.pStep);
@@ -151,16 +165,7 @@ bool CMapDefDialog::TakeFields() {
     m.m_strName = DefinitionBytes(m_pName->text(), m.m_strName);
     m.m_strId = DefinitionBytes(m_pId->text(), m.m_strId);
     m.m_nAddress = *address;
-    m.m_nType = TypeOf(m_pType, m.m_nType);
-    m.m_strUnits = DefinitionBytes(m_pUnits->text(), m.m_strUnits);
-    m.m_strFormat = DefinitionBytes(m_pFormat->text(), m.m_strFormat);
-    m.m_nAdjust = *adjust;
-    m.m_nAltAdjust = *altAdjust;
-    m.m_nFormula = IndexOf(m_pFormula, m.m_nFormula);
-    m.m_dScale = *scale;
-    m.m_dOffset = *offset;
-    m.m_dMin = *dMin;
-    m.m_dMax = *dMax;
+    static_cast<CRangedValueDef&>(m) = scaling;
     m.m_nCols = *cols;
     m.m_nColStep = *colStep;
     m.m_strColUnits = DefinitionBytes(m_cols.pUnits->text(), m.m_strColUnits);

@@ -7,7 +7,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-// "Map Definition" (dialog 130), on a copy of the map.
+// "Map Definition", on a copy of the map.
 class CMapDefDialog : public CDefDialogBase {
     Q_OBJECT
 public:
@@ -27,9 +27,9 @@ private:
                       const std::string& strLabels, const std::string& strLink, int nOptions);
 
     CMapRes& m_item;
-    QLineEdit *m_pName, *m_pId, *m_pAddress, *m_pUnits, *m_pFormat, *m_pAdjust, *m_pAltAdjust;
-    QLineEdit *m_pScale, *m_pOffset, *m_pMin, *m_pMax, *m_pRotate;
-    QComboBox *m_pType, *m_pFormula, *m_pLevel;
+    QLineEdit *m_pName, *m_pId, *m_pAddress, *m_pRotate;
+    CValueDefFields m_scaling;
+    QComboBox* m_pLevel;
     QCheckBox *m_pBrowse, *m_pKestrom;
     Axis m_cols{};
     Axis m_rows{};

@@ -7,7 +7,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-// "Parameter Definition" (dialog 137), on a copy of the parameter.
+// "Parameter Definition", on a copy of the parameter.
 class CParamDefDialog : public CDefDialogBase {
     Q_OBJECT
 public:
@@ -18,8 +18,8 @@ protected:
 
 private:
     CParamRes& m_item;
-    QLineEdit *m_pName, *m_pAddress, *m_pUnits, *m_pAdjust, *m_pAltAdjust, *m_pFormat;
-    QLineEdit *m_pScale, *m_pOffset, *m_pId;
-    QComboBox *m_pType, *m_pFormula, *m_pLevel;
+    QLineEdit *m_pName, *m_pAddress, *m_pId;
+    CValueDefFields m_scaling;
+    QComboBox* m_pLevel;
     QCheckBox* m_pKestrom;
 };

@@ -10,7 +10,7 @@ class QLineEdit;
 class QRadioButton;
 class QSlider;
 
-// "Enter New Value" with one number: dialog 170 (parameters) or 169 (maps).
+// "Enter New Value" with one number, for a parameter or a map cell.
 class CValueDialog : public QDialog {
     Q_OBJECT
 public:
@@ -23,7 +23,7 @@ private:
     double m_dValue;
 };
 
-// "Enter New Value" of a function point (dialog 168): Y on the left, X on the right.
+// "Enter New Value" of a function point: Y on the left, X on the right.
 class CPointDialog : public QDialog {
     Q_OBJECT
 public:
@@ -37,7 +37,7 @@ private:
     QLineEdit* m_pY;
 };
 
-// "Scale Data" (dialog 175).
+// "Scale Data".
 class CScaleDialog : public QDialog {
     Q_OBJECT
 public:
@@ -53,7 +53,7 @@ private:
     QCheckBox* m_pCopy;
 };
 
-// "Blend" (dialog 176): one slider per memory 1..4 and the share of each in percent.
+// "Blend": one slider per memory 1..4 and the share of each in percent.
 class CBlendDialog : public QDialog {
     Q_OBJECT
 public:
@@ -71,7 +71,7 @@ private:
     QCheckBox* m_pCopy;
 };
 
-// "Copy From" (dialog 178): the memory to copy from and whether to paste afterwards.
+// "Copy From": the memory to copy from and whether to paste afterwards.
 class CCopyFromDialog : public QDialog {
     Q_OBJECT
 public:

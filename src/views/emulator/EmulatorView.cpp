@@ -1,5 +1,6 @@
 #include "views/emulator/EmulatorView.h"
 
+#include "base/HintPayload.h"
 #include "document/OrvelDoc.h"
 #include "views/common/CommandIds.h"
 #include "views/common/DisplaySettings.h"
@@ -37,8 +38,9 @@ void CEmulatorView::OnInitialUpdate() {
 void CEmulatorView::OnUpdate(CDocView*, int nHint, void* pObject) {
     if (nHint == HINT_INITIAL) {
         update();
-    } else if (nHint == HINT_BYTE_CHANGED && pObject) {
-        RecordChange(*static_cast<const int*>(pObject));
+    } else if (const auto offset = HintByteOffset(nHint, pObject);
+               nHint == HINT_BYTE_CHANGED && offset) {
+        RecordChange(*offset);
         update();
     }
 }

@@ -11,7 +11,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-// Command numbers of the emulator panel's menu (menu 142) and the ids of its form controls.
+// Command numbers of the emulator panel's menu and the ids of its form controls.
 namespace KestromCmd {
 constexpr int kVerifyWrites = 32881;
 constexpr int kReset = 32878;

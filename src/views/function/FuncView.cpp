@@ -1,9 +1,11 @@
 #include "views/function/FuncView.h"
 #include "views/common/ScrollStep.h"
 
+#include "base/HintPayload.h"
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
 #include "resources/Geometry.h"
+#include "resources/ItemHint.h"
 #include "resources/ValueFormat.h"
 #include "views/common/CommandIds.h"
 #include "views/common/DisplaySettings.h"
@@ -287,7 +289,7 @@ void CFuncView::OnInitialUpdate() {
 void CFuncView::OnUpdate(CDocView*, int nHint, void* pObject) {
     switch (nHint) {
     case HINT_BYTE_CHANGED:
-        if (pObject) OnByteChanged(*static_cast<const int*>(pObject));
+        if (const auto offset = HintByteOffset(nHint, pObject)) OnByteChanged(*offset);
         break;
     case HINT_IMAGE_ADDED:
     case HINT_IMAGE_REMOVED:
@@ -296,14 +298,14 @@ void CFuncView::OnUpdate(CDocView*, int nHint, void* pObject) {
         update();
         break;
     case HINT_FUNC_CHANGED:
-        if (pObject && pObject == m_pFunc) {
+        if (m_pFunc && HintItemAs<CFuncRes>(nHint, pObject) == m_pFunc) {
             LoadFunction();
             Relayout(); // Normalize changes Size: the scroll range follows
             update();
         }
         break;
     case HINT_FUNC_GOING:
-        if (pObject && pObject == m_pFunc) {
+        if (m_pFunc && HintItemAs<CFuncRes>(nHint, pObject) == m_pFunc) {
             // Nothing may read the function once it is gone; the window goes after the
             // deletion returns.
             m_pFunc = nullptr;

@@ -19,7 +19,7 @@ class CViewCommands;
 class QScrollBar;
 class CFuncRes;
 
-// Command numbers of the function view's own menu (menu 133).
+// Command numbers of the function view's own menus.
 namespace FuncCmd {
 constexpr int kNumbers = 32779;
 constexpr int kGraph = 32778;

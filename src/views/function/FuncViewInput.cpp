@@ -1,4 +1,4 @@
-// CFuncView: the commands of menu 133, the keys handled directly and the mouse.
+// CFuncView: the commands of its menus, the keys handled directly and the mouse.
 #include "views/function/FuncView.h"
 
 #include "base/ChangeRecorder.h"

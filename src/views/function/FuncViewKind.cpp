@@ -2,7 +2,7 @@
 #include "views/common/ViewCommands.h"
 #include "views/function/FuncView.h"
 
-// The function view's kind: menu 133 and key table 133, both from the view's commands.
+// The function view's kind: its menu bar and keys, both from the view's commands.
 
 const CViewCommands& FuncViewCommands() {
     using K = QKeySequence;

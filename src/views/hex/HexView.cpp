@@ -1,6 +1,7 @@
 #include "views/hex/HexView.h"
 #include "views/common/ScrollStep.h"
 
+#include "base/HintPayload.h"
 #include "document/OrvelDoc.h"
 #include "views/common/DisplaySettings.h"
 #include "views/common/ViewCommands.h"
@@ -178,8 +179,9 @@ void CHexView::OnInitialUpdate() {
 
 void CHexView::OnUpdate(CDocView*, int nHint, void* pObject) {
     if (nHint == HINT_BYTE_CHANGED) {
-        if (!pObject) return;
-        const int a = *static_cast<const int*>(pObject);
+        const auto offset = HintByteOffset(nHint, pObject);
+        if (!offset) return;
+        const int a = *offset;
         if (a >= m_nTopAddress && a < m_nEndAddress) RepaintBytes(a, a, m_nColorMode == 2);
     } else if (nHint == HINT_IMAGE_ADDED || nHint == HINT_IMAGE_REMOVED || nHint == HINT_INITIAL) {
         Relayout();

@@ -17,7 +17,7 @@ class CViewCommands;
 
 class QScrollBar;
 
-// Command numbers of the hex view's menu 130 and key table 130.
+// Command numbers of the hex view's menus and keys.
 namespace HexCmd {
 constexpr int kByte = 32795;
 constexpr int kMotorolaWord = 32796;
@@ -97,7 +97,7 @@ public:
     // -3 in the header band, -4 no image loaded.
     int HitTest(int x, int y) const;
     void AdjustSelection(int nDelta);
-    // Hex Search with the text of dialog 180: true when the pattern was found.
+    // Hex Search with the text of the search dialog: true when the pattern was found.
     bool SearchFor(const QString& strText);
     // The pattern a search text gives in the current radix and data type.
     std::vector<uint8_t> ParsePattern(const QString& strText) const;

@@ -3,7 +3,7 @@
 #include "views/common/CommandIds.h"
 #include "views/common/ViewCommands.h"
 
-// The hex view's kind: menu 130 and key table 130, both from the view's commands.
+// The hex view's kind: its menu bar and keys, both from the view's commands.
 
 const CViewCommands& HexViewCommands() {
     using K = QKeySequence;

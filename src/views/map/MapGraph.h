@@ -60,18 +60,35 @@ struct CMapGraphFrame {
     std::vector<QRgb> lineColors;
 };
 
-// The projection and drawing of the four map graphs: rows (1), columns (2), mesh (5) and
-// solid (6). Each cell becomes a point (column position, value, row position) that is
-// centred, scaled to a 200-unit cube, rotated by tilt (X), turn (Y) and roll (Z), put in
-// perspective in the mesh and solid graphs, and mapped to the window. Projected points
-// are kept per image and recomputed only when the map, the size, the rotation, the
-// perspective or the graph type change; a changed value re-projects its cell alone.
+// The graph type of a map window: the numeric grid or one of the four graphs.
+namespace MapGraphType {
+constexpr int kNumbers = 0;
+constexpr int kRows = 1;
+constexpr int kCols = 2;
+constexpr int kMesh = 5;
+constexpr int kSolid = 6;
+} // namespace MapGraphType
+
+// Where a point of a map window falls (HitTest): on a cell, or why not.
+namespace MapHit {
+constexpr int kCell = 0; // on a cell of the grid, or near enough a graph point
+constexpr int kLeftOfCells = -2;
+constexpr int kRightOfCells = -3; // right of the last column
+constexpr int kAboveCells = -4;
+constexpr int kBelowCells = -5;  // below the last row
+constexpr int kNoPointNear = -6; // no graph point within 7 pixels
+constexpr int kNoImage = -7;
+constexpr int kNoMap = -8;
+} // namespace MapHit
+
+// The projection and drawing of the four map graphs: rows, columns, mesh and solid. Each cell
+// becomes a point (column position, value, row position) that is centred, scaled to a 200-unit
+// cube, rotated by tilt (X), turn (Y) and roll (Z), put in perspective in the mesh and solid
+// graphs, and mapped to the window. Projected points are kept per image and recomputed only when
+// the map, the size, the rotation, the perspective or the graph type change; a changed value
+// re-projects its cell alone.
 class CMapGraph {
 public:
-    static constexpr int kRows = 1;
-    static constexpr int kCols = 2;
-    static constexpr int kMesh = 5;
-    static constexpr int kSolid = 6;
     static constexpr int kDefaultTilt = -25;
     static constexpr double kEyeDistance = 1000.0;
 
@@ -91,7 +108,7 @@ public:
     bool HasData() const { return m_bHasData; }
     const CMapGraphData& Data() const { return m_Data; }
 
-    // 0 numbers (nothing projects), 1, 2, 5 or 6. Recomputes the rotation terms; the
+    // A MapGraphType; kNumbers projects nothing. Recomputes the rotation terms; the
     // caller lays out next (SetClientSize), which projects.
     void SetGraphType(int nType);
     int GraphType() const { return m_nGraphType; }
@@ -128,7 +145,8 @@ public:
     bool IsPerspective() const { return m_bPerspective; }
 
     // The nearest of slot 1's points to (x, y) in |dx| + |dy| over the real rows: 0 and
-    // the cell, or -6 when it is farther than 7 pixels, -8 without data, -7 without image.
+    // the cell (MapHit::kCell), or kNoPointNear when it is farther than 7 pixels, kNoMap
+    // without data, kNoImage without image.
     int HitTest(int x, int y, int& nCol, int& nRow) const;
     // The area to repaint for a changed block of cells (client pixels).
     QRect CellsRect(int nC0, int nR0, int nC1, int nR1) const;

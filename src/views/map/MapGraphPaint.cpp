@@ -98,7 +98,7 @@ QRgb CMapGraph::LineColor(const CMapGraphFrame& frame, int nLine, int nLines) co
 }
 
 void CMapGraph::Draw(QPainter& painter, const CMapGraphFrame& frame) const {
-    if (!m_bHasData || m_nGraphType == 0) return;
+    if (!m_bHasData || m_nGraphType == MapGraphType::kNumbers) return;
     EnsureQuads();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -143,7 +143,7 @@ void CMapGraph::DrawAxes(QPainter& painter, const CMapGraphFrame& frame,
     const QPen penGrid(kGridGrey, 0, Qt::DotLine);
     const QPen penText(Qt::black);
 
-    if (m_nGraphType != kCols) {
+    if (m_nGraphType != MapGraphType::kCols) {
         const Align align = m_Data.bSingleRow ? Align::Centre
                             : bRightSide      ? Align::Right
                                               : Align::Left;
@@ -158,7 +158,7 @@ void CMapGraph::DrawAxes(QPainter& painter, const CMapGraphFrame& frame,
             DottedLine(painter, pRaster, pt, Project(x, dMin, YD), Project(x, dMax, YD));
         }
     }
-    if (!m_Data.bSingleRow && m_nGraphType != kRows) {
+    if (!m_Data.bSingleRow && m_nGraphType != MapGraphType::kRows) {
         const Align align = bRightSide ? Align::Left : Align::Right;
         for (int r = 0; r <= nLastRow; ++r) {
             const double y = RowPos(r);
@@ -172,9 +172,9 @@ void CMapGraph::DrawAxes(QPainter& painter, const CMapGraphFrame& frame,
         }
     }
     Align align = (a > 90 || (a >= -90 && a <= 0)) ? Align::Left : Align::Right;
-    if (m_nGraphType == kRows)
+    if (m_nGraphType == MapGraphType::kRows)
         align = Align::Left;
-    else if (m_nGraphType == kCols)
+    else if (m_nGraphType == MapGraphType::kCols)
         align = Align::Right;
     const Align opposite = align == Align::Left ? Align::Right : Align::Left;
     const double dStep = (dMax - dMin) * 0.1;
@@ -196,7 +196,7 @@ void CMapGraph::DrawAxes(QPainter& painter, const CMapGraphFrame& frame,
 void CMapGraph::DrawData(QPainter& painter, const CMapGraphFrame& frame,
                          CGraphRaster* pRaster) const {
     const int nCols = m_Data.nCols, nRows = m_Data.nRows, nCells = Cells();
-    if (m_nGraphType == kSolid) {
+    if (m_nGraphType == MapGraphType::kSolid) {
         const QPoint* p = m_Points[0].data();
         painter.setPen(QPen(Qt::black, 0));
         QBrush brush(Qt::SolidPattern);
@@ -213,7 +213,7 @@ void CMapGraph::DrawData(QPainter& painter, const CMapGraphFrame& frame,
         }
         return;
     }
-    if (m_nGraphType == kMesh) {
+    if (m_nGraphType == MapGraphType::kMesh) {
         for (int k = m_Data.nSlots - 1; k >= 0; --k) {
             const QColor crColor = m_Data.pens[k].crColor;
             painter.setPen(QPen(crColor, 0));
@@ -225,7 +225,7 @@ void CMapGraph::DrawData(QPainter& painter, const CMapGraphFrame& frame,
         }
         return;
     }
-    const bool bRowLines = m_nGraphType == kRows;
+    const bool bRowLines = m_nGraphType == MapGraphType::kRows;
     const int nLines = bRowLines ? nRows : nCols;
     const int nLength = bRowLines ? nCols : nRows;
     for (int k = m_Data.nSlots - 1; k >= 0; --k) {
@@ -253,7 +253,7 @@ void CMapGraph::DrawSelection(QPainter& painter, const CMapGraphFrame& frame) co
     const int nR0 = std::clamp(frame.nSelRow0, 0, nLastRealRow);
     const int nR1 = std::clamp(frame.nSelRow1, nR0, nLastRealRow);
     const QPoint* p = m_Points[0].data();
-    if (m_nGraphType == kMesh) {
+    if (m_nGraphType == MapGraphType::kMesh) {
         int nSpanC0 = nC0, nSpanC1 = nC1, nSpanR0 = nR0, nSpanR1 = nR1;
         if (nC0 == nC1 && nR0 == nR1) {
             nSpanC0 = std::max(nC0 - 1, 0);
@@ -271,11 +271,11 @@ void CMapGraph::DrawSelection(QPainter& painter, const CMapGraphFrame& frame) co
     for (int r = nR0; r <= nR1; ++r)
         for (int c = nC0; c <= nC1; ++c) {
             QColor crFill = Qt::white;
-            if (m_nGraphType == kRows)
+            if (m_nGraphType == MapGraphType::kRows)
                 crFill = QColor::fromRgb(LineColor(frame, r, nRows));
-            else if (m_nGraphType == kCols)
+            else if (m_nGraphType == MapGraphType::kCols)
                 crFill = QColor::fromRgb(LineColor(frame, c, nCols));
-            else if (m_nGraphType == kMesh)
+            else if (m_nGraphType == MapGraphType::kMesh)
                 crFill = kCursorYellow;
             painter.setBrush(crFill);
             const QPoint pt = p[r * nCols + c];

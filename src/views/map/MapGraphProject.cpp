@@ -69,7 +69,7 @@ void CMapGraph::SetGraphType(int nType) {
 
 void CMapGraph::SetClientSize(int cx, int cy) {
     const int m = std::max(0, std::min(cx, cy));
-    if (m_nGraphType == kRows || m_nGraphType == kCols) {
+    if (m_nGraphType == MapGraphType::kRows || m_nGraphType == MapGraphType::kCols) {
         m_dProjScale = m * 0.003703703703703704;
         m_nCenterX = cx / 2 + cx / 20;
         m_nCenterY = cy / 2;
@@ -88,9 +88,10 @@ int CMapGraph::NormalizeAngle(int nAngle) {
 }
 
 void CMapGraph::ComputeRotation(bool bReproject) {
-    if (m_nGraphType == kCols) {
+    if (m_nGraphType == MapGraphType::kCols) {
         m_dRot = {1, 0, 1, 0, 1, 0};
-    } else if ((m_nGraphType == kMesh || m_nGraphType == kSolid) && !m_Data.bSingleRow) {
+    } else if ((m_nGraphType == MapGraphType::kMesh || m_nGraphType == MapGraphType::kSolid) &&
+               !m_Data.bSingleRow) {
         m_nAngleX = NormalizeAngle(m_nAngleX);
         m_nAngleY = NormalizeAngle(m_nAngleY);
         m_nAngleZ = NormalizeAngle(m_nAngleZ);
@@ -99,7 +100,7 @@ void CMapGraph::ComputeRotation(bool bReproject) {
             m_dRot[i * 2] = std::sin(nAngles[i] * kDegToRad);
             m_dRot[i * 2 + 1] = std::cos(nAngles[i] * kDegToRad);
         }
-    } else if (m_nGraphType != 0) {
+    } else if (m_nGraphType != MapGraphType::kNumbers) {
         m_dRot = {0, 1, 0, 1, 0, 1};
     }
     if (bReproject) ProjectAll();
@@ -138,7 +139,8 @@ void CMapGraph::ComputeScaling() {
 }
 
 bool CMapGraph::UsesPerspective() const {
-    return m_bPerspective && (m_nGraphType == kMesh || m_nGraphType == kSolid) &&
+    return m_bPerspective &&
+           (m_nGraphType == MapGraphType::kMesh || m_nGraphType == MapGraphType::kSolid) &&
            !m_Data.bSingleRow;
 }
 
@@ -181,7 +183,7 @@ QPoint CMapGraph::Project(double x, double v, double y, int* pDepth) const {
 }
 
 void CMapGraph::ProjectAll() {
-    if (!m_bHasData || m_nGraphType == 0) return;
+    if (!m_bHasData || m_nGraphType == MapGraphType::kNumbers) return;
     const double C0 = ColPos(0), C1 = ColPos(m_Data.nCols - 1);
     const double R0 = RowPos(0), R1 = RowPos(m_Data.nRows - 1);
     const double dMin = m_Data.dMin, dMax = m_Data.dMax;
@@ -208,11 +210,11 @@ void CMapGraph::ProjectAll() {
             }
         }
     }
-    if (m_nGraphType == kSolid) BuildQuads();
+    if (m_nGraphType == MapGraphType::kSolid) BuildQuads();
 }
 
 void CMapGraph::ProjectCells(int nC0, int nR0, int nC1, int nR1) {
-    if (!m_bHasData || m_nGraphType == 0 || m_Data.nSlots == 0) return;
+    if (!m_bHasData || m_nGraphType == MapGraphType::kNumbers || m_Data.nSlots == 0) return;
     const int nLastRealRow = m_Data.bSingleRow ? 0 : m_Data.nRows - 1;
     nC0 = std::max(nC0, 0);
     nR0 = std::max(nR0, 0);
@@ -226,7 +228,7 @@ void CMapGraph::ProjectCells(int nC0, int nR0, int nC1, int nR1) {
             points[i] = Project(ColPos(c), Value(0, c, r), RowPos(r), &m_Depth[i]);
             points[nCells + c * nRows + r] = points[i];
         }
-    m_bQuadsStale = m_nGraphType == kSolid;
+    m_bQuadsStale = m_nGraphType == MapGraphType::kSolid;
 }
 
 int CMapGraph::RampIndex(double dValue, double dMin, double dMax) {
@@ -240,7 +242,7 @@ int CMapGraph::RampIndex(double dValue, double dMin, double dMax) {
 
 void CMapGraph::BuildQuads() const {
     m_bQuadsStale = false;
-    if (m_nGraphType != kSolid || !m_bHasData || m_Data.nSlots == 0) {
+    if (m_nGraphType != MapGraphType::kSolid || !m_bHasData || m_Data.nSlots == 0) {
         m_Quads.clear();
         return;
     }
@@ -340,8 +342,8 @@ QPoint CMapGraph::CellPoint(int nSlot, int nCol, int nRow) const {
 }
 
 int CMapGraph::HitTest(int x, int y, int& nCol, int& nRow) const {
-    if (!m_bHasData) return -8;
-    if (m_Data.nSlots == 0) return -7;
+    if (!m_bHasData) return MapHit::kNoMap;
+    if (m_Data.nSlots == 0) return MapHit::kNoImage;
     const int nLastRealRow = m_Data.bSingleRow ? 0 : m_Data.nRows - 1;
     int nBest = -1;
     for (int r = 0; r <= nLastRealRow; ++r)
@@ -354,16 +356,16 @@ int CMapGraph::HitTest(int x, int y, int& nCol, int& nRow) const {
                 nRow = r;
             }
         }
-    return nBest <= 7 ? 0 : -6;
+    return nBest <= 7 ? MapHit::kCell : MapHit::kNoPointNear;
 }
 
 QRect CMapGraph::CellsRect(int nC0, int nR0, int nC1, int nR1) const {
-    if (!m_bHasData || m_Data.nSlots == 0 || m_nGraphType == 0) return QRect();
-    if (m_nGraphType != kCols) {
+    if (!m_bHasData || m_Data.nSlots == 0 || m_nGraphType == MapGraphType::kNumbers) return QRect();
+    if (m_nGraphType != MapGraphType::kCols) {
         --nC0;
         ++nC1;
     }
-    if (m_nGraphType != kRows) {
+    if (m_nGraphType != MapGraphType::kRows) {
         --nR0;
         ++nR1;
     }

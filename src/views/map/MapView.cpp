@@ -2,8 +2,10 @@
 #include "views/map/MapView.h"
 #include "views/common/ScrollStep.h"
 
+#include "base/HintPayload.h"
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
+#include "resources/ItemHint.h"
 #include "resources/MapRes.h"
 #include "views/common/CommandIds.h"
 #include "views/common/DisplaySettings.h"
@@ -34,11 +36,11 @@ const QSize kOpeningClient(500, 450);
 int GraphTypeOfSetting(int nSetting) {
     switch (nSetting) {
     case 1:
-        return CMapView::kGraphMeshType;
+        return MapGraphType::kMesh;
     case 2:
-        return CMapView::kGraphSolidType;
+        return MapGraphType::kSolid;
     default:
-        return CMapView::kNumeric;
+        return MapGraphType::kNumbers;
     }
 }
 
@@ -56,7 +58,7 @@ CMapView::CMapView(COrvelDoc& doc, QWidget* pParent)
                 [this, pBar](int nAction) { OnScrollAction(pBar, nAction); });
     }
     m_nGraphType = GraphTypeOfSetting(DisplaySettings().m_nMapViewType);
-    m_bNumeric = m_nGraphType == kNumeric;
+    m_bNumeric = m_nGraphType == MapGraphType::kNumbers;
     m_Graph.SetGraphType(m_nGraphType);
     m_Ramp.BuildRamp(true);
     MeasureFont();
@@ -253,7 +255,7 @@ void CMapView::resizeEvent(QResizeEvent* pEvent) {
 
 void CMapView::SetGraphType(int nType) {
     m_nGraphType = nType;
-    m_bNumeric = nType == kNumeric;
+    m_bNumeric = nType == MapGraphType::kNumbers;
     ChangeGraphType(nType);
     RecalcLayout();
     update();
@@ -261,11 +263,11 @@ void CMapView::SetGraphType(int nType) {
 }
 
 bool CMapView::SetRenderFace(const QString& strMode) {
-    static const std::pair<const char*, int> kFaces[] = {{"grid", kNumeric},
-                                                         {"row", kGraphRowsType},
-                                                         {"col", kGraphColsType},
-                                                         {"mesh", kGraphMeshType},
-                                                         {"solid", kGraphSolidType}};
+    static const std::pair<const char*, int> kFaces[] = {{"grid", MapGraphType::kNumbers},
+                                                         {"row", MapGraphType::kRows},
+                                                         {"col", MapGraphType::kCols},
+                                                         {"mesh", MapGraphType::kMesh},
+                                                         {"solid", MapGraphType::kSolid}};
     if (strMode.isEmpty()) return true;
     for (const auto& [pszName, nType] : kFaces)
         if (strMode == pszName) {
@@ -292,7 +294,8 @@ void CMapView::OnUpdate(CDocView*, int nHint, void* pObject) {
     switch (nHint) {
     case HINT_BYTE_CHANGING:
     case HINT_BYTE_CHANGED:
-        if (pObject) OnByteHint(*static_cast<const int*>(pObject), nHint == HINT_BYTE_CHANGED);
+        if (const auto offset = HintByteOffset(nHint, pObject))
+            OnByteHint(*offset, nHint == HINT_BYTE_CHANGED);
         return;
     case HINT_IMAGE_ADDED:
     case HINT_IMAGE_REMOVED:
@@ -301,9 +304,20 @@ void CMapView::OnUpdate(CDocView*, int nHint, void* pObject) {
         update();
         return;
     case HINT_MAP_ADDED:
+    // Nothing the grid or the graphs show: parameters, checksums, files saved, the link.
+    case HINT_PARAM_ADDED:
+    case HINT_PARAM_CHANGED:
+    case HINT_PARAM_GOING:
+    case HINT_CHECKSUM_ADDED:
+    case HINT_CHECKSUM_CHANGED:
+    case HINT_CHECKSUM_GOING:
+    case HINT_CHECKSUMS_COMPUTED:
+    case HINT_IMAGE_SAVED:
+    case HINT_RESDEF_SAVED:
+    case HINT_EMULATOR_SETTINGS:
         return;
     case HINT_MAP_CHANGED:
-        if (m_pMap && pObject == m_pMap) {
+        if (m_pMap && HintItemAs<CMapRes>(nHint, pObject) == m_pMap) {
             SetMap(m_pMap);
             UpdateScrollBars();
             update();
@@ -312,7 +326,7 @@ void CMapView::OnUpdate(CDocView*, int nHint, void* pObject) {
     case HINT_MAP_GOING:
         // The map is destroyed once the hint has been delivered: the view lets go of it at
         // once and its window closes when control returns to the event loop.
-        if (m_pMap && pObject == m_pMap) {
+        if (m_pMap && HintItemAs<CMapRes>(nHint, pObject) == m_pMap) {
             SetMap(nullptr);
             RequestClose();
         }
@@ -391,18 +405,18 @@ void CMapView::OnFontChange(int nWhich) {
 // --- Hit testing and selection ----------------------------------------------------------
 
 int CMapView::HitTest(int x, int y, int& nCol, int& nRow) const {
-    if (ImageCount() == 0) return -7;
-    if (!HasCells()) return -8;
+    if (ImageCount() == 0) return MapHit::kNoImage;
+    if (!HasCells()) return MapHit::kNoMap;
     if (!m_bNumeric) return m_Graph.HitTest(x, y, nCol, nRow);
-    if (x < m_nLabelWidth) return -2;
+    if (x < m_nLabelWidth) return MapHit::kLeftOfCells;
     const int c = (x - m_nLabelWidth) / std::max(1, m_nColWidth) + m_nFirstCol;
-    if (c > m_nLastCol) return -3;
-    if (y < DataTop()) return -4;
+    if (c > m_nLastCol) return MapHit::kRightOfCells;
+    if (y < DataTop()) return MapHit::kAboveCells;
     const int r = (y - DataTop()) / std::max(1, m_nRowHeight) + m_nFirstRow;
-    if (r > LastRealRow()) return -5;
+    if (r > LastRealRow()) return MapHit::kBelowCells;
     nCol = c;
     nRow = r;
-    return 0;
+    return MapHit::kCell;
 }
 
 QRect CMapView::CellRect(int nCol, int nRow) const {
@@ -500,9 +514,11 @@ QString CMapView::RotationText() const {
 }
 
 void CMapView::ShowStatus() {
-    if (!hasFocus()) return;
-    const QString strInfo = CursorInfoText();
-    if (!strInfo.isEmpty()) ViewServices().SetCursorInfo(strInfo);
+    if (hasFocus()) ShowStatusPanes();
+}
+
+void CMapView::ShowStatusPanes() {
+    ViewServices().SetCursorInfo(CursorInfoText());
     ViewServices().SetRotationText(RotationText());
 }
 
@@ -565,7 +581,7 @@ void CMapView::mousePressEvent(QMouseEvent* pEvent) {
     if (pEvent->button() == Qt::LeftButton) {
         m_bSelecting = true;
         int c = 0, r = 0;
-        if (HitTest(pt.x(), pt.y(), c, r) != 0) return;
+        if (HitTest(pt.x(), pt.y(), c, r) != MapHit::kCell) return;
         if (pEvent->modifiers() & Qt::ShiftModifier)
             ExtendSelection(c, r);
         else
@@ -599,7 +615,7 @@ void CMapView::mouseMoveEvent(QMouseEvent* pEvent) {
     if (m_bSelecting && (pEvent->buttons() & Qt::LeftButton)) {
         const QPoint pt = pEvent->position().toPoint();
         int c = 0, r = 0;
-        if (HitTest(pt.x(), pt.y(), c, r) == 0) ExtendSelection(c, r);
+        if (HitTest(pt.x(), pt.y(), c, r) == MapHit::kCell) ExtendSelection(c, r);
     }
 }
 
@@ -612,7 +628,7 @@ void CMapView::mouseReleaseEvent(QMouseEvent* pEvent) {
     if (pEvent->button() == Qt::LeftButton && m_bSelecting) {
         const QPoint pt = pEvent->position().toPoint();
         int c = 0, r = 0;
-        if (HitTest(pt.x(), pt.y(), c, r) == 0) ExtendSelection(c, r);
+        if (HitTest(pt.x(), pt.y(), c, r) == MapHit::kCell) ExtendSelection(c, r);
         m_bSelecting = false;
     } else if (pEvent->button() == Qt::RightButton && m_Drag.IsActive()) {
         EndValueDrag();
@@ -623,7 +639,7 @@ void CMapView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
     const QPoint pt = pEvent->position().toPoint();
     if (pEvent->button() == Qt::LeftButton) {
         int c = 0, r = 0;
-        if (HitTest(pt.x(), pt.y(), c, r) != 0) return;
+        if (HitTest(pt.x(), pt.y(), c, r) != MapHit::kCell) return;
         SelectCell(c, r);
         CChangeStep step(*Document(), "Data"); // one value entry, one step
         ExecuteCommand(Cmd::kData);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "views/common/ColorRamp.h"
+#include "views/common/GlyphBatch.h"
 #include "views/common/PointerDrag.h"
 #include "views/common/ViewBase.h"
 #include "views/common/ViewKind.h"
 #include "views/map/LegendWnd.h"
+#include "views/map/MapCellTexts.h"
 #include "views/map/MapGraph.h"
 
 #include <QFont>
@@ -19,7 +21,7 @@ class QScrollBar;
 class CMapRes;
 class CViewCommands;
 
-// Command numbers of the map window's own menu 131 and key table 131.
+// Command numbers of the map window's own menus and keys.
 namespace MapCmd {
 constexpr int kNumbers = 32779;
 constexpr int kGraphRows = 32859;
@@ -67,18 +69,12 @@ constexpr int kPasteText = 32940;
 class CMapView : public CViewBase {
     Q_OBJECT
 public:
-    // Graph types: the numeric grid and the four graphs.
-    static constexpr int kNumeric = 0;
-    static constexpr int kGraphRowsType = 1;
-    static constexpr int kGraphColsType = 2;
-    static constexpr int kGraphMeshType = 5;
-    static constexpr int kGraphSolidType = 6;
-
     explicit CMapView(COrvelDoc& doc, QWidget* pParent = nullptr);
     ~CMapView() override;
 
     void OnInitialUpdate() override;
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
+    void ShowStatusPanes() override;
     void OnFontChange(int nWhich) override;
 
     bool HandlesCommand(int nId) const override;
@@ -98,9 +94,8 @@ public:
     // 0 done, -1 for no map (the window then says "Problem: No Maps Defined").
     int SetMap(CMapRes* pMap);
     void RecalcLayout();
-    // 0 and the cell under a client point; -7 no image, -8 no map, -2 left of the cells,
-    // -3 right of the last column, -4 above the cells, -5 below the last row, -6 no graph
-    // point near enough.
+    // MapHit::kCell and the cell under a client point, or the MapHit value that says why
+    // there is none.
     int HitTest(int x, int y, int& nCol, int& nRow) const;
     // -3 no map, -1 / -2 column / row out of range, 1 nothing changed, 0 changed.
     int SelectCell(int nCol, int nRow);
@@ -249,7 +244,7 @@ private:
     std::vector<double> m_ColAxis;
     std::vector<double> m_RowAxis;
     bool m_bNumeric = true;
-    int m_nGraphType = kNumeric;
+    int m_nGraphType = MapGraphType::kNumbers;
     int m_nStride = 0;
     int m_nLastCol = 0;
     int m_nLastRow = 0;
@@ -277,6 +272,9 @@ private:
     bool m_bOnScreen = false;
     QRect m_rcGraphDirty; // where changing cells were drawn before their change
     mutable QImage m_GraphBuffer;
+    // The grid's cell texts, formatted once per value, and the glyph runs they are drawn in.
+    mutable CMapCellTexts m_CellTexts;
+    mutable CGlyphBatch m_Glyphs;
 };
 
 CViewKind MapViewKind();

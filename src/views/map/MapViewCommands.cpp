@@ -1,4 +1,4 @@
-// CMapView: the commands of menu 131 and key table 131, their enable and check rules.
+// CMapView: the commands of its menus and keys, their enable and check rules.
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
@@ -107,13 +107,13 @@ bool CMapView::IsCommandChecked(int nId) const {
     case MapCmd::kNumbers:
         return m_bNumeric;
     case MapCmd::kGraphRows:
-        return m_nGraphType == kGraphRowsType;
+        return m_nGraphType == MapGraphType::kRows;
     case MapCmd::kGraphCols:
-        return m_nGraphType == kGraphColsType;
+        return m_nGraphType == MapGraphType::kCols;
     case MapCmd::kGraphMesh:
-        return m_nGraphType == kGraphMeshType;
+        return m_nGraphType == MapGraphType::kMesh;
     case MapCmd::kGraphSolid:
-        return m_nGraphType == kGraphSolidType;
+        return m_nGraphType == MapGraphType::kSolid;
     case MapCmd::kColorByMemory:
         return !(m_bNumeric && m_nColorMode == 1);
     case MapCmd::kColorByValue:
@@ -140,19 +140,19 @@ void CMapView::ExecuteCommand(int nId) {
     CMapRes* m = m_pMap;
     switch (nId) {
     case MapCmd::kNumbers:
-        SetGraphType(kNumeric);
+        SetGraphType(MapGraphType::kNumbers);
         return;
     case MapCmd::kGraphRows:
-        SetGraphType(kGraphRowsType);
+        SetGraphType(MapGraphType::kRows);
         return;
     case MapCmd::kGraphCols:
-        SetGraphType(kGraphColsType);
+        SetGraphType(MapGraphType::kCols);
         return;
     case MapCmd::kGraphMesh:
-        SetGraphType(kGraphMeshType);
+        SetGraphType(MapGraphType::kMesh);
         return;
     case MapCmd::kGraphSolid:
-        SetGraphType(kGraphSolidType);
+        SetGraphType(MapGraphType::kSolid);
         return;
     case MapCmd::kColLink:
         OpenLinkedFunction(true);

@@ -65,9 +65,9 @@ void CMapView::SyncGraph() {
 void CMapView::RebuildLegend() {
     if (!m_Legend.IsEmpty() || !m_Graph.HasData()) return;
     const CMapGraphData& data = m_Graph.Data();
-    if (m_nGraphType == kGraphRowsType)
+    if (m_nGraphType == MapGraphType::kRows)
         m_Legend.CreateLegend(this, data.rowLabels, data.nRows, m_Graph);
-    else if (m_nGraphType == kGraphColsType)
+    else if (m_nGraphType == MapGraphType::kCols)
         m_Legend.CreateLegend(this, data.colLabels, data.nCols, m_Graph);
 }
 
@@ -106,14 +106,15 @@ bool CMapView::RotateByKey(const QKeyEvent* pEvent) {
 }
 
 bool CMapView::BeginRotateDrag(const QMouseEvent* pEvent) {
-    if ((m_nGraphType != kGraphMeshType && m_nGraphType != kGraphSolidType) || m_bSingleRow ||
-        !m_Graph.HasData() || m_Drag.IsActive())
+    if ((m_nGraphType != MapGraphType::kMesh && m_nGraphType != MapGraphType::kSolid) ||
+        m_bSingleRow || !m_Graph.HasData() || m_Drag.IsActive())
         return false;
     const QPoint pt = pEvent->position().toPoint();
     if (pEvent->button() == Qt::LeftButton) {
         // A press on a point selects it; a press on the empty window turns the graph.
         int c = 0, r = 0;
-        if (HitTest(pt.x(), pt.y(), c, r) != -6 || (pEvent->modifiers() & Qt::ShiftModifier))
+        if (HitTest(pt.x(), pt.y(), c, r) != MapHit::kNoPointNear ||
+            (pEvent->modifiers() & Qt::ShiftModifier))
             return false;
     } else if (pEvent->button() != Qt::MiddleButton) {
         return false;

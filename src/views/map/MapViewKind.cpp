@@ -2,7 +2,7 @@
 #include "views/common/ViewCommands.h"
 #include "views/map/MapView.h"
 
-// The map window's kind: menu 131 and key table 131, both from the view's commands.
+// The map window's kind: its menu bar and keys, both from the view's commands.
 
 const CViewCommands& MapViewCommands() {
     using K = QKeySequence;

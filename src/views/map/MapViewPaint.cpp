@@ -210,13 +210,16 @@ void CMapView::PaintRowLabels(QPainter& painter, const QRect& rcClip, int) const
                          kOutsideGrey);
 }
 
+// The cells of the rows in the clip: per line of an image one white strip, the selected
+// cells yellow, the grid lines in one call, and the texts as glyph runs (one per colour);
+// the rare text that is not plain Latin-1 or overflows its cell is drawn shaped and cut.
+// Each pixel of a cell's box is its grid line (left and top edge) or its background.
 void CMapView::PaintCells(QPainter& painter, const QRect&, const QRect& rcClip, int) const {
     const CMapRes& map = *m_pMap;
     const COrvelDoc& doc = *Document();
     const int nImages = std::clamp(doc.m_nCount, 0, CMemorySet::kMaxImages);
     const int nDataTop = DataTop();
     const int nLine = m_nLineHeight + m_nCellPad;
-    const QFontMetrics fm(m_Font);
     int nBottom = nDataTop; // below the last line drawn
     int nRight = m_nLabelWidth;
     if (HasCells() && nImages > 0 && m_nRowHeight > 0) {
@@ -230,8 +233,19 @@ void CMapView::PaintCells(QPainter& painter, const QRect&, const QRect& rcClip, 
         const int nLastRow = LastRealRow();
         nBottom = nDataTop + (nLastRow - m_nFirstRow + 1) * m_nRowHeight;
         const bool bByValue = m_nColorMode == 1;
-        QPen gridPen(kGridLine, 1);
-        for (int r = nFirstRow; r <= nLastRow; ++r) {
+        const int nStripLeft = m_nLabelWidth + (nFirstCol - m_nFirstCol) * m_nColWidth;
+        const int nStripRight = m_nLabelWidth + (nLastCol - m_nFirstCol + 1) * m_nColWidth - 1;
+        m_CellTexts.Prepare(map.m_strFormat, m_Font, m_nColWidth, m_nCharWidth);
+        m_Glyphs.SetFont(m_Font);
+        std::vector<QLine> lines;
+        struct Shaped {
+            QRect rc;
+            QPoint pt;
+            QRgb colour;
+            QString strText;
+        };
+        std::vector<Shaped> shaped;
+        for (int r = nFirstRow; r <= nLastRow && nLastCol >= nFirstCol; ++r) {
             const int nRowTop = nDataTop + (r - m_nFirstRow) * m_nRowHeight;
             if (nRowTop > rcClip.bottom()) break;
             const bool bSelRow = r >= m_nSelRow0 && r <= m_nSelRow1;
@@ -239,38 +253,42 @@ void CMapView::PaintCells(QPainter& painter, const QRect&, const QRect& rcClip, 
                 const int top = nRowTop + k * nLine, bottom = top + nLine;
                 if (top > rcClip.bottom() || bottom <= rcClip.top()) continue;
                 const std::vector<double>& values = m_pValues[static_cast<size_t>(k)];
-                const QColor crSlot =
-                    SlotTextColor(doc.m_Image[static_cast<size_t>(k)].m_crColor, kWhite);
+                const QRgb crSlot =
+                    SlotTextColor(doc.m_Image[static_cast<size_t>(k)].m_crColor, kWhite).rgb();
                 const bool bHighlight = k == 0 && bSelRow;
+                painter.fillRect(QRect(QPoint(nStripLeft, top), QPoint(nStripRight, bottom - 1)),
+                                 kWhite);
                 for (int c = nFirstCol; c <= nLastCol; ++c) {
                     const int left = m_nLabelWidth + (c - m_nFirstCol) * m_nColWidth;
                     const size_t i = static_cast<size_t>(r) * m_nStride + c;
                     const double v = i < values.size() ? values[i] : 0.0;
-                    const QString strText = QString::fromStdString(FormatValue(map.m_strFormat, v))
-                                                .left(CLabelReader::kMaxChars);
-                    painter.setPen(gridPen);
-                    painter.drawLine(left, bottom - 1, left, top);
-                    painter.drawLine(left, top, left + m_nColWidth, top);
-                    const bool bSel = bHighlight && c >= m_nSelCol0 && c <= m_nSelCol1;
+                    lines.emplace_back(left, bottom - 1, left, top);
+                    lines.emplace_back(left, top, left + m_nColWidth, top);
                     const QRect rcText(QPoint(left + 1, top + 1),
                                        QPoint(left + m_nColWidth - 1, bottom - 1));
-                    painter.fillRect(rcText, bSel ? kYellow : kWhite);
-                    painter.setPen(
-                        bByValue ? QColor(m_Ramp.RampColor(RampIndex(v, map.m_dMin, map.m_dMax)))
-                                 : crSlot);
+                    if (bHighlight && c >= m_nSelCol0 && c <= m_nSelCol1)
+                        painter.fillRect(rcText, kYellow);
+                    const QRgb colour =
+                        bByValue ? m_Ramp.RampColor(RampIndex(v, map.m_dMin, map.m_dMax)) : crSlot;
+                    const CMapCellTexts::Text& text = m_CellTexts.TextOf(k, i, v);
                     const QPoint ptText(left + 3, top + 3 + m_nAscent);
-                    // Most values fit their cell; a long one is cut at the cell's edge.
-                    if (strText.size() * m_nCharWidth + 3 < m_nColWidth - 2 &&
-                        (strText.size() < 6 || fm.horizontalAdvance(strText) < m_nColWidth - 4)) {
-                        painter.drawText(ptText, strText);
-                    } else {
-                        painter.save();
-                        painter.setClipRect(rcText, Qt::IntersectClip);
-                        painter.drawText(ptText, strText);
-                        painter.restore();
-                    }
+                    if (text.bPlain)
+                        m_Glyphs.Add(colour, ptText.x(), ptText.y(), text.strText.c_str());
+                    else
+                        shaped.push_back(
+                            {rcText, ptText, colour, QString::fromStdString(text.strText)});
                 }
             }
+        }
+        painter.setPen(QPen(kGridLine, 1));
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        m_Glyphs.Draw(painter);
+        for (const Shaped& cell : shaped) {
+            painter.save();
+            painter.setClipRect(cell.rc, Qt::IntersectClip);
+            painter.setPen(QColor::fromRgb(cell.colour));
+            painter.drawText(cell.pt, cell.strText);
+            painter.restore();
         }
     }
     // Beyond the last column and below the last row.

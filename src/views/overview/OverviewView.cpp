@@ -2,8 +2,10 @@
 
 #include "views/overview/OverviewTree.h"
 
+#include "base/HintPayload.h"
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
+#include "resources/ItemHint.h"
 #include "resources/ItemKinds.h"
 #include "resources/Resource.h"
 #include "resources/Scaling.h"
@@ -270,8 +272,9 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
         m_pTree->viewport()->update();
         return;
     case HINT_IMAGE_REMOVED: {
-        if (!pObject) return;
-        const int nRemoved = *static_cast<const int*>(pObject);
+        const auto removed = HintRemovedSlot(nHint, pObject);
+        if (!removed) return;
+        const int nRemoved = *removed;
         COverviewEntry* pFirst = FindMemoryEntry(nRemoved);
         if (!pFirst) return;
         const int nFirst = m_pMemoryFiles->indexOfChild(pFirst);
@@ -305,8 +308,9 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
         RebuildResourceEntries();
         return;
     case HINT_LEVEL: {
-        if (!pObject) return;
-        const int nNew = *static_cast<const int*>(pObject);
+        const auto level = HintNewLevel(nHint, pObject);
+        if (!level) return;
+        const int nNew = *level;
         // The document still holds the old level.
         if (nNew < doc.m_nLevel) {
             RemoveResourceEntries(nNew);
@@ -319,11 +323,12 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
     default:
         break;
     }
-    if (!pObject) return;
+    CResource* pItem = HintItem(nHint, pObject);
+    if (!pItem) return;
     if (m_bListsChanging)
-        OnItemHintWhileListsChange(nHint, static_cast<CResource*>(pObject));
+        OnItemHintWhileListsChange(nHint, pItem);
     else
-        OnItemHint(nHint, static_cast<CResource*>(pObject));
+        OnItemHint(nHint, pItem);
 }
 
 void COverviewView::OnItemHint(int nHint, CResource* pItem) {
@@ -511,7 +516,7 @@ void COverviewView::OnDoubleClick(QTreeWidgetItem* pItem) {
     if (!pEntry ||
         (pEntry->m_kind != COverviewEntry::kMemory && pEntry->m_kind != COverviewEntry::kResource))
         return;
-    // Carried out once the click is finished (message 1026 to the view itself).
+    // Carried out once the click is finished (a deferred-open event posted to the view itself).
     m_pendingKind = pEntry->m_kind;
     m_nPendingCategory = pEntry->m_nCategory;
     m_pPendingItem = pEntry->m_pItem;

@@ -46,7 +46,7 @@ public:
     // kinds' order (named after the kind's plural).
     enum Category { kMemoryFiles, kResourceDefinition, kParameters, kMaps, kFunctions, kChecksums };
     static constexpr int kCategoryCount = kParameters + kResourceKindCount;
-    // Context pop-ups of menu 140; kNoPopup for entries without one.
+    // The overview's context pop-ups; kNoPopup for entries without one.
     enum Popup { kNoPopup = -1, kResourcePopup = 0, kCategoryPopup = 1, kMemoryPopup = 2 };
 
     explicit COverviewView(COrvelDoc& doc);
@@ -75,7 +75,7 @@ public:
     COverviewEntry* FindResourceEntry(int nCategory, const void* pItem) const;
     COverviewEntry* FindMemoryEntry(int nSlot) const;
 
-    // Context-menu command numbers of menu 140.
+    // Command numbers of the overview's context menus.
     static constexpr int kMenuView = 32835, kMenuEdit = 32834, kMenuDelete = 32836;
     static constexpr int kMenuRemove = 32837, kMenuNew = 32838, kMenuBasic = 32843;
 
@@ -108,7 +108,7 @@ private:
     // entries dropped from m_resourceEntries, still in the tree.
     bool m_bListsChanging = false;
     std::vector<COverviewEntry*> m_orphanEntries;
-    // The entry a deferred open (message 1026) is for.
+    // The entry a deferred open (ViewEvent::kDeferredOpen) is for.
     COverviewEntry::Kind m_pendingKind = COverviewEntry::kCategory;
     int m_nPendingCategory = -1;
     const void* m_pPendingItem = nullptr;

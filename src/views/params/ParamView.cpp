@@ -1,7 +1,9 @@
 #include "views/params/ParamView.h"
 #include "views/common/ScrollStep.h"
 
+#include "base/HintPayload.h"
 #include "document/OrvelDoc.h"
+#include "resources/ItemHint.h"
 #include "resources/ParamRes.h"
 #include "resources/Scaling.h"
 #include "views/common/CommandIds.h"
@@ -197,8 +199,9 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
         update();
         break;
     case HINT_BYTE_CHANGED: {
-        if (!pObject) return;
-        const int nOffset = *static_cast<const int*>(pObject);
+        const auto offset = HintByteOffset(nHint, pObject);
+        if (!offset) return;
+        const int nOffset = *offset;
         // A word parameter shows both of its bytes: a change of either repaints it.
         for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); i < n; ++i) {
             const CParamRes* p = ParamAt(i);
@@ -222,8 +225,9 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
     case HINT_PARAM_GOING: {
         if (nHint == HINT_PARAM_GOING) ScheduleLayout();
         // Only the rows in sight matter: they are looked at, not the whole list.
-        for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); i < n; ++i)
-            if (ParamAt(i) == pObject) {
+        const CParamRes* pItem = HintItemAs<CParamRes>(nHint, pObject);
+        for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); pItem && i < n; ++i)
+            if (ParamAt(i) == pItem) {
                 update();
                 break;
             }
@@ -302,12 +306,18 @@ void CParamView::ApplyChange(const CParamViewModel::Change& change) {
 
 // The status bar's cursor pane names the current parameter's ID, address and data type.
 void CParamView::ShowCursorInfo() {
+    if (hasFocus()) ShowStatusPanes();
+}
+
+void CParamView::ShowStatusPanes() {
     const CParamRes* p = ParamAt(m_Model.m_nCurrent);
-    if (!p || !hasFocus()) return;
-    const int nType = DataTypeCodes::IndexOf(p->m_nType);
-    ViewServices().SetCursorInfo(QString::asprintf(
-        "%s  0x%04X  %s", p->m_strId.c_str(), static_cast<unsigned>(p->m_nAddress),
-        nType >= 0 ? DataTypeCodes::kTexts[static_cast<size_t>(nType)] : ""));
+    const int nType = p ? DataTypeCodes::IndexOf(p->m_nType) : -1;
+    ViewServices().SetCursorInfo(
+        p ? QString::asprintf("%s  0x%04X  %s", p->m_strId.c_str(),
+                              static_cast<unsigned>(p->m_nAddress),
+                              nType >= 0 ? DataTypeCodes::kTexts[static_cast<size_t>(nType)] : "")
+          : QString());
+    ViewServices().SetRotationText(QString()); // a list has no rotation
 }
 
 void CParamView::ScrollTo(int nRow) {

@@ -13,7 +13,7 @@
 class QScrollBar;
 class CParamRes;
 
-// Command numbers of the parameter list's own Edit menu (menu 132).
+// Command numbers of the parameter list's own Edit menu.
 namespace ParamCmd {
 constexpr int kIncData = 32825;
 constexpr int kDecData = 32826;
@@ -46,6 +46,7 @@ public:
     bool ShowsItem(const CResource* pItem) const override;
     void SelectDifference(const ItemDifference& diff) override;
 
+    void ShowStatusPanes() override;
     bool CanPrint() const override { return true; }
     void PaintView(QPainter& painter, const QRect& rcArea) override;
     int PrintPageCount(QPainter& painter, const QRect& rcPage) override;

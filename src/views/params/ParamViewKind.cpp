@@ -3,7 +3,7 @@
 #include "views/common/CommandIds.h"
 #include "views/common/ViewCommands.h"
 
-// The parameter list's kind: menu 132 and key table 132, both from the view's commands.
+// The parameter list's kind: its menu bar and keys, both from the view's commands.
 
 const CViewCommands& ParamViewCommands() {
     using K = QKeySequence;

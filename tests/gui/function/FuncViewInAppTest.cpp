@@ -1,6 +1,6 @@
 // The function view inside the running program on a real function of the KID2 images:
 // catches a kind that is not registered or opens with the wrong caption, frame or menu,
-// key table 133 not reaching the view, a step that Undo cannot take back, a Hex command that
+// the view's keys not reaching it, a step that Undo cannot take back, a Hex command that
 // opens no hex view or leaves its request behind, and a window left open on a deleted
 // function.
 #include "../GuiTestSupport.h"
@@ -101,7 +101,7 @@ private slots:
         for (int i = 0; i < 12; ++i)
             QCOMPARE(pView->CachedY(1, i), pView->CachedY(0, i));
 
-        // Key table 133 through the program's own actions: "+" on point 1, then Undo.
+        // The view's keys through the program's own actions: "+" on point 1, then Undo.
         m_pApp->MainFrame()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_pApp->MainFrame()));
         pView->setFocus();

@@ -1,5 +1,5 @@
 // The hex and kaleidoscope views inside the running program: catches a kind that is not
-// registered or opens with the wrong caption, place or menu, key table 130 not reaching the
+// registered or opens with the wrong caption, place or menu, the view's keys not reaching the
 // hex view through the program's own actions, and a hex-view request (left by a map view)
 // that does not shape the new window.
 #include "../GuiTestSupport.h"

@@ -102,14 +102,19 @@ void CMapGraphTest::ProjectsKnownPoints_data() {
     QTest::addColumn<int>("nSx");
     QTest::addColumn<int>("nSy");
     QTest::addColumn<int>("nDepth");
-    QTest::newRow("mesh flat") << 5 << 0 << 0 << 0 << false << 367 << 122 << -117;
-    QTest::newRow("mesh flat, perspective") << 5 << 0 << 0 << 0 << true << 380 << 115 << 1058;
-    QTest::newRow("mesh turned 90") << 5 << 0 << 90 << 0 << false << 133 << 122 << -117;
-    QTest::newRow("mesh tilted -90") << 5 << -90 << 0 << 0 << false << 367 << 297 << -58;
-    QTest::newRow("mesh rolled 90") << 5 << 0 << 0 << 90 << false << 308 << 297 << -117;
+    QTest::newRow("mesh flat") << MapGraphType::kMesh << 0 << 0 << 0 << false << 367 << 122 << -117;
+    QTest::newRow("mesh flat, perspective")
+        << MapGraphType::kMesh << 0 << 0 << 0 << true << 380 << 115 << 1058;
+    QTest::newRow("mesh turned 90")
+        << MapGraphType::kMesh << 0 << 90 << 0 << false << 133 << 122 << -117;
+    QTest::newRow("mesh tilted -90")
+        << MapGraphType::kMesh << -90 << 0 << 0 << false << 367 << 297 << -58;
+    QTest::newRow("mesh rolled 90")
+        << MapGraphType::kMesh << 0 << 0 << 90 << false << 308 << 297 << -117;
     // The column graph: rows run across the screen, whatever the angles.
-    QTest::newRow("columns") << 2 << -25 << -45 << 0 << true << 127 << 126 << -148;
-    QTest::newRow("rows") << 1 << -25 << -45 << 0 << true << 423 << 126 << -148;
+    QTest::newRow("columns") << MapGraphType::kCols << -25 << -45 << 0 << true << 127 << 126
+                             << -148;
+    QTest::newRow("rows") << MapGraphType::kRows << -25 << -45 << 0 << true << 423 << 126 << -148;
 }
 
 void CMapGraphTest::ProjectsKnownPoints() {
@@ -138,7 +143,7 @@ void CMapGraphTest::ProjectsKnownPoints() {
 
 void CMapGraphTest::SolidQuadsAreFarthestFirst() {
     CGraphFixture f(3, 3, 1, 0.0, 100.0, [](int, int c, int r) { return c * 40.0 + r * 5; });
-    f.Start(CMapGraph::kSolid);
+    f.Start(MapGraphType::kSolid);
     f.graph.SetPerspective(false);
     auto corners = [&f] {
         std::vector<int> v;
@@ -180,7 +185,7 @@ void CMapGraphTest::DigitKeysRotateBySteps() {
         {'5', -25, -45, 0},
     };
     CGraphFixture f(4, 3, 2, 0.0, 100.0, [](int k, int c, int r) { return k + c + r; });
-    f.Start(CMapGraph::kMesh);
+    f.Start(MapGraphType::kMesh);
     QCOMPARE(f.graph.RotationText(), QString("25 45 0"));
     for (const Step& s : steps) {
         const std::vector<QPoint> before = f.graph.Points(1);
@@ -211,7 +216,7 @@ void CMapGraphTest::DigitKeysRotateBySteps() {
 
 void CMapGraphTest::SingleRowMapKeepsItsFloorAndNeverRotates() {
     CGraphFixture f(4, 1, 1, 0.0, 100.0, [](int, int c, int) { return c * 30.0; });
-    for (int nType : {CMapGraph::kMesh, CMapGraph::kSolid}) {
+    for (int nType : {MapGraphType::kMesh, MapGraphType::kSolid}) {
         f.Start(nType);
         QCOMPARE(f.graph.RotationText(), QString());
         QVERIFY(!f.graph.RotateKey(QChar('1')));
@@ -235,7 +240,7 @@ void CMapGraphTest::SingleRowMapKeepsItsFloorAndNeverRotates() {
     // Clicks find row 0 only, never the floor.
     int nCol = -1, nRow = -1;
     const QPoint floor = f.graph.CellPoint(0, 3, 1);
-    QCOMPARE(f.graph.HitTest(floor.x(), floor.y(), nCol, nRow), -6);
+    QCOMPARE(f.graph.HitTest(floor.x(), floor.y(), nCol, nRow), MapHit::kNoPointNear);
     const QImage image = f.Render(TestFrame());
     QVERIFY(CountColor(image, f.graph.Ramp().RampColor(CMapGraph::RampIndex(75, 0, 100))) > 0);
 }
@@ -260,8 +265,8 @@ void CMapGraphTest::DegenerateMapsDrawWithoutFault() {
             c.nCols, c.nRows, c.nSlots, c.dMin, c.dMax, [dValue](int k, int col, int row) {
                 return dValue >= 0 || dValue != dValue ? dValue : (col * 3 + row * 5 + k) % 256;
             });
-        for (int nType :
-             {CMapGraph::kRows, CMapGraph::kCols, CMapGraph::kMesh, CMapGraph::kSolid}) {
+        for (int nType : {MapGraphType::kRows, MapGraphType::kCols, MapGraphType::kMesh,
+                          MapGraphType::kSolid}) {
             f.Start(nType);
             for (char key : {'1', '2', '9'})
                 f.graph.RotateKey(QChar(key));
@@ -270,7 +275,7 @@ void CMapGraphTest::DegenerateMapsDrawWithoutFault() {
             frame.nSelRow1 = c.nRows - 1;
             const QImage image = f.Render(frame);
             QVERIFY2(!image.isNull(), c.pName);
-            if (nType == CMapGraph::kSolid && c.nSlots > 0)
+            if (nType == MapGraphType::kSolid && c.nSlots > 0)
                 QCOMPARE(static_cast<int>(f.graph.Quads().size()),
                          (c.nCols - 1) * (c.nRows == 1 ? 1 : c.nRows - 1));
             for (const QPoint& pt : f.graph.Points(0))
@@ -285,7 +290,7 @@ void CMapGraphTest::DegenerateMapsDrawWithoutFault() {
 
 void CMapGraphTest::ChangedCellReprojectsAndBoundsItsNeighbours() {
     CGraphFixture f(5, 4, 2, 0.0, 100.0, [](int k, int c, int r) { return 10.0 + k + c * r; });
-    f.Start(CMapGraph::kSolid);
+    f.Start(MapGraphType::kSolid);
     const std::vector<QPoint> other = f.graph.Points(1);
     f.values[0][2 * 5 + 3] = 95.0;
     f.graph.ProjectCells(3, 2, 3, 2);
@@ -312,21 +317,21 @@ void CMapGraphTest::ChangedCellReprojectsAndBoundsItsNeighbours() {
 
 void CMapGraphTest::HitTestFindsTheNearestPoint() {
     CGraphFixture f(6, 5, 1, 0.0, 100.0, [](int, int c, int r) { return c * 15.0 + r * 3; });
-    f.Start(CMapGraph::kMesh);
+    f.Start(MapGraphType::kMesh);
     int nCol = -1, nRow = -1;
     const QPoint pt = f.graph.CellPoint(0, 4, 3);
-    QCOMPARE(f.graph.HitTest(pt.x() + 2, pt.y() - 1, nCol, nRow), 0);
+    QCOMPARE(f.graph.HitTest(pt.x() + 2, pt.y() - 1, nCol, nRow), MapHit::kCell);
     QCOMPARE(QPoint(nCol, nRow), QPoint(4, 3));
-    QCOMPARE(f.graph.HitTest(-500, -500, nCol, nRow), -6);
+    QCOMPARE(f.graph.HitTest(-500, -500, nCol, nRow), MapHit::kNoPointNear);
     CMapGraph empty;
-    QCOMPARE(empty.HitTest(0, 0, nCol, nRow), -8);
+    QCOMPARE(empty.HitTest(0, 0, nCol, nRow), MapHit::kNoMap);
 }
 
 void CMapGraphTest::LegendHidesALineInEveryImage() {
     CGraphFixture f(6, 3, 2, 0.0, 100.0, [](int k, int c, int r) { return r * 40.0 + c + k; });
     f.data.pens[1].nStyle = 1;
     f.data.pens[1].nWidth = 2;
-    f.Start(CMapGraph::kRows);
+    f.Start(MapGraphType::kRows);
     QWidget parent;
     parent.resize(500, 400);
     CLegendSet legend;
@@ -375,7 +380,7 @@ void CMapGraphTest::LegendHidesALineInEveryImage() {
 
 void CMapGraphTest::SelectionIsNotPrinted() {
     CGraphFixture f(5, 5, 1, 0.0, 100.0, [](int, int c, int r) { return c * 20.0 + r; });
-    f.Start(CMapGraph::kMesh);
+    f.Start(MapGraphType::kMesh);
     CMapGraphFrame frame = TestFrame();
     frame.nSelCol0 = frame.nSelCol1 = 2;
     frame.nSelRow0 = frame.nSelRow1 = 2;
@@ -391,7 +396,7 @@ void CMapGraphTest::DirectDrawingMatchesThePainter() {
     CGraphFixture f(12, 10, 3, 0.0, 100.0, [](int k, int c, int r) {
         return 50 + 40 * std::sin(c * 0.5) * std::cos(r * 0.4) + k * 4;
     });
-    for (int nType : {CMapGraph::kMesh, CMapGraph::kSolid}) {
+    for (int nType : {MapGraphType::kMesh, MapGraphType::kSolid}) {
         f.Start(nType);
         CMapGraphFrame frame = TestFrame();
         frame.bPrinting = true;

@@ -99,7 +99,7 @@ void MapViewGraphTest::LegendBoxHidesALineOfEveryImage() {
     CMapView view(project.doc);
     view.resize(500, 400);
     view.InitialUpdate();
-    view.SetGraphType(CMapView::kGraphRowsType);
+    view.SetGraphType(MapGraphType::kRows);
     QList<CLegendWnd*> legend = view.findChildren<CLegendWnd*>();
     QCOMPARE(legend.size(), 3);
     CLegendWnd* pMid = view.findChild<CLegendWnd*>("legend30001");
@@ -121,9 +121,9 @@ void MapViewGraphTest::LegendBoxHidesALineOfEveryImage() {
     QTRY_VERIFY(recorder.m_nPaints > 0); // the legend's message repaints the graph
     QCOMPARE(CountColor(ViewPicture::Paint(view, view.size()), crMid), 0);
     // The column graph has a box per column; the mesh none.
-    view.SetGraphType(CMapView::kGraphColsType);
+    view.SetGraphType(MapGraphType::kCols);
     QCOMPARE(view.findChildren<CLegendWnd*>().size(), 6);
-    view.SetGraphType(CMapView::kGraphMeshType);
+    view.SetGraphType(MapGraphType::kMesh);
     QVERIFY(view.findChildren<CLegendWnd*>().isEmpty());
 }
 
@@ -135,7 +135,7 @@ void MapViewGraphTest::DigitKeysAndMouseTurnTheGraph() {
     CMapView view(project.doc);
     view.resize(500, 400);
     view.InitialUpdate();
-    view.SetGraphType(CMapView::kGraphMeshType);
+    view.SetGraphType(MapGraphType::kMesh);
     view.show();
     view.activateWindow();
     view.setFocus();
@@ -166,7 +166,7 @@ void MapViewGraphTest::DigitKeysAndMouseTurnTheGraph() {
     view.SelectCell(2, 2);
     const QPoint corner(495, 5);
     int c = 0, r = 0;
-    QCOMPARE(view.HitTest(corner.x(), corner.y(), c, r), -6);
+    QCOMPARE(view.HitTest(corner.x(), corner.y(), c, r), MapHit::kNoPointNear);
     SendMouse(&view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, corner,
               view.mapToGlobal(corner));
     SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, corner - QPoint(40, 0),
@@ -190,7 +190,7 @@ void MapViewGraphTest::ChangedByteMovesOnePointAndRepaintsItsArea() {
     CMapView view(project.doc);
     view.resize(600, 500);
     view.InitialUpdate();
-    view.SetGraphType(CMapView::kGraphSolidType);
+    view.SetGraphType(MapGraphType::kSolid);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QTest::qWait(20);
@@ -226,7 +226,7 @@ void MapViewGraphTest::ValueDragMovesTheSurface() {
     CMapView view(project.doc);
     view.resize(600, 500);
     view.InitialUpdate();
-    view.SetGraphType(CMapView::kGraphMeshType);
+    view.SetGraphType(MapGraphType::kMesh);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.SelectCell(2, 2);
@@ -259,7 +259,7 @@ void MapViewGraphTest::GraphicFontChangeRedraws() {
     CMapView view(project.doc);
     view.resize(500, 400);
     view.InitialUpdate();
-    view.SetGraphType(CMapView::kGraphMeshType);
+    view.SetGraphType(MapGraphType::kMesh);
     const QImage before = ViewPicture::Paint(view, view.size());
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -281,7 +281,7 @@ void MapViewGraphTest::PrintingFillsThePageWithoutCursor() {
     CMapView view(project.doc);
     view.resize(400, 300);
     view.InitialUpdate();
-    view.SetGraphType(CMapView::kGraphMeshType);
+    view.SetGraphType(MapGraphType::kMesh);
     view.SelectCell(2, 2);
     const QRgb yellow = qRgb(255, 255, 0);
     QVERIFY(CountColor(ViewPicture::Paint(view, view.size()), yellow) > 30);
@@ -313,7 +313,7 @@ void MapViewGraphTest::LabelSpacingPlacesColumnsByTheirLabels() {
     CMapView view(project.doc);
     view.resize(600, 400);
     view.InitialUpdate();
-    view.SetGraphType(CMapView::kGraphRowsType);
+    view.SetGraphType(MapGraphType::kRows);
     const int x0 = view.Graph().CellPoint(0, 0, 0).x(), x1 = view.Graph().CellPoint(0, 1, 0).x();
     const int x2 = view.Graph().CellPoint(0, 2, 0).x(), x3 = view.Graph().CellPoint(0, 3, 0).x();
     // Each point is truncated on its own: allow a pixel or two per difference.
@@ -336,7 +336,7 @@ void MapViewGraphTest::DoubleBufferingShowsTheSameGraph() {
     CMapView view(project.doc);
     view.resize(500, 400);
     view.InitialUpdate();
-    view.SetGraphType(CMapView::kGraphSolidType);
+    view.SetGraphType(MapGraphType::kSolid);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     // The nearest quad, drawn last, shows whatever the path.
@@ -359,7 +359,7 @@ void MapViewGraphTest::OpensInTheGraphOfTheSetting() {
     view.resize(500, 400);
     view.InitialUpdate();
     TestDisplaySettings().m_nMapViewType = 0;
-    QCOMPARE(view.Graph().GraphType(), CMapGraph::kSolid);
+    QCOMPARE(view.Graph().GraphType(), MapGraphType::kSolid);
     QCOMPARE(static_cast<int>(view.Graph().Quads().size()), 5 * 4);
     const QImage picture = ViewPicture::Paint(view, view.size());
     QVERIFY(CountColor(picture, view.Graph().Quads().back().crColor) > 10);

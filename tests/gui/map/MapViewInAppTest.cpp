@@ -1,5 +1,5 @@
 // The map window inside the running program: catches a map kind that is not registered or
-// opens with the wrong caption, frame or menus, key table 131 not reaching the grid (the
+// opens with the wrong caption, frame or menus, the window's keys not reaching the grid (the
 // browse keys, the view modes, Tab, Ctrl+Shift+V), and a map opened from the document that
 // is not the one shown.
 #include "../GuiTestSupport.h"
@@ -136,7 +136,7 @@ private slots:
 
         // F9 shows the mesh, F6 the numbers again.
         QTest::keyClick(pView, Qt::Key_F9);
-        QCOMPARE(pView->GraphType(), int(CMapView::kGraphMeshType));
+        QCOMPARE(pView->GraphType(), int(MapGraphType::kMesh));
         m_pApp->MainFrame()->UpdateActions();
         QVERIFY(m_pApp->MainFrame()->Action(MapCmd::kGraphMesh)->isChecked());
         QTest::keyClick(pView, Qt::Key_F6);

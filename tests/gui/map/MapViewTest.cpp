@@ -146,6 +146,7 @@ private slots:
     void BrowsingPastTheImageReadsNothingOutside();
     void AbsurdGeometryNeitherCrashesNorStalls();
     void PaintingReadsNoMemoryAndKeepsToTheClip();
+    void CellTextsFollowValuesAndFormats();
     void GraphModesSwitchByCommandSettingAndFace();
     void HexLeavesTheRequestAndLinksReportMissingFunctions();
     void EnableRulesFollowTheMap();
@@ -258,7 +259,7 @@ void MapViewTest::WithoutMapsOrImagesTheWindowSaysSo() {
         QCOMPARE(view.CaptionSuffix(), QString("Problem: No Maps Defined"));
         QCOMPARE(view.SetMap(nullptr), -1);
         int c = 0, r = 0;
-        QCOMPARE(view.HitTest(100, 100, c, r), -8);
+        QCOMPARE(view.HitTest(100, 100, c, r), MapHit::kNoMap);
         QCOMPARE(view.SelectCell(0, 0), -3);
         for (int nId : {Cmd::kData, MapCmd::kScale, Cmd::kEditCopy, MapCmd::kBrowseEnable,
                         MapCmd::kIncCols, MapCmd::kSelectAll})
@@ -274,7 +275,7 @@ void MapViewTest::WithoutMapsOrImagesTheWindowSaysSo() {
     view.resize(500, 300);
     view.InitialUpdate();
     int c = 0, r = 0;
-    QCOMPARE(view.HitTest(view.LabelWidth() + 5, view.DataTop() + 2, c, r), -7);
+    QCOMPARE(view.HitTest(view.LabelWidth() + 5, view.DataTop() + 2, c, r), MapHit::kNoImage);
     QCOMPARE(view.AdjustSelection(1), -1);
     QCOMPARE(view.CursorInfoText(), QString());
     QImage image(view.size(), QImage::Format_RGB32);
@@ -354,12 +355,12 @@ void MapViewTest::ArrowsTabAndClicksSelect() {
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(2, view.DataTop() + 4));
     QCOMPARE(view.Selection(), QRect(QPoint(0, 0), QPoint(2, 1)));
     int c = 0, r = 0;
-    QCOMPARE(view.HitTest(view.LabelWidth() - 1, view.DataTop() + 1, c, r), -2);
+    QCOMPARE(view.HitTest(view.LabelWidth() - 1, view.DataTop() + 1, c, r), MapHit::kLeftOfCells);
     QCOMPARE(view.HitTest(view.LabelWidth() + 6 * view.ColWidth() + 1, view.DataTop() + 1, c, r),
-             -3);
-    QCOMPARE(view.HitTest(view.LabelWidth() + 1, view.DataTop() - 1, c, r), -4);
+             MapHit::kRightOfCells);
+    QCOMPARE(view.HitTest(view.LabelWidth() + 1, view.DataTop() - 1, c, r), MapHit::kAboveCells);
     QCOMPARE(view.HitTest(view.LabelWidth() + 1, view.DataTop() + 5 * view.RowHeight() + 1, c, r),
-             -5);
+             MapHit::kBelowCells);
     // Tab shows the next map, and after the last the first.
     QTest::keyClick(&view, Qt::Key_Tab);
     QCOMPARE(view.Map(), b);
@@ -388,7 +389,8 @@ void MapViewTest::SingleRowMapKeepsToRowZero() {
     QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(view.Selection(), QRect(0, 0, 1, 1));
     int c = 0, r = 0;
-    QCOMPARE(view.HitTest(view.LabelWidth() + 2, view.DataTop() + view.RowHeight() + 2, c, r), -5);
+    QCOMPARE(view.HitTest(view.LabelWidth() + 2, view.DataTop() + view.RowHeight() + 2, c, r),
+             MapHit::kBelowCells);
     view.ExecuteCommand(MapCmd::kSelectAll);
     QCOMPARE(view.Selection(), QRect(QPoint(0, 0), QPoint(4, 0)));
     QCOMPARE(view.CursorInfoText(), QString("RPM=1   Value=0.00 "));
@@ -807,7 +809,7 @@ void MapViewTest::PasteTextWritesABlockFromTheSelection() {
     view.SelectCell(1, 1);
     view.ExtendSelection(4, 3); // only the top-left corner counts
     QGuiApplication::clipboard()->setText("1\t2.5\t3\r\n4\t5\t6.5\r\n");
-    view.ExecuteCommand(MapCmd::kPasteText); // what Ctrl+Shift+V gives through key table 131
+    view.ExecuteCommand(MapCmd::kPasteText); // what Ctrl+Shift+V gives through the window's keys
     const int expected[2][3] = {{2, 5, 6}, {8, 10, 13}};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 5; ++c) {
@@ -1042,6 +1044,50 @@ void MapViewTest::PaintingReadsNoMemoryAndKeepsToTheClip() {
     QCOMPARE(doc.m_nReads, 0);
 }
 
+// The grid keeps each cell's text from paint to paint: a changed value, a new format, a
+// text too long for its cell and one outside Latin-1 must each look exactly as a window
+// opened afresh draws them, and a long text stays inside its cell.
+void MapViewTest::CellTextsFollowValuesAndFormats() {
+    CTestServices services;
+    CTestProject project(2);
+    CMapRes* m = AddMap(project.doc, 0x10, 0x02, 8, 4, 2, 16);
+    project.doc.m_pViewMap = m;
+    CMapView view(project.doc);
+    view.resize(900, 400);
+    view.InitialUpdate();
+    // The cells' area (a scroll bar may come and go with the format's width).
+    auto picture = [](CMapView& v) {
+        QImage image(v.size(), QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QPainter painter(&image);
+        v.PaintView(painter, v.ClientRect());
+        return image.copy(0, 0, v.width(), v.DataTop() + 4 * v.RowHeight());
+    };
+    auto fresh = [&] {
+        CMapView other(project.doc);
+        other.resize(900, 400);
+        other.InitialUpdate();
+        return picture(other);
+    };
+    const QImage before = picture(view);
+    project.doc.WriteValue(0x10 + 2 * 3 + 16, 0x02, 0x1234); // cell (3, 1) of slot 1
+    QCoreApplication::processEvents();
+    const QImage after = picture(view);
+    QVERIFY(after != before);
+    QCOMPARE(after, fresh());
+    for (const char* pszFormat : {"%14.6f", "%4.0f\xE2\x82\xAC", "%6.1f"}) {
+        m->m_strFormat = pszFormat;
+        project.doc.Notify(nullptr, HINT_MAP_CHANGED, m);
+        QCOMPARE(picture(view), fresh());
+    }
+    m->m_strFormat = "%14.6f";
+    project.doc.Notify(nullptr, HINT_MAP_CHANGED, m);
+    const QImage cut = picture(view);
+    const QRect rc = view.CellRect(2, 0);
+    for (int y = rc.top() + 1; y < rc.top() + view.LineHeight(); ++y)
+        QCOMPARE(cut.pixelColor(rc.right() + 1, y), QColor(192, 192, 192)); // next cell's line
+}
+
 void MapViewTest::GraphModesSwitchByCommandSettingAndFace() {
     CTestServices services;
     CTestProject project(1);
@@ -1051,13 +1097,13 @@ void MapViewTest::GraphModesSwitchByCommandSettingAndFace() {
     const struct {
         int nSetting, nType;
     } settings[] = {
-        {0, CMapView::kNumeric}, {1, CMapView::kGraphMeshType}, {2, CMapView::kGraphSolidType}};
+        {0, MapGraphType::kNumbers}, {1, MapGraphType::kMesh}, {2, MapGraphType::kSolid}};
     for (const auto& s : settings) {
         TestDisplaySettings().m_nMapViewType = s.nSetting;
         CMapView view(project.doc);
         view.InitialUpdate();
         QCOMPARE(view.GraphType(), s.nType);
-        QCOMPARE(view.IsNumeric(), s.nType == 0);
+        QCOMPARE(view.IsNumeric(), s.nType == MapGraphType::kNumbers);
     }
     TestDisplaySettings().m_nMapViewType = 0;
     CMapView view(project.doc);
@@ -1066,11 +1112,11 @@ void MapViewTest::GraphModesSwitchByCommandSettingAndFace() {
     QCOMPARE(view.AngleY(), -30);
     const struct {
         int nId, nType;
-    } commands[] = {{MapCmd::kGraphRows, 1},
-                    {MapCmd::kGraphCols, 2},
-                    {MapCmd::kGraphMesh, 5},
-                    {MapCmd::kGraphSolid, 6},
-                    {MapCmd::kNumbers, 0}};
+    } commands[] = {{MapCmd::kGraphRows, MapGraphType::kRows},
+                    {MapCmd::kGraphCols, MapGraphType::kCols},
+                    {MapCmd::kGraphMesh, MapGraphType::kMesh},
+                    {MapCmd::kGraphSolid, MapGraphType::kSolid},
+                    {MapCmd::kNumbers, MapGraphType::kNumbers}};
     view.SelectCell(1, 2);
     for (const auto& c : commands) {
         view.ExecuteCommand(c.nId);
@@ -1251,7 +1297,7 @@ void MapViewTest::ScrollBarsStopAtTheirEnds() {
     view.VerticalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     QCOMPARE(view.FirstRow(), 1);
     int c = 0, r = 0;
-    QCOMPARE(view.HitTest(view.LabelWidth() + 1, view.DataTop() + 1, c, r), 0);
+    QCOMPARE(view.HitTest(view.LabelWidth() + 1, view.DataTop() + 1, c, r), MapHit::kCell);
     QCOMPARE(QPoint(c, r), QPoint(view.FirstCol(), 1));
     // Cells scrolled out of sight are not repainted.
     QCoreApplication::processEvents();

@@ -273,7 +273,7 @@ void ParamViewTest::EnterKeyValueThroughTheRealDialog() {
         QTest::keyClick(pEdit, Qt::Key_Return);
     });
     timer.start(10);
-    view.ExecuteCommand(Cmd::kData); // what Enter gives through key table 132
+    view.ExecuteCommand(Cmd::kData); // what Enter gives through the list's keys
     QCOMPARE(strName, QString("dialog170"));
     QCOMPARE(strPreset.toDouble(), 2.5);
     QCOMPARE(p->ReadRaw(0), 52); // 12.9 x 4 = 51.6: the nearest raw value

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "resources/Resource.h"
+
+// The object of an item's added, changed or about-to-go hint is the item, sent as its
+// CResource* (CResource::SendHint, COrvelDoc); these read it back.
+//
+// The item the hint is about; none for any other hint.
+inline CResource* HintItem(int nHint, void* pObject) {
+    ResourceKind kind{};
+    return KindOfHint(nHint, kind) ? static_cast<CResource*>(pObject) : nullptr;
+}
+// The same as its own kind T (CMapRes and so on); none when the hint is about another kind.
+template <typename T> T* HintItemAs(int nHint, void* pObject) {
+    return dynamic_cast<T*>(HintItem(nHint, pObject));
+}
+// The object to send with an item's hint.
+inline void* ItemHintObject(CResource* pItem) {
+    return pItem;
+}
