@@ -151,7 +151,7 @@ private slots:
                                                                "&Open Project...\tCtrl+O=57601",
                                                                "&Close Project=57602",
                                                                "&Save\tCtrl+S=57603",
-                                                               "Save &All=32980",
+                                                               "Save &All=32990",
                                                                "Save Project &As...=57604",
                                                                "-",
                                                                "Load Memory...=32790",
