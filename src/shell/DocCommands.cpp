@@ -1,14 +1,14 @@
 #include "shell/DocCommands.h"
 
+#include "base/PreviousCopy.h"
 #include "base/UserPrompts.h"
 #include "document/Differences.h"
 #include "document/OrvelDoc.h"
 #include "io/TextExport.h"
 #include "io/TunerImport.h"
 #include "io/XdfImport.h"
+#include "shell/AppHost.h"
 #include "shell/AsmExportDialog.h"
-#include "shell/OrvelApp.h"
-#include "shell/Project.h"
 #include "views/common/CommandIds.h"
 #include "views/common/FileDialogs.h"
 #include "views/common/ViewServices.h"
@@ -77,7 +77,7 @@ bool CDocCommands::HandlesCommand(int nId) const {
 }
 
 bool CDocCommands::IsCommandEnabled(int nId) const {
-    const COrvelDoc& doc = m_project.Doc();
+    const COrvelDoc& doc = m_doc;
     switch (nId) {
     case Cmd::kLoadMemory:
         return doc.m_nCount < CMemorySet::kMaxImages;
@@ -110,7 +110,7 @@ bool CDocCommands::IsCommandEnabled(int nId) const {
 }
 
 bool CDocCommands::IsCommandChecked(int nId) const {
-    return IsLevel(nId) && m_project.Doc().m_nLevel == nId - Cmd::kLevelBasic;
+    return IsLevel(nId) && m_doc.m_nLevel == nId - Cmd::kLevelBasic;
 }
 
 bool CDocCommands::IsCommandRadio(int nId) const {
@@ -118,7 +118,7 @@ bool CDocCommands::IsCommandRadio(int nId) const {
 }
 
 QString CDocCommands::CommandText(int nId) const {
-    const CChangeJournal& journal = m_project.Doc().Journal();
+    const CChangeJournal& journal = m_doc.Journal();
     // A step's name is shown as it is: an ampersand in it is no mnemonic.
     auto with = [](const char* pszVerb, const std::string& strStep, const char* pszKey) {
         QString strName = Q(strStep);
@@ -133,7 +133,7 @@ QString CDocCommands::CommandText(int nId) const {
 // "Next Difference" / "Previous Difference": the next row of the shared comparison, shown
 // in its item's window (or the hex view); a message when nothing differs.
 void CDocCommands::StepDifference(int nDelta) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     CDifferences& diff = doc.Differences();
     if (!diff.IsComparable() && doc.m_nCount > 1) diff.SetReferenceSlot(1);
     const std::optional<DifferenceRow> row = diff.StepCurrent(nDelta);
@@ -147,7 +147,7 @@ void CDocCommands::StepDifference(int nDelta) {
 }
 
 void CDocCommands::ExecuteCommand(int nId) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     if (IsLevel(nId)) {
         doc.SetLevel(nId - Cmd::kLevelBasic);
         return;
@@ -252,7 +252,7 @@ bool CDocCommands::LoadMemory() {
 }
 
 bool CDocCommands::LoadMemoryFrom(const QString& strPath) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     doc.m_strLastError.clear();
     if (doc.LoadMemory(strPath.toStdString()) == LOAD_MEMORY_DONE) return true;
     ReportLoadFailure("the memory image", strPath.toStdString(), doc.m_strLastError);
@@ -260,7 +260,7 @@ bool CDocCommands::LoadMemoryFrom(const QString& strPath) {
 }
 
 bool CDocCommands::SaveMemoryTo(const QString& strPath) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     std::string strWhy;
     if (!m_app.PreviousCopies().KeepBeforeSave(strPath.toStdString(), &strWhy)) {
         ReportFailure("the memory image", strPath.toStdString(), strWhy);
@@ -272,7 +272,7 @@ bool CDocCommands::SaveMemoryTo(const QString& strPath) {
 }
 
 bool CDocCommands::SaveResDefTo(const QString& strPath) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     std::string strWhy;
     if (!m_app.PreviousCopies().KeepBeforeSave(strPath.toStdString(), &strWhy)) {
         ReportFailure("the resource definition", strPath.toStdString(), strWhy);
@@ -284,7 +284,7 @@ bool CDocCommands::SaveResDefTo(const QString& strPath) {
 }
 
 bool CDocCommands::HasDefinition() const {
-    const COrvelDoc& doc = m_project.Doc();
+    const COrvelDoc& doc = m_doc;
     if (!doc.m_strResDefPath.empty()) return true;
     for (int i = 0; i < kResourceKindCount; ++i)
         if (doc.ItemCount(static_cast<ResourceKind>(i)) > 0) return true;
@@ -292,12 +292,12 @@ bool CDocCommands::HasDefinition() const {
 }
 
 bool CDocCommands::CanSave() const {
-    const COrvelDoc& doc = m_project.Doc();
-    return doc.IsModified() || m_project.IsProjectFileStale();
+    const COrvelDoc& doc = m_doc;
+    return doc.IsModified() || m_app.IsProjectFileStale(m_project);
 }
 
 QStringList CDocCommands::UnsavedParts() const {
-    const COrvelDoc& doc = m_project.Doc();
+    const COrvelDoc& doc = m_doc;
     QStringList parts;
     bool bNewName = false; // a file asked for changes what the project file says
     if (doc.IsMemoryModified()) {
@@ -312,8 +312,9 @@ QStringList CDocCommands::UnsavedParts() const {
                       ? QFileInfo(Q(doc.m_strResDefPath)).fileName() + " (definition)"
                       : QString("a new definition"));
     }
-    if (!m_project.Path().isEmpty() && (bNewName || m_project.IsProjectFileStale()))
-        parts << QFileInfo(m_project.Path()).fileName() + " (project)";
+    if (!m_app.ProjectPath(m_project).isEmpty() &&
+        (bNewName || m_app.IsProjectFileStale(m_project)))
+        parts << QFileInfo(m_app.ProjectPath(m_project)).fileName() + " (project)";
     return parts;
 }
 
@@ -323,7 +324,7 @@ QString CDocCommands::JoinNames(const QStringList& names) {
 }
 
 bool CDocCommands::SaveMemoryPart(bool bAsk, QStringList& written) {
-    const std::string& strPath = m_project.Doc().m_Image[0].m_strPath;
+    const std::string& strPath = m_doc.m_Image[0].m_strPath;
     const auto path = bAsk || !HasFile(strPath)
                           ? m_app.FileDialogs().AskSaveFile(kBinaryFilter, Q(strPath), "bin")
                           : std::optional<QString>(Q(strPath));
@@ -333,7 +334,7 @@ bool CDocCommands::SaveMemoryPart(bool bAsk, QStringList& written) {
 }
 
 bool CDocCommands::SaveResDefPart(bool bAsk, QStringList& written) {
-    const std::string& strPath = m_project.Doc().m_strResDefPath;
+    const std::string& strPath = m_doc.m_strResDefPath;
     const auto path = bAsk || !HasFile(strPath)
                           ? m_app.FileDialogs().AskSaveFile(kResDefFilter, Q(strPath), "rdt")
                           : std::optional<QString>(Q(strPath));
@@ -343,35 +344,35 @@ bool CDocCommands::SaveResDefPart(bool bAsk, QStringList& written) {
 }
 
 bool CDocCommands::SaveProjectFilePart(QStringList& written) {
-    COrvelDoc& doc = m_project.Doc();
-    const QString strPath = m_project.Path();
+    COrvelDoc& doc = m_doc;
+    const QString strPath = m_app.ProjectPath(m_project);
     if (doc.StoreProject(strPath.toStdString()) != PROJECT_DONE) {
         ReportFailure("the project", strPath.toStdString(), doc.m_strLastError);
         return false;
     }
-    m_project.NoteProjectFileSaved();
+    m_app.NoteProjectFileSaved(m_project);
     written << Native(strPath) + " (project)";
     return true;
 }
 
 bool CDocCommands::SaveChanges(QStringList* pWritten) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     QStringList written;
     bool bDone = true;
     if (doc.IsMemoryModified()) bDone = SaveMemoryPart(false, written);
     if (bDone && doc.IsDefinitionModified()) bDone = SaveResDefPart(false, written);
-    if (bDone && m_project.IsProjectFileStale()) bDone = SaveProjectFilePart(written);
+    if (bDone && m_app.IsProjectFileStale(m_project)) bDone = SaveProjectFilePart(written);
     if (pWritten)
         *pWritten += written;
     else if (!written.isEmpty())
-        m_app.Services().ShowStatusMessage("Saved " + JoinNames(written));
+        m_app.ShowStatusMessage("Saved " + JoinNames(written));
     return bDone;
 }
 
 void CDocCommands::SaveOnePart(bool bMemory, bool bAsk) {
     QStringList written;
     if (bMemory ? SaveMemoryPart(bAsk, written) : SaveResDefPart(bAsk, written))
-        m_app.Services().ShowStatusMessage("Saved " + JoinNames(written));
+        m_app.ShowStatusMessage("Saved " + JoinNames(written));
 }
 
 void CDocCommands::LoadResDef() {
@@ -379,7 +380,7 @@ void CDocCommands::LoadResDef() {
 }
 
 bool CDocCommands::LoadResDefFrom(const QString& strPath) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     doc.m_strLastError.clear();
     if (doc.LoadResDef(strPath.toStdString()) == RESDEF_DONE) return true;
     ReportLoadFailure("the resource definition", strPath.toStdString(), doc.m_strLastError);
@@ -407,15 +408,14 @@ void CDocCommands::Export(int nId) {
     if (!path) return;
     CBusyCursor busy;
     // The exporter reports a file it cannot write, with the reason, through the prompts.
-    if (ExportDocument(m_project.Doc(), path->toStdString(), kind.nFormat, settings) == EXPORT_DONE)
-        m_app.Services().ShowStatusMessage(
-            QString("Exported to %1").arg(QDir::toNativeSeparators(*path)));
+    if (ExportDocument(m_doc, path->toStdString(), kind.nFormat, settings) == EXPORT_DONE)
+        m_app.ShowStatusMessage(QString("Exported to %1").arg(QDir::toNativeSeparators(*path)));
 }
 
 void CDocCommands::ImportTuner() {
     if (const auto path = m_app.FileDialogs().AskOpenFile(kTunerFilter)) {
         CBusyCursor busy;
-        ImportTunerConfig(m_project.Doc(), path->toStdString());
+        ImportTunerConfig(m_doc, path->toStdString());
     }
 }
 
@@ -430,7 +430,7 @@ bool CDocCommands::ImportXdfFrom(const QString& strPath) {
     int nResult;
     {
         CBusyCursor busy;
-        nResult = ImportXdf(m_project.Doc(), strPath.toStdString(), report);
+        nResult = ImportXdf(m_doc, strPath.toStdString(), report);
     }
     m_app.Prompts().ShowMessage(nResult == XDF_IMPORTED ? report.MessageText() : report.strError);
     return nResult == XDF_IMPORTED;

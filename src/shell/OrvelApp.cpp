@@ -205,6 +205,10 @@ CProject* COrvelApp::AddProject(std::unique_ptr<COrvelDoc> pDoc, const QString& 
     return m_projects.back().get();
 }
 
+void COrvelApp::ShowStatusMessage(const QString& strText) {
+    m_services.ShowStatusMessage(strText);
+}
+
 CProject* COrvelApp::NewProject() {
     CProject* pProject =
         AddProject(MakeDocument(), QString("project%1").arg(m_nNextProjectNumber++));
@@ -270,6 +274,18 @@ bool COrvelApp::SaveProject(CProject& project, bool bAskName) {
     Services().ShowStatusMessage(
         QString("Saved %1 (project)").arg(QDir::toNativeSeparators(strPath)));
     return true;
+}
+
+QString COrvelApp::ProjectPath(const CProject& project) const {
+    return project.Path();
+}
+
+bool COrvelApp::IsProjectFileStale(const CProject& project) const {
+    return project.IsProjectFileStale();
+}
+
+void COrvelApp::NoteProjectFileSaved(CProject& project) {
+    project.NoteProjectFileSaved();
 }
 
 bool COrvelApp::SaveAllProjects() {
