@@ -6,9 +6,8 @@
 #include "io/TextExport.h"
 #include "io/TunerImport.h"
 #include "io/XdfImport.h"
+#include "shell/AppHost.h"
 #include "shell/AsmExportDialog.h"
-#include "shell/OrvelApp.h"
-#include "shell/Project.h"
 #include "views/common/CommandIds.h"
 #include "views/common/FileDialogs.h"
 #include "views/common/ViewServices.h"
@@ -67,7 +66,7 @@ bool CDocCommands::HandlesCommand(int nId) const {
 }
 
 bool CDocCommands::IsCommandEnabled(int nId) const {
-    const COrvelDoc& doc = m_project.Doc();
+    const COrvelDoc& doc = m_doc;
     switch (nId) {
     case Cmd::kLoadMemory:
         return doc.m_nCount < CMemorySet::kMaxImages;
@@ -95,7 +94,7 @@ bool CDocCommands::IsCommandEnabled(int nId) const {
 }
 
 bool CDocCommands::IsCommandChecked(int nId) const {
-    return IsLevel(nId) && m_project.Doc().m_nLevel == nId - Cmd::kLevelBasic;
+    return IsLevel(nId) && m_doc.m_nLevel == nId - Cmd::kLevelBasic;
 }
 
 bool CDocCommands::IsCommandRadio(int nId) const {
@@ -103,7 +102,7 @@ bool CDocCommands::IsCommandRadio(int nId) const {
 }
 
 QString CDocCommands::CommandText(int nId) const {
-    const CChangeJournal& journal = m_project.Doc().Journal();
+    const CChangeJournal& journal = m_doc.Journal();
     // A step's name is shown as it is: an ampersand in it is no mnemonic.
     auto with = [](const char* pszVerb, const std::string& strStep, const char* pszKey) {
         QString strName = Q(strStep);
@@ -118,7 +117,7 @@ QString CDocCommands::CommandText(int nId) const {
 // "Next Difference" / "Previous Difference": the next row of the shared comparison, shown
 // in its item's window (or the hex view); a message when nothing differs.
 void CDocCommands::StepDifference(int nDelta) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     CDifferences& diff = doc.Differences();
     if (!diff.IsComparable() && doc.m_nCount > 1) diff.SetReferenceSlot(1);
     const std::optional<DifferenceRow> row = diff.StepCurrent(nDelta);
@@ -132,7 +131,7 @@ void CDocCommands::StepDifference(int nDelta) {
 }
 
 void CDocCommands::ExecuteCommand(int nId) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     if (IsLevel(nId)) {
         doc.SetLevel(nId - Cmd::kLevelBasic);
         return;
@@ -235,7 +234,7 @@ bool CDocCommands::LoadMemory() {
 }
 
 bool CDocCommands::LoadMemoryFrom(const QString& strPath) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     doc.m_strLastError.clear();
     if (doc.LoadMemory(strPath.toStdString()) == LOAD_MEMORY_DONE) return true;
     ReportLoadFailure("the memory image", strPath.toStdString(), doc.m_strLastError);
@@ -243,21 +242,21 @@ bool CDocCommands::LoadMemoryFrom(const QString& strPath) {
 }
 
 void CDocCommands::SaveMemory() {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     const auto path =
         m_app.FileDialogs().AskSaveFile(kBinaryFilter, Q(doc.m_Image[0].m_strPath), "bin");
     if (path) SaveMemoryTo(*path);
 }
 
 bool CDocCommands::SaveMemoryTo(const QString& strPath) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     if (doc.SaveMemory(strPath.toStdString()) == SAVE_MEMORY_DONE) return true;
     ReportFailure("the memory image", strPath.toStdString(), doc.m_strLastError);
     return false;
 }
 
 bool CDocCommands::SaveResDefTo(const QString& strPath) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     if (doc.SaveResDef(strPath.toStdString()) == RESDEF_DONE) return true;
     ReportFailure("the resource definition", strPath.toStdString(), doc.m_strLastError);
     return false;
@@ -267,8 +266,8 @@ namespace {
 // Where a file is saved without asking: a path that names an existing file. Anything else
 // (no path, a relative name such as the emulator image's "Kestrom.bin", a file that is not
 // there yet) is asked for with the save dialog, preset with that path.
-std::optional<QString> SavePath(COrvelApp& app, const std::string& strPath, const char* pszFilter,
-                                const char* pszExt) {
+std::optional<QString> SavePath(CProjectHost& app, const std::string& strPath,
+                                const char* pszFilter, const char* pszExt) {
     const QFileInfo info(Q(strPath));
     if (!strPath.empty() && info.isAbsolute() && info.isFile()) return Q(strPath);
     return app.FileDialogs().AskSaveFile(pszFilter, Q(strPath), pszExt);
@@ -276,7 +275,7 @@ std::optional<QString> SavePath(COrvelApp& app, const std::string& strPath, cons
 } // namespace
 
 bool CDocCommands::SaveChanges() {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     if (doc.IsMemoryModified()) {
         const auto path = SavePath(m_app, doc.m_Image[0].m_strPath, kBinaryFilter, "bin");
         if (!path || !SaveMemoryTo(*path)) return false;
@@ -293,7 +292,7 @@ void CDocCommands::LoadResDef() {
 }
 
 bool CDocCommands::LoadResDefFrom(const QString& strPath) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     doc.m_strLastError.clear();
     if (doc.LoadResDef(strPath.toStdString()) == RESDEF_DONE) return true;
     ReportLoadFailure("the resource definition", strPath.toStdString(), doc.m_strLastError);
@@ -301,7 +300,7 @@ bool CDocCommands::LoadResDefFrom(const QString& strPath) {
 }
 
 void CDocCommands::SaveResDef() {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     const auto path = m_app.FileDialogs().AskSaveFile(kResDefFilter, Q(doc.m_strResDefPath), "rdt");
     if (path) SaveResDefTo(*path);
 }
@@ -327,15 +326,14 @@ void CDocCommands::Export(int nId) {
     if (!path) return;
     CBusyCursor busy;
     // The exporter reports a file it cannot write, with the reason, through the prompts.
-    if (ExportDocument(m_project.Doc(), path->toStdString(), kind.nFormat, settings) == EXPORT_DONE)
-        m_app.Services().ShowStatusMessage(
-            QString("Exported to %1").arg(QDir::toNativeSeparators(*path)));
+    if (ExportDocument(m_doc, path->toStdString(), kind.nFormat, settings) == EXPORT_DONE)
+        m_app.ShowStatusMessage(QString("Exported to %1").arg(QDir::toNativeSeparators(*path)));
 }
 
 void CDocCommands::ImportTuner() {
     if (const auto path = m_app.FileDialogs().AskOpenFile(kTunerFilter)) {
         CBusyCursor busy;
-        ImportTunerConfig(m_project.Doc(), path->toStdString());
+        ImportTunerConfig(m_doc, path->toStdString());
     }
 }
 
@@ -350,7 +348,7 @@ bool CDocCommands::ImportXdfFrom(const QString& strPath) {
     int nResult;
     {
         CBusyCursor busy;
-        nResult = ImportXdf(m_project.Doc(), strPath.toStdString(), report);
+        nResult = ImportXdf(m_doc, strPath.toStdString(), report);
     }
     m_app.Prompts().ShowMessage(nResult == XDF_IMPORTED ? report.MessageText() : report.strError);
     return nResult == XDF_IMPORTED;

@@ -4,8 +4,9 @@
 
 #include <string>
 
-class COrvelApp;
+class COrvelDoc;
 class CProject;
+class CProjectHost;
 
 // The document's commands for one project: project file, memory, definition file,
 // exports, tuner import, list-wide operations, the level and "Update Checksums". File
@@ -13,7 +14,9 @@ class CProject;
 // with the system's reason and the old file stays as it was.
 class CDocCommands : public CCommandTarget {
 public:
-    CDocCommands(COrvelApp& app, CProject& project) : m_app(app), m_project(project) {}
+    // The commands of the project's document doc.
+    CDocCommands(CProjectHost& app, CProject& project, COrvelDoc& doc)
+        : m_app(app), m_project(project), m_doc(doc) {}
 
     bool HandlesCommand(int nId) const override;
     bool IsCommandEnabled(int nId) const override;
@@ -50,6 +53,7 @@ private:
     void ReportLoadFailure(const char* pszWhat, const std::string& strPath,
                            const std::string& strWhy);
 
-    COrvelApp& m_app;
-    CProject& m_project;
+    CProjectHost& m_app;
+    CProject& m_project; // only passed back to the application
+    COrvelDoc& m_doc;
 };

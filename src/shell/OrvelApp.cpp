@@ -205,6 +205,10 @@ CProject* COrvelApp::AddProject(std::unique_ptr<COrvelDoc> pDoc, const QString& 
     return m_projects.back().get();
 }
 
+void COrvelApp::ShowStatusMessage(const QString& strText) {
+    m_services.ShowStatusMessage(strText);
+}
+
 CProject* COrvelApp::NewProject() {
     CProject* pProject =
         AddProject(MakeDocument(), QString("project%1").arg(m_nNextProjectNumber++));

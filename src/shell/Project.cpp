@@ -1,9 +1,9 @@
 #include "shell/Project.h"
 
 #include "document/OrvelDoc.h"
+#include "shell/AppHost.h"
 #include "shell/ChildFrame.h"
 #include "shell/DocCommands.h"
-#include "shell/OrvelApp.h"
 
 #include "base/UserPrompts.h"
 
@@ -12,9 +12,9 @@
 
 #include <algorithm>
 
-CProject::CProject(COrvelApp& app, std::unique_ptr<COrvelDoc> pDoc, const QString& strTitle)
+CProject::CProject(CProjectHost& app, std::unique_ptr<COrvelDoc> pDoc, const QString& strTitle)
     : m_app(app), m_pDoc(std::move(pDoc)), m_strTitle(strTitle) {
-    m_pCommands = std::make_unique<CDocCommands>(app, *this);
+    m_pCommands = std::make_unique<CDocCommands>(app, *this, *m_pDoc);
     m_pDoc->AttachView(this);
     m_bShownModified = m_pDoc->IsModified();
     m_pDoc->SetChangeListener([this] {
@@ -52,6 +52,10 @@ void CProject::RefreshCaptions() {
     for (CChildFrame* pFrame : m_frames)
         pFrame->RefreshCaption();
     m_app.RefreshTitle();
+}
+
+bool CProject::IsModified() const {
+    return m_pDoc->IsModified();
 }
 
 int CProject::OpenFrameCount() const {

@@ -39,6 +39,7 @@ bool CMapView::IsCommandEnabled(int nId) const {
     const CMapRes* m = m_pMap;
     const bool bBrowse = m && m->m_bBrowse;
     const int nImages = Document()->m_nCount;
+    if (IsDifferenceCommand(nId)) return DifferenceCommandEnabled(nId);
     switch (nId) {
     case MapCmd::kHex:
     case MapCmd::kIncData:
@@ -107,6 +108,7 @@ bool CMapView::IsCommandEnabled(int nId) const {
 
 bool CMapView::IsCommandChecked(int nId) const {
     const CMapRes* m = m_pMap;
+    if (IsDifferenceCommand(nId)) return DifferenceCommandChecked(nId);
     switch (nId) {
     case MapCmd::kNumbers:
         return m_bNumeric;
@@ -119,7 +121,7 @@ bool CMapView::IsCommandChecked(int nId) const {
     case MapCmd::kGraphSolid:
         return m_nGraphType == MapGraphType::kSolid;
     case MapCmd::kColorByMemory:
-        return !(m_bNumeric && m_nColorMode == 1);
+        return !(m_bNumeric && m_nColorMode != 0);
     case MapCmd::kColorByValue:
         return m_bNumeric && m_nColorMode == 1;
     case MapCmd::kPerspective:
@@ -141,6 +143,10 @@ void CMapView::ExecuteCommand(int nId) {
     // Commands arrive from keys as well as menus, whose entries may be stale: each checks
     // its own rule again.
     if (!HandlesCommand(nId) || !IsCommandEnabled(nId)) return;
+    if (IsDifferenceCommand(nId)) {
+        ExecuteDifferenceCommand(nId);
+        return;
+    }
     CMapRes* m = m_pMap;
     switch (nId) {
     case MapCmd::kNumbers:

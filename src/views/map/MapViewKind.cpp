@@ -53,6 +53,10 @@ const CViewCommands& MapViewCommands() {
         {MapCmd::kHex, "&Hex...", {}},
         {MapCmd::kColorByMemory, "&Color by Memory", {}},
         {MapCmd::kColorByValue, "Color by &Value", {}},
+        {MapCmd::kColorByDifference, "Color by Di&fference", {}},
+        {MapCmd::kShowReferenceValues, "&Reference Values", {}, kRadio},
+        {MapCmd::kShowDifference, "Difference to R&eference", {}, kRadio},
+        {MapCmd::kShowDifferencePercent, "Difference in Perc&ent", {}, kRadio},
         {MapCmd::kPerspective, "&Perspective\tP", {K(Qt::Key_P)}},
         // Browse
         {MapCmd::kBrowseEnable, "&Enable", {}},
@@ -102,12 +106,25 @@ CMenuItem EditPopup(const CViewCommands& c) {
 
 CMenuItem MapViewPopup(const CViewCommands& c) {
     CMenuItem view = MenuParts::ViewPopup();
-    std::vector<CMenuItem> items = {
-        CMenuItem::Separator(),        c.Item(MapCmd::kNumbers),    c.Item(MapCmd::kGraphRows),
-        c.Item(MapCmd::kGraphCols),    c.Item(MapCmd::kGraphMesh),  c.Item(MapCmd::kGraphSolid),
-        CMenuItem::Separator(),        c.Item(MapCmd::kColLink),    c.Item(MapCmd::kRowLink),
-        c.Item(MapCmd::kHex),          CMenuItem::Separator(),      c.Item(MapCmd::kColorByMemory),
-        c.Item(MapCmd::kColorByValue), c.Item(MapCmd::kPerspective)};
+    std::vector<CMenuItem> items = {CMenuItem::Separator(),
+                                    c.Item(MapCmd::kNumbers),
+                                    c.Item(MapCmd::kGraphRows),
+                                    c.Item(MapCmd::kGraphCols),
+                                    c.Item(MapCmd::kGraphMesh),
+                                    c.Item(MapCmd::kGraphSolid),
+                                    CMenuItem::Separator(),
+                                    c.Item(MapCmd::kColLink),
+                                    c.Item(MapCmd::kRowLink),
+                                    c.Item(MapCmd::kHex),
+                                    CMenuItem::Separator(),
+                                    c.Item(MapCmd::kColorByMemory),
+                                    c.Item(MapCmd::kColorByValue),
+                                    c.Item(MapCmd::kColorByDifference),
+                                    c.Item(MapCmd::kPerspective),
+                                    CMenuItem::Separator(),
+                                    c.Item(MapCmd::kShowReferenceValues),
+                                    c.Item(MapCmd::kShowDifference),
+                                    c.Item(MapCmd::kShowDifferencePercent)};
     view.children.insert(view.children.end(), items.begin(), items.end());
     return view;
 }

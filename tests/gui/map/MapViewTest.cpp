@@ -158,6 +158,7 @@ private slots:
     void DoubleClicksEnterValueAndDefinition();
     void WithoutAViewItemTheFirstMapIsShown();
     void CopyFromThroughTheRealDialogThenPaste();
+    void TypedValuePastTheLimitIsRefused();
 };
 
 void MapViewTest::BrowseLineNamesLayoutAndFlags_data() {
@@ -1411,6 +1412,43 @@ void MapViewTest::CopyFromThroughTheRealDialogThenPaste() {
     QCOMPARE(int(doc.m_Image[0].m_pData[0x14]), 35);
     QCOMPARE(int(doc.m_Image[0].m_pData[0x12]), 2); // outside the pasted block
     QCOMPARE(view.Value(0, 1, 1), 35.0);
+}
+
+// Typed into the real value dialog: a value past the byte's largest engineering value writes
+// nothing and one message names the cell and the range; a value between two steps is stored
+// as the nearer one, not the one below.
+void MapViewTest::TypedValuePastTheLimitIsRefused() {
+    CQtServices services;
+    CTestProject project(1);
+    CMapRes* m = AddMap(project.doc, 0x10, 0x01, 4, 4, 1, 4);
+    m->m_strName = "Base fuel";
+    m->m_dScale = 1.0 / 128;
+    m->m_strFormat = "%5.3f";
+    const int nAddr = m->CellAddress(3, 2);
+    project.doc.m_Image[0].m_pData[static_cast<size_t>(nAddr)] = 50;
+    project.doc.m_pViewMap = m;
+    CMapView view(project.doc);
+    view.resize(600, 400);
+    view.InitialUpdate();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto enter = [&](const QString& strTyped) {
+        CDialogAnswer answer([&](QDialog* pDialog) {
+            SetEdit(pDialog, "ctl1091", strTyped);
+            QTest::keyClick(pDialog->findChild<QLineEdit*>("ctl1091"), Qt::Key_Return);
+        });
+        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, view.CellRect(3, 2).center());
+        QCOMPARE(answer.m_strName, QString("dialog169"));
+    };
+    enter("2.5");
+    QCOMPARE(m->ReadRaw(nAddr, 0), 50);
+    QCOMPARE(services.m_prompts.m_nMessages, 1);
+    QCOMPARE(QString::fromStdString(services.m_prompts.m_strLastMessage),
+             QString("Cannot store 2.5 in \"Base fuel\" at column 4, row 3: it holds 0.000 to "
+                     "1.992. Nothing was written."));
+    enter("0.999");
+    QCOMPARE(m->ReadRaw(nAddr, 0), 128); // 1.000, not 0.992
+    QCOMPARE(services.m_prompts.m_nMessages, 1);
 }
 
 QTEST_MAIN(MapViewTest)
