@@ -41,9 +41,10 @@ enum CommandResult : int {
 // Results of reading and writing the definition file.
 enum ResDefResult : int {
     RESDEF_DONE = 0,
-    RESDEF_CANNOT_OPEN = -1,  // LoadResDef: the file cannot be opened
-    RESDEF_CANNOT_WRITE = -1, // SaveResDef: the old file, the path and the views are kept
-    RESDEF_NO_IMAGE = -2,     // LoadResDef: no image loaded, nothing read
+    RESDEF_CANNOT_OPEN = -1,    // LoadResDef: the file cannot be opened
+    RESDEF_CANNOT_WRITE = -1,   // SaveResDef: the old file, the path and the views are kept
+    RESDEF_NO_IMAGE = -2,       // LoadResDef: no image loaded, nothing read
+    RESDEF_NOT_DEFINITION = -3, // LoadResDef: a binary file without a section, nothing read
 };
 
 // Results of reading and writing the project file.

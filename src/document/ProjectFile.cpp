@@ -161,7 +161,7 @@ int COrvelDoc::LoadProject(const std::string& strPath) {
     }
     if (!content.strResDefPath.empty()) {
         const int rc = LoadResDef(content.strResDefPath);
-        if (rc == RESDEF_CANNOT_OPEN)
+        if (rc == RESDEF_CANNOT_OPEN || rc == RESDEF_NOT_DEFINITION)
             missing.push_back(content.strResDefPath +
                               (m_strLastError.empty() ? "" : " (" + m_strLastError + ")"));
         else if (rc == RESDEF_NO_IMAGE)
