@@ -247,6 +247,8 @@ public:
     // Writes the .tvp file: PROJECT_DONE, or PROJECT_CANNOT_WRITE (old file kept, reason in
     // m_strLastError).
     int StoreProject(const std::string& strPath);
+    // What StoreProject would write now.
+    std::vector<uint8_t> ProjectFileBytes() const;
     // Reads a .tvp file into this (new, empty) document: images, then the definition; the
     // project starts unmodified, with no history.
     // PROJECT_DONE read (also a file with a wrong format number or header, which opens

@@ -7,6 +7,7 @@ class CChildFrame;
 class CCommandTarget;
 class CFileDialogs;
 class CMainFrame;
+class CPreviousCopies;
 class COrvelDoc;
 class CProject;
 class CUserPrompts;
@@ -44,6 +45,13 @@ public:
     virtual void ScheduleCommandUpdate() = 0;
     virtual void RefreshTitle() = 0;
     virtual bool SaveProject(CProject& project, bool bAskName) = 0;
+    // The copies of files as they were before this session first saved over them.
+    virtual CPreviousCopies& PreviousCopies() = 0;
+    // The project's file ("" when it has none), and whether that file no longer says what
+    // the project holds (an image loaded or saved under a new name since it was written).
+    virtual QString ProjectPath(const CProject& project) const = 0;
+    virtual bool IsProjectFileStale(const CProject& project) const = 0;
+    virtual void NoteProjectFileSaved(CProject& project) = 0;
     virtual void CloseProject(CProject& project) = 0;
     // The project's last window has gone: the project ends.
     virtual void ProjectWindowsClosed(CProject* pProject) = 0;

@@ -2,6 +2,8 @@
 
 #include "views/common/CommandTarget.h"
 
+#include <QStringList>
+
 #include <string>
 
 class COrvelDoc;
@@ -26,10 +28,19 @@ public:
     QString CommandText(int nId) const override;
     void ExecuteCommand(int nId) override;
 
-    // Saves what differs from its file: memory 1 and / or the definition, each to its own
-    // path, asking for a name where there is no file yet. False when a save failed (it was
-    // reported) or a name was not given.
-    bool SaveChanges();
+    // File › Save: writes what differs from its file, memory 1 and the definition each to
+    // its own file (asking for a name where there is none yet), then the project file when
+    // the project has one and it no longer says what the project holds. Each file written
+    // is added to *pWritten, or named in the status bar when pWritten is null. False when
+    // a save failed (it was reported) or a name was not given: what follows is not written.
+    bool SaveChanges(QStringList* pWritten = nullptr);
+    // Something differs from its file: what Save would write.
+    bool CanSave() const;
+    // What Save would write, as the close question names it: "TUNE.bin (memory 1)",
+    // "a new definition", "TUNE.tvp (project)".
+    QStringList UnsavedParts() const;
+    // "A", "A and B", "A, B and C".
+    static QString JoinNames(const QStringList& names);
 
     // Loading as the File menu does, from a named file (or, for LoadMemory, one asked
     // for); a failure is reported. False when nothing was loaded.
@@ -40,11 +51,17 @@ public:
     bool ImportXdfFrom(const QString& strPath);
 
 private:
+    bool HasDefinition() const;
+    // Saves memory 1 / the definition to its file, or to a name asked for (bAsk, or no file
+    // yet); the file written is added to written.
+    bool SaveMemoryPart(bool bAsk, QStringList& written);
+    bool SaveResDefPart(bool bAsk, QStringList& written);
+    bool SaveProjectFilePart(QStringList& written);
+    void SaveOnePart(bool bMemory, bool bAsk);
+    // Each keeps the file's previous content first (the session's first save over it).
     bool SaveMemoryTo(const QString& strPath);
     bool SaveResDefTo(const QString& strPath);
-    void SaveMemory();
     void LoadResDef();
-    void SaveResDef();
     void Export(int nId);
     void ImportTuner();
     void ImportXdfDefinition();

@@ -81,11 +81,11 @@ void CMainFrame::BuildToolBar() {
         int nId;
         const char* pszTip;
     };
-    const Button buttons[] = {{Cmd::kFileNew, "New project"},   {Cmd::kFileOpen, "Open project"},
-                              {Cmd::kFileSave, "Save project"}, {0, nullptr},
-                              {Cmd::kEditCut, "Cut"},           {Cmd::kEditCopy, "Copy"},
-                              {Cmd::kEditPaste, "Paste"},       {0, nullptr},
-                              {Cmd::kFilePrint, "Print"},       {Cmd::kAppAbout, "About"},
+    const Button buttons[] = {{Cmd::kFileNew, "New project"}, {Cmd::kFileOpen, "Open project"},
+                              {Cmd::kFileSave, "Save"},       {0, nullptr},
+                              {Cmd::kEditCut, "Cut"},         {Cmd::kEditCopy, "Copy"},
+                              {Cmd::kEditPaste, "Paste"},     {0, nullptr},
+                              {Cmd::kFilePrint, "Print"},     {Cmd::kAppAbout, "About"},
                               {Cmd::kContextHelp, "Help"}};
     for (const Button& b : buttons) {
         if (!b.nId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/PreviousCopy.h"
 #include "shell/AppHost.h"
 #include "shell/AppServices.h"
 #include "shell/ViewWindowOpener.h"
@@ -72,6 +73,14 @@ public:
     CProject* NewProject() override; // "&New Project": project1, project2, ...
     CProject* OpenProject(const QString& strPath) override; // nullptr when it could not be opened
     bool SaveProject(CProject& project, bool bAskName) override;
+    // "Save &All": File › Save for every open project, in order; stops at the first that
+    // fails or is cancelled (false).
+    bool SaveAllProjects();
+    // The copies of files as they were before this session first saved over them.
+    CPreviousCopies& PreviousCopies() override { return m_previousCopies; }
+    bool IsProjectFileStale(const CProject& project) const override;
+    void NoteProjectFileSaved(CProject& project) override;
+    QString ProjectPath(const CProject& project) const override;
     // Asks whether to save the project's changes first; Cancel keeps it open.
     void CloseProject(CProject& project) override;
     // Before quitting: every modified project is asked about once, in order. False as soon
@@ -146,6 +155,7 @@ private:
     std::unique_ptr<QPrinter> m_pPrinter;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::unique_ptr<CProject>> m_projects;
+    CPreviousCopies m_previousCopies;
     QStringList m_recent;
     int m_nNextProjectNumber = 1;
     bool m_bUpdateScheduled = false;

@@ -63,10 +63,20 @@ int CProject::OpenFrameCount() const {
                                           [](const CChildFrame* p) { return !p->IsClosing(); }));
 }
 
+void CProject::NoteProjectFileSaved() {
+    m_savedProjectFile = m_pDoc->ProjectFileBytes();
+}
+
+bool CProject::IsProjectFileStale() const {
+    return !m_strPath.isEmpty() && m_pDoc->ProjectFileBytes() != m_savedProjectFile;
+}
+
 bool CProject::ConfirmClose() {
     if (m_bCloseConfirmed || !m_pDoc->IsModified()) return true;
-    const QString strName = m_strPath.isEmpty() ? m_strTitle : QDir::toNativeSeparators(m_strPath);
-    switch (m_app.Prompts().AskYesNoCancel("Save changes to " + strName.toStdString() + "?")) {
+    const QString strQuestion = "Save changes to " +
+                                CDocCommands::JoinNames(m_pCommands->UnsavedParts()) +
+                                " before closing?";
+    switch (m_app.Prompts().AskSaveDiscardCancel(strQuestion.toStdString())) {
     case PromptAnswer::Yes:
         if (!m_pCommands->SaveChanges()) return false; // reported; the project stays open
         break;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,10 +41,17 @@ public:
     int OpenFrameCount() const override;
     bool IsModified() const override;
 
+    // The project file as last opened or saved (what the document would write then); the
+    // project file differs from it when the project has one and the document would now
+    // write something else (an image loaded or saved under a new name).
+    void NoteProjectFileSaved();
+    bool IsProjectFileStale() const;
+
     // Before the project closes: when memory 1 or the definition differ from their files,
-    // asks "Save changes to PATH?" once. Yes saves them (false when a save fails or no name
-    // is given), No discards, Cancel keeps the project open (false). Once answered, later
-    // calls return true until SetCloseConfirmed(false).
+    // asks "Save changes to TUNE.bin (memory 1) and TUNE.rdt (definition) before closing?"
+    // once. Save writes what was named (false when a save fails or no name is given),
+    // Discard drops the changes, Cancel keeps the project open (false). Once answered,
+    // later calls return true until SetCloseConfirmed(false).
     bool ConfirmClose() override;
     void SetCloseConfirmed(bool bConfirmed) { m_bCloseConfirmed = bConfirmed; }
 
@@ -56,6 +64,7 @@ private:
     QString m_strTitle;
     QString m_strPath;
     std::vector<CChildFrame*> m_frames;
+    std::vector<uint8_t> m_savedProjectFile;
     bool m_bShownModified = false;
     bool m_bCloseConfirmed = false;
 };

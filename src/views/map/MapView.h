@@ -64,6 +64,11 @@ constexpr int kCopyFrom = 32909;
 constexpr int kAutoScale = 32919;
 // "Paste &Text": numbers from the system clipboard's text into the cells.
 constexpr int kPasteText = 32940;
+// The block tools: linear fills of the selection from its edges, and a 3 x 3 mean.
+constexpr int kInterpolateRows = 32990;
+constexpr int kInterpolateCols = 32991;
+constexpr int kInterpolateCorners = 32992;
+constexpr int kSmooth = 32993;
 } // namespace MapCmd
 
 // One map of the project: a numeric grid with one line per loaded image in every cell, or

@@ -2,6 +2,7 @@
 #include "document/Differences.h"
 #include "document/OrvelDoc.h"
 #include "resources/MapRes.h"
+#include "views/common/DifferenceText.h"
 #include "views/map/MapView.h"
 
 #include <algorithm>
@@ -39,15 +40,8 @@ bool CMapView::CellDiffers(int nCol, int nRow) const {
 
 QString CMapView::GridText(int k, int nCol, int nRow) const {
     if (k == 0 || m_referenceFace == ReferenceFace::Values) return CellText(k, nCol, nRow);
-    const double dMine = Value(0, nCol, nRow), dRef = Value(k, nCol, nRow);
-    const double dDelta = dMine - dRef;
-    if (m_referenceFace == ReferenceFace::Percent) {
-        if (dDelta == 0.0) return "0 %";
-        if (dRef == 0.0) return dDelta > 0 ? "+inf %" : "-inf %";
-        return QString::asprintf("%+.1f %%", dDelta / std::fabs(dRef) * 100.0);
-    }
-    if (dDelta == 0.0) return "0";
-    return (dDelta > 0 ? "+" : "") + QString::number(dDelta, 'g', 5);
+    return DifferenceText(Value(0, nCol, nRow), Value(k, nCol, nRow),
+                          m_referenceFace == ReferenceFace::Percent);
 }
 
 bool CMapView::IsDifferenceCommand(int nId) {

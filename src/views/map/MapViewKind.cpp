@@ -29,6 +29,10 @@ const CViewCommands& MapViewCommands() {
          "&Scale...\tCtrl+Enter",
          {K(kCtrl | Qt::Key_Return), K(kCtrl | Qt::Key_Enter)}},
         {MapCmd::kBlend, "&Blend...", {}},
+        {MapCmd::kInterpolateRows, "Interpolate &Rows\tCtrl+R", {K(kCtrl | Qt::Key_R)}},
+        {MapCmd::kInterpolateCols, "Interpolate C&olumns\tCtrl+L", {K(kCtrl | Qt::Key_L)}},
+        {MapCmd::kInterpolateCorners, "&Interpolate Corners\tCtrl+I", {K(kCtrl | Qt::Key_I)}},
+        {MapCmd::kSmooth, "S&mooth\tCtrl+M", {K(kCtrl | Qt::Key_M)}},
         {Cmd::kEditCopy, "&Copy\tCtrl+C", {K(kCtrl | Qt::Key_C), K(kCtrl | Qt::Key_Insert)}},
         {MapCmd::kCopyFrom, "Copy From...\tAlt+C", {K(kAlt | Qt::Key_C)}},
         {Cmd::kEditPaste, "&Paste\tCtrl+V", {K(kCtrl | Qt::Key_V), K(kShift | Qt::Key_Insert)}},
@@ -76,13 +80,28 @@ const CViewCommands& MapViewCommands() {
 namespace {
 
 CMenuItem EditPopup(const CViewCommands& c) {
-    return MenuParts::EditPopup(
-        {c.Item(Cmd::kData), c.Item(MapCmd::kIncData), c.Item(MapCmd::kDecData),
-         c.Item(MapCmd::kAltIncData), c.Item(MapCmd::kAltDecData), CMenuItem::Separator(),
-         c.Item(MapCmd::kScale), c.Item(MapCmd::kBlend), CMenuItem::Separator(),
-         c.Item(Cmd::kEditCopy), c.Item(MapCmd::kCopyFrom), c.Item(Cmd::kEditPaste),
-         c.Item(MapCmd::kPasteText), c.Item(MapCmd::kSelectAll), CMenuItem::Separator(),
-         c.Item(Cmd::kDefinition), c.Item(MapCmd::kAutoScale)});
+    return MenuParts::EditPopup({c.Item(Cmd::kData),
+                                 c.Item(MapCmd::kIncData),
+                                 c.Item(MapCmd::kDecData),
+                                 c.Item(MapCmd::kAltIncData),
+                                 c.Item(MapCmd::kAltDecData),
+                                 CMenuItem::Separator(),
+                                 c.Item(MapCmd::kScale),
+                                 c.Item(MapCmd::kBlend),
+                                 CMenuItem::Separator(),
+                                 c.Item(MapCmd::kInterpolateRows),
+                                 c.Item(MapCmd::kInterpolateCols),
+                                 c.Item(MapCmd::kInterpolateCorners),
+                                 c.Item(MapCmd::kSmooth),
+                                 CMenuItem::Separator(),
+                                 c.Item(Cmd::kEditCopy),
+                                 c.Item(MapCmd::kCopyFrom),
+                                 c.Item(Cmd::kEditPaste),
+                                 c.Item(MapCmd::kPasteText),
+                                 c.Item(MapCmd::kSelectAll),
+                                 CMenuItem::Separator(),
+                                 c.Item(Cmd::kDefinition),
+                                 c.Item(MapCmd::kAutoScale)});
 }
 
 CMenuItem MapViewPopup(const CViewCommands& c) {
