@@ -1,25 +1,14 @@
 // The checksum view's recompute after a one-byte edit of memory 1: the write, its hint to the
 // view and the recompute of six balancing bank sums over a 256 KiB image.
 #include "ChecksumBanks.h"
+#include "support/GuiBench.h"
 #include "views/checksums/ChecksumView.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_gui_checksums";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_ChecksumViewRecomputeAfterOneByte(benchmark::State& state) {
-    App();
     auto pDoc = MakeBankProject();
     CChecksumView view(*pDoc);
     view.InitialUpdate();

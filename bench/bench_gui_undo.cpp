@@ -47,14 +47,15 @@ std::unique_ptr<COrvelDoc> MakeProject(CMapRes*& pMap) {
     return pDoc;
 }
 
-void Scale(COrvelDoc& doc, CMapRes& map) {
+// Every new value is a word the map can store, so nothing is refused; false if it was.
+bool Scale(COrvelDoc& doc, CMapRes& map) {
     CScriptedValueDialogs dialogs;
     ScaleRequest scale;
-    scale.dMultiply = 1.5;
+    scale.dMultiply = 0.5;
     scale.dAdd = 3;
     dialogs.m_Scales.push_back(scale);
     CChangeStep step(doc, "Scale");
-    map.ScaleBlock(0, 63, 0, 63, dialogs);
+    return !map.ScaleBlock(0, 63, 0, 63, dialogs).Refused();
 }
 
 // Everything the windows were asked to repaint is painted.
@@ -88,7 +89,10 @@ void UndoScale(benchmark::State& state, Second second) {
     Repaint();
     for (auto _ : state) {
         state.PauseTiming();
-        Scale(*pDoc, *pMap);
+        if (!Scale(*pDoc, *pMap)) {
+            state.SkipWithError("the Scale was refused: nothing to undo");
+            return;
+        }
         Repaint();
         state.ResumeTiming();
         pDoc->Undo();

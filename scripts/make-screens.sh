@@ -60,6 +60,9 @@ fi
 shot map-grid.png map "${kid2map[@]}" --item FN1861 --mode grid --size 620x330
 shot map-mesh.png map "${kid2map[@]}" --item FN1861 --mode mesh --size 640x480
 shot map-solid.png map "${kid2map[@]}" --item FN1861 --mode solid --size 640x480
+# A block of words the tune changed, laid out as a map: memory 1 against its difference.
+shot map-diff.png map --image tests/data/images/KID2patchedNew.bin --image tests/data/images/KID2.bin \
+    --rdt scripts/screens/kid2_changed.rdt --item DEMO --mode diff --size 620x330
 # A real XDF definition as File > Import > "XDF Definition..." reads it: imported by the
 # batch front end into A1C_200702.rdt (the name the import gives it), shown, then removed.
 cli=$(dirname "$bin")/tarvelo-cli

@@ -36,6 +36,14 @@ bool CTokenFile::OpenRead(const std::string& strPath) {
     return true;
 }
 
+bool CTokenFile::HoldsBinary() const {
+    for (const char c : m_buffer) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != '\v') return true;
+    }
+    return false;
+}
+
 void CTokenFile::OpenBuffer(std::string_view text) {
     m_bWriting = false;
     m_buffer.assign(text);

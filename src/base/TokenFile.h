@@ -26,6 +26,11 @@ public:
 
     bool OpenRead(const std::string& strPath);
     void OpenBuffer(std::string_view text);
+    // Reading starts again from the first token.
+    void Rewind() { m_nPos = 0; }
+    // True when what was read is no text: a zero byte or a control character other than
+    // the blanks, line and page ends (an image, an executable, any binary file).
+    bool HoldsBinary() const;
     bool OpenWrite(const std::string& strPath);
     // Ends writing: true when every line reached the file and it replaced the old one.
     bool Close();

@@ -24,6 +24,11 @@ public:
     virtual PromptAnswer AskYesNoCancel(const std::string& strText) {
         return AskYesNo(strText) ? PromptAnswer::Yes : PromptAnswer::No;
     }
+    // The question before unsaved work goes ("Save changes to ... before closing?"),
+    // answered Save (Yes), Discard (No) or Cancel. By default a Yes/No/Cancel question.
+    virtual PromptAnswer AskSaveDiscardCancel(const std::string& strText) {
+        return AskYesNoCancel(strText);
+    }
 };
 
 // Answers every question with a fixed reply and keeps the messages; for batch use.

@@ -41,9 +41,10 @@ enum CommandResult : int {
 // Results of reading and writing the definition file.
 enum ResDefResult : int {
     RESDEF_DONE = 0,
-    RESDEF_CANNOT_OPEN = -1,  // LoadResDef: the file cannot be opened
-    RESDEF_CANNOT_WRITE = -1, // SaveResDef: the old file, the path and the views are kept
-    RESDEF_NO_IMAGE = -2,     // LoadResDef: no image loaded, nothing read
+    RESDEF_CANNOT_OPEN = -1,    // LoadResDef: the file cannot be opened
+    RESDEF_CANNOT_WRITE = -1,   // SaveResDef: the old file, the path and the views are kept
+    RESDEF_NO_IMAGE = -2,       // LoadResDef: no image loaded, nothing read
+    RESDEF_NOT_DEFINITION = -3, // LoadResDef: a binary file without a section, nothing read
 };
 
 // Results of reading and writing the project file.
@@ -246,6 +247,8 @@ public:
     // Writes the .tvp file: PROJECT_DONE, or PROJECT_CANNOT_WRITE (old file kept, reason in
     // m_strLastError).
     int StoreProject(const std::string& strPath);
+    // What StoreProject would write now.
+    std::vector<uint8_t> ProjectFileBytes() const;
     // Reads a .tvp file into this (new, empty) document: images, then the definition; the
     // project starts unmodified, with no history.
     // PROJECT_DONE read (also a file with a wrong format number or header, which opens

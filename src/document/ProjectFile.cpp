@@ -116,12 +116,16 @@ namespace {
 constexpr size_t kMaxProjectFileBytes = 64u * 1024 * 1024;
 } // namespace
 
-int COrvelDoc::StoreProject(const std::string& strPath) {
+std::vector<uint8_t> COrvelDoc::ProjectFileBytes() const {
     ProjectFile::Content content;
     content.strResDefPath = m_strResDefPath;
     for (int i = 0; i < ProjectFile::kSlotCount; ++i)
         content.strImagePaths[i] = m_Image[i].m_strPath;
-    const std::vector<uint8_t> bytes = ProjectFile::Build(content);
+    return ProjectFile::Build(content);
+}
+
+int COrvelDoc::StoreProject(const std::string& strPath) {
+    const std::vector<uint8_t> bytes = ProjectFileBytes();
     return WriteFileAtomic(strPath, bytes.data(), bytes.size(), &m_strLastError)
                ? PROJECT_DONE
                : PROJECT_CANNOT_WRITE;
@@ -157,7 +161,7 @@ int COrvelDoc::LoadProject(const std::string& strPath) {
     }
     if (!content.strResDefPath.empty()) {
         const int rc = LoadResDef(content.strResDefPath);
-        if (rc == RESDEF_CANNOT_OPEN)
+        if (rc == RESDEF_CANNOT_OPEN || rc == RESDEF_NOT_DEFINITION)
             missing.push_back(content.strResDefPath +
                               (m_strLastError.empty() ? "" : " (" + m_strLastError + ")"));
         else if (rc == RESDEF_NO_IMAGE)

@@ -29,6 +29,16 @@ std::vector<std::string_view> TopKeys() {
 
 constexpr int kCurrentRevision = 1;
 
+// True when the file holds at least one item section; reading starts again from the top.
+bool HoldsSection(CTokenFile& file, const std::vector<std::string_view>& keys) {
+    bool bFound = false;
+    for (int key = file.ReadKeyword(keys); key != CTokenFile::kEndOfFile && !bFound;
+         key = file.ReadKeyword(keys))
+        bFound = key >= kFirstSection && key < kFirstOwnKey;
+    file.Rewind();
+    return bFound;
+}
+
 } // namespace
 
 int COrvelDoc::LoadResDef(const std::string& strPath) {
@@ -38,13 +48,19 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
         m_strLastError = file.Error();
         return RESDEF_CANNOT_OPEN;
     }
+    // A binary file without a single section is no definition; read, it would pass for an
+    // empty one.
+    const std::vector<std::string_view> keys = TopKeys();
+    if (file.HoldsBinary() && !HoldsSection(file, keys)) {
+        m_strLastError = strPath + ": not a definition file";
+        return RESDEF_NOT_DEFINITION;
+    }
     const bool bNamed = !m_strResDefPath.empty();
     // A definition read into an empty, unchanged project is as its file says.
     const bool bFresh = !bNamed && !IsDefinitionModified() &&
                         std::all_of(m_Items.begin(), m_Items.end(),
                                     [](const ItemVector& list) { return list.empty(); });
     int nRevision = 0;
-    const std::vector<std::string_view> keys = TopKeys();
     BeginListsChange();
     for (;;) {
         const int key = file.ReadKeyword(keys);

@@ -239,16 +239,20 @@ XdfScaling ScalingOfEquation(std::string_view equation, std::span<const std::str
         clamped = clamped || (divide ? c1 : c0);
     }
     const double scale = s.nFormula == 1 || s.nFormula == 5 ? 1.0 / s.dScale : s.dScale;
-    if (s.dScale == 0.0 || (!clamped && RelativeError(scale, a) > kTolerance)) {
+    if (clamped) {
+        // A definition file keeps single precision: a clamped factor would be another one.
+        s.bClamped = true;
+        s.strWhy = "has a factor or offset beyond single precision";
+        return s;
+    }
+    if (s.dScale == 0.0 || RelativeError(scale, a) > kTolerance) {
         s.strWhy = "has a factor a definition file cannot keep";
         return s;
     }
-    if (!clamped && std::fabs(s.dOffset - t.b) > kTolerance * std::max(1.0, std::fabs(t.b))) {
+    if (std::fabs(s.dOffset - t.b) > kTolerance * std::max(1.0, std::fabs(t.b))) {
         s.strWhy = "has an offset a definition file cannot keep";
         return s;
     }
     s.bExact = true;
-    s.bClamped = clamped;
-    if (clamped) s.strWhy = "a factor or offset lies beyond single precision and was clamped";
     return s;
 }

@@ -19,8 +19,8 @@ struct XdfScaling {
     int nFormula = 0;
     double dScale = 1.0;
     double dOffset = 0.0;
-    bool bClamped = false; // a value beyond single precision was cut to the largest one
-    std::string strWhy;    // why not exact, or what was clamped
+    bool bClamped = false; // not exact for a factor or offset beyond single precision
+    std::string strWhy;    // why not exact
 };
 
 // valueVars: the names that stand for the raw value (case-insensitive); empty means "X".

@@ -49,19 +49,22 @@ std::string XdfImportReport::MessageText(size_t nMaxLines) const {
     return text;
 }
 
-int ImportXdfBytes(COrvelDoc& doc, std::span<const uint8_t> bytes, const std::string& strPath,
-                   XdfImportReport& report) {
-    report = {};
-    if (doc.m_nCount < 1) {
-        report.strError = "No memory loaded";
-        return XDF_NO_IMAGE;
-    }
-    std::string text, why;
-    if (!DecodeXdfText(bytes, text, why)) return Refuse(report, strPath, why);
-    XdfDefinition def;
-    if (!ReadXdfDefinition(text, def, why)) return Refuse(report, strPath, why);
+namespace {
+
+// The import of a file's text, decoded in place. The parsed file and the text are gone
+// before the items go into the document, so the import's peak is the text, its parse and
+// the staged items.
+int ImportXdfText(COrvelDoc& doc, std::string& text, const std::string& strPath,
+                  XdfImportReport& report) {
+    std::string why;
+    if (!DecodeXdfText(text, why)) return Refuse(report, strPath, why);
     XdfStagedItems staged;
-    MapXdfDefinition(def, doc, staged, report);
+    {
+        CXdfFile file;
+        if (!file.Parse(text, why)) return Refuse(report, strPath, why);
+        MapXdfFile(file, doc, staged, report);
+    }
+    std::string().swap(text);
     {
         CListsChange change(doc);
         AddAll(staged.params, &COrvelDoc::AddParam, doc, HINT_PARAM_ADDED);
@@ -78,17 +81,30 @@ int ImportXdfBytes(COrvelDoc& doc, std::span<const uint8_t> bytes, const std::st
     return XDF_IMPORTED;
 }
 
+} // namespace
+
+int ImportXdfBytes(COrvelDoc& doc, std::span<const uint8_t> bytes, const std::string& strPath,
+                   XdfImportReport& report) {
+    report = {};
+    if (doc.m_nCount < 1) {
+        report.strError = "No memory loaded";
+        return XDF_NO_IMAGE;
+    }
+    std::string text(bytes.begin(), bytes.end());
+    return ImportXdfText(doc, text, strPath, report);
+}
+
 int ImportXdf(COrvelDoc& doc, const std::string& strPath, XdfImportReport& report) {
     report = {};
     if (doc.m_nCount < 1) {
         report.strError = "No memory loaded";
         return XDF_NO_IMAGE;
     }
-    std::vector<uint8_t> bytes;
+    std::string text;
     std::string error;
-    if (!ReadWholeFile(strPath, bytes, kMaxXdfFileBytes, &error)) {
+    if (!ReadWholeFile(strPath, text, kMaxXdfFileBytes, &error)) {
         report.strError = "Unable to open XDF definition " + error;
         return XDF_CANNOT_OPEN;
     }
-    return ImportXdfBytes(doc, bytes, strPath, report);
+    return ImportXdfText(doc, text, strPath, report);
 }

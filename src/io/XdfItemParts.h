@@ -3,6 +3,7 @@
 #include "base/TokenFile.h"
 #include "io/XdfEquation.h"
 #include "io/XdfModel.h"
+#include "resources/MapRes.h"
 
 #include <optional>
 #include <string>
@@ -15,9 +16,9 @@ class CMemorySet;
 
 // The longest text a definition file reads back whole.
 constexpr size_t kMaxDefinitionText = CTokenFile::kMaxTextLength;
-// More rows or columns than this is no table of any image (a 2^31-cell table among them).
-constexpr long long kMaxAxisCount = 65536;
-constexpr long long kMaxCells = 1 << 24;
+// The most rows or columns and cells a map holds: a larger table is skipped, never cut.
+constexpr long long kMaxAxisCount = CMapRes::kMaxAxisCells;
+constexpr long long kMaxCells = CMapRes::kMaxCells;
 
 // An XDF address as an image offset (the header's base offset added or subtracted); none
 // when the arithmetic leaves 64 bits.

@@ -75,23 +75,36 @@ std::string Collapsed(const std::string& strText) {
 // The mapping of one definition: header, image and the report being written.
 class CMapper {
 public:
-    CMapper(const XdfDefinition& def, CMemorySet& mem, XdfStagedItems& staged,
+    CMapper(const XdfHeader& header, CMemorySet& mem, XdfStagedItems& staged,
             XdfImportReport& report)
-        : m_def(def), m_h(def.header), m_mem(mem), m_staged(staged), m_report(report) {}
+        : m_h(header), m_mem(mem), m_staged(staged), m_report(report) {}
 
-    void Run() {
+    // forEach(filter, fn) hands over the items: all of them held, or read one at a time.
+    void Run(const XdfItemSource& forEach) {
         CheckRegion();
         MapHeaderTexts();
+        // Where every checksum stores, for the checksums that only prepare a later one.
+        forEach(XdfItemFilter::Checksums, [this](const XdfItem& item, size_t i) {
+            m_checksumStores.push_back({i, item.strTitle, item.nStoreAddress, item.nDataSizeBits});
+        });
         // Functions first, so that a table can link its axes to them, whatever the order of
-        // the file; the lines of the report keep the file's order.
-        std::vector<std::vector<std::string>> lines(m_def.items.size());
-        for (size_t i = 0; i < m_def.items.size(); ++i)
-            if (m_def.items[i].kind == XdfKind::Function) MapItem(m_def.items[i], lines[i]);
-        for (size_t i = 0; i < m_def.items.size(); ++i)
-            if (m_def.items[i].kind != XdfKind::Function) MapItem(m_def.items[i], lines[i]);
-        for (auto& item : lines)
-            for (auto& line : item)
-                m_report.lines.push_back(std::move(line));
+        // the file; the lines of the report keep the file's order. Most items have none, so
+        // the lines are kept with their item's place rather than a list for every item.
+        std::vector<std::pair<size_t, std::string>> lines;
+        std::vector<std::string> itemLines;
+        auto map = [&](const XdfItem& item, size_t i) {
+            m_nItemIndex = i;
+            itemLines.clear();
+            MapItem(item, itemLines);
+            for (std::string& line : itemLines)
+                lines.emplace_back(i, std::move(line));
+        };
+        forEach(XdfItemFilter::Functions, map);
+        forEach(XdfItemFilter::AllButFunctions, map);
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& line : lines)
+            m_report.lines.push_back(std::move(line.second));
         if (m_nChangedTexts > 0)
             m_report.lines.push_back(
                 "changed " + std::to_string(m_nChangedTexts) +
@@ -141,6 +154,11 @@ private:
         m_pItem = &item;
         m_strTitle = item.strTitle;
         if (FitDefinitionText(m_strTitle)) ++m_nChangedTexts;
+        // A number that is none of its field leaves the item in doubt: it is skipped whole.
+        if (!m_h.strBadNumber.empty() || !item.strBadNumber.empty()) {
+            Skip(m_h.strBadNumber.empty() ? item.strBadNumber : "the header's " + m_h.strBadNumber);
+            return;
+        }
         switch (item.kind) {
         case XdfKind::Constant:
             MapConstant(item);
@@ -220,7 +238,7 @@ private:
         t.m_dScale = s.bExact ? s.dScale : 1.0;
         t.m_dOffset = s.bExact ? s.dOffset : 0.0;
         t.m_strFormat = AxisFormat(axis, m_h, s, nBytes);
-        if (s.bClamped) Notice("clamped a factor beyond single precision in");
+        if (s.bClamped) Notice("kept raw for a factor or offset beyond single precision:");
     }
     // The display range: the file's own where the view shows all the type's values inside
     // it (maps clamp to half a range beyond it), else the range the type covers.
@@ -298,8 +316,9 @@ private:
             Skip("no points");
             return;
         }
-        if (size > kMaxAxisCount) {
-            Skip(std::to_string(size) + " points are more than any image holds");
+        if (size > CFuncRes::kMaxPoints) {
+            Skip(std::to_string(size) + " points are more than a function holds (" +
+                 std::to_string(CFuncRes::kMaxPoints) + ")");
             return;
         }
         CFuncRes f(&m_mem);
@@ -358,7 +377,8 @@ private:
         const long long r = std::max(rows, 1LL), c = std::max(cols, 1LL);
         if (r > kMaxAxisCount || c > kMaxAxisCount || r * c > kMaxCells) {
             Skip("a table of " + std::to_string(r) + " x " + std::to_string(c) +
-                 " cells is larger than any image");
+                 " cells is larger than a map holds (" + std::to_string(kMaxAxisCount) +
+                 " per axis, " + std::to_string(kMaxCells) + " cells)");
             return;
         }
         const int e = block.element.nBytes;
@@ -443,7 +463,7 @@ private:
             Skip("its range ends before it begins");
             return;
         }
-        if (const XdfItem* pLater = LaterChecksumStoringInto(item, *store, bits)) {
+        if (const ChecksumStore* pLater = LaterChecksumStoringInto(item, *store, bits)) {
             Skip("it only prepares the bytes that checksum \"" + OneLine(pLater->strTitle) +
                  "\" stores after it");
             return;
@@ -481,17 +501,20 @@ private:
         ++m_report.nChecksums;
     }
 
-    // The first checksum entry after item in the file whose stored bytes (in the image)
-    // overlap item's, which start at image offset nStore.
-    const XdfItem* LaterChecksumStoringInto(const XdfItem& item, int nStore, long long bits) {
+    // Where a checksum item of the file stores its sum, and its place in the file.
+    struct ChecksumStore {
+        size_t nIndex;
+        std::string strTitle;
+        std::optional<long long> nStoreAddress;
+        std::optional<long long> nDataSizeBits;
+    };
+
+    // The first checksum entry after the item being mapped whose stored bytes (in the image)
+    // overlap its own, which start at image offset nStore.
+    const ChecksumStore* LaterChecksumStoringInto(const XdfItem&, int nStore, long long bits) {
         const long long first = nStore, last = first + bits / 8 - 1;
-        bool bAfter = false;
-        for (const XdfItem& other : m_def.items) {
-            if (&other == &item) {
-                bAfter = true;
-                continue;
-            }
-            if (!bAfter || other.kind != XdfKind::Checksum || !other.nStoreAddress) continue;
+        for (const ChecksumStore& other : m_checksumStores) {
+            if (other.nIndex <= m_nItemIndex || !other.nStoreAddress) continue;
             const long long otherBytes = other.nDataSizeBits.value_or(8) == 16 ? 2 : 1;
             const auto otherFirst = Offset(other.nStoreAddress, otherBytes - 1);
             if (otherFirst && first <= *otherFirst + otherBytes - 1 && *otherFirst <= last)
@@ -504,13 +527,14 @@ private:
         return ParseXdfInteger(s.c_str());
     }
 
-    const XdfDefinition& m_def;
     const XdfHeader& m_h;
     CMemorySet& m_mem;
     XdfStagedItems& m_staged;
     XdfImportReport& m_report;
     std::map<long long, std::string> m_categoryNames; // header index -> name
-    std::map<long long, std::string> m_funcIds;       // unique ID of an imported function -> its ID
+    std::vector<ChecksumStore> m_checksumStores;
+    size_t m_nItemIndex = 0;                    // the file position of the item being mapped
+    std::map<long long, std::string> m_funcIds; // unique ID of an imported function -> its ID
     std::vector<std::string>* m_pLines = nullptr;
     const XdfItem* m_pItem = nullptr;
     std::string m_strTitle;
@@ -521,5 +545,21 @@ private:
 
 void MapXdfDefinition(const XdfDefinition& def, CMemorySet& mem, XdfStagedItems& staged,
                       XdfImportReport& report) {
-    CMapper(def, mem, staged, report).Run();
+    CMapper(def.header, mem, staged, report)
+        .Run([&def](XdfItemFilter filter, const XdfItemVisit& fn) {
+            for (size_t i = 0; i < def.items.size(); ++i)
+                if (XdfFilterTakes(filter, def.items[i].kind)) fn(def.items[i], i);
+        });
+}
+
+void MapXdfFile(const CXdfFile& file, CMemorySet& mem, XdfStagedItems& staged,
+                XdfImportReport& report) {
+    staged.params.reserve(file.CountOf(XdfKind::Constant));
+    staged.maps.reserve(file.CountOf(XdfKind::Table));
+    staged.funcs.reserve(file.CountOf(XdfKind::Function));
+    staged.checksums.reserve(file.CountOf(XdfKind::Checksum));
+    CMapper(file.Header(), mem, staged, report)
+        .Run([&file](XdfItemFilter filter, const XdfItemVisit& fn) {
+            file.ForEachItem(filter, fn);
+        });
 }

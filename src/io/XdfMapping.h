@@ -2,6 +2,7 @@
 
 #include "io/XdfImport.h"
 #include "io/XdfModel.h"
+#include "io/XdfReader.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
@@ -29,3 +30,10 @@ struct XdfStagedItems {
 // report.
 void MapXdfDefinition(const XdfDefinition& def, CMemorySet& mem, XdfStagedItems& staged,
                       XdfImportReport& report);
+
+// The same over a parsed file, reading its items one at a time.
+void MapXdfFile(const CXdfFile& file, CMemorySet& mem, XdfStagedItems& staged,
+                XdfImportReport& report);
+
+using XdfItemVisit = std::function<void(const XdfItem&, size_t)>;
+using XdfItemSource = std::function<void(XdfItemFilter, const XdfItemVisit&)>;

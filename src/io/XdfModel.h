@@ -42,6 +42,7 @@ struct XdfAxis {
 };
 
 enum class XdfKind { Constant, Table, Function, Checksum, Flag, Patch };
+constexpr size_t kXdfKindCount = 6;
 
 struct XdfItem {
     XdfKind kind = XdfKind::Constant;
@@ -58,6 +59,9 @@ struct XdfItem {
     std::optional<long long> nDataSizeBits;
     std::optional<long long> nStoreAddress;
     std::optional<long long> nMethod;
+    // The first number of the item that is none of its field ("address '12abc' is not a
+    // number"); the item is skipped with it.
+    std::string strBadNumber;
 };
 
 struct XdfHeader {
@@ -74,6 +78,7 @@ struct XdfHeader {
     std::optional<bool> bDefaultLsbFirst;
     std::optional<bool> bDefaultFloat;
     std::optional<long long> nRegionSize;
+    std::string strBadNumber; // as an item's: no item is read against a header in doubt
 };
 
 struct XdfDefinition {

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -33,25 +34,119 @@ pugi::xml_attribute Attr(const pugi::xml_node& node, const char* pszName) {
     return {};
 }
 
+// A number field: what a report calls it and the values it can hold. Addresses and
+// identifiers are 32 bits unsigned; the base offset takes a sign; everything else is a
+// signed 32-bit count, size or code.
+struct NumberField {
+    const char* pszName;
+    const char* pszWord;
+    long long nMin, nMax;
+};
+constexpr long long kU32 = 0xFFFFFFFFLL;
+constexpr NumberField kNumberFields[] = {
+    {"mmedaddress", "address", 0, kU32},
+    {"mmedtypeflags", "type flags", 0, kU32},
+    {"mmedelementsizebits", "element size", 0, INT32_MAX},
+    {"mmedrowcount", "row count", 0, INT32_MAX},
+    {"mmedcolcount", "column count", 0, INT32_MAX},
+    {"uniqueid", "unique ID", 0, kU32},
+    {"offset", "base offset", -kU32, kU32},
+    {"datastart", "data start", 0, kU32},
+    {"dataend", "data end", 0, kU32},
+    {"storeaddress", "store address", 0, kU32},
+    {"size", "region size", 0, kU32},
+};
+
+NumberField FieldOf(const char* pszName) {
+    for (const NumberField& f : kNumberFields)
+        if (strcasecmp(f.pszName, pszName) == 0) return f;
+    return {pszName, pszName, INT32_MIN, INT32_MAX};
+}
+
+// Where the numbers of the item (or header) being read report the first one that is no
+// number of its field; the item is then skipped with that reason.
+thread_local std::string* t_pNumberError = nullptr;
+
+class CNumberErrorScope {
+public:
+    explicit CNumberErrorScope(std::string& strError) : m_pOuter(t_pNumberError) {
+        t_pNumberError = &strError;
+    }
+    ~CNumberErrorScope() { t_pNumberError = m_pOuter; }
+    CNumberErrorScope(const CNumberErrorScope&) = delete;
+    CNumberErrorScope& operator=(const CNumberErrorScope&) = delete;
+
+private:
+    std::string* m_pOuter;
+};
+
+void ReportBadNumber(const char* pszWord, const char* pszText, const char* pszWhat) {
+    if (!t_pNumberError || !t_pNumberError->empty()) return;
+    std::string text = pszText;
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    *t_pNumberError = std::string(pszWord) + " '" + text + "' " + pszWhat;
+}
+
+// A field's number; none when the text is blank (as if absent) or no number of the field,
+// which is reported.
+std::optional<long long> FieldNumber(const char* pszName, const char* pszText) {
+    const NumberField field = FieldOf(pszName);
+    long long n = 0;
+    switch (ParseXdfInteger(pszText, field.nMin, field.nMax, n)) {
+    case XdfNumber::Ok:
+        return n;
+    case XdfNumber::Blank:
+        return std::nullopt;
+    case XdfNumber::NotANumber:
+        ReportBadNumber(field.pszWord, pszText, "is not a number");
+        return std::nullopt;
+    case XdfNumber::OutOfRange:
+        ReportBadNumber(field.pszWord, pszText, "is out of range");
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::optional<long long> IntAttr(const pugi::xml_node& node, const char* pszName) {
     const pugi::xml_attribute a = Attr(node, pszName);
     if (!a) return std::nullopt;
-    return ParseXdfInteger(a.value());
+    return FieldNumber(pszName, a.value());
 }
 
 std::optional<long long> IntText(const pugi::xml_node& node, const char* pszName) {
     const pugi::xml_node c = Child(node, pszName);
     if (!c) return std::nullopt;
-    return ParseXdfInteger(c.child_value());
+    return FieldNumber(pszName, c.child_value());
+}
+
+bool IsBlankChar(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 std::optional<double> RealText(const pugi::xml_node& node, const char* pszName) {
     const pugi::xml_node c = Child(node, pszName);
     if (!c) return std::nullopt;
     const char* p = c.child_value();
+    while (IsBlankChar(*p))
+        ++p;
+    if (*p == '\0') return std::nullopt;
+    // Decimal only: strtod would also take hexadecimal, "inf" and "nan".
+    bool bDecimal = true;
+    for (const char* q = p; *q && bDecimal; ++q)
+        bDecimal = std::isdigit(static_cast<unsigned char>(*q)) || std::strchr("+-.eE", *q) ||
+                   IsBlankChar(*q);
     char* end = nullptr;
-    const double d = std::strtod(p, &end);
-    if (end == p || !std::isfinite(d)) return std::nullopt;
+    const double d = bDecimal ? std::strtod(p, &end) : 0.0;
+    while (end && IsBlankChar(*end))
+        ++end;
+    if (!bDecimal || end == p || *end != '\0') {
+        ReportBadNumber(pszName, c.child_value(), "is not a number");
+        return std::nullopt;
+    }
+    if (!std::isfinite(d)) {
+        ReportBadNumber(pszName, c.child_value(), "is out of range");
+        return std::nullopt;
+    }
     return d;
 }
 
@@ -158,6 +253,8 @@ void ReadHeader(const pugi::xml_node& node, XdfHeader& h) {
         if (NameIs(c, "CATEGORY"))
             if (const auto index = IntAttr(c, "index"))
                 h.categories.emplace_back(*index, Attr(c, "name").value());
+    // The numbers every item is read against: one in doubt puts every item in doubt.
+    CNumberErrorScope numbers(h.strBadNumber);
     if (const pugi::xml_node b = Child(node, "BASEOFFSET")) {
         h.nBaseOffset = IntAttr(b, "offset").value_or(0);
         h.bSubtract = FlagAttr(b, "subtract").value_or(false);
@@ -173,21 +270,24 @@ void ReadHeader(const pugi::xml_node& node, XdfHeader& h) {
     if (const pugi::xml_node r = Child(node, "REGION")) h.nRegionSize = IntAttr(r, "size");
 }
 
+// The item kind an element of XDFFORMAT is; none for every other element.
+std::optional<XdfKind> ItemKind(const pugi::xml_node& node) {
+    static constexpr std::pair<const char*, XdfKind> kKinds[] = {
+        {"XDFCONSTANT", XdfKind::Constant}, {"XDFTABLE", XdfKind::Table},
+        {"XDFFUNCTION", XdfKind::Function}, {"XDFCHECKSUM", XdfKind::Checksum},
+        {"XDFFLAG", XdfKind::Flag},         {"XDFPATCH", XdfKind::Patch},
+    };
+    if (node.type() != pugi::node_element) return std::nullopt;
+    for (const auto& [pszName, kind] : kKinds)
+        if (NameIs(node, pszName)) return kind;
+    return std::nullopt;
+}
+
 bool ReadItem(const pugi::xml_node& node, XdfItem& item) {
-    if (NameIs(node, "XDFCONSTANT"))
-        item.kind = XdfKind::Constant;
-    else if (NameIs(node, "XDFTABLE"))
-        item.kind = XdfKind::Table;
-    else if (NameIs(node, "XDFFUNCTION"))
-        item.kind = XdfKind::Function;
-    else if (NameIs(node, "XDFCHECKSUM"))
-        item.kind = XdfKind::Checksum;
-    else if (NameIs(node, "XDFFLAG"))
-        item.kind = XdfKind::Flag;
-    else if (NameIs(node, "XDFPATCH"))
-        item.kind = XdfKind::Patch;
-    else
-        return false;
+    const std::optional<XdfKind> kind = ItemKind(node);
+    if (!kind) return false;
+    item.kind = *kind;
+    CNumberErrorScope numbers(item.strBadNumber);
     item.strTitle = Child(node, "title").child_value();
     item.strDescription = Child(node, "description").child_value();
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
@@ -231,32 +331,61 @@ size_t LineOf(const std::string& text, ptrdiff_t nOffset) {
 
 } // namespace
 
-std::optional<long long> ParseXdfInteger(const char* pszText) {
-    const char* p = pszText;
-    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+XdfNumber ParseXdfInteger(std::string_view text, long long nMin, long long nMax,
+                          long long& nValue) {
+    size_t p = 0, end = text.size();
+    while (p < end && IsBlankChar(text[p]))
         ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+') negative = *p++ == '-';
-    int base = 10;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    while (end > p && IsBlankChar(text[end - 1]))
+        --end;
+    if (p == end) return XdfNumber::Blank;
+    bool bNegative = false;
+    if (text[p] == '-' || text[p] == '+') bNegative = text[p++] == '-';
+    unsigned base = 10;
+    if (end - p > 2 && text[p] == '0' && (text[p + 1] == 'x' || text[p + 1] == 'X')) {
         base = 16;
         p += 2;
     }
-    if (!std::isxdigit(static_cast<unsigned char>(*p))) return std::nullopt;
-    if (base == 10 && !std::isdigit(static_cast<unsigned char>(*p))) return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long v = std::strtoull(p, &end, base);
-    const unsigned long long kMax = static_cast<unsigned long long>(LLONG_MAX);
-    if (errno == ERANGE || v > kMax) v = kMax;
-    const long long n = static_cast<long long>(v);
-    return negative ? -n : n;
+    if (p == end) return XdfNumber::NotANumber;
+    // Every character a digit of the base; the magnitude kept exact up to 2^64.
+    unsigned long long nMagnitude = 0;
+    bool bOverflow = false;
+    for (; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(text[p]);
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && std::isxdigit(c))
+            digit = static_cast<unsigned>(std::tolower(c) - 'a' + 10);
+        else
+            return XdfNumber::NotANumber;
+        if (nMagnitude > (ULLONG_MAX - digit) / base) bOverflow = true;
+        if (!bOverflow) nMagnitude = nMagnitude * base + digit;
+    }
+    if (bOverflow || nMagnitude > static_cast<unsigned long long>(LLONG_MAX))
+        return XdfNumber::OutOfRange;
+    const long long n =
+        bNegative ? -static_cast<long long>(nMagnitude) : static_cast<long long>(nMagnitude);
+    if (n < nMin || n > nMax) return XdfNumber::OutOfRange;
+    nValue = n;
+    return XdfNumber::Ok;
 }
 
-bool ReadXdfDefinition(std::string& strText, XdfDefinition& def, std::string& strError) {
-    pugi::xml_document doc;
+std::optional<long long> ParseXdfInteger(const char* pszText) {
+    long long n = 0;
+    if (ParseXdfInteger(pszText, LLONG_MIN, LLONG_MAX, n) != XdfNumber::Ok) return std::nullopt;
+    return n;
+}
+
+CXdfFile::CXdfFile() : m_pDoc(std::make_unique<pugi::xml_document>()) {}
+CXdfFile::~CXdfFile() = default;
+
+bool CXdfFile::Parse(std::string& strText, std::string& strError) {
+    pugi::xml_document& doc = *m_pDoc;
+    // Element texts kept in their elements: no node of their own for each of them.
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
-        strText.data(), strText.size(), pugi::parse_default, pugi::encoding_utf8);
+        strText.data(), strText.size(), pugi::parse_default | pugi::parse_embed_pcdata,
+        pugi::encoding_utf8);
     if (!parsed) {
         strError = std::string("not well-formed XML at line ") +
                    std::to_string(LineOf(strText, parsed.offset)) + " (" + parsed.description() +
@@ -267,25 +396,54 @@ bool ReadXdfDefinition(std::string& strText, XdfDefinition& def, std::string& st
         strError = "elements nest deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
     }
-    pugi::xml_node root;
+    m_root = {};
     for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
         if (n.type() == pugi::node_element && NameIs(n, "XDFFORMAT")) {
-            root = n;
+            m_root = n;
             break;
         }
-    if (!root) {
+    if (!m_root) {
         strError = "not an XDF definition (no XDFFORMAT element)";
         return false;
     }
-    def = {};
-    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element) continue;
-        if (NameIs(n, "XDFHEADER")) {
-            ReadHeader(n, def.header);
-            continue;
-        }
-        XdfItem item;
-        if (ReadItem(n, item)) def.items.push_back(std::move(item));
+    m_header = {};
+    m_nCounts.fill(0);
+    for (pugi::xml_node n = m_root.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_element && NameIs(n, "XDFHEADER")) ReadHeader(n, m_header);
+        if (const auto kind = ItemKind(n)) ++m_nCounts[static_cast<size_t>(*kind)];
     }
+    return true;
+}
+
+size_t CXdfFile::ItemCount() const {
+    size_t n = 0;
+    for (size_t count : m_nCounts)
+        n += count;
+    return n;
+}
+
+void CXdfFile::ForEachItem(XdfItemFilter filter,
+                           const std::function<void(const XdfItem&, size_t)>& fn) const {
+    size_t nIndex = 0;
+    for (pugi::xml_node n = m_root.first_child(); n; n = n.next_sibling()) {
+        const auto kind = ItemKind(n);
+        if (!kind) continue;
+        if (XdfFilterTakes(filter, *kind)) {
+            XdfItem item;
+            ReadItem(n, item);
+            fn(item, nIndex);
+        }
+        ++nIndex;
+    }
+}
+
+bool ReadXdfDefinition(std::string& strText, XdfDefinition& def, std::string& strError) {
+    CXdfFile file;
+    if (!file.Parse(strText, strError)) return false;
+    def = {};
+    def.header = file.Header();
+    def.items.reserve(file.ItemCount());
+    file.ForEachItem(XdfItemFilter::All,
+                     [&def](const XdfItem& item, size_t) { def.items.push_back(item); });
     return true;
 }

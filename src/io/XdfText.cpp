@@ -120,12 +120,48 @@ bool IsBlank(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The length of a character reference to U+0000 at p ("&#0;", "&#x00;"), 0 for any other.
+size_t NulReferenceLength(const std::string& s, size_t p) {
+    size_t q = p + 2;
+    const bool bHex = q < s.size() && (s[q] == 'x' || s[q] == 'X');
+    if (bHex) ++q;
+    const size_t digits = q;
+    while (q < s.size() && s[q] == '0')
+        ++q;
+    return q > digits && q < s.size() && s[q] == ';' ? q + 1 - p : 0;
+}
+
+// A reference to U+0000 would end a text there (the parser's texts end at a zero byte): it
+// becomes a blank, as every other control character of a text does. In place.
+void BlankNulReferences(std::string& s) {
+    size_t p = s.find("&#");
+    if (p == std::string::npos) return;
+    size_t out = p;
+    while (p < s.size()) {
+        const size_t len = s.compare(p, 2, "&#") == 0 ? NulReferenceLength(s, p) : 0;
+        if (len > 0) {
+            s[out++] = ' ';
+            p += len;
+        } else {
+            s[out++] = s[p++];
+        }
+    }
+    s.resize(out);
+}
+
 } // namespace
 
 bool DecodeXdfText(std::span<const uint8_t> bytes, std::string& strText, std::string& strError) {
-    strText.clear();
+    strText.assign(bytes.begin(), bytes.end());
+    return DecodeXdfText(strText, strError);
+}
+
+bool DecodeXdfText(std::string& strText, std::string& strError) {
+    // UTF-8 (the common case) stays where it is: no second copy of a large file.
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(strText.data()),
+                                         strText.size());
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-        strText.assign(bytes.begin() + 3, bytes.end());
+        strText.erase(0, 3);
     } else if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
         strText = FromUtf16(bytes.subspan(2), false);
     } else if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
@@ -134,8 +170,6 @@ bool DecodeXdfText(std::span<const uint8_t> bytes, std::string& strText, std::st
         strText = FromUtf16(bytes, false);
     } else if (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] == '<') {
         strText = FromUtf16(bytes, true);
-    } else {
-        strText.assign(bytes.begin(), bytes.end());
     }
     size_t first = 0;
     while (first < strText.size() && IsBlank(static_cast<unsigned char>(strText[first])))
@@ -153,5 +187,6 @@ bool DecodeXdfText(std::span<const uint8_t> bytes, std::string& strText, std::st
         return false;
     }
     if (!IsValidUtf8(strText)) strText = RepairUtf8(strText);
+    BlankNulReferences(strText);
     return true;
 }

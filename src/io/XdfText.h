@@ -10,3 +10,5 @@
 // that write these files do. A file that is empty or holds binary data (an encoded XDF
 // definition, an image) is refused: false, with the reason in strError.
 bool DecodeXdfText(std::span<const uint8_t> bytes, std::string& strText, std::string& strError);
+// The same on the file's bytes held in strText, decoded where they are.
+bool DecodeXdfText(std::string& strText, std::string& strError);

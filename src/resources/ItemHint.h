@@ -1,6 +1,8 @@
 #pragma once
 
-#include "resources/Resource.h"
+#include "resources/ResourceKind.h"
+
+class CResource;
 
 // The object of an item's added, changed or about-to-go hint is the item, sent as its
 // CResource* (CResource::SendHint, COrvelDoc); these read it back.
@@ -11,6 +13,7 @@ inline CResource* HintItem(int nHint, void* pObject) {
     return KindOfHint(nHint, kind) ? static_cast<CResource*>(pObject) : nullptr;
 }
 // The same as its own kind T (CMapRes and so on); none when the hint is about another kind.
+// T's header must be included where it is used.
 template <typename T> T* HintItemAs(int nHint, void* pObject) {
     return dynamic_cast<T*>(HintItem(nHint, pObject));
 }

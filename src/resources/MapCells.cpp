@@ -34,6 +34,25 @@ Block ClipBlock(const CMapRes& map, int nC0, int nC1, int nR0, int nR1) {
             std::min(nR1, map.ShownRows() - 1)};
 }
 
+std::string Size(int nCols, int nRows) {
+    return std::to_string(nCols) + (nCols == 1 ? " column" : " columns") + " x " +
+           std::to_string(nRows) + (nRows == 1 ? " row" : " rows");
+}
+
+// A block of nCols x nRows meant for the cells from (nC0, nR0) on: refused as a whole when
+// it reaches past the map's edge, never cut to fit.
+bool RefuseOversized(const CMapRes& map, int nC0, int nR0, int nCols, int nRows, ValueWrite& out) {
+    const int nRoomCols = map.ShownCols() - nC0, nRoomRows = map.ShownRows() - nR0;
+    if (nCols <= nRoomCols && nRows <= nRoomRows) return false;
+    out.nResult = kValueRefused;
+    out.refusal.m_strItem = RefusalName(map);
+    out.refusal.m_strReason = "The block of " + Size(nCols, nRows) + " does not fit \"" +
+                              out.refusal.m_strItem + "\" from column " + std::to_string(nC0 + 1) +
+                              ", row " + std::to_string(nR0 + 1) + ": there is room for " +
+                              Size(nRoomCols, nRoomRows) + ". Nothing was written.";
+    return true;
+}
+
 } // namespace
 
 // A count below 1, or a step of 0 on an axis of more than one cell, leaves nothing that
@@ -148,6 +167,8 @@ ValueWrite CMapRes::WriteValues(int nC0, int nR0, const std::vector<double>& val
     const int nHeight = static_cast<int>((values.size() + nWidth - 1) / nWidth);
     const Block b = ClipBlock(*this, nC0, nC0 + nWidth - 1, nR0, nR0 + nHeight - 1);
     if (b.Empty() || nC0 < 0 || nR0 < 0) return {};
+    ValueWrite refused;
+    if (RefuseOversized(*this, nC0, nR0, nWidth, nHeight, refused)) return refused;
     CBlockConversion block(*this);
     ForEachCell(b, [&](int c, int r) {
         const size_t i = static_cast<size_t>(c - nC0) + static_cast<size_t>(r - nR0) * nWidth;
@@ -175,11 +196,13 @@ int CMapRes::CopyBlock(int nC0, int nC1, int nR0, int nR1, int nSlot) const {
 ValueWrite CMapRes::PasteBlock(int nC0, int nC1, int nR0, int nR1) {
     Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
     const ValueClipboard& clip = ValueClipboard::Instance();
+    if (b.Empty() || clip.IsEmpty()) return {};
+    ValueWrite refused;
+    if (RefuseOversized(*this, b.c0, b.r0, clip.Columns(), clip.Rows(), refused)) return refused;
     // Only cells the clipboard has a value for are written: a smaller clipboard never
     // fills the rest of the block with zeros.
     b.c1 = std::min(b.c1, b.c0 + clip.Columns() - 1);
     b.r1 = std::min(b.r1, b.r0 + clip.Rows() - 1);
-    if (b.Empty()) return {};
     CBlockConversion block(*this);
     ForEachCell(b, [&](int c, int r) {
         block.AddRaw(Scaling(), m_strFormat, clip.Get(c - b.c0, r - b.r0), Cell(c, r));
@@ -231,6 +254,58 @@ ValueWrite CMapRes::BlendBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs&
         block.Add(Scaling(), m_strFormat, sum / total, Cell(c, r));
     });
     if (block.Ok() && request.bCopyBefore) CopyBlock(b.c0, b.c1, b.r0, b.r1, 0);
+    WriteBlock(b, block);
+    return block.Outcome();
+}
+
+ValueWrite CMapRes::InterpolateBlock(int nC0, int nC1, int nR0, int nR1, Interpolation how) {
+    const Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
+    if (b.Empty()) return {};
+    auto eng = [&](int c, int r) { return EngOf(ReadRaw(CellAddress(c, r), 0)); };
+    // Position of i within [i0, i1] as 0..1; 0 when the span is a single cell.
+    auto share = [](int i, int i0, int i1) {
+        return i1 > i0 ? static_cast<double>(i - i0) / (i1 - i0) : 0.0;
+    };
+    auto mix = [](double a, double z, double t) { return a + (z - a) * t; };
+    const double topLeft = eng(b.c0, b.r0), topRight = eng(b.c1, b.r0);
+    const double bottomLeft = eng(b.c0, b.r1), bottomRight = eng(b.c1, b.r1);
+    CBlockConversion block(*this);
+    ForEachCell(b, [&](int c, int r) {
+        const double tc = share(c, b.c0, b.c1), tr = share(r, b.r0, b.r1);
+        double value = 0.0;
+        switch (how) {
+        case Interpolation::kRows:
+            value = b.c1 > b.c0 ? mix(eng(b.c0, r), eng(b.c1, r), tc) : eng(c, r);
+            break;
+        case Interpolation::kColumns:
+            value = b.r1 > b.r0 ? mix(eng(c, b.r0), eng(c, b.r1), tr) : eng(c, r);
+            break;
+        case Interpolation::kCorners:
+            value = mix(mix(topLeft, topRight, tc), mix(bottomLeft, bottomRight, tc), tr);
+            break;
+        }
+        block.Add(Scaling(), m_strFormat, value, Cell(c, r));
+    });
+    WriteBlock(b, block);
+    return block.Outcome();
+}
+
+ValueWrite CMapRes::SmoothBlock(int nC0, int nC1, int nR0, int nR1) {
+    const Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
+    if (b.Empty()) return {};
+    const int nCols = ShownCols(), nRows = ShownRows();
+    // Every mean is taken before anything is written, so no cell sees a smoothed neighbour.
+    CBlockConversion block(*this);
+    ForEachCell(b, [&](int c, int r) {
+        double sum = 0.0;
+        int n = 0;
+        for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, nRows - 1); ++rr)
+            for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, nCols - 1); ++cc) {
+                sum += EngOf(ReadRaw(CellAddress(cc, rr), 0));
+                ++n;
+            }
+        block.Add(Scaling(), m_strFormat, sum / n, Cell(c, r));
+    });
     WriteBlock(b, block);
     return block.Outcome();
 }

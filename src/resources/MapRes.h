@@ -76,6 +76,16 @@ public:
     // Blend dialog 176: the weighted mean of the memories' engineering values; result 0
     // done, 1 cancelled (also when every weight is 0).
     ValueWrite BlendBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs);
+    // How Interpolate fills a block: each row between its first and last cell, each column
+    // between its top and bottom cell, or every cell bilinearly from the four corners.
+    enum class Interpolation { kRows, kColumns, kCorners };
+    // Linear fill of the block from its edges, in engineering values of memory 1; result 0
+    // done, kValueRefused. A block one cell wide along the chosen direction keeps its values.
+    ValueWrite InterpolateBlock(int nC0, int nC1, int nR0, int nR1, Interpolation how);
+    // Each cell of the block becomes the mean of the 3 x 3 cells around it (equal weights),
+    // taken from the values before the command; neighbours outside the block but on the map
+    // count, places off the map do not. Result 0 done, kValueRefused.
+    ValueWrite SmoothBlock(int nC0, int nC1, int nR0, int nR1);
     // Moves every raw value of the block by nDelta, stopping at the type's limits.
     void StepBlock(int nC0, int nC1, int nR0, int nR1, long long nDelta);
     void FlipCols();

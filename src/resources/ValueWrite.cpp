@@ -44,6 +44,7 @@ void CValueRefusal::Add(const RefusedValue& value) {
 }
 
 std::string CValueRefusal::Text(int nIndexBase) const {
+    if (!m_strReason.empty()) return m_strReason;
     if (m_named.empty()) return "";
     const std::string item = "\"" + m_strItem + "\"";
     for (const RefusedValue& v : m_named)

@@ -28,7 +28,7 @@ public:
     static constexpr size_t kNamed = 3;
 
     void Add(const RefusedValue& value);
-    bool Empty() const { return m_nCount == 0; }
+    bool Empty() const { return m_nCount == 0 && m_strReason.empty(); }
     size_t Count() const { return m_nCount; }
     const std::vector<RefusedValue>& Named() const { return m_named; }
     // The one message: item, places, values asked for, the range that can be stored.
@@ -37,6 +37,9 @@ public:
     std::string Text(int nIndexBase = 1) const;
 
     std::string m_strItem; // the item's name, or its ID when it has none
+    // A whole command refused for a reason other than its values (a block too large for
+    // the place it goes to); Text() gives it as it stands.
+    std::string m_strReason;
 
 private:
     std::vector<RefusedValue> m_named;

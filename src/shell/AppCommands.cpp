@@ -112,6 +112,7 @@ bool COrvelApp::HandlesCommand(int nId) const {
     switch (nId) {
     case Cmd::kFileNew:
     case Cmd::kFileOpen:
+    case Cmd::kFileSaveAll:
     case Cmd::kFilePrintSetup:
     case Cmd::kFilePrint:
     case Cmd::kFilePrintPreview:
@@ -137,6 +138,9 @@ bool COrvelApp::IsCommandEnabled(int nId) const {
     if (nId >= Cmd::kFileMruFirst && nId < Cmd::kFileMruFirst + Cmd::kFileMruCount)
         return nId - Cmd::kFileMruFirst < m_recent.size();
     switch (nId) {
+    case Cmd::kFileSaveAll:
+        return std::any_of(m_projects.begin(), m_projects.end(),
+                           [](const auto& p) { return p->Commands().CanSave(); });
     case Cmd::kFilePrint:
     case Cmd::kFilePrintPreview: {
         const CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
@@ -186,6 +190,9 @@ void COrvelApp::ExecuteCommand(int nId) {
         break;
     case Cmd::kFileOpen:
         if (const auto path = FileDialogs().AskOpenFile(kProjectFilter)) OpenProject(*path);
+        break;
+    case Cmd::kFileSaveAll:
+        SaveAllProjects();
         break;
     case Cmd::kFilePrintSetup: {
         QPageSetupDialog dialog(&Printer(), m_pMainFrame.get());

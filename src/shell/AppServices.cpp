@@ -1,7 +1,7 @@
 #include "shell/AppServices.h"
 
+#include "shell/AppHost.h"
 #include "shell/MainFrame.h"
-#include "shell/OrvelApp.h"
 #include "shell/ViewWindowOpener.h"
 #include "views/common/DisplaySettings.h"
 #include "views/common/FileDialogs.h"
@@ -12,7 +12,7 @@
 #include <QStatusBar>
 
 CAppServices::CAppServices(const CDisplaySettings& settings, CViewWindowOpener& opener,
-                           COrvelApp& app)
+                           CViewCommandHost& app)
     : m_settings(settings), m_opener(opener), m_app(app),
       m_pQtFileDialogs(std::make_unique<CQtFileDialogs>()),
       m_pValueDialogs(std::make_unique<CQtValueDialogs>()),

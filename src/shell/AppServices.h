@@ -9,7 +9,7 @@ class CFileDialogs;
 class CMainFrame;
 class CQtDefinitionDialogs;
 class CQtValueDialogs;
-class COrvelApp;
+class CViewCommandHost;
 class CViewWindowOpener;
 struct CDisplaySettings;
 
@@ -19,7 +19,8 @@ struct CDisplaySettings;
 // and the busy cursor. Installed as the views' services for its lifetime.
 class CAppServices : public CViewServices {
 public:
-    CAppServices(const CDisplaySettings& settings, CViewWindowOpener& opener, COrvelApp& app);
+    CAppServices(const CDisplaySettings& settings, CViewWindowOpener& opener,
+                 CViewCommandHost& app);
     ~CAppServices() override;
 
     // The main window whose status panes show the texts; none before it exists.
@@ -46,7 +47,7 @@ public:
 private:
     const CDisplaySettings& m_settings;
     CViewWindowOpener& m_opener;
-    COrvelApp& m_app;
+    CViewCommandHost& m_app;
     CMainFrame* m_pMainFrame = nullptr;
     CPromptRouter m_prompts;
     std::unique_ptr<CFileDialogs> m_pQtFileDialogs;

@@ -2,12 +2,16 @@
 
 #include "document/OrvelDoc.h"
 #include "shell/Artwork.h"
-#include "shell/Project.h"
+#include "shell/FrameOwner.h"
 #include "views/common/ViewBase.h"
 
 #include <QCloseEvent>
 
-CChildFrame::CChildFrame(CProject& project, int nKindId, CViewBase* pView)
+CProject& CChildFrame::Project() const {
+    return m_project.OwningProject();
+}
+
+CChildFrame::CChildFrame(CFrameOwner& project, int nKindId, CViewBase* pView)
     : m_project(project), m_nKindId(nKindId), m_pView(pView) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(ProgramIcon());
@@ -42,7 +46,7 @@ void CChildFrame::closeEvent(QCloseEvent* pEvent) {
 
 void CChildFrame::RefreshCaption() {
     QString strCaption = m_project.Title();
-    if (m_project.Doc().IsModified()) strCaption += '*';
+    if (m_project.IsModified()) strCaption += '*';
     if (!m_strSuffix.isEmpty()) strCaption += " - " + m_strSuffix;
     setWindowTitle(strCaption);
 }

@@ -2,6 +2,7 @@
 
 #include <QMdiSubWindow>
 
+class CFrameOwner;
 class CProject;
 class CViewBase;
 
@@ -10,13 +11,13 @@ class CViewBase;
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
-    CChildFrame(CProject& project, int nKindId, CViewBase* pView);
+    CChildFrame(CFrameOwner& project, int nKindId, CViewBase* pView);
     // Destroys the view first, so it leaves its document while the document still exists,
     // then lets the project know one window fewer is open.
     ~CChildFrame() override;
 
     CViewBase* View() const { return m_pView; }
-    CProject& Project() const { return m_project; }
+    CProject& Project() const;
     int KindId() const { return m_nKindId; }
     QString CaptionSuffix() const { return m_strSuffix; }
     void SetCaptionSuffix(const QString& strSuffix);
@@ -30,7 +31,7 @@ protected:
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
-    CProject& m_project;
+    CFrameOwner& m_project;
     int m_nKindId;
     CViewBase* m_pView;
     QString m_strSuffix;

@@ -1,14 +1,14 @@
 #include "shell/DocCommands.h"
 
+#include "base/PreviousCopy.h"
 #include "base/UserPrompts.h"
 #include "document/Differences.h"
 #include "document/OrvelDoc.h"
 #include "io/TextExport.h"
 #include "io/TunerImport.h"
 #include "io/XdfImport.h"
+#include "shell/AppHost.h"
 #include "shell/AsmExportDialog.h"
-#include "shell/OrvelApp.h"
-#include "shell/Project.h"
 #include "views/common/CommandIds.h"
 #include "views/common/FileDialogs.h"
 #include "views/common/ViewServices.h"
@@ -29,6 +29,16 @@ bool IsLevel(int nId) {
 }
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
+}
+// A path that names an existing file: it is saved to without asking. Anything else (no
+// path, a relative name such as the emulator image's "Kestrom.bin", a file that is not
+// there yet) is asked for with the save dialog, preset with that path.
+bool HasFile(const std::string& strPath) {
+    const QFileInfo info(Q(strPath));
+    return !strPath.empty() && info.isAbsolute() && info.isFile();
+}
+QString Native(const QString& strPath) {
+    return QDir::toNativeSeparators(strPath);
 }
 } // namespace
 
@@ -67,19 +77,24 @@ bool CDocCommands::HandlesCommand(int nId) const {
 }
 
 bool CDocCommands::IsCommandEnabled(int nId) const {
-    const COrvelDoc& doc = m_project.Doc();
+    const COrvelDoc& doc = m_doc;
     switch (nId) {
     case Cmd::kLoadMemory:
         return doc.m_nCount < CMemorySet::kMaxImages;
-    case Cmd::kSaveMemory:
+    case Cmd::kFileSave:
+        return CanSave();
+    case Cmd::kSaveMemory: // to its file: when it differs from it or has none
+        return doc.m_nCount > 0 && (doc.IsMemoryModified() || !HasFile(doc.m_Image[0].m_strPath));
+    case Cmd::kSaveMemoryAs:
         return doc.m_nCount > 0;
+    case Cmd::kSaveResDef:
+        return HasDefinition() && (doc.IsDefinitionModified() || !HasFile(doc.m_strResDefPath));
+    case Cmd::kSaveResDefAs:
+        return HasDefinition();
     case Cmd::kLoadResDef:
     case Cmd::kImportTuner:
     case Cmd::kImportXdf:
         return doc.CanLoadResDef();
-    case Cmd::kSaveMemoryAs:
-    case Cmd::kSaveResDefAs:
-        return false; // they have no action of their own
     case Cmd::kCorrectChecksums:
         return doc.m_nCount > 0 && !doc.m_Checksums.empty();
     case Cmd::kNextDifference:
@@ -95,7 +110,7 @@ bool CDocCommands::IsCommandEnabled(int nId) const {
 }
 
 bool CDocCommands::IsCommandChecked(int nId) const {
-    return IsLevel(nId) && m_project.Doc().m_nLevel == nId - Cmd::kLevelBasic;
+    return IsLevel(nId) && m_doc.m_nLevel == nId - Cmd::kLevelBasic;
 }
 
 bool CDocCommands::IsCommandRadio(int nId) const {
@@ -103,7 +118,7 @@ bool CDocCommands::IsCommandRadio(int nId) const {
 }
 
 QString CDocCommands::CommandText(int nId) const {
-    const CChangeJournal& journal = m_project.Doc().Journal();
+    const CChangeJournal& journal = m_doc.Journal();
     // A step's name is shown as it is: an ampersand in it is no mnemonic.
     auto with = [](const char* pszVerb, const std::string& strStep, const char* pszKey) {
         QString strName = Q(strStep);
@@ -118,7 +133,7 @@ QString CDocCommands::CommandText(int nId) const {
 // "Next Difference" / "Previous Difference": the next row of the shared comparison, shown
 // in its item's window (or the hex view); a message when nothing differs.
 void CDocCommands::StepDifference(int nDelta) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     CDifferences& diff = doc.Differences();
     if (!diff.IsComparable() && doc.m_nCount > 1) diff.SetReferenceSlot(1);
     const std::optional<DifferenceRow> row = diff.StepCurrent(nDelta);
@@ -132,7 +147,7 @@ void CDocCommands::StepDifference(int nDelta) {
 }
 
 void CDocCommands::ExecuteCommand(int nId) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     if (IsLevel(nId)) {
         doc.SetLevel(nId - Cmd::kLevelBasic);
         return;
@@ -142,7 +157,7 @@ void CDocCommands::ExecuteCommand(int nId) {
         m_app.CloseProject(m_project);
         break;
     case Cmd::kFileSave:
-        m_app.SaveProject(m_project, false);
+        SaveChanges();
         break;
     case Cmd::kFileSaveAs:
         m_app.SaveProject(m_project, true);
@@ -151,13 +166,15 @@ void CDocCommands::ExecuteCommand(int nId) {
         LoadMemory();
         break;
     case Cmd::kSaveMemory:
-        SaveMemory();
+    case Cmd::kSaveMemoryAs:
+        SaveOnePart(true, nId == Cmd::kSaveMemoryAs);
         break;
     case Cmd::kLoadResDef:
         LoadResDef();
         break;
     case Cmd::kSaveResDef:
-        SaveResDef();
+    case Cmd::kSaveResDefAs:
+        SaveOnePart(false, nId == Cmd::kSaveResDefAs);
         break;
     case Cmd::kExportCsv:
     case Cmd::kExportAsm:
@@ -235,57 +252,127 @@ bool CDocCommands::LoadMemory() {
 }
 
 bool CDocCommands::LoadMemoryFrom(const QString& strPath) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     doc.m_strLastError.clear();
     if (doc.LoadMemory(strPath.toStdString()) == LOAD_MEMORY_DONE) return true;
     ReportLoadFailure("the memory image", strPath.toStdString(), doc.m_strLastError);
     return false;
 }
 
-void CDocCommands::SaveMemory() {
-    COrvelDoc& doc = m_project.Doc();
-    const auto path =
-        m_app.FileDialogs().AskSaveFile(kBinaryFilter, Q(doc.m_Image[0].m_strPath), "bin");
-    if (path) SaveMemoryTo(*path);
-}
-
 bool CDocCommands::SaveMemoryTo(const QString& strPath) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
+    std::string strWhy;
+    if (!m_app.PreviousCopies().KeepBeforeSave(strPath.toStdString(), &strWhy)) {
+        ReportFailure("the memory image", strPath.toStdString(), strWhy);
+        return false;
+    }
     if (doc.SaveMemory(strPath.toStdString()) == SAVE_MEMORY_DONE) return true;
     ReportFailure("the memory image", strPath.toStdString(), doc.m_strLastError);
     return false;
 }
 
 bool CDocCommands::SaveResDefTo(const QString& strPath) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
+    std::string strWhy;
+    if (!m_app.PreviousCopies().KeepBeforeSave(strPath.toStdString(), &strWhy)) {
+        ReportFailure("the resource definition", strPath.toStdString(), strWhy);
+        return false;
+    }
     if (doc.SaveResDef(strPath.toStdString()) == RESDEF_DONE) return true;
     ReportFailure("the resource definition", strPath.toStdString(), doc.m_strLastError);
     return false;
 }
 
-namespace {
-// Where a file is saved without asking: a path that names an existing file. Anything else
-// (no path, a relative name such as the emulator image's "Kestrom.bin", a file that is not
-// there yet) is asked for with the save dialog, preset with that path.
-std::optional<QString> SavePath(COrvelApp& app, const std::string& strPath, const char* pszFilter,
-                                const char* pszExt) {
-    const QFileInfo info(Q(strPath));
-    if (!strPath.empty() && info.isAbsolute() && info.isFile()) return Q(strPath);
-    return app.FileDialogs().AskSaveFile(pszFilter, Q(strPath), pszExt);
+bool CDocCommands::HasDefinition() const {
+    const COrvelDoc& doc = m_doc;
+    if (!doc.m_strResDefPath.empty()) return true;
+    for (int i = 0; i < kResourceKindCount; ++i)
+        if (doc.ItemCount(static_cast<ResourceKind>(i)) > 0) return true;
+    return false;
 }
-} // namespace
 
-bool CDocCommands::SaveChanges() {
-    COrvelDoc& doc = m_project.Doc();
+bool CDocCommands::CanSave() const {
+    const COrvelDoc& doc = m_doc;
+    return doc.IsModified() || m_app.IsProjectFileStale(m_project);
+}
+
+QStringList CDocCommands::UnsavedParts() const {
+    const COrvelDoc& doc = m_doc;
+    QStringList parts;
+    bool bNewName = false; // a file asked for changes what the project file says
     if (doc.IsMemoryModified()) {
-        const auto path = SavePath(m_app, doc.m_Image[0].m_strPath, kBinaryFilter, "bin");
-        if (!path || !SaveMemoryTo(*path)) return false;
+        const std::string& strPath = doc.m_Image[0].m_strPath;
+        bNewName |= !HasFile(strPath);
+        parts << (HasFile(strPath) ? QFileInfo(Q(strPath)).fileName() + " (memory 1)"
+                                   : QString("a new memory image"));
     }
     if (doc.IsDefinitionModified()) {
-        const auto path = SavePath(m_app, doc.m_strResDefPath, kResDefFilter, "rdt");
-        if (!path || !SaveResDefTo(*path)) return false;
+        bNewName |= !HasFile(doc.m_strResDefPath);
+        parts << (HasFile(doc.m_strResDefPath)
+                      ? QFileInfo(Q(doc.m_strResDefPath)).fileName() + " (definition)"
+                      : QString("a new definition"));
     }
+    if (!m_app.ProjectPath(m_project).isEmpty() &&
+        (bNewName || m_app.IsProjectFileStale(m_project)))
+        parts << QFileInfo(m_app.ProjectPath(m_project)).fileName() + " (project)";
+    return parts;
+}
+
+QString CDocCommands::JoinNames(const QStringList& names) {
+    if (names.size() < 2) return names.value(0);
+    return names.mid(0, names.size() - 1).join(", ") + " and " + names.back();
+}
+
+bool CDocCommands::SaveMemoryPart(bool bAsk, QStringList& written) {
+    const std::string& strPath = m_doc.m_Image[0].m_strPath;
+    const auto path = bAsk || !HasFile(strPath)
+                          ? m_app.FileDialogs().AskSaveFile(kBinaryFilter, Q(strPath), "bin")
+                          : std::optional<QString>(Q(strPath));
+    if (!path || !SaveMemoryTo(*path)) return false;
+    written << Native(*path) + " (memory 1)";
     return true;
+}
+
+bool CDocCommands::SaveResDefPart(bool bAsk, QStringList& written) {
+    const std::string& strPath = m_doc.m_strResDefPath;
+    const auto path = bAsk || !HasFile(strPath)
+                          ? m_app.FileDialogs().AskSaveFile(kResDefFilter, Q(strPath), "rdt")
+                          : std::optional<QString>(Q(strPath));
+    if (!path || !SaveResDefTo(*path)) return false;
+    written << Native(*path) + " (definition)";
+    return true;
+}
+
+bool CDocCommands::SaveProjectFilePart(QStringList& written) {
+    COrvelDoc& doc = m_doc;
+    const QString strPath = m_app.ProjectPath(m_project);
+    if (doc.StoreProject(strPath.toStdString()) != PROJECT_DONE) {
+        ReportFailure("the project", strPath.toStdString(), doc.m_strLastError);
+        return false;
+    }
+    m_app.NoteProjectFileSaved(m_project);
+    written << Native(strPath) + " (project)";
+    return true;
+}
+
+bool CDocCommands::SaveChanges(QStringList* pWritten) {
+    COrvelDoc& doc = m_doc;
+    QStringList written;
+    bool bDone = true;
+    if (doc.IsMemoryModified()) bDone = SaveMemoryPart(false, written);
+    if (bDone && doc.IsDefinitionModified()) bDone = SaveResDefPart(false, written);
+    if (bDone && m_app.IsProjectFileStale(m_project)) bDone = SaveProjectFilePart(written);
+    if (pWritten)
+        *pWritten += written;
+    else if (!written.isEmpty())
+        m_app.ShowStatusMessage("Saved " + JoinNames(written));
+    return bDone;
+}
+
+void CDocCommands::SaveOnePart(bool bMemory, bool bAsk) {
+    QStringList written;
+    if (bMemory ? SaveMemoryPart(bAsk, written) : SaveResDefPart(bAsk, written))
+        m_app.ShowStatusMessage("Saved " + JoinNames(written));
 }
 
 void CDocCommands::LoadResDef() {
@@ -293,17 +380,11 @@ void CDocCommands::LoadResDef() {
 }
 
 bool CDocCommands::LoadResDefFrom(const QString& strPath) {
-    COrvelDoc& doc = m_project.Doc();
+    COrvelDoc& doc = m_doc;
     doc.m_strLastError.clear();
     if (doc.LoadResDef(strPath.toStdString()) == RESDEF_DONE) return true;
     ReportLoadFailure("the resource definition", strPath.toStdString(), doc.m_strLastError);
     return false;
-}
-
-void CDocCommands::SaveResDef() {
-    COrvelDoc& doc = m_project.Doc();
-    const auto path = m_app.FileDialogs().AskSaveFile(kResDefFilter, Q(doc.m_strResDefPath), "rdt");
-    if (path) SaveResDefTo(*path);
 }
 
 void CDocCommands::Export(int nId) {
@@ -327,15 +408,14 @@ void CDocCommands::Export(int nId) {
     if (!path) return;
     CBusyCursor busy;
     // The exporter reports a file it cannot write, with the reason, through the prompts.
-    if (ExportDocument(m_project.Doc(), path->toStdString(), kind.nFormat, settings) == EXPORT_DONE)
-        m_app.Services().ShowStatusMessage(
-            QString("Exported to %1").arg(QDir::toNativeSeparators(*path)));
+    if (ExportDocument(m_doc, path->toStdString(), kind.nFormat, settings) == EXPORT_DONE)
+        m_app.ShowStatusMessage(QString("Exported to %1").arg(QDir::toNativeSeparators(*path)));
 }
 
 void CDocCommands::ImportTuner() {
     if (const auto path = m_app.FileDialogs().AskOpenFile(kTunerFilter)) {
         CBusyCursor busy;
-        ImportTunerConfig(m_project.Doc(), path->toStdString());
+        ImportTunerConfig(m_doc, path->toStdString());
     }
 }
 
@@ -350,7 +430,7 @@ bool CDocCommands::ImportXdfFrom(const QString& strPath) {
     int nResult;
     {
         CBusyCursor busy;
-        nResult = ImportXdf(m_project.Doc(), strPath.toStdString(), report);
+        nResult = ImportXdf(m_doc, strPath.toStdString(), report);
     }
     m_app.Prompts().ShowMessage(nResult == XDF_IMPORTED ? report.MessageText() : report.strError);
     return nResult == XDF_IMPORTED;

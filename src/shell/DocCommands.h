@@ -2,10 +2,13 @@
 
 #include "views/common/CommandTarget.h"
 
+#include <QStringList>
+
 #include <string>
 
-class COrvelApp;
+class COrvelDoc;
 class CProject;
+class CProjectHost;
 
 // The document's commands for one project: project file, memory, definition file,
 // exports, tuner import, list-wide operations, the level and "Update Checksums". File
@@ -13,7 +16,9 @@ class CProject;
 // with the system's reason and the old file stays as it was.
 class CDocCommands : public CCommandTarget {
 public:
-    CDocCommands(COrvelApp& app, CProject& project) : m_app(app), m_project(project) {}
+    // The commands of the project's document doc.
+    CDocCommands(CProjectHost& app, CProject& project, COrvelDoc& doc)
+        : m_app(app), m_project(project), m_doc(doc) {}
 
     bool HandlesCommand(int nId) const override;
     bool IsCommandEnabled(int nId) const override;
@@ -23,10 +28,19 @@ public:
     QString CommandText(int nId) const override;
     void ExecuteCommand(int nId) override;
 
-    // Saves what differs from its file: memory 1 and / or the definition, each to its own
-    // path, asking for a name where there is no file yet. False when a save failed (it was
-    // reported) or a name was not given.
-    bool SaveChanges();
+    // File › Save: writes what differs from its file, memory 1 and the definition each to
+    // its own file (asking for a name where there is none yet), then the project file when
+    // the project has one and it no longer says what the project holds. Each file written
+    // is added to *pWritten, or named in the status bar when pWritten is null. False when
+    // a save failed (it was reported) or a name was not given: what follows is not written.
+    bool SaveChanges(QStringList* pWritten = nullptr);
+    // Something differs from its file: what Save would write.
+    bool CanSave() const;
+    // What Save would write, as the close question names it: "TUNE.bin (memory 1)",
+    // "a new definition", "TUNE.tvp (project)".
+    QStringList UnsavedParts() const;
+    // "A", "A and B", "A, B and C".
+    static QString JoinNames(const QStringList& names);
 
     // Loading as the File menu does, from a named file (or, for LoadMemory, one asked
     // for); a failure is reported. False when nothing was loaded.
@@ -37,11 +51,17 @@ public:
     bool ImportXdfFrom(const QString& strPath);
 
 private:
+    bool HasDefinition() const;
+    // Saves memory 1 / the definition to its file, or to a name asked for (bAsk, or no file
+    // yet); the file written is added to written.
+    bool SaveMemoryPart(bool bAsk, QStringList& written);
+    bool SaveResDefPart(bool bAsk, QStringList& written);
+    bool SaveProjectFilePart(QStringList& written);
+    void SaveOnePart(bool bMemory, bool bAsk);
+    // Each keeps the file's previous content first (the session's first save over it).
     bool SaveMemoryTo(const QString& strPath);
     bool SaveResDefTo(const QString& strPath);
-    void SaveMemory();
     void LoadResDef();
-    void SaveResDef();
     void Export(int nId);
     void ImportTuner();
     void ImportXdfDefinition();
@@ -50,6 +70,7 @@ private:
     void ReportLoadFailure(const char* pszWhat, const std::string& strPath,
                            const std::string& strWhy);
 
-    COrvelApp& m_app;
-    CProject& m_project;
+    CProjectHost& m_app;
+    CProject& m_project; // only passed back to the application
+    COrvelDoc& m_doc;
 };

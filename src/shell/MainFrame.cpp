@@ -1,12 +1,15 @@
 #include "shell/MainFrame.h"
 
 #include "base/SettingsStore.h"
+#include "shell/AppHost.h"
 #include "shell/Artwork.h"
 #include "shell/ChildFrame.h"
-#include "shell/OrvelApp.h"
 #include "views/common/CommandIds.h"
+#include "views/common/CommandTarget.h"
+#include "views/common/MenuTable.h"
 #include "views/common/ViewBase.h"
 #include "views/common/ViewEvents.h"
+#include "views/common/ViewKind.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -32,7 +35,7 @@ void AddKeys(KeyMap& keys, const CKeyTable& table) {
 }
 } // namespace
 
-CMainFrame::CMainFrame(COrvelApp& app) : m_app(app), m_pWorkspace(new QMdiArea(this)) {
+CMainFrame::CMainFrame(CMainFrameHost& app) : m_app(app), m_pWorkspace(new QMdiArea(this)) {
     setWindowTitle("Tarvelo");
     setWindowIcon(ProgramIcon());
     setCentralWidget(m_pWorkspace);
@@ -78,11 +81,11 @@ void CMainFrame::BuildToolBar() {
         int nId;
         const char* pszTip;
     };
-    const Button buttons[] = {{Cmd::kFileNew, "New project"},   {Cmd::kFileOpen, "Open project"},
-                              {Cmd::kFileSave, "Save project"}, {0, nullptr},
-                              {Cmd::kEditCut, "Cut"},           {Cmd::kEditCopy, "Copy"},
-                              {Cmd::kEditPaste, "Paste"},       {0, nullptr},
-                              {Cmd::kFilePrint, "Print"},       {Cmd::kAppAbout, "About"},
+    const Button buttons[] = {{Cmd::kFileNew, "New project"}, {Cmd::kFileOpen, "Open project"},
+                              {Cmd::kFileSave, "Save"},       {0, nullptr},
+                              {Cmd::kEditCut, "Cut"},         {Cmd::kEditCopy, "Copy"},
+                              {Cmd::kEditPaste, "Paste"},     {0, nullptr},
+                              {Cmd::kFilePrint, "Print"},     {Cmd::kAppAbout, "About"},
                               {Cmd::kContextHelp, "Help"}};
     for (const Button& b : buttons) {
         if (!b.nId) {

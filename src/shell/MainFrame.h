@@ -5,7 +5,7 @@
 #include <map>
 
 class CChildFrame;
-class COrvelApp;
+class CMainFrameHost;
 class CSettingsStore;
 class QAction;
 class QActionGroup;
@@ -21,7 +21,7 @@ struct CMenuItem;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(COrvelApp& app);
+    explicit CMainFrame(CMainFrameHost& app);
     ~CMainFrame() override;
 
     QMdiArea* Workspace() const { return m_pWorkspace; }
@@ -71,7 +71,7 @@ private:
     void FillWindowList(QMenu* pMenu);
     void OnActivated(QMdiSubWindow* pWindow);
 
-    COrvelApp& m_app;
+    CMainFrameHost& m_app;
     QMdiArea* m_pWorkspace;
     QToolBar* m_pToolBar = nullptr;
     QLabel* m_pCursorPane = nullptr;

@@ -205,6 +205,10 @@ CProject* COrvelApp::AddProject(std::unique_ptr<COrvelDoc> pDoc, const QString& 
     return m_projects.back().get();
 }
 
+void COrvelApp::ShowStatusMessage(const QString& strText) {
+    m_services.ShowStatusMessage(strText);
+}
+
 CProject* COrvelApp::NewProject() {
     CProject* pProject =
         AddProject(MakeDocument(), QString("project%1").arg(m_nNextProjectNumber++));
@@ -239,6 +243,7 @@ CProject* COrvelApp::OpenProject(const QString& strPath) {
     }
     CProject* pProject = AddProject(std::move(pDoc), QFileInfo(strAbsolute).fileName());
     pProject->SetPath(strAbsolute);
+    pProject->NoteProjectFileSaved();
     AddRecentProject(strAbsolute);
     if (!OpenViewWindow(*pProject, ViewKindId::kOverview)) {
         ProjectWindowsClosed(pProject);
@@ -264,7 +269,32 @@ bool COrvelApp::SaveProject(CProject& project, bool bAskName) {
         return false;
     }
     project.SetPath(strPath);
+    project.NoteProjectFileSaved();
     AddRecentProject(strPath);
+    Services().ShowStatusMessage(
+        QString("Saved %1 (project)").arg(QDir::toNativeSeparators(strPath)));
+    return true;
+}
+
+QString COrvelApp::ProjectPath(const CProject& project) const {
+    return project.Path();
+}
+
+bool COrvelApp::IsProjectFileStale(const CProject& project) const {
+    return project.IsProjectFileStale();
+}
+
+void COrvelApp::NoteProjectFileSaved(CProject& project) {
+    project.NoteProjectFileSaved();
+}
+
+bool COrvelApp::SaveAllProjects() {
+    QStringList written;
+    for (const auto& pProject : m_projects)
+        if (pProject->Commands().CanSave() && !pProject->Commands().SaveChanges(&written))
+            return false;
+    if (!written.isEmpty())
+        Services().ShowStatusMessage("Saved " + CDocCommands::JoinNames(written));
     return true;
 }
 

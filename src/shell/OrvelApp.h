@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/PreviousCopy.h"
+#include "shell/AppHost.h"
 #include "shell/AppServices.h"
 #include "shell/ViewWindowOpener.h"
 #include "views/common/CommandTarget.h"
@@ -26,7 +28,12 @@ class CViewBase;
 // registry of view kinds, the main window, the open projects, and the commands that belong
 // to no project. The views' services and the documents' view opener are objects of their
 // own that it owns (CAppServices, CViewWindowOpener).
-class COrvelApp : public QObject, public CCommandTarget {
+class COrvelApp : public QObject,
+                  public CCommandTarget,
+                  public CMainFrameHost,
+                  public CProjectHost,
+                  public CWindowHost,
+                  public CViewCommandHost {
     Q_OBJECT
 public:
     // The file dialogs' filter of project files.
@@ -45,10 +52,10 @@ public:
     // no project; the settings are only read, never written back.
     void InitWithoutWindow();
     // Closes every project and writes the display settings back.
-    void ExitInstance();
+    void ExitInstance() override;
 
-    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
-    CViewRegistry& Registry() { return m_registry; }
+    CMainFrame* MainFrame() const override { return m_pMainFrame.get(); }
+    CViewRegistry& Registry() override { return m_registry; }
     CSettingsStore& Settings();
     const std::vector<std::unique_ptr<CProject>>& Projects() const { return m_projects; }
 
@@ -58,27 +65,36 @@ public:
     void SetPromptTarget(CUserPrompts* pTarget) { m_services.SetPromptTarget(pTarget); }
     void SetFileDialogs(CFileDialogs* pDialogs) { m_services.SetFileDialogs(pDialogs); }
     void SetDefinitionDialogs(DefinitionDialogs* p) { m_services.SetDefinitionDialogs(p); }
-    CUserPrompts& Prompts() { return m_services.Prompts(); }
-    CFileDialogs& FileDialogs() { return m_services.FileDialogsFor(); }
+    CUserPrompts& Prompts() override { return m_services.Prompts(); }
+    CFileDialogs& FileDialogs() override { return m_services.FileDialogsFor(); }
+    void ShowStatusMessage(const QString& strText) override;
 
     // --- Projects ------------------------------------------------------------------------
-    CProject* NewProject();                        // "&New Project": project1, project2, ...
-    CProject* OpenProject(const QString& strPath); // nullptr when it could not be opened
-    bool SaveProject(CProject& project, bool bAskName);
+    CProject* NewProject() override; // "&New Project": project1, project2, ...
+    CProject* OpenProject(const QString& strPath) override; // nullptr when it could not be opened
+    bool SaveProject(CProject& project, bool bAskName) override;
+    // "Save &All": File › Save for every open project, in order; stops at the first that
+    // fails or is cancelled (false).
+    bool SaveAllProjects();
+    // The copies of files as they were before this session first saved over them.
+    CPreviousCopies& PreviousCopies() override { return m_previousCopies; }
+    bool IsProjectFileStale(const CProject& project) const override;
+    void NoteProjectFileSaved(CProject& project) override;
+    QString ProjectPath(const CProject& project) const override;
     // Asks whether to save the project's changes first; Cancel keeps it open.
-    void CloseProject(CProject& project);
+    void CloseProject(CProject& project) override;
     // Before quitting: every modified project is asked about once, in order. False as soon
     // as one answer keeps its project open (Cancel, or a save that failed): the quit stops
     // and nothing closes.
-    bool ConfirmQuit();
+    bool ConfirmQuit() override;
     CProject* ActiveProject() const;
-    CProject* ProjectOf(const COrvelDoc& doc) const;
+    CProject* ProjectOf(const COrvelDoc& doc) const override;
     // A new child window of the kind on the project, with its first update.
-    CChildFrame* OpenViewWindow(CProject& project, int nKindId);
+    CChildFrame* OpenViewWindow(CProject& project, int nKindId) override;
     // Called by a project when its last window has gone: the project ends.
-    void ProjectWindowsClosed(CProject* pProject);
+    void ProjectWindowsClosed(CProject* pProject) override;
 
-    QStringList RecentProjects() const { return m_recent; }
+    QStringList RecentProjects() const override { return m_recent; }
     void AddRecentProject(const QString& strPath);
 
     // --- Options -------------------------------------------------------------------------
@@ -98,19 +114,19 @@ public:
     static int PrintView(CViewBase& view, QPrinter& printer);
 
     // Asks the command states again once control returns to the event loop.
-    void ScheduleCommandUpdate();
-    void RefreshTitle();
+    void ScheduleCommandUpdate() override;
+    void RefreshTitle() override;
 
     // --- Command routing -----------------------------------------------------------------
     // The target for a command: the active view, then its project, then the application.
-    CCommandTarget* RouteCommand(int nId) const;
+    CCommandTarget* RouteCommand(int nId) const override;
     bool IsEnabled(int nId) const;
     // Carries out the command when it is handled and enabled, as one step of the history;
     // false otherwise.
-    bool Execute(int nId);
+    bool Execute(int nId) override;
     // The same for a key a view received itself (a window outside the main window): the
     // command goes to that view, its step to the view's project.
-    bool Execute(CViewBase& view, int nId);
+    bool Execute(CViewBase& view, int nId) override;
 
     // CCommandTarget: the application's own commands.
     bool HandlesCommand(int nId) const override;
@@ -139,6 +155,7 @@ private:
     std::unique_ptr<QPrinter> m_pPrinter;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::unique_ptr<CProject>> m_projects;
+    CPreviousCopies m_previousCopies;
     QStringList m_recent;
     int m_nNextProjectNumber = 1;
     bool m_bUpdateScheduled = false;

@@ -1,9 +1,9 @@
 #include "shell/Project.h"
 
 #include "document/OrvelDoc.h"
+#include "shell/AppHost.h"
 #include "shell/ChildFrame.h"
 #include "shell/DocCommands.h"
-#include "shell/OrvelApp.h"
 
 #include "base/UserPrompts.h"
 
@@ -12,9 +12,9 @@
 
 #include <algorithm>
 
-CProject::CProject(COrvelApp& app, std::unique_ptr<COrvelDoc> pDoc, const QString& strTitle)
+CProject::CProject(CProjectHost& app, std::unique_ptr<COrvelDoc> pDoc, const QString& strTitle)
     : m_app(app), m_pDoc(std::move(pDoc)), m_strTitle(strTitle) {
-    m_pCommands = std::make_unique<CDocCommands>(app, *this);
+    m_pCommands = std::make_unique<CDocCommands>(app, *this, *m_pDoc);
     m_pDoc->AttachView(this);
     m_bShownModified = m_pDoc->IsModified();
     m_pDoc->SetChangeListener([this] {
@@ -54,15 +54,29 @@ void CProject::RefreshCaptions() {
     m_app.RefreshTitle();
 }
 
+bool CProject::IsModified() const {
+    return m_pDoc->IsModified();
+}
+
 int CProject::OpenFrameCount() const {
     return static_cast<int>(std::count_if(m_frames.begin(), m_frames.end(),
                                           [](const CChildFrame* p) { return !p->IsClosing(); }));
 }
 
+void CProject::NoteProjectFileSaved() {
+    m_savedProjectFile = m_pDoc->ProjectFileBytes();
+}
+
+bool CProject::IsProjectFileStale() const {
+    return !m_strPath.isEmpty() && m_pDoc->ProjectFileBytes() != m_savedProjectFile;
+}
+
 bool CProject::ConfirmClose() {
     if (m_bCloseConfirmed || !m_pDoc->IsModified()) return true;
-    const QString strName = m_strPath.isEmpty() ? m_strTitle : QDir::toNativeSeparators(m_strPath);
-    switch (m_app.Prompts().AskYesNoCancel("Save changes to " + strName.toStdString() + "?")) {
+    const QString strQuestion = "Save changes to " +
+                                CDocCommands::JoinNames(m_pCommands->UnsavedParts()) +
+                                " before closing?";
+    switch (m_app.Prompts().AskSaveDiscardCancel(strQuestion.toStdString())) {
     case PromptAnswer::Yes:
         if (!m_pCommands->SaveChanges()) return false; // reported; the project stays open
         break;

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "base/DocView.h"
+#include "shell/FrameOwner.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
-class COrvelApp;
+class CProjectHost;
 class COrvelDoc;
 class CChildFrame;
 class CDocCommands;
@@ -18,41 +20,51 @@ class CDocCommands;
 //
 // It also watches the document's hints and its history, so the command states follow
 // changes made from any window and the captions mark a modified project with "*".
-class CProject : public CDocView {
+class CProject : public CDocView, public CFrameOwner {
 public:
-    CProject(COrvelApp& app, std::unique_ptr<COrvelDoc> pDoc, const QString& strTitle);
+    CProject(CProjectHost& app, std::unique_ptr<COrvelDoc> pDoc, const QString& strTitle);
     ~CProject() override;
 
     COrvelDoc& Doc() const { return *m_pDoc; }
     CDocCommands& Commands() const { return *m_pCommands; }
-    QString Title() const { return m_strTitle; }
+    QString Title() const override { return m_strTitle; }
     QString Path() const { return m_strPath; }
     // Takes the project-file path; the title becomes its file name.
     void SetPath(const QString& strPath);
 
     const std::vector<CChildFrame*>& Frames() const { return m_frames; }
-    void AddFrame(CChildFrame* pFrame);
-    void RemoveFrame(CChildFrame* pFrame);
+    CProject& OwningProject() override { return *this; }
+    void AddFrame(CChildFrame* pFrame) override;
+    void RemoveFrame(CChildFrame* pFrame) override;
     void RefreshCaptions();
     // Frames not yet on their way out.
-    int OpenFrameCount() const;
+    int OpenFrameCount() const override;
+    bool IsModified() const override;
+
+    // The project file as last opened or saved (what the document would write then); the
+    // project file differs from it when the project has one and the document would now
+    // write something else (an image loaded or saved under a new name).
+    void NoteProjectFileSaved();
+    bool IsProjectFileStale() const;
 
     // Before the project closes: when memory 1 or the definition differ from their files,
-    // asks "Save changes to PATH?" once. Yes saves them (false when a save fails or no name
-    // is given), No discards, Cancel keeps the project open (false). Once answered, later
-    // calls return true until SetCloseConfirmed(false).
-    bool ConfirmClose();
+    // asks "Save changes to TUNE.bin (memory 1) and TUNE.rdt (definition) before closing?"
+    // once. Save writes what was named (false when a save fails or no name is given),
+    // Discard drops the changes, Cancel keeps the project open (false). Once answered,
+    // later calls return true until SetCloseConfirmed(false).
+    bool ConfirmClose() override;
     void SetCloseConfirmed(bool bConfirmed) { m_bCloseConfirmed = bConfirmed; }
 
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
 
 private:
-    COrvelApp& m_app;
+    CProjectHost& m_app;
     std::unique_ptr<COrvelDoc> m_pDoc;
     std::unique_ptr<CDocCommands> m_pCommands;
     QString m_strTitle;
     QString m_strPath;
     std::vector<CChildFrame*> m_frames;
+    std::vector<uint8_t> m_savedProjectFile;
     bool m_bShownModified = false;
     bool m_bCloseConfirmed = false;
 };

@@ -65,6 +65,19 @@ PromptAnswer CQtPrompts::AskYesNoCancel(const std::string& strText) {
     }
 }
 
+PromptAnswer CQtPrompts::AskSaveDiscardCancel(const std::string& strText) {
+    switch (QMessageBox::question(Owner(), Caption(), QString::fromStdString(strText),
+                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                  QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return PromptAnswer::Yes;
+    case QMessageBox::Discard:
+        return PromptAnswer::No;
+    default:
+        return PromptAnswer::Cancel;
+    }
+}
+
 void CPromptRouter::ShowMessage(const std::string& strText) {
     CCursorSuspension suspension;
     Target().ShowMessage(strText);
@@ -83,4 +96,9 @@ bool CPromptRouter::AskYesNo(const std::string& strText) {
 PromptAnswer CPromptRouter::AskYesNoCancel(const std::string& strText) {
     CCursorSuspension suspension;
     return Target().AskYesNoCancel(strText);
+}
+
+PromptAnswer CPromptRouter::AskSaveDiscardCancel(const std::string& strText) {
+    CCursorSuspension suspension;
+    return Target().AskSaveDiscardCancel(strText);
 }

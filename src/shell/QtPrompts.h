@@ -14,6 +14,8 @@ public:
     bool AskYesNo(const std::string& strText) override;
     // Yes as the default: the answer that keeps the work.
     PromptAnswer AskYesNoCancel(const std::string& strText) override;
+    // Save, Discard and Cancel buttons; Save as the default.
+    PromptAnswer AskSaveDiscardCancel(const std::string& strText) override;
 };
 
 // The prompts every project and view of the program uses. It forwards to the message
@@ -26,6 +28,7 @@ public:
     bool AskOkCancel(const std::string& strText) override;
     bool AskYesNo(const std::string& strText) override;
     PromptAnswer AskYesNoCancel(const std::string& strText) override;
+    PromptAnswer AskSaveDiscardCancel(const std::string& strText) override;
 
 private:
     CUserPrompts& Target() { return m_pTarget ? *m_pTarget : m_boxes; }

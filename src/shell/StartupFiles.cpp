@@ -1,9 +1,8 @@
 #include "shell/StartupFiles.h"
 
 #include "document/OrvelDoc.h"
-#include "shell/AppServices.h"
+#include "shell/AppHost.h"
 #include "shell/DocCommands.h"
-#include "shell/OrvelApp.h"
 #include "shell/Project.h"
 
 #include <QDir>
@@ -26,7 +25,7 @@ bool IsDefinition(const QString& strPath) {
     return HasSuffix(strPath, "rdt") || HasSuffix(strPath, "xdf");
 }
 
-void OpenLooseFiles(COrvelApp& app, const CLooseFiles& files) {
+void OpenLooseFiles(CWindowHost& app, const CLooseFiles& files) {
     CProject* pProject = app.NewProject();
     if (!pProject) return;
     CDocCommands& commands = pProject->Commands();
@@ -34,7 +33,7 @@ void OpenLooseFiles(COrvelApp& app, const CLooseFiles& files) {
         commands.LoadMemoryFrom(strImage);
     if (files.definition.isEmpty()) return;
     if (pProject->Doc().m_nCount < 1) {
-        app.Services().ShowStatusMessage(
+        app.ShowStatusMessage(
             QString("Load the memory image for %1")
                 .arg(QDir::toNativeSeparators(QFileInfo(files.definition).fileName())));
         if (!commands.LoadMemory()) return;
@@ -47,7 +46,7 @@ void OpenLooseFiles(COrvelApp& app, const CLooseFiles& files) {
 
 } // namespace
 
-bool OpenStartupFiles(COrvelApp& app, const QStringList& files) {
+bool OpenStartupFiles(CWindowHost& app, const QStringList& files) {
     std::vector<CLooseFiles> loose(1);
     bool bOpened = true;
     for (const QString& strFile : files) {

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-class COrvelApp;
+class CWindowHost;
 
 // The files named on the desktop program's command line, as a file manager hands them
 // over. A project (.tvp) opens as "&Open Project..." opens it. The other files open in a
@@ -11,4 +11,4 @@ class COrvelApp;
 // definition opens in a new project of its own. A definition with no image asks for the
 // image first, as the File menu needs one loaded. Failures are reported as the menus
 // report them. False when a named project could not be opened.
-bool OpenStartupFiles(COrvelApp& app, const QStringList& files);
+bool OpenStartupFiles(CWindowHost& app, const QStringList& files);

@@ -2,9 +2,9 @@
 
 #include "document/Differences.h"
 #include "document/OrvelDoc.h"
+#include "shell/AppHost.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
-#include "shell/OrvelApp.h"
 #include "shell/Project.h"
 #include "views/common/CommandIds.h"
 #include "views/common/ViewBase.h"

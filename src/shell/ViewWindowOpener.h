@@ -2,7 +2,7 @@
 
 #include "base/ViewOpener.h"
 
-class COrvelApp;
+class CWindowHost;
 class COrvelDoc;
 struct DifferenceRow;
 
@@ -11,7 +11,7 @@ struct DifferenceRow;
 // document it makes and serves the views' OpenView through it.
 class CViewWindowOpener : public CViewOpener {
 public:
-    explicit CViewWindowOpener(COrvelApp& app) : m_app(app) {}
+    explicit CViewWindowOpener(CWindowHost& app) : m_app(app) {}
     // CViewOpener: the document asks for a kind of view.
     void OpenView(COrvelDoc& doc, ViewKind kind) override;
     // A kind by its resource number (ViewKindId); false when the kind is unknown or the
@@ -23,5 +23,5 @@ public:
     void ShowDifference(COrvelDoc& doc, const DifferenceRow& row);
 
 private:
-    COrvelApp& m_app;
+    CWindowHost& m_app;
 };

@@ -86,6 +86,30 @@ TEST(ChangeJournal, ScaleOfAWordMapUndoneAndRedoneByteForByte) {
     EXPECT_EQ(f.Work(), before);
 }
 
+TEST(ChangeJournal, InterpolateAndSmoothAreOneStepEach) {
+    using Tool = std::function<ValueWrite(CMapRes&)>;
+    const std::pair<const char*, Tool> tools[] = {
+        {"Interpolate",
+         [](CMapRes& m) {
+             return m.InterpolateBlock(0, 15, 0, 15, CMapRes::Interpolation::kCorners);
+         }},
+        {"Smooth", [](CMapRes& m) { return m.SmoothBlock(0, 15, 0, 15); }},
+    };
+    for (const auto& [name, run] : tools) {
+        JournalFixture f;
+        CMapRes* m = AddWordMap(f.doc, 0x100, 16, 16);
+        const Bytes before = f.Work();
+        {
+            CChangeStep step(f.doc, name);
+            ASSERT_EQ(run(*m).nResult, 0) << name;
+        }
+        EXPECT_NE(f.Work(), before) << name;
+        EXPECT_EQ(f.Journal().UndoCount(), 1u) << name;
+        ASSERT_TRUE(f.doc.Undo());
+        EXPECT_EQ(f.Work(), before) << name;
+    }
+}
+
 TEST(ChangeJournal, ADragIsOneStepAndNestedScopesMerge) {
     JournalFixture f;
     const Bytes before = f.Work();

@@ -44,6 +44,34 @@ TEST(ResDefFile, ResultCodes) {
     EXPECT_EQ(f.doc.m_strResDefPath, path);
 }
 
+// Without a single section, a file that is no text is no definition: refused, nothing read.
+// A binary file that does hold sections, and a text without any, read as before.
+TEST(ResDefFile, BinaryFileWithoutSectionsIsNotADefinition) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string content;
+        int nResult;
+        size_t nParams;
+    } cases[] = {
+        {"VERSION \"x\"\0\x01\x02\xFF"s, RESDEF_NOT_DEFINITION, 0},
+        {std::string(64, '\0'), RESDEF_NOT_DEFINITION, 0},
+        {"BEGIN PARAM \"p\"\nEND\n\0\0"s, RESDEF_DONE, 1},
+        {"VERSION \"1\"\nsome words, no section\n", RESDEF_DONE, 0},
+    };
+    for (const Case& c : cases) {
+        RdtFixture f;
+        const std::string path = f.dir.Write("in.rdt", c.content);
+        EXPECT_EQ(f.doc.LoadResDef(path), c.nResult) << c.content;
+        EXPECT_EQ(f.doc.m_Params.size(), c.nParams) << c.content;
+        if (c.nResult == RESDEF_NOT_DEFINITION) {
+            EXPECT_EQ(f.doc.m_strLastError, path + ": not a definition file");
+            EXPECT_TRUE(f.doc.m_strResDefPath.empty());
+            EXPECT_TRUE(f.doc.m_strVersion.empty());
+            EXPECT_TRUE(f.view.entries.empty());
+        }
+    }
+}
+
 TEST(ResDefFile, HintSequenceOfLoading) {
     RdtFixture f;
     HintRecorder follower; // a view that follows changes of many items

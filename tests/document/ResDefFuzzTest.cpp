@@ -86,7 +86,9 @@ std::string KeywordSoup(std::mt19937& rng, int nLines) {
 struct FuzzFixture : DocFixture {
     FuzzFixture() { AddImage(0x400); }
     void LoadAndUse(const std::string& text) {
-        ASSERT_EQ(doc.LoadResDef(dir.Write("f.rdt", text)), 0);
+        // Random bytes without a section are refused as no definition, and change nothing.
+        const int nResult = doc.LoadResDef(dir.Write("f.rdt", text));
+        ASSERT_TRUE(nResult == RESDEF_DONE || nResult == RESDEF_NOT_DEFINITION) << nResult;
         ExerciseDocument(doc);
         ASSERT_EQ(doc.SaveResDef(dir.Path("out.rdt")), 0);
     }

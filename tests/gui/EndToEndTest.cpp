@@ -55,7 +55,10 @@ private slots:
             app.SetPromptTarget(&m_prompts);
             app.SetFileDialogs(&m_files);
             QVERIFY(app.InitInstance({}));
-            m_files.m_answers = {kImage, kDefinition, strProject};
+            // A copy of the definition: closing saves the commands' changes over it.
+            const QString strDefinition = QString::fromStdString(
+                dir.Write("kid2.rdt", TempDir::Read(kDefinition.toStdString())));
+            m_files.m_answers = {kImage, strDefinition, strProject};
             QVERIFY(app.Execute(Cmd::kLoadMemory));
             QCOMPARE(m_files.m_filters.value(0),
                      QString("Binary Files (*.bin)|*.bin|All Files (*.*)|*.*||"));
@@ -63,7 +66,7 @@ private slots:
             QCOMPARE(m_files.m_filters.value(1),
                      QString("Resource Definition Files (*.rdt)|*.rdt|All Files (*.*)|*.*||"));
             QVERIFY(!app.IsEnabled(Cmd::kLoadResDef));
-            QVERIFY(app.Execute(Cmd::kFileSave)); // never saved: asks for a name
+            QVERIFY(app.Execute(Cmd::kFileSaveAs)); // never saved: asks for a name
             QCOMPARE(app.ActiveProject()->Title(), QString("kid2.tvp"));
             QCOMPARE(app.MainFrame()->ActiveChild()->windowTitle(), QString("kid2.tvp - Overview"));
 

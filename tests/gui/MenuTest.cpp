@@ -150,7 +150,8 @@ private slots:
         QCOMPARE(Entries(TopMenu(pBar, "&File")), QStringList({"&New Project\tCtrl+N=57600",
                                                                "&Open Project...\tCtrl+O=57601",
                                                                "&Close Project=57602",
-                                                               "&Save Project\tCtrl+S=57603",
+                                                               "&Save\tCtrl+S=57603",
+                                                               "Save &All=32990",
                                                                "Save Project &As...=57604",
                                                                "-",
                                                                "Load Memory...=32790",
@@ -242,7 +243,7 @@ private slots:
                       {Cmd::kLoadResDef, false},
                       {Cmd::kImportTuner, false},
                       {Cmd::kImportXdf, false},
-                      {Cmd::kSaveResDef, true},
+                      {Cmd::kSaveResDef, false}, // no definition
                       {Cmd::kSaveMemoryAs, false},
                       {Cmd::kSaveResDefAs, false},
                       {Cmd::kExportCsv, true},
@@ -257,7 +258,8 @@ private slots:
                       {Cmd::kFilePrint, true},
                       {Cmd::kHelp, true}}); // the guide, with or without a project
         QCOMPARE(Doc().LoadMemory(kImage), 0);
-        CheckEnabled({{Cmd::kSaveMemory, true},
+        CheckEnabled({{Cmd::kSaveMemory, false}, // memory 1 is its file
+                      {Cmd::kSaveMemoryAs, true},
                       {Cmd::kLoadResDef, true},
                       {Cmd::kImportTuner, true},
                       {Cmd::kImportXdf, true},

@@ -203,10 +203,13 @@ private slots:
             m_prompts.m_nMessages = 0;
             m_prompts.m_answers = {c.answer};
 
-            const QString strTitle = project.Title();
             project.Frames().front()->close();
             DrainEvents();
-            QCOMPARE(Questions(), QStringList({"Save changes to " + strTitle + "?"}));
+            // Memory 1's file is named; the definition has none yet.
+            const QString strMemory =
+                c.bSaveFails ? QString("a new memory image") : QString("close.bin (memory 1)");
+            QCOMPARE(Questions(), QStringList({"Save changes to " + strMemory +
+                                               " and a new definition before closing?"}));
             QVERIFY2((Project() == nullptr) == c.bClosed, c.what);
             QCOMPARE(m_prompts.m_nMessages, c.bSaveFails ? 1 : 0);
             if (c.bSaveFails)
@@ -269,7 +272,8 @@ private slots:
         QVERIFY(m_pApp->Execute(Cmd::kAppExit));
         DrainEvents();
         QCOMPARE(Questions(),
-                 QStringList({"Save changes to project1?", "Save changes to project2?"}));
+                 QStringList({"Save changes to first.bin (memory 1) before closing?",
+                              "Save changes to second.bin (memory 1) before closing?"}));
         QVERIFY(Frame()->isVisible());
         QCOMPARE(m_pApp->Projects().size(), size_t(2));
         QVERIFY(FileBytes(strFirst) != original);
@@ -281,7 +285,8 @@ private slots:
         m_prompts.m_answers = {PromptAnswer::No};
         QVERIFY(m_pApp->Execute(Cmd::kAppExit));
         DrainEvents();
-        QCOMPARE(Questions(), QStringList({"Save changes to project2?"}));
+        QCOMPARE(Questions(),
+                 QStringList({"Save changes to second.bin (memory 1) before closing?"}));
         QVERIFY(!Frame()->isVisible());
         QVERIFY(m_pApp->Projects().empty());
     }

@@ -159,6 +159,15 @@ TEST_F(XdfImportTest, EncodingsAndCharacterReferencesReadAlike) {
     }
 }
 
+// A reference to a control character, U+0000 among them, is a blank like the others.
+TEST_F(XdfImportTest, ControlCharacterReferencesBecomeBlanks) {
+    ASSERT_EQ(ImportText("<XDFFORMAT><XDFCONSTANT><title>A&#0;B&#x00;C&#1;D&#10;E</title>"
+                         "<EMBEDDEDDATA mmedaddress=\"0x10\" /></XDFCONSTANT></XDFFORMAT>"),
+              XDF_IMPORTED);
+    ASSERT_EQ(doc.m_Params.size(), 1u);
+    EXPECT_EQ(doc.m_Params[0]->m_strName, "A B C D E");
+}
+
 TEST_F(XdfImportTest, WhatItsEditorOpensIsReadToo) {
     // Latin-1 text, a bare "&", an unknown entity, a repeated attribute, a control byte.
     ASSERT_EQ(Import("lenient.xdf"), XDF_IMPORTED) << report.strError;
@@ -175,19 +184,22 @@ TEST_F(XdfImportTest, WhatCannotBeHeldIsSkippedOneLineEach) {
         "skipped param \"Last word half outside\": outside the image",
         "skipped param \"A float\": floating-point values",
         "skipped param \"A long word\": elements of 32 bits",
-        "skipped map \"Two to the 31 cells\": a table of 32768 x 65536 cells is larger than any "
-        "image",
+        "skipped map \"Two to the 31 cells\": a table of 32768 x 65536 cells is larger than a map "
+        "holds (4096 per axis, 1048576 cells)",
         "skipped func \"Two to the 30 bits apart\": a stride of 1073741824 bits reaches beyond the "
         "image",
         "skipped map \"Odd bits apart\": a stride of 12 bits is not whole bytes",
         "skipped checksum \"Word sum\": calculation method 2 has no form here",
-        "raw param \"Uses another value\": X*Z",
-        "raw param \"Squared\": X*X"};
+        "raw param \"Uses another value\": X*Z", "raw param \"Squared\": X*X",
+        // What a map or a function cannot show is not imported either.
+        "skipped map \"Wide\": a table of 1 x 8192 cells is larger than a map holds (4096 per "
+        "axis, 1048576 cells)",
+        "skipped func \"Long\": 5000 points are more than a function holds (4096)"};
     EXPECT_EQ(report.lines, expected);
-    EXPECT_EQ(report.nSkipped, 10);
+    EXPECT_EQ(report.nSkipped, 12);
     EXPECT_EQ(report.nRaw, 2);
     EXPECT_EQ(report.SummaryLine(),
-              "imported: 2 parameters, 0 maps, 0 functions, 0 checksums; skipped: 10; raw: 2");
+              "imported: 2 parameters, 0 maps, 0 functions, 0 checksums; skipped: 12; raw: 2");
     // A raw item shows its raw value and nothing in engineering units: "raw" stands for them.
     const CParamRes* raw = FindByName(doc.m_Params, "Squared");
     ASSERT_NE(raw, nullptr);
@@ -317,12 +329,22 @@ TEST(XdfEquationTest, OtherFormsAreNotExact) {
     EXPECT_FALSE(ScalingOfEquation("X/2", std::vector<std::string>{"A"}).bExact);
 }
 
-TEST_F(XdfImportTest, FactorsBeyondSinglePrecisionAreClampedWithAMessage) {
-    ASSERT_EQ(ImportText(Constant("mmedaddress=\"0x10\" mmedelementsizebits=\"8\"", "X*1e39")),
-              XDF_IMPORTED);
-    ASSERT_EQ(doc.m_Params.size(), 1u);
-    EXPECT_EQ(doc.m_Params[0]->m_dScale, AsStoredReal(FLT_MAX));
-    EXPECT_TRUE(HasLine("clamped a factor beyond single precision in param \"C\""));
+// A definition file keeps single precision: a factor beyond it would be another factor, so
+// the item shows its raw value and says why.
+TEST_F(XdfImportTest, FactorsBeyondSinglePrecisionKeepTheItemRaw) {
+    for (const char* equation : {"X*1e39", "X*1e308", "X+1e39"}) {
+        const size_t nBefore = doc.m_Params.size();
+        ASSERT_EQ(ImportText(Constant("mmedaddress=\"0x10\" mmedelementsizebits=\"8\"", equation)),
+                  XDF_IMPORTED);
+        ASSERT_EQ(doc.m_Params.size(), nBefore + 1) << equation;
+        EXPECT_EQ(doc.m_Params.back()->m_nFormula, 0) << equation;
+        EXPECT_EQ(doc.m_Params.back()->m_dScale, 1.0) << equation;
+        EXPECT_EQ(doc.m_Params.back()->m_dOffset, 0.0) << equation;
+        EXPECT_EQ(report.lines,
+                  (std::vector<std::string>{
+                      "kept raw for a factor or offset beyond single precision: param \"C\"",
+                      std::string("raw param \"C\": ") + equation}));
+    }
 }
 
 TEST_F(XdfImportTest, DecimalPlacesAndHexOutputBecomeTheFormat) {
@@ -337,7 +359,8 @@ TEST_F(XdfImportTest, DecimalPlacesAndHexOutputBecomeTheFormat) {
     EXPECT_EQ(doc.m_Params.back()->m_strFormat, "%.15f");
 }
 
-// Addresses at the ends of 64 bits are outside the image, never an overflow.
+// Addresses at the ends of their range are outside the image, never an overflow; beyond
+// it they are no address at all.
 TEST_F(XdfImportTest, AddressesAtTheEndsOfSixtyFourBits) {
     ASSERT_EQ(ImportText("<XDFFORMAT><XDFHEADER><BASEOFFSET offset=\"-9223372036854775807\" "
                          "subtract=\"1\" /></XDFHEADER>"
@@ -353,13 +376,60 @@ TEST_F(XdfImportTest, AddressesAtTheEndsOfSixtyFourBits) {
     EXPECT_EQ(report.nSkipped, 2);
     EXPECT_TRUE(doc.m_Checksums.empty() && doc.m_Maps.empty());
     ASSERT_EQ(ImportText("<XDFFORMAT><XDFTABLE><title>T</title><XDFAXIS id=\"x\"><EMBEDDEDDATA "
-                         "mmedaddress=\"0x7FFFFFFFFFFFFFF0\" mmedelementsizebits=\"8\" />"
+                         "mmedaddress=\"0xFFFFFFF0\" mmedelementsizebits=\"8\" />"
                          "<indexcount>2</indexcount></XDFAXIS><XDFAXIS id=\"z\"><EMBEDDEDDATA "
                          "mmedaddress=\"0x10\" mmedcolcount=\"2\" /></XDFAXIS></XDFTABLE>"
                          "</XDFFORMAT>"),
               XDF_IMPORTED);
     ASSERT_EQ(doc.m_Maps.size(), 1u);
     EXPECT_EQ(doc.m_Maps[0]->m_strColLabels, "");
+}
+
+// A number is the whole text and one of its field, or its item is skipped with the reason.
+TEST_F(XdfImportTest, NumbersAreWholeAndInRangeOrTheItemIsSkipped) {
+    struct Case {
+        std::string embedded, extra;
+        std::string skipped; // empty: imported at 0x20
+    } cases[] = {
+        {"mmedaddress=\"0x20\"", "", ""},
+        {"mmedaddress=\" 32 \"", "", ""},
+        {"mmedaddress=\"+0X20\"", "", ""},
+        {"mmedaddress=\"1e3\"", "", "address '1e3' is not a number"},
+        {"mmedaddress=\"12abc\"", "", "address '12abc' is not a number"},
+        {"mmedaddress=\"10.5\"", "", "address '10.5' is not a number"},
+        {"mmedaddress=\"0x20 0x30\"", "", "address '0x20 0x30' is not a number"},
+        {"mmedaddress=\"0x\"", "", "address '0x' is not a number"},
+        {"mmedaddress=\"\"", "", "no address"},
+        {"mmedaddress=\"-5\"", "", "address '-5' is out of range"},
+        {"mmedaddress=\"0x100000000\"", "", "address '0x100000000' is out of range"},
+        {"mmedaddress=\"99999999999999999999999\"", "",
+         "address '99999999999999999999999' is out of range"},
+        {"mmedaddress=\"0x20\" mmedelementsizebits=\"8bits\"", "",
+         "element size '8bits' is not a number"},
+        {"mmedaddress=\"0x20\"", "<decimalpl>2.5</decimalpl>", "decimalpl '2.5' is not a number"},
+        {"mmedaddress=\"0x20\"", "<min>0x10</min>", "min '0x10' is not a number"},
+        {"mmedaddress=\"0x20\"", "<max>1e999</max>", "max '1e999' is out of range"},
+    };
+    for (const Case& c : cases) {
+        const size_t nBefore = doc.m_Params.size();
+        ASSERT_EQ(ImportText(Constant(c.embedded, "X", c.extra)), XDF_IMPORTED) << c.embedded;
+        if (c.skipped.empty()) {
+            ASSERT_EQ(doc.m_Params.size(), nBefore + 1) << c.embedded;
+            EXPECT_EQ(doc.m_Params.back()->m_nAddress, 0x20) << c.embedded;
+        } else {
+            EXPECT_EQ(doc.m_Params.size(), nBefore) << c.embedded;
+            EXPECT_EQ(report.lines, std::vector<std::string>{"skipped param \"C\": " + c.skipped})
+                << c.embedded;
+        }
+    }
+    // A header in doubt puts every item in doubt.
+    ASSERT_EQ(ImportText("<XDFFORMAT><XDFHEADER><BASEOFFSET offset=\"9223372036854775807\" "
+                         "subtract=\"1\" /></XDFHEADER><XDFCONSTANT><title>C</title><EMBEDDEDDATA "
+                         "mmedaddress=\"99999999999999999999999\" /></XDFCONSTANT></XDFFORMAT>"),
+              XDF_IMPORTED);
+    EXPECT_EQ(report.lines,
+              std::vector<std::string>{"skipped param \"C\": the header's base offset "
+                                       "'9223372036854775807' is out of range"});
 }
 
 // The project keeps what it had whenever a file is refused, and the message names the file.

@@ -466,3 +466,122 @@ TEST(MapRes, AbsurdGeometryShowsABoundedOrEmptyMap) {
 }
 
 } // namespace
+
+namespace {
+
+// A 4 x 3 byte map, stored row by row: the grid below, one row per line.
+struct GridFixture : DocFixture {
+    GridFixture() {
+        AddImage(16);
+        map = doc.AddMap();
+        map->m_strName = "Grid";
+        map->m_nCols = 4;
+        map->m_nRows = 3;
+        map->m_nColStep = 1;
+        map->m_nRowStep = 4;
+        Poke(0, 0, {10, 0, 0, 40, /**/ 0, 55, 0, 0, /**/ 70, 0, 0, 100});
+    }
+    std::vector<int> Cells() const {
+        std::vector<int> cells;
+        for (int i = 0; i < 12; ++i)
+            cells.push_back(Peek(0, i));
+        return cells;
+    }
+    CMapRes* map;
+};
+
+struct BlockCase {
+    const char* what;
+    int c0, c1, r0, r1;
+    std::vector<int> expected;
+};
+
+} // namespace
+
+TEST(MapRes, InterpolateFillsTheBlockFromItsEdges) {
+    using How = CMapRes::Interpolation;
+    struct Case {
+        How how;
+        BlockCase block;
+    };
+    const std::vector<int> kSame = {10, 0, 0, 40, 0, 55, 0, 0, 70, 0, 0, 100};
+    const Case cases[] = {
+        {How::kRows, {"rows", 0, 3, 0, 2, {10, 20, 30, 40, 0, 0, 0, 0, 70, 80, 90, 100}}},
+        {How::kColumns, {"columns", 0, 3, 0, 2, {10, 0, 0, 40, 40, 0, 0, 70, 70, 0, 0, 100}}},
+        {How::kCorners, {"corners", 0, 3, 0, 2, {10, 20, 30, 40, 40, 50, 60, 70, 70, 80, 90, 100}}},
+        // Corners (1,0)=0, (3,0)=40, (1,2)=0, (3,2)=100; column 0 stays.
+        {How::kCorners, {"part", 1, 3, 0, 2, {10, 0, 20, 40, 0, 0, 35, 70, 70, 0, 50, 100}}},
+        {How::kColumns, {"1 x N", 0, 0, 0, 2, {10, 0, 0, 40, 40, 55, 0, 0, 70, 0, 0, 100}}},
+        {How::kCorners, {"1 x N corners", 0, 0, 0, 2, {10, 0, 0, 40, 40, 55, 0, 0, 70, 0, 0, 100}}},
+        {How::kRows, {"1 x N along rows", 0, 0, 0, 2, kSame}},
+        {How::kRows, {"N x 1", 0, 2, 0, 0, {10, 5, 0, 40, 0, 55, 0, 0, 70, 0, 0, 100}}},
+        {How::kCorners,
+         {"N x 1 corners", 0, 3, 2, 2, {10, 0, 0, 40, 0, 55, 0, 0, 70, 80, 90, 100}}},
+        {How::kColumns, {"N x 1 along columns", 0, 3, 0, 0, kSame}},
+        {How::kCorners, {"one cell", 1, 1, 1, 1, kSame}},
+    };
+    for (const Case& c : cases) {
+        GridFixture g;
+        const BlockCase& b = c.block;
+        EXPECT_EQ(g.map->InterpolateBlock(b.c0, b.c1, b.r0, b.r1, c.how).nResult, 0) << b.what;
+        EXPECT_EQ(g.Cells(), b.expected) << b.what;
+    }
+}
+
+TEST(MapRes, SmoothAveragesEachCellWithTheNeighboursOnTheMap) {
+    // Means of the values before the command, stored as the nearest raw value (22.5 -> 23).
+    const BlockCase cases[] = {
+        {"whole map", 0, 3, 0, 2, {16, 11, 16, 10, 23, 15, 22, 23, 31, 21, 26, 25}},
+        {"one cell", 1, 1, 1, 1, {10, 0, 0, 40, 0, 15, 0, 0, 70, 0, 0, 100}},
+        {"1 x N at the edge", 3, 3, 0, 2, {10, 0, 0, 10, 0, 55, 0, 23, 70, 0, 0, 25}},
+        {"N x 1", 0, 3, 0, 0, {16, 11, 16, 10, 0, 55, 0, 0, 70, 0, 0, 100}},
+    };
+    for (const BlockCase& b : cases) {
+        GridFixture g;
+        EXPECT_EQ(g.map->SmoothBlock(b.c0, b.c1, b.r0, b.r1).nResult, 0) << b.what;
+        EXPECT_EQ(g.Cells(), b.expected) << b.what;
+    }
+}
+
+TEST(MapRes, BlockToolsOnASignedWordMapWithTheLowByteFirst) {
+    DocFixture f;
+    f.AddImage(16);
+    CMapRes* m = f.doc.AddMap();
+    m->m_nType = 0x32; // signed word, low byte first
+    m->m_nCols = 3;
+    m->m_nRows = 1;
+    m->m_nColStep = 2;
+    m->m_nRowStep = 6;
+    f.Poke(0, 0, {0x18, 0xFC, 0x00, 0x00, 0xD0, 0x07}); // -1000, 0, 2000
+    EXPECT_EQ(m->InterpolateBlock(0, 2, 0, 0, CMapRes::Interpolation::kRows).nResult, 0);
+    EXPECT_EQ(m->ReadRaw(m->CellAddress(1, 0), 0), 500);
+    EXPECT_EQ(f.Peek(0, 2), 0xF4);
+    EXPECT_EQ(f.Peek(0, 3), 0x01);
+    f.Poke(0, 2, {0x30, 0xF8}); // -2000
+    EXPECT_EQ(m->SmoothBlock(0, 0, 0, 0).nResult, 0);
+    EXPECT_EQ(m->ReadRaw(m->CellAddress(0, 0), 0), -1500);
+    EXPECT_EQ(f.Peek(0, 0), 0x24);
+    EXPECT_EQ(f.Peek(0, 1), 0xFA);
+}
+
+TEST(MapRes, ABlockLargerThanTheRoomToTheEdgeIsRefusedWhole) {
+    GridFixture g;
+    // Pasted text: three numbers from column 3 of four.
+    const ValueWrite text = g.map->WriteValues(2, 1, {1, 2, 3, 4, 5, 6}, 3);
+    EXPECT_TRUE(text.Refused());
+    EXPECT_EQ(text.refusal.Text(), "The block of 3 columns x 2 rows does not fit \"Grid\" from "
+                                   "column 3, row 2: there is room for 2 columns x 2 rows. "
+                                   "Nothing was written.");
+    EXPECT_EQ(g.Cells(), (std::vector<int>{10, 0, 0, 40, 0, 55, 0, 0, 70, 0, 0, 100}));
+    ValueClipboard& clip = ValueClipboard::Instance();
+    clip.Reset(1, 3);
+    const ValueWrite pasted = g.map->PasteBlock(0, 0, 1, 1);
+    EXPECT_TRUE(pasted.Refused());
+    EXPECT_EQ(pasted.refusal.Text(), "The block of 1 column x 3 rows does not fit \"Grid\" from "
+                                     "column 1, row 2: there is room for 4 columns x 2 rows. "
+                                     "Nothing was written.");
+    EXPECT_TRUE(g.view.entries.empty());
+    // Exactly the room there is: written.
+    EXPECT_FALSE(g.map->WriteValues(2, 1, {1, 2, 3, 4}, 2).Refused());
+    EXPECT_EQ(g.Cells(), (std::vector<int>{10, 0, 0, 40, 0, 55, 1, 2, 70, 0, 3, 4}));
+}

@@ -9,6 +9,7 @@ constexpr int kFileOpen = 57601;
 constexpr int kFileClose = 57602;
 constexpr int kFileSave = 57603;
 constexpr int kFileSaveAs = 57604;
+constexpr int kFileSaveAll = 32990; // "Save &All": every open project
 constexpr int kFilePrintSetup = 57606;
 constexpr int kFilePrint = 57607;
 constexpr int kFilePrintPreview = 57609;

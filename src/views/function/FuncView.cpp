@@ -340,6 +340,11 @@ void CFuncView::OnFontChange(int nWhich) {
 
 bool CFuncView::SetRenderFace(const QString& strMode) {
     if (strMode.isEmpty()) return true;
+    if (strMode == "diff") { // the table with memory 1's difference on the reference columns
+        m_referenceFace = ReferenceFace::Difference;
+        SetFace(true);
+        return true;
+    }
     if (strMode != "table" && strMode != "graph") return false;
     SetFace(strMode == "table");
     return true;

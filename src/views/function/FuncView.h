@@ -37,6 +37,10 @@ constexpr int kSelectAll = 32902;
 constexpr int kAutoScale = 32919;
 constexpr int kNormalize = 32863;
 constexpr int kHex = 32798;
+// What the reference columns of the table show: their values, or memory 1's difference.
+constexpr int kShowReferenceValues = 32995;
+constexpr int kShowDifference = 32996;
+constexpr int kShowDifferencePercent = 32997;
 } // namespace FuncCmd
 
 // One function of the project, as a numeric table (x and y of every point, one column per
@@ -65,6 +69,11 @@ public:
     void PaintView(QPainter& painter, const QRect& rcArea) override;
     bool SetRenderFace(const QString& strMode) override;
     bool ShowsItem(const CResource* pItem) const override;
+    // The text of point i of axis nAxis in slot k's column as the table shows it (memory
+    // 1's difference on a reference column in a difference face).
+    QString TableText(int k, int nAxis, int i) const;
+    // Memory 1's point i differs from the comparison's reference slot.
+    bool PointDiffers(int i) const;
     void SelectDifference(const ItemDifference& diff) override;
 
     // Operations.
@@ -147,6 +156,12 @@ private:
         std::vector<std::string> strX, strY;
     };
 
+    // The reference columns' face; new windows take the last choice (FuncViewDifference.cpp).
+    enum class ReferenceFace { Values, Difference, Percent };
+    ReferenceFace m_referenceFace = s_lastReferenceFace;
+    static inline ReferenceFace s_lastReferenceFace = ReferenceFace::Values;
+    static bool IsDifferenceCommand(int nId);
+    int ReferenceSlot() const;
     CFuncRes* m_pFunc = nullptr;
     bool m_bNumeric = true;
     CPointerDrag m_Drag; // the right-button value drag

@@ -32,6 +32,7 @@ bool CFuncView::HandlesCommand(int nId) const {
 bool CFuncView::IsCommandEnabled(int nId) const {
     const bool bShown = m_pFunc != nullptr;
     const bool bPoints = bShown && HasImage() && Size() > 0;
+    if (IsDifferenceCommand(nId)) return bShown && m_bNumeric && ReferenceSlot() > 0;
     switch (nId) {
     case FuncCmd::kNumbers:
     case FuncCmd::kGraph:
@@ -60,6 +61,11 @@ bool CFuncView::IsCommandEnabled(int nId) const {
 }
 
 bool CFuncView::IsCommandChecked(int nId) const {
+    if (IsDifferenceCommand(nId))
+        return m_referenceFace == (nId == FuncCmd::kShowDifference ? ReferenceFace::Difference
+                                   : nId == FuncCmd::kShowDifferencePercent
+                                       ? ReferenceFace::Percent
+                                       : ReferenceFace::Values);
     return (nId == FuncCmd::kNumbers && m_bNumeric) || (nId == FuncCmd::kGraph && !m_bNumeric);
 }
 
@@ -73,6 +79,14 @@ void CFuncView::ExecuteCommand(int nId) {
         return;
     }
     if (!m_pFunc || !IsCommandEnabled(nId)) return;
+    if (IsDifferenceCommand(nId)) {
+        m_referenceFace = nId == FuncCmd::kShowDifference          ? ReferenceFace::Difference
+                          : nId == FuncCmd::kShowDifferencePercent ? ReferenceFace::Percent
+                                                                   : ReferenceFace::Values;
+        s_lastReferenceFace = m_referenceFace;
+        update();
+        return;
+    }
     const FuncAxis& x = m_pFunc->m_X;
     const FuncAxis& y = m_pFunc->m_Y;
     switch (nId) {

@@ -50,6 +50,9 @@ const CViewCommands& FuncViewCommands() {
         // View
         {FuncCmd::kNumbers, "&Numbers\tF6", {K(Qt::Key_F6)}, kRadio},
         {FuncCmd::kGraph, "&Graph\tF7", {K(Qt::Key_F7)}, kRadio},
+        {FuncCmd::kShowReferenceValues, "&Reference Values", {}, kRadio},
+        {FuncCmd::kShowDifference, "Difference to R&eference", {}, kRadio},
+        {FuncCmd::kShowDifferencePercent, "Difference in Perc&ent", {}, kRadio},
     };
     return s_commands;
 }
@@ -70,8 +73,11 @@ CViewKind FuncViewKind() {
          c.Item(FuncCmd::kScale),     CMenuItem::Separator(),      c.Item(Cmd::kDefinition),
          c.Item(FuncCmd::kAutoScale), c.Item(FuncCmd::kNormalize), c.Item(FuncCmd::kHex)});
     CMenuItem view = MenuParts::ViewPopup();
-    view.children.insert(view.children.begin(), {c.Item(FuncCmd::kNumbers), c.Item(FuncCmd::kGraph),
-                                                 CMenuItem::Separator()});
+    view.children.insert(view.children.begin(),
+                         {c.Item(FuncCmd::kNumbers), c.Item(FuncCmd::kGraph),
+                          CMenuItem::Separator(), c.Item(FuncCmd::kShowReferenceValues),
+                          c.Item(FuncCmd::kShowDifference), c.Item(FuncCmd::kShowDifferencePercent),
+                          CMenuItem::Separator()});
     kind.menu = {MenuParts::ProjectFilePopup(), edit, view, MenuParts::WindowPopup(),
                  MenuParts::HelpPopup()};
     kind.keys = c.Keys();

@@ -174,6 +174,8 @@ void CFuncView::PaintTable(QPainter& painter, const QRect& rcArea) const {
 
     // 3. The value cells: the x column of every slot, then the y column of every slot.
     const int nColumnsEnd = l.m_nYColLeft + n * l.m_nColWidth;
+    const bool bDiffFace = m_referenceFace != ReferenceFace::Values && ReferenceSlot() > 0;
+    const QColor crMark(220, 0, 0);
     for (int nAxis = 0; nAxis < 2; ++nAxis)
         for (int k = 0; k < n; ++k) {
             const int x0 = (nAxis == 0 ? l.m_nIndexWidth : l.m_nYColLeft) + k * l.m_nColWidth;
@@ -198,7 +200,12 @@ void CFuncView::PaintTable(QPainter& painter, const QRect& rcArea) const {
             for (int i = nFirst; i <= nLast; ++i) {
                 const int y = rowTop(i);
                 painter.fillRect(QRect(x0, y, l.m_nColWidth, 1), crGrey);
-                const std::string& str = texts[static_cast<size_t>(i)];
+                if (k == 0 && bDiffFace && PointDiffers(i))
+                    painter.fillRect(QRect(x0 + 1, y + 1, 2, nRowH - 1), crMark);
+                const std::string strDiff =
+                    k > 0 && bDiffFace ? TableText(k, nAxis, i).toStdString() : std::string();
+                const std::string& str =
+                    k > 0 && bDiffFace ? strDiff : texts[static_cast<size_t>(i)];
                 const int nTextRight = x0 + 3 + m_Text.Width(str);
                 if (nTextRight > x0 + l.m_nColWidth) {
                     painter.save();

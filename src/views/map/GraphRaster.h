@@ -4,7 +4,9 @@
 #include <QRect>
 #include <QRgb>
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 class QPainter;
 
@@ -28,6 +30,18 @@ public:
     // Fills the quadrilateral (odd-even rule, pixel centres inside) and outlines it.
     void FillQuad(const QPoint* pCorners, QRgb crFill, QRgb crOutline);
 
+    // Front-to-back drawing for pictures of more lines than pixels: between BeginCover and
+    // EndCover a pixel takes the first colour drawn on it and is never drawn again, so a
+    // frame costs the segments' columns and the picture's pixels, not the lines' lengths.
+    // The nearest lines and quads come first. Each column keeps a few runs of taken pixels;
+    // beyond that the closest two merge, and the pixels between them stay as they were.
+    void BeginCover();
+    void EndCover() { m_Cover.clear(); }
+    void CoverPolyline(const QPoint* pPoints, int nCount, QRgb crColor);
+    // The quadrilateral's outline, then its inside (each column from its top edge to its
+    // bottom edge).
+    void CoverQuad(const QPoint* pCorners, QRgb crFill, QRgb crOutline);
+
 private:
     // Draws a -> b without b; nPhase counts pixels for the dotted pattern (null: solid).
     void Segment(QPoint a, QPoint b, uint32_t crColor, int* pPhase);
@@ -37,6 +51,16 @@ private:
             m_pBits[static_cast<ptrdiff_t>(y) * m_nStride + x] = crColor;
     }
 
+    struct CoverColumn {
+        static constexpr int kRuns = 8;
+        std::array<int, kRuns * 2 + 2> runs; // low, high of each run, ascending; one spare
+        int nRuns = 0;
+    };
+    // Device coordinates.
+    void CoverSegment(QPoint a, QPoint b, uint32_t crColor);
+    void CoverSpan(int x, int y0, int y1, uint32_t crColor);
+
+    std::vector<CoverColumn> m_Cover; // one per column of the clip rectangle
     uint32_t* m_pBits = nullptr;
     ptrdiff_t m_nStride = 0; // in pixels
     QRect m_rcClip;          // device pixels

@@ -91,6 +91,13 @@ class CMapGraph {
 public:
     static constexpr int kDefaultTilt = -25;
     static constexpr double kEyeDistance = 1000.0;
+    // A map with more cells than a frame can show is drawn from a sample of its lines: at
+    // most kMaxDrawLines rows and columns in the mesh and the solid graph, kMaxDrawLines
+    // lines of up to kMaxDrawPoints points in the row and column graphs, first and last
+    // included, and nearest first so that every pixel is drawn once. Hit tests, the
+    // selection and the cell accessors keep using every cell.
+    static constexpr int kMaxDrawLines = 192;
+    static constexpr int kMaxDrawPoints = 2048;
 
     struct Quad {
         int nCorner = 0; // slot 1's row-by-row point of the quad's first corner
@@ -154,10 +161,21 @@ public:
     // Labels, dotted grids, box, data and selection.
     void Draw(QPainter& painter, const CMapGraphFrame& frame) const;
 
+    // Drawn from a sample of the lines (see kMaxDrawLines).
+    bool IsSampled() const { return m_bSampled; }
+    const std::vector<int>& DrawnCols() const { return m_DrawCols; }
+    const std::vector<int>& DrawnRows() const { return m_DrawRows; }
+
     // Geometry the tests and the view read.
-    const std::vector<QPoint>& Points(int nSlot) const { return m_Points[nSlot]; }
+    const std::vector<QPoint>& Points(int nSlot) const {
+        EnsurePoints(nSlot);
+        return m_Points[nSlot];
+    }
     QPoint CellPoint(int nSlot, int nCol, int nRow) const;
-    const std::vector<int>& Depths() const { return m_Depth; }
+    const std::vector<int>& Depths() const {
+        EnsurePoints(0);
+        return m_Depth;
+    }
     const std::vector<Quad>& Quads() const {
         EnsureQuads();
         return m_Quads;
@@ -186,6 +204,14 @@ private:
     void EnsureQuads() const {
         if (m_bQuadsStale) BuildQuads();
     }
+    // Sampled maps: the lines drawn, their points projected, and every cell's point of a
+    // slot projected only when something asks for it.
+    void ChooseDrawnLines();
+    void ProjectDrawn(int nSlot) const;
+    void EnsureDrawn() const;
+    void EnsurePoints(int nSlot) const;
+    void ProjectSlot(int nSlot) const;
+    QPoint SelectionPoint(int nCol, int nRow) const;
 
     // Drawing (MapGraphPaint.cpp).
     // pRaster draws the lines and quads directly when the painter allows it (else null).
@@ -197,10 +223,17 @@ private:
     CMapGraphData m_Data;
     bool m_bHasData = false;
     int m_nGraphType = 0;
-    std::array<std::vector<QPoint>, 8> m_Points;
+    mutable std::array<std::vector<QPoint>, 8> m_Points;
+    mutable std::array<bool, 8> m_bPointsStale{};
     mutable std::vector<Quad> m_Quads;
     mutable bool m_bQuadsStale = false;
-    std::vector<int> m_Depth;
+    mutable std::vector<int> m_Depth;
+    bool m_bSampled = false;
+    std::vector<int> m_DrawCols, m_DrawRows; // the cells of the lines drawn when sampled
+    // Like m_Points over the drawn lines (rows, then the columns' copy), and slot 1's depths.
+    mutable std::array<std::vector<QPoint>, 8> m_Drawn;
+    mutable std::vector<int> m_DrawnDepth;
+    mutable bool m_bDrawnStale = false; // slot 1's values changed since the last projection
     std::array<QPoint, 13> m_BoxPoints{};
     int m_nAngleX = kDefaultTilt;
     int m_nAngleY = -45;

@@ -195,64 +195,112 @@ void CMapGraph::DrawAxes(QPainter& painter, const CMapGraphFrame& frame,
 
 void CMapGraph::DrawData(QPainter& painter, const CMapGraphFrame& frame,
                          CGraphRaster* pRaster) const {
-    const int nCols = m_Data.nCols, nRows = m_Data.nRows, nCells = Cells();
+    EnsureDrawn();
+    // A sampled map draws its lines nearest first, each pixel once, where it can.
+    const bool bCover = m_bSampled && pRaster;
+    const int nCols = m_bSampled ? static_cast<int>(m_DrawCols.size()) : m_Data.nCols;
+    const int nRows = m_bSampled ? static_cast<int>(m_DrawRows.size()) : m_Data.nRows;
+    const int nCells = nCols * nRows;
+    const auto& slotPoints = m_bSampled ? m_Drawn : m_Points;
+    if (bCover) pRaster->BeginCover();
     if (m_nGraphType == MapGraphType::kSolid) {
-        const QPoint* p = m_Points[0].data();
+        const QPoint* p = slotPoints[0].data();
         painter.setPen(QPen(Qt::black, 0));
         QBrush brush(Qt::SolidPattern);
-        for (const Quad& quad : m_Quads) {
+        auto corners = [p, nCols](const Quad& quad, QPoint* pOut) {
             const int q = quad.nCorner;
-            const QPoint corners[4] = {p[q], p[q + 1], p[q + nCols + 1], p[q + nCols]};
+            pOut[0] = p[q];
+            pOut[1] = p[q + 1];
+            pOut[2] = p[q + nCols + 1];
+            pOut[3] = p[q + nCols];
+        };
+        QPoint pts[4];
+        if (bCover) {
+            for (auto it = m_Quads.rbegin(); it != m_Quads.rend(); ++it) {
+                corners(*it, pts);
+                pRaster->CoverQuad(pts, it->crColor, qRgb(0, 0, 0));
+            }
+            pRaster->EndCover();
+            return;
+        }
+        for (const Quad& quad : m_Quads) {
+            corners(quad, pts);
             if (pRaster) {
-                pRaster->FillQuad(corners, quad.crColor, qRgb(0, 0, 0));
+                pRaster->FillQuad(pts, quad.crColor, qRgb(0, 0, 0));
                 continue;
             }
             brush.setColor(QColor::fromRgb(quad.crColor));
             painter.setBrush(brush);
-            painter.drawPolygon(corners, 4);
+            painter.drawPolygon(pts, 4);
         }
         return;
     }
     if (m_nGraphType == MapGraphType::kMesh) {
-        for (int k = m_Data.nSlots - 1; k >= 0; --k) {
+        for (int n = 0; n < m_Data.nSlots; ++n) {
+            // Painted from the last slot to the first; covered from the first.
+            const int k = bCover ? n : m_Data.nSlots - 1 - n;
             const QColor crColor = m_Data.pens[k].crColor;
             painter.setPen(QPen(crColor, 0));
-            const QPoint* p = m_Points[k].data();
+            const QPoint* p = slotPoints[k].data();
             for (int r = 0; r < nRows; ++r)
-                Polyline(painter, pRaster, p + r * nCols, nCols, crColor);
+                if (bCover)
+                    pRaster->CoverPolyline(p + r * nCols, nCols, crColor.rgb());
+                else
+                    Polyline(painter, pRaster, p + r * nCols, nCols, crColor);
             for (int c = 0; c < nCols; ++c)
-                Polyline(painter, pRaster, p + nCells + c * nRows, nRows, crColor);
+                if (bCover)
+                    pRaster->CoverPolyline(p + nCells + c * nRows, nRows, crColor.rgb());
+                else
+                    Polyline(painter, pRaster, p + nCells + c * nRows, nRows, crColor);
         }
+        if (bCover) pRaster->EndCover();
         return;
     }
     const bool bRowLines = m_nGraphType == MapGraphType::kRows;
     const int nLines = bRowLines ? nRows : nCols;
     const int nLength = bRowLines ? nCols : nRows;
-    for (int k = m_Data.nSlots - 1; k >= 0; --k) {
+    // The legend numbers every line of the map; a sampled line keeps its number.
+    const int nAllLines = bRowLines ? m_Data.nRows : m_Data.nCols;
+    auto lineNumber = [&](int i) {
+        if (!m_bSampled) return i;
+        return bRowLines ? m_DrawRows[static_cast<size_t>(i)] : m_DrawCols[static_cast<size_t>(i)];
+    };
+    for (int n = 0; n < m_Data.nSlots; ++n) {
+        const int k = bCover ? n : m_Data.nSlots - 1 - n;
         const CMapGraphData::SlotPen& slotPen = m_Data.pens[k];
         const int nWidth = std::clamp(slotPen.nWidth, 0, 32);
         const Qt::PenStyle style = SlotPenStyle(slotPen.nStyle);
         CGraphRaster* pThin = nWidth <= 1 && style == Qt::SolidLine ? pRaster : nullptr;
         QPen pen(QColor(), nWidth, style);
-        const QPoint* p = m_Points[k].data() + (bRowLines ? 0 : nCells);
-        for (int i = 0; i < nLines; ++i) {
-            if (static_cast<size_t>(i) < frame.lineShown.size() && !frame.lineShown[i]) continue;
-            const QColor crLine = QColor::fromRgb(LineColor(frame, i, nLines));
+        const QPoint* p = slotPoints[k].data() + (bRowLines ? 0 : nCells);
+        for (int j = 0; j < nLines; ++j) {
+            // Covered from the last line painted back to the first.
+            const int i = bCover ? nLines - 1 - j : j;
+            const int nLine = lineNumber(i);
+            if (static_cast<size_t>(nLine) < frame.lineShown.size() && !frame.lineShown[nLine])
+                continue;
+            const QColor crLine = QColor::fromRgb(LineColor(frame, nLine, nAllLines));
+            if (bCover) {
+                pRaster->CoverPolyline(p + i * nLength, nLength, crLine.rgb());
+                continue;
+            }
             pen.setColor(crLine);
             painter.setPen(pen);
             Polyline(painter, pThin, p + i * nLength, nLength, crLine);
         }
     }
+    if (bCover) pRaster->EndCover();
 }
 
 void CMapGraph::DrawSelection(QPainter& painter, const CMapGraphFrame& frame) const {
-    const int nCols = m_Data.nCols, nRows = m_Data.nRows, nCells = Cells();
+    const int nCols = m_Data.nCols, nRows = m_Data.nRows;
     const int nLastRealRow = m_Data.bSingleRow ? 0 : nRows - 1;
     const int nC0 = std::clamp(frame.nSelCol0, 0, nCols - 1);
     const int nC1 = std::clamp(frame.nSelCol1, nC0, nCols - 1);
     const int nR0 = std::clamp(frame.nSelRow0, 0, nLastRealRow);
     const int nR1 = std::clamp(frame.nSelRow1, nR0, nLastRealRow);
-    const QPoint* p = m_Points[0].data();
+    // Points of slot 1, projected here for a sampled map whose points wait (SelectionPoint).
+    std::vector<QPoint> line;
     if (m_nGraphType == MapGraphType::kMesh) {
         int nSpanC0 = nC0, nSpanC1 = nC1, nSpanR0 = nR0, nSpanR1 = nR1;
         if (nC0 == nC1 && nR0 == nR1) {
@@ -262,10 +310,18 @@ void CMapGraph::DrawSelection(QPainter& painter, const CMapGraphFrame& frame) co
             nSpanR1 = std::min(nR1 + 1, nRows - 1);
         }
         painter.setPen(QPen(kCursorYellow, 3, Qt::SolidLine));
-        for (int r = nR0; r <= nR1; ++r)
-            painter.drawPolyline(p + r * nCols + nSpanC0, nSpanC1 - nSpanC0 + 1);
-        for (int c = nC0; c <= nC1; ++c)
-            painter.drawPolyline(p + nCells + c * nRows + nSpanR0, nSpanR1 - nSpanR0 + 1);
+        for (int r = nR0; r <= nR1; ++r) {
+            line.clear();
+            for (int c = nSpanC0; c <= nSpanC1; ++c)
+                line.push_back(SelectionPoint(c, r));
+            painter.drawPolyline(line.data(), static_cast<int>(line.size()));
+        }
+        for (int c = nC0; c <= nC1; ++c) {
+            line.clear();
+            for (int r = nSpanR0; r <= nSpanR1; ++r)
+                line.push_back(SelectionPoint(c, r));
+            painter.drawPolyline(line.data(), static_cast<int>(line.size()));
+        }
     }
     painter.setPen(QPen(Qt::black, 0));
     for (int r = nR0; r <= nR1; ++r)
@@ -278,7 +334,7 @@ void CMapGraph::DrawSelection(QPainter& painter, const CMapGraphFrame& frame) co
             else if (m_nGraphType == MapGraphType::kMesh)
                 crFill = kCursorYellow;
             painter.setBrush(crFill);
-            const QPoint pt = p[r * nCols + c];
+            const QPoint pt = SelectionPoint(c, r);
             painter.drawEllipse(QRect(pt.x() - 5, pt.y() - 5, 10, 10));
         }
 }

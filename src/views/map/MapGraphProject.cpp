@@ -44,6 +44,7 @@ void CMapGraph::SetData(const CMapGraphData& data) {
     for (int k = 0; k < 8; ++k) {
         if (k >= m_Data.nSlots || !m_Data.pValues[k]) m_Data.nSlots = std::min(m_Data.nSlots, k);
         m_Points[k].assign(k < m_Data.nSlots ? 2 * static_cast<size_t>(Cells()) : 0, QPoint());
+        m_bPointsStale[k] = false;
     }
     m_Depth.assign(static_cast<size_t>(Cells()), 0);
     m_Quads.clear();
@@ -57,6 +58,10 @@ void CMapGraph::ClearData() {
     m_bHasData = false;
     for (auto& points : m_Points)
         points.clear();
+    m_bPointsStale = {};
+    for (auto& drawn : m_Drawn)
+        drawn.clear();
+    m_bSampled = false;
     m_Depth.clear();
     m_Quads.clear();
     m_bQuadsStale = false;
@@ -197,20 +202,88 @@ void CMapGraph::ProjectAll() {
     for (int i = 0; i < 13; ++i)
         m_BoxPoints[i] = Project(box[i][0], box[i][1], box[i][2]);
 
-    const int nCols = m_Data.nCols, nRows = m_Data.nRows, nCells = Cells();
+    ChooseDrawnLines();
     for (int k = 0; k < m_Data.nSlots; ++k) {
-        std::vector<QPoint>& points = m_Points[k];
-        for (int r = 0; r < nRows; ++r) {
-            const double y = RowPos(r);
-            for (int c = 0; c < nCols; ++c) {
-                const int i = r * nCols + c;
-                int* pDepth = k == 0 ? &m_Depth[i] : nullptr;
-                points[i] = Project(ColPos(c), Value(k, c, r), y, pDepth);
-                points[nCells + c * nRows + r] = points[i];
-            }
+        if (m_bSampled) {
+            m_bPointsStale[k] = true; // projected when asked for (EnsurePoints)
+            if (k == 0 || m_nGraphType != MapGraphType::kSolid)
+                ProjectDrawn(k); // the solid shows slot 1
+        } else {
+            ProjectSlot(k);
         }
     }
+    m_bDrawnStale = false;
     if (m_nGraphType == MapGraphType::kSolid) BuildQuads();
+}
+
+// Every cell's point of one slot (and slot 1's depths).
+void CMapGraph::ProjectSlot(int nSlot) const {
+    const int nCols = m_Data.nCols, nRows = m_Data.nRows, nCells = Cells();
+    std::vector<QPoint>& points = m_Points[nSlot];
+    for (int r = 0; r < nRows; ++r) {
+        const double y = RowPos(r);
+        for (int c = 0; c < nCols; ++c) {
+            const int i = r * nCols + c;
+            int* pDepth = nSlot == 0 ? &m_Depth[i] : nullptr;
+            points[i] = Project(ColPos(c), Value(nSlot, c, r), y, pDepth);
+            points[nCells + c * nRows + r] = points[i];
+        }
+    }
+    m_bPointsStale[nSlot] = false;
+}
+
+void CMapGraph::EnsurePoints(int nSlot) const {
+    if (nSlot >= 0 && nSlot < m_Data.nSlots && m_bPointsStale[nSlot]) ProjectSlot(nSlot);
+}
+
+// Evenly spread lines, the first and the last included; every line when they fit.
+void CMapGraph::ChooseDrawnLines() {
+    const int nMaxCols = m_nGraphType == MapGraphType::kRows ? kMaxDrawPoints : kMaxDrawLines;
+    const int nMaxRows = m_nGraphType == MapGraphType::kCols ? kMaxDrawPoints : kMaxDrawLines;
+    m_bSampled = m_Data.nCols > nMaxCols || m_Data.nRows > nMaxRows;
+    auto spread = [](int n, int nMax, std::vector<int>& out) {
+        const int m = std::min(n, nMax);
+        out.resize(static_cast<size_t>(m));
+        for (int j = 0; j < m; ++j)
+            out[static_cast<size_t>(j)] =
+                m < 2 ? 0 : static_cast<int>((static_cast<long long>(j) * (n - 1)) / (m - 1));
+    };
+    if (!m_bSampled) {
+        m_DrawCols.clear();
+        m_DrawRows.clear();
+        for (auto& drawn : m_Drawn)
+            drawn.clear();
+        m_DrawnDepth.clear();
+        return;
+    }
+    spread(m_Data.nCols, nMaxCols, m_DrawCols);
+    spread(m_Data.nRows, nMaxRows, m_DrawRows);
+}
+
+void CMapGraph::ProjectDrawn(int nSlot) const {
+    const int nCols = static_cast<int>(m_DrawCols.size());
+    const int nRows = static_cast<int>(m_DrawRows.size());
+    const int nCells = nCols * nRows;
+    std::vector<QPoint>& points = m_Drawn[nSlot];
+    points.resize(2 * static_cast<size_t>(nCells));
+    if (nSlot == 0) m_DrawnDepth.resize(static_cast<size_t>(nCells));
+    for (int r = 0; r < nRows; ++r) {
+        const int nRow = m_DrawRows[r];
+        const double y = RowPos(nRow);
+        for (int c = 0; c < nCols; ++c) {
+            const int i = r * nCols + c;
+            int* pDepth = nSlot == 0 ? &m_DrawnDepth[i] : nullptr;
+            points[i] =
+                Project(ColPos(m_DrawCols[c]), Value(nSlot, m_DrawCols[c], nRow), y, pDepth);
+            points[nCells + c * nRows + r] = points[i];
+        }
+    }
+}
+
+void CMapGraph::EnsureDrawn() const {
+    if (!m_bSampled || !m_bDrawnStale) return;
+    m_bDrawnStale = false;
+    if (m_Data.nSlots > 0) ProjectDrawn(0);
 }
 
 void CMapGraph::ProjectCells(int nC0, int nR0, int nC1, int nR1) {
@@ -221,6 +294,11 @@ void CMapGraph::ProjectCells(int nC0, int nR0, int nC1, int nR1) {
     nC1 = std::min(nC1, m_Data.nCols - 1);
     nR1 = std::min(nR1, nLastRealRow);
     const int nCols = m_Data.nCols, nRows = m_Data.nRows, nCells = Cells();
+    if (m_bSampled) {
+        m_bDrawnStale = true; // the drawn lines are projected again before they are drawn
+        m_bQuadsStale = m_nGraphType == MapGraphType::kSolid;
+        if (m_bPointsStale[0]) return;
+    }
     std::vector<QPoint>& points = m_Points[0];
     for (int r = nR0; r <= nR1; ++r)
         for (int c = nC0; c <= nC1; ++c) {
@@ -246,8 +324,31 @@ void CMapGraph::BuildQuads() const {
         m_Quads.clear();
         return;
     }
-    const int nCols = m_Data.nCols, nLastCol = nCols - 1, nLastRow = m_Data.nRows - 1;
+    EnsureDrawn();
     const double dMin = m_Data.dMin, dMax = m_Data.dMax;
+    if (m_bSampled) {
+        // Quads between the drawn lines, coloured by the mean of their corners.
+        const int nCols = static_cast<int>(m_DrawCols.size());
+        const int nRows = static_cast<int>(m_DrawRows.size());
+        m_Quads.clear();
+        m_Quads.reserve(static_cast<size_t>(std::max(0, nCols - 1)) * std::max(0, nRows - 1));
+        for (int r = 0; r + 1 < nRows; ++r)
+            for (int c = 1; c < nCols; ++c) {
+                const int i = r * nCols + c, j = i + nCols;
+                const int nDepth =
+                    m_DrawnDepth[i] + m_DrawnDepth[j] + m_DrawnDepth[i - 1] + m_DrawnDepth[j - 1];
+                const int c0 = m_DrawCols[c - 1], c1 = m_DrawCols[c];
+                const int r0 = m_DrawRows[r], r1 = m_DrawRows[r + 1];
+                const double v =
+                    (Value(0, c0, r0) + Value(0, c0, r1) + Value(0, c1, r1) + Value(0, c1, r0)) *
+                    0.25;
+                m_Quads.push_back({i - 1, nDepth, m_Ramp.RampColor(RampIndex(v, dMin, dMax))});
+            }
+        std::stable_sort(m_Quads.begin(), m_Quads.end(),
+                         [](const Quad& a, const Quad& b) { return a.nDepth > b.nDepth; });
+        return;
+    }
+    const int nCols = m_Data.nCols, nLastCol = nCols - 1, nLastRow = m_Data.nRows - 1;
     m_Quads.clear();
     m_Quads.reserve(static_cast<size_t>(std::max(0, nLastCol)) * std::max(0, nLastRow));
     if (m_Data.bSingleRow) {
@@ -336,6 +437,7 @@ void CMapGraph::SetPerspective(bool bOn) {
 }
 
 QPoint CMapGraph::CellPoint(int nSlot, int nCol, int nRow) const {
+    EnsurePoints(nSlot);
     const std::vector<QPoint>& points = m_Points[nSlot];
     const size_t i = static_cast<size_t>(nRow) * m_Data.nCols + nCol;
     return i < points.size() ? points[i] : QPoint();
@@ -345,6 +447,7 @@ int CMapGraph::HitTest(int x, int y, int& nCol, int& nRow) const {
     if (!m_bHasData) return MapHit::kNoMap;
     if (m_Data.nSlots == 0) return MapHit::kNoImage;
     const int nLastRealRow = m_Data.bSingleRow ? 0 : m_Data.nRows - 1;
+    EnsurePoints(0);
     int nBest = -1;
     for (int r = 0; r <= nLastRealRow; ++r)
         for (int c = 0; c < m_Data.nCols; ++c) {
@@ -374,6 +477,7 @@ QRect CMapGraph::CellsRect(int nC0, int nR0, int nC1, int nR1) const {
     nC1 = std::min(nC1, m_Data.nCols - 1);
     nR1 = std::min(nR1, m_Data.nRows - 1);
     if (nC0 > nC1 || nR0 > nR1) return QRect();
+    EnsurePoints(0);
     int nLeft = INT32_MAX, nTop = INT32_MAX, nRight = INT32_MIN, nBottom = INT32_MIN;
     for (int r = nR0; r <= nR1; ++r)
         for (int c = nC0; c <= nC1; ++c) {
@@ -389,4 +493,9 @@ QRect CMapGraph::CellsRect(int nC0, int nR0, int nC1, int nR1) const {
 QRgb CMapGraph::LegendColor(int nLine, int nLines) const {
     const int nStep = nLines > 0 ? 255 / nLines : 0;
     return m_Ramp.RampColor(nLine * nStep);
+}
+
+QPoint CMapGraph::SelectionPoint(int nCol, int nRow) const {
+    if (m_bPointsStale[0]) return Project(ColPos(nCol), Value(0, nCol, nRow), RowPos(nRow));
+    return m_Points[0][static_cast<size_t>(nRow) * m_Data.nCols + nCol];
 }

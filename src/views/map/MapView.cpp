@@ -269,6 +269,12 @@ bool CMapView::SetRenderFace(const QString& strMode) {
                                                          {"mesh", MapGraphType::kMesh},
                                                          {"solid", MapGraphType::kSolid}};
     if (strMode.isEmpty()) return true;
+    if (strMode == "diff") { // the grid with memory 1's difference to the reference, coloured
+        SetGraphType(MapGraphType::kNumbers);
+        m_referenceFace = ReferenceFace::Difference;
+        m_nColorMode = 2;
+        return true;
+    }
     for (const auto& [pszName, nType] : kFaces)
         if (strMode == pszName) {
             SetGraphType(nType);

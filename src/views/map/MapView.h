@@ -33,6 +33,11 @@ constexpr int kRowLink = 32914;
 constexpr int kHex = 32798;
 constexpr int kColorByMemory = 32793;
 constexpr int kColorByValue = 32794;
+// The faces of the reference lines of the grid, and colour by difference to the reference.
+constexpr int kShowReferenceValues = 32995;
+constexpr int kShowDifference = 32996;
+constexpr int kShowDifferencePercent = 32997;
+constexpr int kColorByDifference = 32998;
 constexpr int kPerspective = 32824;
 constexpr int kBrowseEnable = 32806;
 constexpr int kFlipCols = 32811;
@@ -59,6 +64,11 @@ constexpr int kCopyFrom = 32909;
 constexpr int kAutoScale = 32919;
 // "Paste &Text": numbers from the system clipboard's text into the cells.
 constexpr int kPasteText = 32940;
+// The block tools: linear fills of the selection from its edges, and a 3 x 3 mean.
+constexpr int kInterpolateRows = 32990;
+constexpr int kInterpolateCols = 32991;
+constexpr int kInterpolateCorners = 32992;
+constexpr int kSmooth = 32993;
 } // namespace MapCmd
 
 // One map of the project: a numeric grid with one line per loaded image in every cell, or
@@ -88,6 +98,13 @@ public:
     void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
     bool SetRenderFace(const QString& strMode) override;
     bool ShowsItem(const CResource* pItem) const override;
+    // The reference slot the difference face and marks compare with (the document's
+    // comparison's slot, when it is loaded).
+    int ReferenceSlot() const;
+    // The text of line k of a cell as the grid shows it (the difference on a reference line
+    // in a difference face), and whether the cell differs from the reference.
+    QString GridText(int k, int nCol, int nRow) const;
+    bool CellDiffers(int nCol, int nRow) const;
     void SelectDifference(const ItemDifference& diff) override;
 
     // --- Operations ------------------------------------------------------------------------
@@ -204,6 +221,14 @@ private:
     void PaintHeaders(QPainter& painter, const QRect& rcArea, const QRect& rcClip, int nTop) const;
     void PaintRowLabels(QPainter& painter, const QRect& rcClip, int nTop) const;
     void PaintCells(QPainter& painter, const QRect& rcArea, const QRect& rcClip, int nTop) const;
+    static bool IsDifferenceCommand(int nId);
+    bool DifferenceCommandEnabled(int nId) const;
+    bool DifferenceCommandChecked(int nId) const;
+    void ExecuteDifferenceCommand(int nId);
+    // The background of a cell coloured by its difference: white at none, red above the
+    // reference, blue below, full colour at the largest difference of the map.
+    QColor DifferenceColor(double dDifference, double dLargest) const;
+    double LargestDifference() const;
     // The graph modes (MapViewGraph.cpp).
     void PaintGraph(QPainter& painter, const QRect& rcArea, const QRect& rcClip) const;
     void PaintGraphFace(QPainter& painter, const QRect& rcArea) const;
@@ -227,7 +252,12 @@ private:
 
     CPointerDrag m_Drag; // the right-button value drag
     bool m_bSelecting = false;
-    int m_nColorMode = 0; // 0 colour by memory, 1 colour by value
+    int m_nColorMode = 0; // 0 colour by memory, 1 colour by value, 2 by difference
+    // What the reference lines show: their values, or memory 1's difference to them in
+    // units or in percent (MapViewDifference.cpp). New windows take the last choice.
+    enum class ReferenceFace { Values, Difference, Percent };
+    ReferenceFace m_referenceFace = s_lastReferenceFace;
+    static inline ReferenceFace s_lastReferenceFace = ReferenceFace::Values;
     int m_nCellPad = 3;
     int m_nFirstRow = 0;
     int m_nFirstCol = 0;

@@ -39,6 +39,7 @@ bool CMapView::IsCommandEnabled(int nId) const {
     const CMapRes* m = m_pMap;
     const bool bBrowse = m && m->m_bBrowse;
     const int nImages = Document()->m_nCount;
+    if (IsDifferenceCommand(nId)) return DifferenceCommandEnabled(nId);
     switch (nId) {
     case MapCmd::kHex:
     case MapCmd::kIncData:
@@ -83,6 +84,10 @@ bool CMapView::IsCommandEnabled(int nId) const {
     case Cmd::kData:
         return HasCells() && m_nSelCol0 == m_nSelCol1 && m_nSelRow0 == m_nSelRow1;
     case MapCmd::kScale:
+    case MapCmd::kInterpolateRows:
+    case MapCmd::kInterpolateCols:
+    case MapCmd::kInterpolateCorners:
+    case MapCmd::kSmooth:
     case Cmd::kEditCopy:
     case MapCmd::kSelectAll:
         return HasCells();
@@ -103,6 +108,7 @@ bool CMapView::IsCommandEnabled(int nId) const {
 
 bool CMapView::IsCommandChecked(int nId) const {
     const CMapRes* m = m_pMap;
+    if (IsDifferenceCommand(nId)) return DifferenceCommandChecked(nId);
     switch (nId) {
     case MapCmd::kNumbers:
         return m_bNumeric;
@@ -115,7 +121,7 @@ bool CMapView::IsCommandChecked(int nId) const {
     case MapCmd::kGraphSolid:
         return m_nGraphType == MapGraphType::kSolid;
     case MapCmd::kColorByMemory:
-        return !(m_bNumeric && m_nColorMode == 1);
+        return !(m_bNumeric && m_nColorMode != 0);
     case MapCmd::kColorByValue:
         return m_bNumeric && m_nColorMode == 1;
     case MapCmd::kPerspective:
@@ -137,6 +143,10 @@ void CMapView::ExecuteCommand(int nId) {
     // Commands arrive from keys as well as menus, whose entries may be stale: each checks
     // its own rule again.
     if (!HandlesCommand(nId) || !IsCommandEnabled(nId)) return;
+    if (IsDifferenceCommand(nId)) {
+        ExecuteDifferenceCommand(nId);
+        return;
+    }
     CMapRes* m = m_pMap;
     switch (nId) {
     case MapCmd::kNumbers:
@@ -195,6 +205,19 @@ void CMapView::ExecuteCommand(int nId) {
     case MapCmd::kBlend:
         ReportRefusal(m->BlendBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
                                     ViewServices().ValueDialogsFor()));
+        return;
+    case MapCmd::kInterpolateRows:
+    case MapCmd::kInterpolateCols:
+    case MapCmd::kInterpolateCorners: {
+        using How = CMapRes::Interpolation;
+        const How how = nId == MapCmd::kInterpolateRows   ? How::kRows
+                        : nId == MapCmd::kInterpolateCols ? How::kColumns
+                                                          : How::kCorners;
+        ReportRefusal(m->InterpolateBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1, how));
+        return;
+    }
+    case MapCmd::kSmooth:
+        ReportRefusal(m->SmoothBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1));
         return;
     case Cmd::kEditCopy:
         CopySelection();
@@ -333,7 +356,7 @@ int CMapView::PasteText(const QString& strText) {
     if (!HasCells() || Document()->m_nCount == 0) return -2;
     MapTextBlock::CBlock block;
     if (!MapTextBlock::Parse(strText, block)) return -1;
-    // Numbers beyond the map's last row or column have no cell and are left out.
+    // A block reaching past the map's last row or column is refused, never cut.
     const ValueWrite written =
         m_pMap->WriteValues(m_nSelCol0, m_nSelRow0, block.values, block.nCols);
     ReportRefusal(written);

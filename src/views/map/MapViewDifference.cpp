@@ -1,9 +1,12 @@
 // The map view's part in the differences: the block around the differing cells selected.
 #include "document/Differences.h"
+#include "document/OrvelDoc.h"
 #include "resources/MapRes.h"
+#include "views/common/DifferenceText.h"
 #include "views/map/MapView.h"
 
 #include <algorithm>
+#include <cmath>
 
 bool CMapView::ShowsItem(const CResource* pItem) const {
     return pItem && pItem == m_pMap;
@@ -20,4 +23,85 @@ void CMapView::SelectDifference(const ItemDifference& diff) {
         r1 = std::max(r1, cell / nCols);
     }
     if (SelectCell(c0, r0) >= 0) ExtendSelection(c1, r1);
+}
+
+int CMapView::ReferenceSlot() const {
+    const COrvelDoc& doc = *Document();
+    const int nSlot = Document()->Differences().ReferenceSlot();
+    return nSlot >= 1 && nSlot < doc.m_nCount ? nSlot : (doc.m_nCount > 1 ? 1 : -1);
+}
+
+bool CMapView::CellDiffers(int nCol, int nRow) const {
+    const int nRef = ReferenceSlot();
+    if (!m_pMap || nRef < 0 || nCol < 0 || nRow < 0) return false;
+    const int addr = m_pMap->CellAddress(nCol, nRow);
+    return m_pMap->ReadRaw(addr, 0) != m_pMap->ReadRaw(addr, nRef);
+}
+
+QString CMapView::GridText(int k, int nCol, int nRow) const {
+    if (k == 0 || m_referenceFace == ReferenceFace::Values) return CellText(k, nCol, nRow);
+    return DifferenceText(Value(0, nCol, nRow), Value(k, nCol, nRow),
+                          m_referenceFace == ReferenceFace::Percent);
+}
+
+bool CMapView::IsDifferenceCommand(int nId) {
+    return nId == MapCmd::kShowReferenceValues || nId == MapCmd::kShowDifference ||
+           nId == MapCmd::kShowDifferencePercent || nId == MapCmd::kColorByDifference;
+}
+
+bool CMapView::DifferenceCommandEnabled(int) const {
+    return m_pMap && m_bNumeric && Document()->m_nCount > 1;
+}
+
+bool CMapView::DifferenceCommandChecked(int nId) const {
+    switch (nId) {
+    case MapCmd::kShowReferenceValues:
+        return m_referenceFace == ReferenceFace::Values;
+    case MapCmd::kShowDifference:
+        return m_referenceFace == ReferenceFace::Difference;
+    case MapCmd::kShowDifferencePercent:
+        return m_referenceFace == ReferenceFace::Percent;
+    case MapCmd::kColorByDifference:
+        return m_bNumeric && m_nColorMode == 2;
+    default:
+        return false;
+    }
+}
+
+void CMapView::ExecuteDifferenceCommand(int nId) {
+    switch (nId) {
+    case MapCmd::kShowReferenceValues:
+        m_referenceFace = ReferenceFace::Values;
+        break;
+    case MapCmd::kShowDifference:
+        m_referenceFace = ReferenceFace::Difference;
+        break;
+    case MapCmd::kShowDifferencePercent:
+        m_referenceFace = ReferenceFace::Percent;
+        break;
+    case MapCmd::kColorByDifference:
+        m_nColorMode = m_nColorMode == 2 ? 0 : 2;
+        break;
+    default:
+        return;
+    }
+    s_lastReferenceFace = m_referenceFace;
+    update();
+}
+
+double CMapView::LargestDifference() const {
+    const int nRef = ReferenceSlot();
+    if (!m_pMap || nRef < 0) return 0.0;
+    double dLargest = 0.0;
+    for (int r = 0; r <= LastRealRow(); ++r)
+        for (int c = 0; c <= m_nLastCol; ++c)
+            dLargest = std::max(dLargest, std::fabs(Value(0, c, r) - Value(nRef, c, r)));
+    return dLargest;
+}
+
+QColor CMapView::DifferenceColor(double dDifference, double dLargest) const {
+    if (!(dLargest > 0.0) || dDifference == 0.0 || !std::isfinite(dDifference)) return Qt::white;
+    const double t = std::min(1.0, std::fabs(dDifference) / dLargest);
+    const int nFade = static_cast<int>(255 - t * 175); // the far end stays readable
+    return dDifference > 0 ? QColor(255, nFade, nFade) : QColor(nFade, nFade, 255);
 }

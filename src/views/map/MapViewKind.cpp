@@ -29,6 +29,10 @@ const CViewCommands& MapViewCommands() {
          "&Scale...\tCtrl+Enter",
          {K(kCtrl | Qt::Key_Return), K(kCtrl | Qt::Key_Enter)}},
         {MapCmd::kBlend, "&Blend...", {}},
+        {MapCmd::kInterpolateRows, "Interpolate &Rows\tCtrl+R", {K(kCtrl | Qt::Key_R)}},
+        {MapCmd::kInterpolateCols, "Interpolate C&olumns\tCtrl+L", {K(kCtrl | Qt::Key_L)}},
+        {MapCmd::kInterpolateCorners, "&Interpolate Corners\tCtrl+I", {K(kCtrl | Qt::Key_I)}},
+        {MapCmd::kSmooth, "S&mooth\tCtrl+M", {K(kCtrl | Qt::Key_M)}},
         {Cmd::kEditCopy, "&Copy\tCtrl+C", {K(kCtrl | Qt::Key_C), K(kCtrl | Qt::Key_Insert)}},
         {MapCmd::kCopyFrom, "Copy From...\tAlt+C", {K(kAlt | Qt::Key_C)}},
         {Cmd::kEditPaste, "&Paste\tCtrl+V", {K(kCtrl | Qt::Key_V), K(kShift | Qt::Key_Insert)}},
@@ -49,6 +53,10 @@ const CViewCommands& MapViewCommands() {
         {MapCmd::kHex, "&Hex...", {}},
         {MapCmd::kColorByMemory, "&Color by Memory", {}},
         {MapCmd::kColorByValue, "Color by &Value", {}},
+        {MapCmd::kColorByDifference, "Color by Di&fference", {}},
+        {MapCmd::kShowReferenceValues, "&Reference Values", {}, kRadio},
+        {MapCmd::kShowDifference, "Difference to R&eference", {}, kRadio},
+        {MapCmd::kShowDifferencePercent, "Difference in Perc&ent", {}, kRadio},
         {MapCmd::kPerspective, "&Perspective\tP", {K(Qt::Key_P)}},
         // Browse
         {MapCmd::kBrowseEnable, "&Enable", {}},
@@ -72,23 +80,51 @@ const CViewCommands& MapViewCommands() {
 namespace {
 
 CMenuItem EditPopup(const CViewCommands& c) {
-    return MenuParts::EditPopup(
-        {c.Item(Cmd::kData), c.Item(MapCmd::kIncData), c.Item(MapCmd::kDecData),
-         c.Item(MapCmd::kAltIncData), c.Item(MapCmd::kAltDecData), CMenuItem::Separator(),
-         c.Item(MapCmd::kScale), c.Item(MapCmd::kBlend), CMenuItem::Separator(),
-         c.Item(Cmd::kEditCopy), c.Item(MapCmd::kCopyFrom), c.Item(Cmd::kEditPaste),
-         c.Item(MapCmd::kPasteText), c.Item(MapCmd::kSelectAll), CMenuItem::Separator(),
-         c.Item(Cmd::kDefinition), c.Item(MapCmd::kAutoScale)});
+    return MenuParts::EditPopup({c.Item(Cmd::kData),
+                                 c.Item(MapCmd::kIncData),
+                                 c.Item(MapCmd::kDecData),
+                                 c.Item(MapCmd::kAltIncData),
+                                 c.Item(MapCmd::kAltDecData),
+                                 CMenuItem::Separator(),
+                                 c.Item(MapCmd::kScale),
+                                 c.Item(MapCmd::kBlend),
+                                 CMenuItem::Separator(),
+                                 c.Item(MapCmd::kInterpolateRows),
+                                 c.Item(MapCmd::kInterpolateCols),
+                                 c.Item(MapCmd::kInterpolateCorners),
+                                 c.Item(MapCmd::kSmooth),
+                                 CMenuItem::Separator(),
+                                 c.Item(Cmd::kEditCopy),
+                                 c.Item(MapCmd::kCopyFrom),
+                                 c.Item(Cmd::kEditPaste),
+                                 c.Item(MapCmd::kPasteText),
+                                 c.Item(MapCmd::kSelectAll),
+                                 CMenuItem::Separator(),
+                                 c.Item(Cmd::kDefinition),
+                                 c.Item(MapCmd::kAutoScale)});
 }
 
 CMenuItem MapViewPopup(const CViewCommands& c) {
     CMenuItem view = MenuParts::ViewPopup();
-    std::vector<CMenuItem> items = {
-        CMenuItem::Separator(),        c.Item(MapCmd::kNumbers),    c.Item(MapCmd::kGraphRows),
-        c.Item(MapCmd::kGraphCols),    c.Item(MapCmd::kGraphMesh),  c.Item(MapCmd::kGraphSolid),
-        CMenuItem::Separator(),        c.Item(MapCmd::kColLink),    c.Item(MapCmd::kRowLink),
-        c.Item(MapCmd::kHex),          CMenuItem::Separator(),      c.Item(MapCmd::kColorByMemory),
-        c.Item(MapCmd::kColorByValue), c.Item(MapCmd::kPerspective)};
+    std::vector<CMenuItem> items = {CMenuItem::Separator(),
+                                    c.Item(MapCmd::kNumbers),
+                                    c.Item(MapCmd::kGraphRows),
+                                    c.Item(MapCmd::kGraphCols),
+                                    c.Item(MapCmd::kGraphMesh),
+                                    c.Item(MapCmd::kGraphSolid),
+                                    CMenuItem::Separator(),
+                                    c.Item(MapCmd::kColLink),
+                                    c.Item(MapCmd::kRowLink),
+                                    c.Item(MapCmd::kHex),
+                                    CMenuItem::Separator(),
+                                    c.Item(MapCmd::kColorByMemory),
+                                    c.Item(MapCmd::kColorByValue),
+                                    c.Item(MapCmd::kColorByDifference),
+                                    c.Item(MapCmd::kPerspective),
+                                    CMenuItem::Separator(),
+                                    c.Item(MapCmd::kShowReferenceValues),
+                                    c.Item(MapCmd::kShowDifference),
+                                    c.Item(MapCmd::kShowDifferencePercent)};
     view.children.insert(view.children.end(), items.begin(), items.end());
     return view;
 }

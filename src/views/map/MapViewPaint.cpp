@@ -24,6 +24,7 @@ const QColor kDarkLine(128, 128, 128);
 const QColor kGridLine(192, 192, 192);
 const QColor kWhite(255, 255, 255);
 const QColor kYellow(255, 255, 0);
+const QColor kDifferenceMark(220, 0, 0);
 
 } // namespace
 
@@ -233,6 +234,14 @@ void CMapView::PaintCells(QPainter& painter, const QRect&, const QRect& rcClip, 
         const int nLastRow = LastRealRow();
         nBottom = nDataTop + (nLastRow - m_nFirstRow + 1) * m_nRowHeight;
         const bool bByValue = m_nColorMode == 1;
+        // The difference faces: memory 1's cells that differ from the reference are marked,
+        // and coloured by how far they differ when the colour mode asks for it.
+        const int nRef = ReferenceSlot();
+        const bool bDiffFace =
+            nRef > 0 && (m_referenceFace != ReferenceFace::Values || m_nColorMode == 2);
+        const double dLargest = nRef > 0 && m_nColorMode == 2 ? LargestDifference() : 0.0;
+        std::vector<QRect> marks;
+        const QFontMetrics fmDiff(m_Font);
         const int nStripLeft = m_nLabelWidth + (nFirstCol - m_nFirstCol) * m_nColWidth;
         const int nStripRight = m_nLabelWidth + (nLastCol - m_nFirstCol + 1) * m_nColWidth - 1;
         m_CellTexts.Prepare(map.m_strFormat, m_Font, m_nColWidth, m_nCharWidth);
@@ -256,6 +265,8 @@ void CMapView::PaintCells(QPainter& painter, const QRect&, const QRect& rcClip, 
                 const QRgb crSlot =
                     SlotTextColor(doc.m_Image[static_cast<size_t>(k)].m_crColor, kWhite).rgb();
                 const bool bHighlight = k == 0 && bSelRow;
+                const bool bDiffText =
+                    k > 0 && nRef > 0 && m_referenceFace != ReferenceFace::Values;
                 painter.fillRect(QRect(QPoint(nStripLeft, top), QPoint(nStripRight, bottom - 1)),
                                  kWhite);
                 for (int c = nFirstCol; c <= nLastCol; ++c) {
@@ -266,8 +277,28 @@ void CMapView::PaintCells(QPainter& painter, const QRect&, const QRect& rcClip, 
                     lines.emplace_back(left, top, left + m_nColWidth, top);
                     const QRect rcText(QPoint(left + 1, top + 1),
                                        QPoint(left + m_nColWidth - 1, bottom - 1));
+                    if (k == 0 && bDiffFace) {
+                        const std::vector<double>& ref = m_pValues[static_cast<size_t>(nRef)];
+                        const double dDelta = i < ref.size() ? v - ref[i] : 0.0;
+                        if (dDelta != 0.0) {
+                            if (m_nColorMode == 2)
+                                painter.fillRect(rcText, DifferenceColor(dDelta, dLargest));
+                            marks.emplace_back(left + 1, top + 1, 2, nLine - 1);
+                        }
+                    }
                     if (bHighlight && c >= m_nSelCol0 && c <= m_nSelCol1)
                         painter.fillRect(rcText, kYellow);
+                    if (bDiffText) {
+                        const QString strText = GridText(k, c, r);
+                        const QPoint ptText(left + 3, top + 3 + m_nAscent);
+                        const QByteArray latin1 = strText.toLatin1();
+                        if (fmDiff.horizontalAdvance(strText) <= m_nColWidth - 4 &&
+                            QString::fromLatin1(latin1) == strText)
+                            m_Glyphs.Add(crSlot, ptText.x(), ptText.y(), latin1.constData());
+                        else
+                            shaped.push_back({rcText, ptText, crSlot, strText});
+                        continue;
+                    }
                     const QRgb colour =
                         bByValue ? m_Ramp.RampColor(RampIndex(v, map.m_dMin, map.m_dMax)) : crSlot;
                     const CMapCellTexts::Text& text = m_CellTexts.TextOf(k, i, v);
@@ -282,6 +313,8 @@ void CMapView::PaintCells(QPainter& painter, const QRect&, const QRect& rcClip, 
         }
         painter.setPen(QPen(kGridLine, 1));
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        for (const QRect& rc : marks)
+            painter.fillRect(rc, kDifferenceMark);
         m_Glyphs.Draw(painter);
         for (const Shaped& cell : shaped) {
             painter.save();

@@ -2,6 +2,7 @@
 #include "views/common/ScrollStep.h"
 
 #include "base/HintPayload.h"
+#include "base/SettingsStore.h"
 #include "document/OrvelDoc.h"
 #include "resources/ItemHint.h"
 #include "resources/ParamRes.h"
@@ -25,12 +26,21 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 constexpr int kPageRows = 16; // scroll bar page up / page down
 constexpr int kWheelRows = 3; // rows per wheel notch
 constexpr int kFrameLeft = 250;
+constexpr int kDividerSlack = 3; // pixels either side of a header divider that grab it
+
+// The settings name of a column's chosen width: the name, value columns by slot, units.
+std::string ChosenWidthName(int nColumn, int nImages) {
+    if (nColumn == CParamColumns::kNameColumn) return "ParamList.NameWidth";
+    if (nColumn > nImages) return "ParamList.UnitsWidth";
+    return "ParamList.ValueWidth" + std::to_string(nColumn);
+}
 
 } // namespace
 
@@ -42,6 +52,7 @@ CParamView::CParamView(COrvelDoc& doc, QWidget* pParent)
     m_pScrollBar->setSingleStep(1);
     connect(m_pScrollBar, &QScrollBar::actionTriggered, this, &CParamView::OnScrollAction);
     m_pHBar->hide();
+    setMouseTracking(true); // the divider cursor over the header
     connect(m_pHBar, &QScrollBar::valueChanged, this, [this](int nValue) {
         if (nValue == m_nScrollX) return;
         m_nScrollX = nValue;
@@ -95,16 +106,97 @@ QRect CParamView::RowRect(int nIndex) const {
 }
 
 QRect CParamView::ValueCellRect(int nIndex, int k) const {
-    CParamColumns cols{m_nCharWidth, Document()->m_nCount};
     const int y = ClientRect().top() + (nIndex - m_Model.m_nTopRow) * m_nLineHeight;
-    return QRect(cols.ValueLeft(k) - m_nScrollX, y, cols.ValueRight(k) - cols.ValueLeft(k),
-                 m_nLineHeight);
+    return QRect(m_Columns.ValueLeft(k) - m_nScrollX, y,
+                 m_Columns.ValueRight(k) - m_Columns.ValueLeft(k), m_nLineHeight);
+}
+
+QRect CParamView::ValueTextRect(int nIndex, int k) const {
+    const CParamRes* p = ParamAt(nIndex);
+    if (!p || !CellHolds(nIndex, k)) return {};
+    const std::string text = p->DisplayText(k);
+    const std::string_view before(text.data(), CParamColumns::PointIndex(text));
+    return QRect(m_Columns.PointX(k) - m_Text.Width(before) - m_nScrollX,
+                 ValueCellRect(nIndex, k).top(), m_Text.Width(text), m_nLineHeight);
+}
+
+QRect CParamView::NameCellRect(int nIndex) const {
+    const int y = ClientRect().top() + (nIndex - m_Model.m_nTopRow) * m_nLineHeight;
+    return QRect(-m_nScrollX, y, m_Columns.NameRight(), m_nLineHeight);
+}
+
+QRect CParamView::UnitsCellRect(int nIndex) const {
+    const int y = ClientRect().top() + (nIndex - m_Model.m_nTopRow) * m_nLineHeight;
+    const int x0 = m_Columns.UnitsLeft() + CParamColumns::kUnitsIndent;
+    return QRect(x0 - m_nScrollX, y, m_Columns.ContentWidth() - x0, m_nLineHeight);
 }
 
 QRect CParamView::HeaderCellRect(int k) const {
-    CParamColumns cols{m_nCharWidth, Document()->m_nCount};
-    return QRect(cols.ValueLeft(k) - m_nScrollX, 0, cols.ValueRight(k) - cols.ValueLeft(k),
-                 HeaderHeight());
+    return QRect(m_Columns.ValueLeft(k) - m_nScrollX, 0,
+                 m_Columns.ValueRight(k) - m_Columns.ValueLeft(k), HeaderHeight());
+}
+
+int CParamView::HeaderTextWidth(int k) const {
+    return QFontMetrics(m_Font).horizontalAdvance(HeaderText(k));
+}
+
+void CParamView::MeasureColumns() {
+    m_bMeasurePending = false;
+    const COrvelDoc& doc = *Document();
+    m_Columns.Reset(doc.m_nCount, m_nCharWidth);
+    const QFontMetrics fm(m_Font);
+    m_Columns.FitName(fm.horizontalAdvance("Parameter"));
+    m_Columns.FitUnits(fm.horizontalAdvance("Units"));
+    for (int k = 0; k < doc.m_nCount; ++k)
+        m_Columns.FitHeader(k, HeaderTextWidth(k));
+    for (int i = 0, n = Count(); i < n; ++i)
+        FitRow(i);
+    LoadChosenWidths();
+}
+
+bool CParamView::FitRow(int nIndex) {
+    const CParamRes* p = ParamAt(nIndex);
+    if (!p) return false;
+    m_Columns.FitName(m_Text.Width(p->m_strName));
+    m_Columns.FitUnits(m_Text.Width(p->m_strUnits));
+    bool bGrew = false;
+    for (int k = 0; k < Document()->m_nCount; ++k) {
+        if (!CellHolds(nIndex, k)) continue;
+        const std::string text = p->DisplayText(k);
+        const size_t nPoint = CParamColumns::PointIndex(text);
+        const std::string_view view(text);
+        bGrew |= m_Columns.FitValue(k, m_Text.Width(view.substr(0, nPoint)),
+                                    m_Text.Width(view.substr(nPoint)));
+    }
+    return bGrew;
+}
+
+// Chosen widths live in the user's settings (so that every list opens with them), and in
+// the view for a project that has no settings store.
+void CParamView::LoadChosenWidths() {
+    const CSettingsStore* pSettings = Document()->Settings();
+    for (int c = 0; c < m_Columns.Columns(); ++c) {
+        const std::string strName = ChosenWidthName(c, m_Columns.Images());
+        std::optional<int> nWidth;
+        if (pSettings) nWidth = pSettings->GetNumber(strName);
+        if (const auto it = m_chosenWidths.find(strName); !nWidth && it != m_chosenWidths.end())
+            nWidth = it->second;
+        if (nWidth) m_Columns.SetChosenWidth(c, std::clamp(*nWidth, 0, 100000));
+    }
+}
+
+void CParamView::StoreChosenWidth(int nColumn) {
+    const std::string strName = ChosenWidthName(nColumn, m_Columns.Images());
+    const int nWidth = m_Columns.ColumnWidth(nColumn);
+    m_chosenWidths[strName] = nWidth;
+    if (CSettingsStore* pSettings = Document()->Settings()) pSettings->SetNumber(strName, nWidth);
+}
+
+void CParamView::DragDivider(int x) {
+    const int nColumn = m_nDividerColumn;
+    m_Columns.SetChosenWidth(nColumn, x + m_nScrollX - m_Columns.ColumnLeft(nColumn));
+    UpdateLayout();
+    update();
 }
 
 QString CParamView::HeaderText(int k) const {
@@ -131,10 +223,14 @@ QString CParamView::CellText(int nIndex, int k) const {
 
 void CParamView::UpdateLayout() {
     m_bLayoutPending = false;
+    if (m_bMeasurePending) {
+        MeasureColumns();
+        update(); // the columns may have moved
+    }
     const int nWidth = m_pScrollBar->sizeHint().width();
     const int nBarH = m_pHBar->sizeHint().height();
     // Columns wider than the window scroll sideways.
-    const CParamColumns cols{m_nCharWidth, Document()->m_nCount};
+    const CParamColumns& cols = m_Columns;
     const int nClientWidth = std::max(0, width() - nWidth);
     m_bHBar = cols.ContentWidth() > nClientWidth;
     m_pScrollBar->setGeometry(width() - nWidth, 0, nWidth, height() - (m_bHBar ? nBarH : 0));
@@ -169,8 +265,8 @@ void CParamView::ScheduleLayout() {
 // The window takes the width of its columns (the workspace limits it; beyond that the list
 // scrolls sideways); only when it opens is it also moved to its place.
 void CParamView::FitFrame(bool bInitial) {
-    const CParamColumns cols{m_nCharWidth, Document()->m_nCount};
-    FitFrameToClient(this, QSize(cols.OpeningWidth() + m_pScrollBar->sizeHint().width(), -1),
+    if (m_bMeasurePending) MeasureColumns();
+    FitFrameToClient(this, QSize(m_Columns.OpeningWidth() + m_pScrollBar->sizeHint().width(), -1),
                      bInitial ? kFrameLeft : -1);
 }
 
@@ -182,6 +278,7 @@ void CParamView::OnInitialUpdate() {
         doc.m_pViewParam = nullptr;
     }
     MeasureFont();
+    m_bMeasurePending = true;
     FitFrame(true);
     UpdateLayout();
     update();
@@ -202,28 +299,39 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
         const auto offset = HintByteOffset(nHint, pObject);
         if (!offset) return;
         const int nOffset = *offset;
-        // A word parameter shows both of its bytes: a change of either repaints it.
+        // A word parameter shows both of its bytes: a change of either repaints it. A value
+        // that no longer fits widens its column (rows out of sight are fitted when shown).
         for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); i < n; ++i) {
             const CParamRes* p = ParamAt(i);
             if (p && nOffset >= p->m_nAddress &&
-                static_cast<long long>(nOffset) - p->m_nAddress < p->ElementSize())
+                static_cast<long long>(nOffset) - p->m_nAddress < p->ElementSize()) {
+                if (FitRow(i)) {
+                    ScheduleLayout();
+                    update();
+                }
                 update(ValueCellRect(i, 0));
+            }
         }
         break;
     }
     case HINT_IMAGE_ADDED:
     case HINT_IMAGE_REMOVED:
+    case HINT_IMAGE_SAVED: // a new file name in the header
+        m_bMeasurePending = true;
         FitFrame(false);
         ScheduleLayout();
         update();
         break;
     case HINT_PARAM_ADDED:
+        m_bMeasurePending = true;
         ScheduleLayout();
         update();
         break;
     case HINT_PARAM_CHANGED:
     case HINT_PARAM_GOING: {
-        if (nHint == HINT_PARAM_GOING) ScheduleLayout();
+        // A new name, units or FORMAT: the columns are measured again.
+        m_bMeasurePending = true;
+        ScheduleLayout();
         // Only the rows in sight matter: they are looked at, not the whole list.
         const CParamRes* pItem = HintItemAs<CParamRes>(nHint, pObject);
         for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); pItem && i < n; ++i)
@@ -245,8 +353,9 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
 
 void CParamView::OnFontChange(int nWhich) {
     if (nWhich != ViewEvent::kTextFont) return;
-    // The columns are measured in characters: a new font gives the window a new width.
+    // The columns are measured in the font: a new font gives the window a new width.
     MeasureFont();
+    m_bMeasurePending = true;
     FitFrame(false);
     UpdateLayout();
     update();
@@ -323,9 +432,14 @@ void CParamView::ShowStatusPanes() {
 void CParamView::ScrollTo(int nRow) {
     nRow = CParamViewModel::ClampTop(nRow, Count());
     if (nRow == m_Model.m_nTopRow) return;
-    const int nDistance = nRow - m_Model.m_nTopRow;
+    int nDistance = nRow - m_Model.m_nTopRow;
     m_Model.m_nTopRow = nRow;
+    // Rows coming into sight may hold values that changed while they were out of it.
+    bool bGrew = false;
+    for (int i = nRow, n = LastVisibleRow(); i < n; ++i)
+        bGrew |= FitRow(i);
     const QRect rc = ClientRect();
+    if (bGrew) nDistance = Count(); // repaint all: the columns moved
     if (std::abs(nDistance) < ShownRows())
         scroll(0, -nDistance * m_nLineHeight, rc);
     else
@@ -387,6 +501,10 @@ void CParamView::mousePressEvent(QMouseEvent* pEvent) {
     setFocus(Qt::MouseFocusReason);
     const QPoint pt = pEvent->position().toPoint();
     if (pEvent->button() == Qt::LeftButton) {
+        if (pt.y() < HeaderHeight()) {
+            m_nDividerColumn = m_Columns.DividerAt(pt.x() + m_nScrollX, kDividerSlack);
+            return;
+        }
         if (!ClientRect().contains(pt)) return;
         m_bDragSelect = true;
         const int nRow = m_Model.RowAt(pt.y() - ClientRect().top(), m_nLineHeight, Count());
@@ -400,6 +518,20 @@ void CParamView::mousePressEvent(QMouseEvent* pEvent) {
 }
 
 void CParamView::mouseMoveEvent(QMouseEvent* pEvent) {
+    const QPoint ptLocal = pEvent->position().toPoint();
+    if (m_nDividerColumn >= 0 && (pEvent->buttons() & Qt::LeftButton)) {
+        DragDivider(ptLocal.x());
+        return;
+    }
+    if (pEvent->buttons() == Qt::NoButton) {
+        const bool bDivider = ptLocal.y() < HeaderHeight() &&
+                              m_Columns.DividerAt(ptLocal.x() + m_nScrollX, kDividerSlack) >= 0;
+        if (bDivider)
+            setCursor(Qt::SplitHCursor);
+        else if (!m_Drag.IsActive())
+            unsetCursor();
+        return;
+    }
     if (m_Drag.IsActive() && (pEvent->buttons() & Qt::RightButton)) {
         const QPoint pt = pEvent->globalPosition().toPoint();
         const QPoint ptFrom = m_Drag.Centre();
@@ -420,6 +552,12 @@ void CParamView::mouseMoveEvent(QMouseEvent* pEvent) {
 }
 
 void CParamView::mouseReleaseEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton && m_nDividerColumn >= 0) {
+        DragDivider(pEvent->position().toPoint().x());
+        StoreChosenWidth(m_nDividerColumn);
+        m_nDividerColumn = -1;
+        return;
+    }
     if (pEvent->button() == Qt::LeftButton && m_bDragSelect) {
         ApplyChange(m_Model.ExtendSelection(
             m_Model.RowAt(pEvent->position().toPoint().y() - ClientRect().top(), m_nLineHeight,
@@ -484,6 +622,7 @@ void CParamView::focusOutEvent(QFocusEvent* pEvent) {
     // A drag ends with its window's focus, so the pointer is never left hidden and captured.
     if (m_Drag.IsActive()) EndDragAdjust();
     m_bDragSelect = false;
+    m_nDividerColumn = -1;
     CViewBase::focusOutEvent(pEvent);
 }
 

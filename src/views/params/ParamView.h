@@ -5,10 +5,14 @@
 #include "views/common/ViewBase.h"
 #include "views/common/ViewCommands.h"
 #include "views/common/ViewKind.h"
+#include "views/params/ParamColumns.h"
 #include "views/params/ParamViewModel.h"
 
 #include <QFont>
 #include <QPoint>
+
+#include <map>
+#include <string>
 
 class QScrollBar;
 class CParamRes;
@@ -70,6 +74,13 @@ public:
     QRect ValueCellRect(int nIndex, int k) const;
     // The text of that cell: the parameter's value in image k through its FORMAT.
     QString CellText(int nIndex, int k) const;
+    // The name cell of row nIndex and the units cell (to the right edge of the columns).
+    QRect NameCellRect(int nIndex) const;
+    // Where the value text of that cell is drawn: standing on the column's decimal point.
+    QRect ValueTextRect(int nIndex, int k) const;
+    QRect UnitsCellRect(int nIndex) const;
+    // The columns as measured: each as wide as its widest text, or as the tuner dragged it.
+    const CParamColumns& Columns() const { return m_Columns; }
     void ScrollTo(int nRow);
     void AdjustSelection(int nSteps, bool bAlt);
 
@@ -98,6 +109,15 @@ private:
     int Count() const;
     CParamRes* ParamAt(int nIndex) const;
     void MeasureFont();
+    // Every text of the list measured anew: names, values of every image, header, units.
+    void MeasureColumns();
+    // The texts of one row; true when a value column had to grow for them.
+    bool FitRow(int nIndex);
+    int HeaderTextWidth(int k) const;
+    // The divider of column nColumn follows the pointer; the width is kept in the settings.
+    void DragDivider(int x);
+    void LoadChosenWidths();
+    void StoreChosenWidth(int nColumn);
     void UpdateLayout();
     void ScheduleLayout();
     void ApplyChange(const CParamViewModel::Change& change);
@@ -130,6 +150,10 @@ private:
     bool m_bDragSelect = false;
     CPointerDrag m_Drag; // the right-button drag adjust
     bool m_bLayoutPending = false;
+    bool m_bMeasurePending = true;
+    CParamColumns m_Columns;
+    int m_nDividerColumn = -1; // the column whose divider is being dragged
+    std::map<std::string, int> m_chosenWidths;
     bool m_bListsChanging = false; // between hints 140 and 141
 };
 

@@ -7,36 +7,6 @@
 class CParamRes;
 template <typename T> class CKindList;
 
-// Column geometry of the parameter list, in pixels from the left edge, for a text font of
-// average character width cw: the name takes 42 characters, each loaded image 9 (an
-// eight-character value with half a character kept free on either side, so that values of
-// neighbouring images never touch), the units the rest of the row.
-struct CParamColumns {
-    static constexpr int kNameChars = 42;
-    static constexpr int kValueChars = 9;
-    static constexpr int kUnitsChars = 22;
-    static constexpr int kUnitsIndent = 4;
-    // Characters of units the list keeps room for before it scrolls sideways.
-    static constexpr int kUnitsShownChars = 12;
-
-    int m_nCharWidth = 8;
-    int m_nImages = 0;
-
-    int NameRight() const { return kNameChars * m_nCharWidth; }
-    int ValueLeft(int k) const { return NameRight() + kValueChars * m_nCharWidth * k; }
-    int ValueRight(int k) const { return ValueLeft(k + 1); }
-    // The free margin on each side of a value's text.
-    int ValueGap() const { return m_nCharWidth / 2; }
-    int UnitsLeft() const { return ValueLeft(m_nImages); }
-    // The width every column needs: beyond it the list scrolls sideways.
-    int ContentWidth() const { return UnitsLeft() + kUnitsShownChars * m_nCharWidth; }
-    // The client width the view opens with: (images + 8) x 8 characters, or the columns'
-    // width where that is more.
-    int OpeningWidth() const {
-        return std::max((m_nImages + 8) * 8 * m_nCharWidth, ContentWidth());
-    }
-};
-
 // The selection and scroll state of the parameter list, apart from the widget: which rows
 // are selected, which row is on top, and which rows a selection change must repaint.
 // Indexes are positions in the document's parameter list.

@@ -59,7 +59,7 @@ void CParamView::PaintView(QPainter& painter, const QRect& rcArea) {
 void CParamView::PaintHeader(QPainter& painter, const QRect& rcHeader) const {
     const CDisplaySettings& ds = DisplaySettings();
     const COrvelDoc& doc = *Document();
-    const CParamColumns cols{m_nCharWidth, doc.m_nCount};
+    const CParamColumns& cols = m_Columns;
     painter.fillRect(rcHeader, ds.m_crCell);
     painter.setFont(m_Font);
     const QFontMetrics fm(m_Font);
@@ -79,6 +79,11 @@ void CParamView::PaintHeader(QPainter& painter, const QRect& rcHeader) const {
     painter.drawText(x0 + cols.UnitsLeft() + CParamColumns::kUnitsIndent, nBaseline, "Units");
     painter.setPen(ds.m_crBorder);
     painter.drawLine(rcHeader.left(), rcHeader.bottom(), rcHeader.right(), rcHeader.bottom());
+    // The dividers a drag can move.
+    for (int c = 0; c < cols.Columns(); ++c) {
+        const int x = x0 + cols.ColumnRight(c) - 1;
+        painter.drawLine(x, rcHeader.top() + 2, x, rcHeader.bottom() - 2);
+    }
 }
 
 // Draws rows from nFirstRow at y = 0 downward until the list or nBottom ends and fills the
@@ -109,7 +114,7 @@ void CParamView::PaintRow(QPainter& painter, const PaintContext& ctx, const QRec
     const CDisplaySettings& ds = DisplaySettings();
     const COrvelDoc& doc = *Document();
     const CParamRes& p = *doc.m_Params[static_cast<size_t>(nIndex)];
-    const CParamColumns cols{ctx.nCharWidth, doc.m_nCount};
+    const CParamColumns& cols = m_Columns;
     const int nBaseline = y + ctx.nAscent;
 
     // Every cell is opaque: the row's background in one fill, the selected memory-1 cell on
@@ -120,11 +125,15 @@ void CParamView::PaintRow(QPainter& painter, const PaintContext& ctx, const QRec
         painter.fillRect(
             QRect(cols.ValueLeft(0), y, cols.ValueRight(0) - cols.ValueLeft(0), ctx.nLineHeight),
             ds.m_crSelection);
-    auto cell = [&](int x0, int x1, std::string_view text, const QColor& crText, bool bRight) {
+    // A text from x in the cell x0..x1 (x = -1: from the cell's left end).
+    auto cell = [&](int x0, int x1, std::string_view text, const QColor& crText, int x) {
         if (text.empty() || x1 <= rcArea.left() || x0 > rcArea.right()) return;
         const int nWidth = ctx.text.Width(text);
-        const int x = bRight ? x1 - nWidth : x0;
-        if (nWidth > x1 - x0) {
+        if (x < 0) x = x0;
+        // Columns fit their texts; a text wider than its cell (a chosen width the printer
+        // font outgrows) is still clipped, never drawn over its neighbour.
+        if (x + nWidth > x1) x = std::max(x0, x1 - nWidth);
+        if (nWidth > x1 - x0 || x + nWidth > x1) {
             painter.save();
             painter.setPen(crText);
             painter.setClipRect(QRect(x0, y, x1 - x0, ctx.nLineHeight), Qt::IntersectClip);
@@ -134,19 +143,22 @@ void CParamView::PaintRow(QPainter& painter, const PaintContext& ctx, const QRec
             ctx.text.Queue(painter, x, nBaseline, text, crText);
         }
     };
-    cell(0, cols.NameRight(), p.m_strName, ds.m_crText, false);
-    // A value keeps half a character free on each side; an image whose file ends before the
-    // value shows an empty cell.
+    cell(0, cols.NameRight(), p.m_strName, ds.m_crText, -1);
+    // A value keeps a gap free on each side and stands on its decimal point; an image whose
+    // file ends before the value shows an empty cell.
     for (int k = 0; k < doc.m_nCount; ++k)
-        if (CellHolds(nIndex, k))
-            cell(cols.ValueLeft(k) + cols.ValueGap(), cols.ValueRight(k) - cols.ValueGap(),
-                 p.DisplayText(k),
-                 SlotTextColor(doc.m_Image[static_cast<size_t>(k)].m_crColor, ds.m_crCell), true);
+        if (CellHolds(nIndex, k)) {
+            const std::string text = p.DisplayText(k);
+            const std::string_view before(text.data(), CParamColumns::PointIndex(text));
+            cell(cols.ValueLeft(k) + cols.ValueGap(), cols.ValueRight(k) - cols.ValueGap(), text,
+                 SlotTextColor(doc.m_Image[static_cast<size_t>(k)].m_crColor, ds.m_crCell),
+                 cols.PointX(k) - ctx.text.Width(before));
+        }
     // The units cell reaches to the right edge; narrower than 6 pixels it stays empty.
-    const int nUnitsRight = rcArea.right() + 1;
+    const int nUnitsRight = std::max(rcArea.right() + 1, cols.ContentWidth());
     if (nUnitsRight - cols.UnitsLeft() >= kMinUnitsWidth)
         cell(cols.UnitsLeft() + CParamColumns::kUnitsIndent, nUnitsRight, p.m_strUnits, ds.m_crText,
-             false);
+             -1);
 }
 
 // A printed page shows the list from its first row: the screen layout scaled to the page
@@ -164,13 +176,14 @@ PrintScale MeasurePrint(int nLogicalWidth, int nLineHeight, const QRect& rcPage)
 } // namespace
 
 int CParamView::PrintPageCount(QPainter&, const QRect& rcPage) {
-    const CParamColumns cols{m_nCharWidth, Document()->m_nCount};
+    MeasureColumns(); // values may have changed in rows out of sight
+    const CParamColumns& cols = m_Columns;
     const PrintScale ps = MeasurePrint(cols.OpeningWidth(), m_nLineHeight, rcPage);
     return std::max(1, (Count() + ps.nRowsPerPage - 1) / ps.nRowsPerPage);
 }
 
 void CParamView::PrintPage(QPainter& painter, const QRect& rcPage, int nPage) {
-    const CParamColumns cols{m_nCharWidth, Document()->m_nCount};
+    const CParamColumns& cols = m_Columns;
     const int nLogicalWidth = std::max(640, cols.OpeningWidth());
     const PrintScale ps = MeasurePrint(cols.OpeningWidth(), m_nLineHeight, rcPage);
     // A pixel-sized font keeps the screen metrics under the page transform.

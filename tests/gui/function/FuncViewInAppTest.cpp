@@ -113,6 +113,16 @@ private slots:
         QTest::keyClick(pView, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f->ReadRaw(1, 1, 0), nBefore);
         QCOMPARE(pView->CachedY(0, 1), nBefore / 256.0);
+        // "+" two short of the word's largest value stops there, then Undo.
+        {
+            CChangeStep step(Doc(), "Set");
+            f->WriteRaw(1, 1, 0xFFFD);
+        }
+        QTest::keyClick(pView, Qt::Key_Plus);
+        QCOMPARE(f->ReadRaw(1, 1, 0), 0xFFFF);
+        QTest::keyClick(pView, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(pView, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f->ReadRaw(1, 1, 0), nBefore);
         QTest::keyClick(pView, Qt::Key_F7);
         QVERIFY(!pView->IsNumeric());
         m_pApp->MainFrame()->UpdateActions();

@@ -12,13 +12,16 @@
 #include "resources/ValueClipboard.h"
 #include "views/common/CommandIds.h"
 #include "views/common/ViewEvents.h"
+#include "views/dialogs/ValueDialogsQt.h"
 #include "views/function/FuncView.h"
 #include "views/function/PointText.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -26,6 +29,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -130,6 +134,7 @@ private slots:
     void GraphClickHitsTheNearestPointAndShowsTheRange();
     void RightDragAdjustsXAndY();
     void DataIncDecAndScaleWriteThroughTheResource();
+    void TypedValuePastTheLimitIsRefused();
     void CopyPasteAndCopyFrom();
     void PasteTextWritesOnlyAWholeValidText();
     void ByteHintRefreshesOneRow();
@@ -560,6 +565,50 @@ void FuncViewTest::DataIncDecAndScaleWriteThroughTheResource() {
                        QPoint(200, l.m_nHeaderHeight + 4 * l.m_nRowHeight + 3));
     QCOMPARE(view.SelStart(), 4);
     QCOMPARE(f->ReadRaw(4, 0, 0), 55);
+}
+
+// Typed into the real point dialog: a y past the word's largest value writes neither x nor y,
+// and one message names the point and the range.
+void FuncViewTest::TypedValuePastTheLimitIsRefused() {
+    struct CQtServices : CTestServices {
+        ValueDialogs& ValueDialogsFor() override { return m_qt; }
+        CQtValueDialogs m_qt;
+    } services;
+    CTestProject project(1);
+    CFuncRes* f = AddWordFunc(project.doc, 5);
+    CFuncView view(project.doc);
+    view.resize(600, 400);
+    view.InitialUpdate();
+    view.ExecuteCommand(FuncCmd::kNumbers);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QString strName;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pDialog) return;
+        timer.stop();
+        strName = pDialog->objectName();
+        auto* pY = pDialog->findChild<QLineEdit*>("ctl1089");
+        auto* pX = pDialog->findChild<QLineEdit*>("ctl1088");
+        if (!pY || !pX) return pDialog->reject();
+        pY->selectAll();
+        QTest::keyClicks(pY, "70000");
+        pX->selectAll();
+        QTest::keyClicks(pX, "123");
+        QTest::keyClick(pX, Qt::Key_Return);
+    });
+    timer.start(10);
+    const CFuncLayout& l = view.Layout();
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier,
+                       QPoint(200, l.m_nHeaderHeight + 2 * l.m_nRowHeight + 3));
+    QCOMPARE(strName, QString("dialog168"));
+    QCOMPARE(f->ReadRaw(2, 0, 0), 300);
+    QCOMPARE(f->ReadRaw(2, 1, 0), 20);
+    QCOMPARE(services.m_prompts.m_nMessages, 1);
+    QCOMPARE(QString::fromStdString(services.m_prompts.m_strLastMessage),
+             QString("Cannot store 70000 in \"Load\" at y of point 3: it holds 0 to 65535. "
+                     "Nothing was written."));
 }
 
 void FuncViewTest::CopyPasteAndCopyFrom() {

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -88,6 +89,7 @@ private slots:
     void LegendHidesALineInEveryImage();
     void SelectionIsNotPrinted();
     void DirectDrawingMatchesThePainter();
+    void SampledMapsDrawNearestFirstAndKeepEveryCell();
 };
 
 // Cube of 3 x 3 cells with MIN 0 and MAX 200: the point (2, 150, 0) is (100, 50, -100)
@@ -450,6 +452,51 @@ void CMapGraphTest::DirectDrawingMatchesThePainter() {
     QCOMPARE(image.pixel(100, 15) & 0xFFFFFF, 0xFF0000u);
     QCOMPARE(image.pixel(20, 15) & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(image.pixel(160, 15) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// A map with more lines than a frame shows is drawn from evenly spread lines, first and last
+// included, nearest first: an image drawn behind identical lines never shows. Its cells
+// still project one by one for hit tests, and a changed cell is drawn changed.
+void CMapGraphTest::SampledMapsDrawNearestFirstAndKeepEveryCell() {
+    constexpr int kSide = 600;
+    CGraphFixture f(kSide, kSide, 2, 0, 2 * kSide, [](int, int c, int r) { return c + r; });
+    f.data.pens[0].crColor = QColor(255, 0, 0);
+    f.data.pens[1].crColor = QColor(0, 0, 255);
+    for (int nType : {MapGraphType::kMesh, MapGraphType::kRows, MapGraphType::kSolid}) {
+        f.Start(nType, 800, 600);
+        QVERIFY(f.graph.IsSampled());
+        const std::vector<int>& cols = f.graph.DrawnCols();
+        const std::vector<int>& rows = f.graph.DrawnRows();
+        QCOMPARE(rows.size(), size_t(CMapGraph::kMaxDrawLines));
+        QCOMPARE(rows.front(), 0);
+        QCOMPARE(rows.back(), kSide - 1);
+        QCOMPARE(cols.back(), kSide - 1);
+        QVERIFY(std::is_sorted(cols.begin(), cols.end()));
+        const QImage image = f.Render(TestFrame(), 800, 600);
+        if (nType == MapGraphType::kMesh) {
+            QVERIFY(CountColor(image, qRgb(255, 0, 0)) > 1000);
+            QCOMPARE(CountColor(image, qRgb(0, 0, 255)), 0);
+        } else if (nType == MapGraphType::kSolid) {
+            QCOMPARE(f.graph.Quads().size(), size_t(cols.size() - 1) * (rows.size() - 1));
+            const auto& quads = f.graph.Quads();
+            QVERIFY(CountColor(image, quads[quads.size() / 2].crColor) > 0);
+        }
+        // Every cell's point, as Project puts it.
+        for (const QPoint& cell : {QPoint(0, 0), QPoint(123, 456), QPoint(kSide - 1, 7)}) {
+            const QPoint pt = f.graph.CellPoint(0, cell.x(), cell.y());
+            QCOMPARE(pt, f.graph.Project(cell.x(), cell.x() + cell.y(), cell.y()));
+            int c = -1, r = -1;
+            QCOMPARE(f.graph.HitTest(pt.x(), pt.y(), c, r), MapHit::kCell);
+            QCOMPARE(f.graph.CellPoint(0, c, r), pt);
+        }
+    }
+    // A changed cell on a drawn line moves that line in the next frame.
+    f.Start(MapGraphType::kMesh, 800, 600);
+    const QImage before = f.Render(TestFrame(), 800, 600);
+    const int nCol = f.graph.DrawnCols()[40], nRow = f.graph.DrawnRows()[50];
+    f.values[0][static_cast<size_t>(nRow) * kSide + nCol] = 2 * kSide;
+    f.graph.ProjectCells(nCol, nRow, nCol, nRow);
+    QVERIFY(f.Render(TestFrame(), 800, 600) != before);
 }
 
 QTEST_MAIN(CMapGraphTest)

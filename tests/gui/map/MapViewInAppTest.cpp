@@ -133,6 +133,20 @@ private slots:
         QTest::keyClick(pView, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(pFirst->ReadRaw(pFirst->CellAddress(2, 2), 0), 13);
         QCOMPARE(m_prompts.m_nMessages, 0);
+        // A pasted block with one number the byte cannot hold writes none of it.
+        QGuiApplication::clipboard()->setText("20\t21\n22\t300\n");
+        QTest::keyClick(pView, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(pFirst->ReadRaw(pFirst->CellAddress(1, 1), 0), 10);
+        QCOMPARE(pFirst->ReadRaw(pFirst->CellAddress(2, 2), 0), 13);
+        QCOMPARE(m_prompts.m_nMessages, 1);
+        QCOMPARE(QString::fromStdString(m_prompts.m_strLastMessage),
+                 QString("Cannot store 300 in \"Table 001\" at column 3, row 3: it holds 0 to "
+                         "255. Nothing was written."));
+        // "+" at the byte's largest value leaves it there.
+        QGuiApplication::clipboard()->setText("255\n");
+        QTest::keyClick(pView, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(pView, Qt::Key_Plus);
+        QCOMPARE(pFirst->ReadRaw(nAddr, 0), 255);
 
         // F9 shows the mesh, F6 the numbers again.
         QTest::keyClick(pView, Qt::Key_F9);

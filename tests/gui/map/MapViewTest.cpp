@@ -140,6 +140,7 @@ private slots:
     void CopyFromTakesTheReferenceAndPastes();
     void CopyPutsTabSeparatedValuesOnTheClipboard();
     void PasteTextWritesABlockFromTheSelection();
+    void BlockToolsWorkOnTheSelection();
     void PasteTextRefusesWhatIsNotABlockOfNumbers();
     void BrowseStepRules();
     void BrowseCommandsResetSelectionAndRereadImages();
@@ -157,6 +158,7 @@ private slots:
     void DoubleClicksEnterValueAndDefinition();
     void WithoutAViewItemTheFirstMapIsShown();
     void CopyFromThroughTheRealDialogThenPaste();
+    void TypedValuePastTheLimitIsRefused();
 };
 
 void MapViewTest::BrowseLineNamesLayoutAndFlags_data() {
@@ -261,8 +263,9 @@ void MapViewTest::WithoutMapsOrImagesTheWindowSaysSo() {
         int c = 0, r = 0;
         QCOMPARE(view.HitTest(100, 100, c, r), MapHit::kNoMap);
         QCOMPARE(view.SelectCell(0, 0), -3);
-        for (int nId : {Cmd::kData, MapCmd::kScale, Cmd::kEditCopy, MapCmd::kBrowseEnable,
-                        MapCmd::kIncCols, MapCmd::kSelectAll})
+        for (int nId :
+             {Cmd::kData, MapCmd::kScale, Cmd::kEditCopy, MapCmd::kBrowseEnable, MapCmd::kIncCols,
+              MapCmd::kSelectAll, MapCmd::kInterpolateCorners, MapCmd::kSmooth})
             QVERIFY(!view.IsCommandEnabled(nId));
         view.ExecuteCommand(MapCmd::kIncData); // enabled, does nothing
         view.ExecuteCommand(MapCmd::kHex);
@@ -817,12 +820,45 @@ void MapViewTest::PasteTextWritesABlockFromTheSelection() {
             QCOMPARE(m->ReadRaw(m->CellAddress(c, r), 0), bIn ? expected[r - 1][c - 1] : 0);
         }
     QCOMPARE(services.m_prompts.m_nMessages, 0);
-    // Comma-separated numbers, cut at the map's edge.
+    // A block reaching past the map's edge is refused with both sizes, never cut.
     view.SelectCell(3, 3);
-    QCOMPARE(view.PasteText("7,8,9\n"), 0);
+    QCOMPARE(view.PasteText("7,8,9\n"), -3);
+    QCOMPARE(services.m_prompts.m_nMessages, 1);
+    QVERIFY(QString::fromStdString(services.m_prompts.m_strLastMessage)
+                .contains("block of 3 columns x 1 row does not fit"));
+    QVERIFY(QString::fromStdString(services.m_prompts.m_strLastMessage)
+                .contains("room for 2 columns x 1 row"));
+    QCOMPARE(m->ReadRaw(m->CellAddress(3, 3), 0), 0);
+    // Comma-separated numbers.
+    QCOMPARE(view.PasteText("7,8\n"), 0);
     QCOMPARE(m->ReadRaw(m->CellAddress(3, 3), 0), 14);
     QCOMPARE(m->ReadRaw(m->CellAddress(4, 3), 0), 16);
     QCOMPARE(view.Value(0, 4, 3), 8.0);
+}
+
+void MapViewTest::BlockToolsWorkOnTheSelection() {
+    CTestServices services;
+    CTestProject project(1);
+    COrvelDoc& doc = project.doc;
+    CMapRes* m = AddMap(doc, 0x10, 0x01, 3, 3, 1, 3);
+    const uint8_t corners[9] = {10, 0, 30, 0, 90, 0, 50, 0, 70};
+    std::copy(corners, corners + 9, doc.m_Image[0].m_pData.begin() + 0x10);
+    doc.m_pViewMap = m;
+    CMapView view(doc);
+    view.InitialUpdate();
+    view.SelectCell(0, 0);
+    view.ExtendSelection(2, 2);
+    QVERIFY(view.IsCommandEnabled(MapCmd::kInterpolateCorners));
+    view.ExecuteCommand(MapCmd::kInterpolateCorners);
+    const int expected[9] = {10, 20, 30, 30, 40, 50, 50, 60, 70};
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(m->ReadRaw(0x10 + i, 0), expected[i]);
+    QCOMPARE(view.Value(0, 1, 1), 40.0);
+    view.SelectCell(1, 1);
+    doc.m_Image[0].m_pData[0x14] = 0;
+    view.ExecuteCommand(MapCmd::kSmooth); // (10+20+30+30+0+50+50+60+70) / 9
+    QCOMPARE(m->ReadRaw(0x14, 0), 36);
+    QCOMPARE(services.m_prompts.m_nMessages, 0);
 }
 
 void MapViewTest::PasteTextRefusesWhatIsNotABlockOfNumbers() {
@@ -1376,6 +1412,43 @@ void MapViewTest::CopyFromThroughTheRealDialogThenPaste() {
     QCOMPARE(int(doc.m_Image[0].m_pData[0x14]), 35);
     QCOMPARE(int(doc.m_Image[0].m_pData[0x12]), 2); // outside the pasted block
     QCOMPARE(view.Value(0, 1, 1), 35.0);
+}
+
+// Typed into the real value dialog: a value past the byte's largest engineering value writes
+// nothing and one message names the cell and the range; a value between two steps is stored
+// as the nearer one, not the one below.
+void MapViewTest::TypedValuePastTheLimitIsRefused() {
+    CQtServices services;
+    CTestProject project(1);
+    CMapRes* m = AddMap(project.doc, 0x10, 0x01, 4, 4, 1, 4);
+    m->m_strName = "Base fuel";
+    m->m_dScale = 1.0 / 128;
+    m->m_strFormat = "%5.3f";
+    const int nAddr = m->CellAddress(3, 2);
+    project.doc.m_Image[0].m_pData[static_cast<size_t>(nAddr)] = 50;
+    project.doc.m_pViewMap = m;
+    CMapView view(project.doc);
+    view.resize(600, 400);
+    view.InitialUpdate();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto enter = [&](const QString& strTyped) {
+        CDialogAnswer answer([&](QDialog* pDialog) {
+            SetEdit(pDialog, "ctl1091", strTyped);
+            QTest::keyClick(pDialog->findChild<QLineEdit*>("ctl1091"), Qt::Key_Return);
+        });
+        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, view.CellRect(3, 2).center());
+        QCOMPARE(answer.m_strName, QString("dialog169"));
+    };
+    enter("2.5");
+    QCOMPARE(m->ReadRaw(nAddr, 0), 50);
+    QCOMPARE(services.m_prompts.m_nMessages, 1);
+    QCOMPARE(QString::fromStdString(services.m_prompts.m_strLastMessage),
+             QString("Cannot store 2.5 in \"Base fuel\" at column 4, row 3: it holds 0.000 to "
+                     "1.992. Nothing was written."));
+    enter("0.999");
+    QCOMPARE(m->ReadRaw(nAddr, 0), 128); // 1.000, not 0.992
+    QCOMPARE(services.m_prompts.m_nMessages, 1);
 }
 
 QTEST_MAIN(MapViewTest)

@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"Spark Advance"});
     }
 
-    // "Save Memory..." renames the first memory entry (hint 12) only when the file was
+    // "Save Memory As..." renames the first memory entry (hint 12) only when the file was
     // written; a failed save says why and leaves the entry, the path and the old file.
     void savingMemoryRenamesTheFirstEntryOnlyOnSuccess() {
         TempDir dir;
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(Doc().LoadMemory(kImage), 0);
         const std::string failed = dir.Path("missing-folder/work.bin");
         files.m_answers.push_back(QString::fromStdString(failed));
-        QVERIFY(m_pApp->Execute(Cmd::kSaveMemory));
+        QVERIFY(m_pApp->Execute(Cmd::kSaveMemoryAs));
         QCOMPARE(files.m_defaults.value(0), QString::fromStdString(kImage));
         QVERIFY(m_prompts.m_strLastMessage.find("Unable to save the memory image") !=
                 std::string::npos);
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(Doc().m_Image[0].m_strPath, kImage);
         const std::string saved = dir.Path("work.bin");
         files.m_answers.push_back(QString::fromStdString(saved));
-        QVERIFY(m_pApp->Execute(Cmd::kSaveMemory));
+        QVERIFY(m_pApp->Execute(Cmd::kSaveMemoryAs));
         QCOMPARE(Children(Cat(COverviewView::kMemoryFiles)),
                  QStringList{QString("1 - ") + QString::fromStdString(saved)});
         QCOMPARE(TempDir::Read(saved).size(), size_t(57344));

@@ -23,6 +23,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 CParamRes* AddParam(COrvelDoc& doc, const char* pszName, int nAddress, int nType,
@@ -69,6 +71,8 @@ private slots:
     void DataCommandEntersTheValueThroughTheDialog();
     void EnterKeyValueThroughTheRealDialog();
     void IncDecUseTheStepsAndStopAtTheLimits();
+    void EveryTextFitsItsColumnAndValuesStandOnTheirPoint();
+    void HeaderDividersWidenAColumnAndTheWidthIsKept();
     void ByteHintRepaintsExactlyTheMemory1Cell();
     void ShiftArrowsExtendAndArrowsSelectOneRow();
     void SelectingARowBelowTheWindowScrollsItToTheBottom();
@@ -132,7 +136,10 @@ void ParamViewTest::OpensOnTheNamedParameterWithOneColumnPerImage() {
     QCOMPARE(view.Model().m_nTopRow, 25);
     // Three images: (3 + 8) x 8 characters of client area, the scroll bar beside it.
     QCOMPARE(view.ClientRect().width(), 88 * view.CharWidth());
-    QCOMPARE(view.ValueCellRect(25, 2).right() + 1, (42 + 27) * view.CharWidth());
+    // The name column, then one value column per image, side by side.
+    QCOMPARE(view.ValueCellRect(25, 0).left(), view.NameCellRect(25).right() + 1);
+    for (int k = 1; k < 3; ++k)
+        QCOMPARE(view.ValueCellRect(25, k).left(), view.ValueCellRect(25, k - 1).right() + 1);
     // The scroll bar covers max(count, top + shown) rows.
     auto* pBar = view.findChild<QScrollBar*>();
     QVERIFY(pBar);
@@ -177,7 +184,8 @@ void ParamViewTest::WithoutImagesTheUnitsFollowTheName() {
     QCOMPARE(view.CellText(0, 0), QString());
     QImage image(view.size(), QImage::Format_RGB32);
     view.render(&image);
-    // Dark pixels: the name from x = 0 and "rpm" from 42 characters + 4 pixels, nothing between.
+    // Dark pixels: the name from x = 0 and "rpm" where the units column starts, right after
+    // the name's, nothing between.
     auto darkIn = [&](int x0, int x1) {
         const int y0 = view.ClientRect().top(); // below the header row
         for (int y = y0; y < y0 + view.LineHeight(); ++y)
@@ -186,10 +194,12 @@ void ParamViewTest::WithoutImagesTheUnitsFollowTheName() {
         return false;
     };
     const int cw = view.CharWidth();
-    QVERIFY(darkIn(0, 2 * cw));
-    QVERIFY(!darkIn(2 * cw, 42 * cw + 4));
-    QVERIFY(darkIn(42 * cw + 4, 45 * cw + 4));
-    QVERIFY(!darkIn(46 * cw + 4, view.ClientRect().width()));
+    const int xUnits = view.UnitsCellRect(0).left();
+    QCOMPARE(xUnits, view.NameCellRect(0).right() + 1 + 4); // the units' indent
+    QVERIFY(darkIn(0, cw));
+    QVERIFY(!darkIn(cw + 1, xUnits));
+    QVERIFY(darkIn(xUnits, xUnits + 3 * cw));
+    QVERIFY(!darkIn(xUnits + 4 * cw, view.ClientRect().width()));
 }
 
 // A UTF-8 name is one character per letter, a Latin-1 byte its own character, ASCII as is.
@@ -312,6 +322,96 @@ void ParamViewTest::IncDecUseTheStepsAndStopAtTheLimits() {
     doc.DeleteParam(doc.m_Params[1].get());
     view.ExecuteCommand(ParamCmd::kDecData);
     QCOMPARE(doc.m_Params[0]->ReadRaw(0), 253);
+}
+
+// Eight images, a file name longer than any value, a value of 16 characters, a long name
+// and long units: would catch a column of fixed width that cuts a text or its header.
+void ParamViewTest::EveryTextFitsItsColumnAndValuesStandOnTheirPoint() {
+    CTestProject project(8);
+    COrvelDoc& doc = project.doc;
+    for (int k = 0; k < 8; ++k)
+        doc.m_Image[static_cast<size_t>(k)].m_strPath = "/tunes/stock.bin";
+    doc.m_Image[3].m_strPath = "/tunes/second-gear-spark-retard-for-the-track-day.bin";
+    CParamRes* big =
+        AddParam(doc, "Idle speed target with the air conditioning on (hot)", 0x20, 0x02, "%.6f");
+    big->m_dOffset = 123456789.5; // "123456789.500000", 16 characters
+    CParamRes* small = AddParam(doc, "Trim", 0x22, 0x01, "%.1f");
+    small->m_strUnits = "degrees of crank angle before top dead centre";
+    AddParam(doc, "Raw", 0x23, 0x01, "%04X");
+    doc.m_Image[0].m_pData[0x22] = 7;
+    CParamView view(doc);
+    view.resize(600, 10 * view.LineHeight());
+    view.InitialUpdate();
+    const QFontMetrics fm(DisplaySettings().m_TextFont);
+    const int nGap = view.Columns().ValueGap();
+    QCOMPARE(view.CellText(0, 0), QString("123456789.500000"));
+    for (int i = 0; i < 3; ++i) {
+        const CParamRes& p = *doc.m_Params[static_cast<size_t>(i)];
+        QVERIFY(fm.horizontalAdvance(QString::fromStdString(p.m_strName)) <
+                view.NameCellRect(i).width());
+        QVERIFY(fm.horizontalAdvance(QString::fromStdString(p.m_strUnits)) <=
+                view.UnitsCellRect(i).width());
+        for (int k = 0; k < 8; ++k) {
+            const QRect rcCell = view.ValueCellRect(i, k).adjusted(nGap, 0, -nGap, 0);
+            const QRect rcText = view.ValueTextRect(i, k);
+            QVERIFY(fm.horizontalAdvance(view.CellText(i, k)) <= rcCell.width());
+            QVERIFY2(rcCell.contains(rcText), qPrintable(view.CellText(i, k)));
+        }
+    }
+    for (int k = 0; k < 8; ++k)
+        QVERIFY2(fm.horizontalAdvance(view.HeaderText(k)) <=
+                     view.HeaderCellRect(k).width() - 2 * nGap,
+                 qPrintable(view.HeaderText(k)));
+    // "0.7" and "123456789.500000" share the x of their decimal point; "0007" (no point)
+    // ends there.
+    const int xPoint = view.ValueTextRect(0, 0).left() + fm.horizontalAdvance("123456789");
+    QCOMPARE(view.ValueTextRect(1, 0).left() + fm.horizontalAdvance("0"), xPoint);
+    QCOMPARE(view.ValueTextRect(2, 0).right() + 1, xPoint);
+    // A value that grows widens its column at once.
+    const int nWidth = view.ValueCellRect(1, 1).width();
+    small->m_strFormat = "%.1f";
+    small->m_dScale = 1e15;
+    doc.Notify(nullptr, HINT_PARAM_CHANGED, small);
+    QTRY_VERIFY(view.ValueCellRect(1, 0).width() > nWidth);
+    QVERIFY(fm.horizontalAdvance(view.CellText(1, 0)) <=
+            view.ValueCellRect(1, 0).width() - 2 * nGap);
+    doc.m_Image[0].m_pData[0x22] = 0;
+    small->WriteRaw(100); // 1e17: one more digit, through the byte hints
+    QVERIFY(fm.horizontalAdvance(view.CellText(1, 0)) <=
+            view.ValueCellRect(1, 0).width() - 2 * nGap);
+}
+
+// A drag on the divider after a header widens that column; narrower than its texts it never
+// gets; the width is kept for the next list.
+void ParamViewTest::HeaderDividersWidenAColumnAndTheWidthIsKept() {
+    CTestProject project(2);
+    AddByteParams(project.doc, 3);
+    CParamView view(project.doc);
+    view.resize(700, 10 * view.LineHeight());
+    view.InitialUpdate();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QRect rcCell = view.ValueCellRect(0, 0);
+    const int nFitted = rcCell.width();
+    const QPoint ptDivider(rcCell.right() + 1, view.HeaderHeight() / 2);
+    QTest::mouseMove(&view, ptDivider);
+    QCOMPARE(view.cursor().shape(), Qt::SplitHCursor);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, ptDivider);
+    QTest::mouseMove(&view, ptDivider + QPoint(40, 0));
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, ptDivider + QPoint(40, 0));
+    QCOMPARE(view.ValueCellRect(0, 0).width(), nFitted + 40);
+    QCOMPARE(view.ValueCellRect(0, 1).left(), rcCell.right() + 1 + 40); // the next one moves
+    QCOMPARE(project.settings.GetNumber("ParamList.ValueWidth1"), std::optional<int>(nFitted + 40));
+    // A new list opens with the chosen width.
+    CParamView other(project.doc);
+    other.InitialUpdate();
+    QCOMPARE(other.ValueCellRect(0, 0).width(), nFitted + 40);
+    // Dragged far to the left, the column stays as wide as its texts.
+    const QPoint ptWide(view.ValueCellRect(0, 0).right() + 1, view.HeaderHeight() / 2);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, ptWide);
+    QTest::mouseMove(&view, QPoint(0, ptWide.y()));
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(0, ptWide.y()));
+    QCOMPARE(view.ValueCellRect(0, 0).width(), nFitted);
 }
 
 void ParamViewTest::ByteHintRepaintsExactlyTheMemory1Cell() {
@@ -557,7 +657,9 @@ void ParamViewTest::FontBroadcastRemeasures() {
     CFontChangeEvent e(ViewEvent::kTextFont);
     QApplication::sendEvent(&view, &e);
     QVERIFY(view.CharWidth() > cw);
-    QCOMPARE(view.ValueCellRect(0, 0).left(), 42 * view.CharWidth());
+    // The name column is as wide as its widest text in the new font ("Parameter" here).
+    QCOMPARE(view.ValueCellRect(0, 0).left(),
+             QFontMetrics(font).horizontalAdvance("Parameter") + view.CharWidth() / 2);
 }
 
 void ParamViewTest::KeyTableAndMenuCarryTheCommands() {

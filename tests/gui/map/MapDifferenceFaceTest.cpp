@@ -1,0 +1,99 @@
+// The map grid's difference faces: catches a reference line that shows the wrong sign or
+// base, a percent of a change from 0 shown as a number, a differing cell left unmarked (or
+// an equal one marked), colour by difference that colours equal cells, and a new window
+// that forgets the face chosen last.
+#include "../ViewsTestKit.h"
+
+#include "resources/MapRes.h"
+#include "views/common/CommandIds.h"
+#include "views/map/MapView.h"
+
+#include <QImage>
+#include <QtTest>
+
+class MapDifferenceFaceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        UseTestFont();
+        TestDisplaySettings().m_TextFont.setStyleStrategy(QFont::NoAntialias);
+        TestDisplaySettings().m_nMapViewType = 0;
+    }
+
+    void ReferenceLinesShowTheDifference() {
+        CTestProject project(2, 0x100);
+        CMapRes* m = project.doc.AddMap();
+        m->m_strName = "Fuel";
+        m->m_nAddress = 0x10;
+        m->m_nCols = 3;
+        m->m_nRows = 2;
+        m->m_nColStep = 1;
+        m->m_nRowStep = 3;
+        m->m_strFormat = "%3.0f";
+        auto& mine = project.doc.m_Image[0].m_pData;
+        auto& ref = project.doc.m_Image[1].m_pData;
+        for (int i = 0; i < 6; ++i)
+            mine[0x10 + i] = ref[0x10 + i] = 10;
+        mine[0x11] = 15; // (1, 0): +5, +50 %
+        mine[0x15] = 7;  // (2, 1): -3, -30 %
+        ref[0x13] = 0;   // (0, 1): +10 from 0
+        CTestServices services;
+        project.doc.m_pViewMap = m;
+        CMapView view(project.doc);
+        view.resize(500, 300);
+        view.InitialUpdate();
+        QCOMPARE(view.GridText(1, 1, 0), QString(" 10")); // the reference's own value first
+        QVERIFY(view.IsCommandEnabled(MapCmd::kShowDifference));
+        view.ExecuteCommand(MapCmd::kShowDifference);
+        QVERIFY(view.IsCommandChecked(MapCmd::kShowDifference));
+        QVERIFY(!view.IsCommandChecked(MapCmd::kShowReferenceValues));
+        QCOMPARE(view.GridText(1, 1, 0), QString("+5"));
+        QCOMPARE(view.GridText(1, 2, 1), QString("-3"));
+        QCOMPARE(view.GridText(1, 0, 0), QString("0"));
+        QCOMPARE(view.GridText(0, 1, 0), QString(" 15")); // memory 1 keeps its value
+        view.ExecuteCommand(MapCmd::kShowDifferencePercent);
+        QCOMPARE(view.GridText(1, 1, 0), QString("+50.0 %"));
+        QCOMPARE(view.GridText(1, 2, 1), QString("-30.0 %"));
+        QCOMPARE(view.GridText(1, 0, 1), QString("+inf %"));
+        QVERIFY(view.CellDiffers(1, 0));
+        QVERIFY(!view.CellDiffers(0, 0));
+
+        // Colour by difference: the differing cell's memory-1 line is tinted red (above the
+        // reference) with its mark; an equal cell stays white.
+        view.ExecuteCommand(MapCmd::kColorByDifference);
+        QVERIFY(view.IsCommandChecked(MapCmd::kColorByDifference));
+        QImage image(view.size(), QImage::Format_RGB32);
+        view.render(&image);
+        const QRect up = view.CellRect(1, 0), same = view.CellRect(2, 0),
+                    down = view.CellRect(2, 1);
+        const QColor tint = image.pixelColor(up.right() - 3, up.top() + 3);
+        QVERIFY2(tint.red() == 255 && tint.green() < 255, qPrintable(tint.name()));
+        QCOMPARE(image.pixelColor(up.left() + 2, up.top() + 3), QColor(220, 0, 0));
+        QCOMPARE(image.pixelColor(same.right() - 3, same.top() + 3), QColor(Qt::white));
+        const QColor blue = image.pixelColor(down.right() - 3, down.top() + 3);
+        QVERIFY2(blue.blue() == 255 && blue.red() < 255, qPrintable(blue.name()));
+
+        // The next window opens with the face chosen last.
+        CMapView second(project.doc);
+        second.resize(500, 300);
+        second.InitialUpdate();
+        QVERIFY(second.IsCommandChecked(MapCmd::kShowDifferencePercent));
+        second.ExecuteCommand(MapCmd::kShowReferenceValues);
+    }
+
+    void WithoutAReferenceThereIsNoFace() {
+        CTestProject project(1, 0x100);
+        CMapRes* m = project.doc.AddMap();
+        m->m_nCols = m->m_nRows = 2;
+        CTestServices services;
+        project.doc.m_pViewMap = m;
+        CMapView view(project.doc);
+        view.InitialUpdate();
+        QVERIFY(!view.IsCommandEnabled(MapCmd::kShowDifference));
+        QVERIFY(!view.IsCommandEnabled(MapCmd::kColorByDifference));
+        QVERIFY(!view.CellDiffers(0, 0));
+    }
+};
+
+QTEST_MAIN(MapDifferenceFaceTest)
+#include "MapDifferenceFaceTest.moc"
