@@ -1,0 +1,334 @@
+#include "io/XdfExport.h"
+
+#include "base/AtomicFile.h"
+#include "document/OrvelDoc.h"
+#include "resources/ChecksumRes.h"
+#include "resources/FuncRes.h"
+#include "resources/MapRes.h"
+#include "resources/ParamRes.h"
+#include "resources/ValueFormat.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr long long kFlagSigned = 0x01;
+constexpr long long kFlagLsbFirst = 0x02;
+
+std::string Real(double d) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.9g", d);
+    return buf;
+}
+
+std::string Hex(long long n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(n));
+    return buf;
+}
+
+// The equation the import folds back into formula, Scale and Offset; empty when the
+// formula has none (a Scale of 0, an unknown formula).
+std::string Equation(const CValueDef& v) {
+    const std::string s = Real(v.m_dScale), o = Real(v.m_dOffset);
+    if (v.m_dScale == 0.0) return {};
+    switch (v.m_nFormula) {
+    case 0:
+    case 2:
+        return "X*" + s + "+" + o;
+    case 1:
+        return "X/" + s + "+" + o;
+    case 3:
+        return s + "/X+" + o;
+    case 4:
+    case 6:
+        return o + "-X*" + s;
+    case 5:
+        return o + "-X/" + s;
+    case 7:
+        return o + "-" + s + "/X";
+    }
+    return {};
+}
+
+class CWriter {
+public:
+    CWriter(const COrvelDoc& doc, XdfExportReport& report) : m_doc(doc), m_report(report) {}
+
+    std::string Run() {
+        pugi::xml_document xml;
+        auto decl = xml.append_child(pugi::node_declaration);
+        decl.append_attribute("version") = "1.0";
+        decl.append_attribute("encoding") = "UTF-8";
+        pugi::xml_node root = xml.append_child("XDFFORMAT");
+        root.append_attribute("version") = "1.60";
+        WriteHeader(root.append_child("XDFHEADER"));
+        for (const auto& f : m_doc.m_Funcs)
+            m_funcIds.emplace(f->m_strId, static_cast<long long>(m_funcIds.size() + 1));
+        for (const auto& p : m_doc.m_Params)
+            WriteParam(root, *p);
+        for (const auto& m : m_doc.m_Maps)
+            WriteMap(root, *m);
+        for (const auto& f : m_doc.m_Funcs)
+            WriteFunc(root, *f);
+        for (const auto& k : m_doc.m_Checksums)
+            WriteChecksum(root, *k);
+        std::ostringstream out;
+        xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+        return out.str();
+    }
+
+private:
+    void Note(const std::string& kind, const std::string& name, const std::string& why) {
+        m_report.lines.push_back(kind + " \"" + name + "\": " + why);
+    }
+
+    void WriteHeader(pugi::xml_node h) {
+        h.append_child("deftitle").text() = m_doc.m_strVersion.c_str();
+        h.append_child("author").text() = m_doc.m_strCopyright.c_str();
+        pugi::xml_node b = h.append_child("BASEOFFSET");
+        b.append_attribute("offset") = 0;
+        b.append_attribute("subtract") = 0;
+        // A word checksum's byte order comes from the header's default.
+        bool lsb = false;
+        for (const auto& k : m_doc.m_Checksums)
+            lsb = lsb || k->m_nChkType == CChecksumRes::kChkIntelWord;
+        pugi::xml_node d = h.append_child("DEFAULTS");
+        d.append_attribute("datasizeinbits") = 8;
+        d.append_attribute("sigdigits") = 2;
+        d.append_attribute("outputtype") = 1;
+        d.append_attribute("signed") = 0;
+        d.append_attribute("lsbfirst") = lsb ? 1 : 0;
+        d.append_attribute("float") = 0;
+        pugi::xml_node r = h.append_child("REGION");
+        r.append_attribute("type") = "0xFFFFFFFF";
+        r.append_attribute("startaddress") = "0x0";
+        r.append_attribute("size") = Hex(m_doc.m_nSize).c_str();
+        std::vector<std::string> names;
+        auto collect = [&](const auto& list) {
+            for (const auto& item : list)
+                for (const auto& c : item->m_categories)
+                    if (std::find(names.begin(), names.end(), c) == names.end()) names.push_back(c);
+        };
+        collect(m_doc.m_Params);
+        collect(m_doc.m_Maps);
+        collect(m_doc.m_Funcs);
+        for (size_t i = 0; i < names.size(); ++i) {
+            pugi::xml_node c = h.append_child("CATEGORY");
+            c.append_attribute("index") = Hex(static_cast<long long>(i)).c_str();
+            c.append_attribute("name") = names[i].c_str();
+            m_categories.emplace(names[i], static_cast<long long>(i + 1));
+        }
+    }
+
+    pugi::xml_node Item(pugi::xml_node root, const char* tag, const CResource& r) {
+        pugi::xml_node n = root.append_child(tag);
+        n.append_child("title").text() = r.m_strName.c_str();
+        if (!r.m_strDescription.empty())
+            n.append_child("description").text() = r.m_strDescription.c_str();
+        for (const auto& c : r.m_categories)
+            n.append_child("CATEGORYMEM").append_attribute("category") =
+                Hex(m_categories.at(c)).c_str();
+        ++m_report.nWritten;
+        return n;
+    }
+
+    // Element size and flags of a data type; false for a type the format has no flags for.
+    static bool TypeFlags(int nType, int& nBits, long long& nFlags) {
+        const int size = nType & 0x0F;
+        if (size != 1 && size != 2) return false;
+        nBits = size * 8;
+        nFlags = 0;
+        if (nType & 0x10) nFlags |= kFlagSigned;
+        if (size == 2 && (nType & 0x20)) nFlags |= kFlagLsbFirst;
+        return (nType & ~0x3F) == 0;
+    }
+
+    bool Embedded(pugi::xml_node n, const std::string& kind, const std::string& name, int nAddress,
+                  int nType, long long nRows, long long nCols, long long nMajor, long long nMinor) {
+        int bits = 0;
+        long long flags = 0;
+        if (!TypeFlags(nType, bits, flags)) {
+            Note(kind, name, "data type " + Hex(nType) + " has no XDF form; not written");
+            return false;
+        }
+        pugi::xml_node d = n.append_child("EMBEDDEDDATA");
+        d.append_attribute("mmedtypeflags") = Hex(flags).c_str();
+        d.append_attribute("mmedaddress") = Hex(nAddress).c_str();
+        d.append_attribute("mmedelementsizebits") = bits;
+        if (nRows > 0) d.append_attribute("mmedrowcount") = nRows;
+        if (nCols > 0) d.append_attribute("mmedcolcount") = nCols;
+        if (nMajor != 0) d.append_attribute("mmedmajorstridebits") = nMajor * 8;
+        if (nMinor != 0) d.append_attribute("mmedminorstridebits") = nMinor * 8;
+        return true;
+    }
+
+    // Units, decimals and equation of a value definition.
+    void Values(pugi::xml_node n, const std::string& kind, const std::string& name,
+                const CValueDef& v) {
+        n.append_child("units").text() = v.m_strUnits.c_str();
+        int decimals = -1;
+        char tail = 0;
+        if (std::sscanf(v.m_strFormat.c_str(), "%%.%df%c", &decimals, &tail) == 1 && decimals >= 0)
+            n.append_child("decimalpl").text() = decimals;
+        else if (v.m_strFormat == "%02X" || v.m_strFormat == "%04X")
+            n.append_child("outputtype").text() = 3;
+        else if (v.m_strFormat != kDefaultValueFormat)
+            Note(kind, name, "display format \"" + v.m_strFormat + "\" written as the default");
+        std::string eq = Equation(v);
+        if (eq.empty()) {
+            Note(kind, name,
+                 "formula " + std::to_string(v.m_nFormula) + " with Scale " + Real(v.m_dScale) +
+                     " has no equation; written as X");
+            eq = "X";
+        } else if (v.m_nFormula == 2 || v.m_nFormula == 6) {
+            Note(kind, name,
+                 "formula " + std::to_string(v.m_nFormula) + " reads back as formula " +
+                     std::to_string(v.m_nFormula - 2) + " (the same conversion)");
+        }
+        pugi::xml_node m = n.append_child("MATH");
+        m.append_attribute("equation") = eq.c_str();
+        m.append_child("VAR").append_attribute("id") = "X";
+    }
+
+    void Range(pugi::xml_node n, const CRangedValueDef& v) {
+        n.append_child("min").text() = Real(v.m_dMin).c_str();
+        n.append_child("max").text() = Real(v.m_dMax).c_str();
+    }
+
+    void WriteParam(pugi::xml_node root, const CParamRes& p) {
+        pugi::xml_node n = Item(root, "XDFCONSTANT", p);
+        if (!Embedded(n, "param", p.m_strName, p.m_nAddress, p.m_nType, 0, 0, 0, 0)) {
+            root.remove_child(n);
+            --m_report.nWritten;
+            return;
+        }
+        Values(n, "param", p.m_strName, p);
+    }
+
+    void Labels(pugi::xml_node root, pugi::xml_node a, const std::string& labels,
+                const std::string& link, const std::string& units, int nCount) {
+        a.append_child("indexcount").text() = nCount;
+        a.append_child("units").text() = units.c_str();
+        const auto it = link.empty() ? m_funcIds.end() : m_funcIds.find(link);
+        if (it != m_funcIds.end()) {
+            pugi::xml_node e = a.append_child("embedinfo");
+            e.append_attribute("type") = 2;
+            e.append_attribute("linkobjid") = Hex(it->second).c_str();
+            return;
+        }
+        (void)root;
+        size_t start = 0;
+        for (int i = 0; !labels.empty() && start <= labels.size(); ++i) {
+            const size_t bar = labels.find('|', start);
+            const std::string text =
+                labels.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+            pugi::xml_node l = a.append_child("LABEL");
+            l.append_attribute("index") = i;
+            l.append_attribute("value") = text.c_str();
+            if (bar == std::string::npos) break;
+            start = bar + 1;
+        }
+    }
+
+    void WriteMap(pugi::xml_node root, const CMapRes& m) {
+        pugi::xml_node n = Item(root, "XDFTABLE", m);
+        pugi::xml_node x = n.append_child("XDFAXIS");
+        x.append_attribute("id") = "x";
+        Labels(root, x, m.m_strColLabels, m.m_strColLink, m.m_strColUnits, m.m_nCols);
+        if (!m.m_strColLink.empty() && !m_funcIds.count(m.m_strColLink))
+            Note("map", m.m_strName, "column link \"" + m.m_strColLink + "\" names no function");
+        pugi::xml_node y = n.append_child("XDFAXIS");
+        y.append_attribute("id") = "y";
+        Labels(root, y, m.m_strRowLabels, m.m_strRowLink, m.m_strRowUnits, m.m_nRows);
+        if (!m.m_strRowLink.empty() && !m_funcIds.count(m.m_strRowLink))
+            Note("map", m.m_strName, "row link \"" + m.m_strRowLink + "\" names no function");
+        if (!m.m_strColName.empty() || !m.m_strRowName.empty())
+            Note("map", m.m_strName, "axis names are not written");
+        pugi::xml_node z = n.append_child("XDFAXIS");
+        z.append_attribute("id") = "z";
+        // Rows after rows: the major stride runs between rows, the minor between columns; a
+        // stride of 0 would be refused, and with one row or column it is never used.
+        const int e = m.ElementSize();
+        const int colStep = m.m_nColStep != 0 ? m.m_nColStep : e;
+        const int rowStep = m.m_nRowStep != 0 ? m.m_nRowStep : std::max(1, m.m_nCols) * e;
+        if (!Embedded(z, "map", m.m_strName, m.m_nAddress, m.m_nType, m.m_nRows, m.m_nCols, rowStep,
+                      colStep)) {
+            root.remove_child(n);
+            --m_report.nWritten;
+            return;
+        }
+        Values(z, "map", m.m_strName, m);
+        Range(z, m);
+    }
+
+    bool FuncAxis(pugi::xml_node n, const char* id, const CFuncRes& f, const ::FuncAxis& a) {
+        pugi::xml_node x = n.append_child("XDFAXIS");
+        x.append_attribute("id") = id;
+        if (!Embedded(x, "func", f.m_strName, a.m_nAddress, a.m_nType, 0, f.m_nSize,
+                      a.m_nStep != 0 ? a.m_nStep : a.ElementSize(), 0))
+            return false;
+        x.append_child("indexcount").text() = f.m_nSize;
+        Values(x, "func", f.m_strName, a);
+        Range(x, a);
+        if (!a.m_strLabel.empty()) Note("func", f.m_strName, "axis label is not written");
+        return true;
+    }
+
+    void WriteFunc(pugi::xml_node root, const CFuncRes& f) {
+        pugi::xml_node n = Item(root, "XDFFUNCTION", f);
+        n.append_attribute("uniqueid") = Hex(m_funcIds.at(f.m_strId)).c_str();
+        if (!FuncAxis(n, "x", f, f.m_X) || !FuncAxis(n, "y", f, f.m_Y)) {
+            root.remove_child(n);
+            --m_report.nWritten;
+        }
+    }
+
+    void WriteChecksum(pugi::xml_node root, const CChecksumRes& k) {
+        const bool bytes = k.m_nChkType == CChecksumRes::kChkByte;
+        const bool plain = !k.m_bBalance && k.m_nElemType == CChecksumRes::kChkByte;
+        const bool balance = k.m_bBalance && k.m_nTarget == 0 && k.m_nElemType == k.m_nChkType &&
+                             k.m_bStepWords == !bytes;
+        if (!plain && !balance) {
+            Note("checksum", k.m_strName, "this kind of sum has no XDF form; not written");
+            return;
+        }
+        pugi::xml_node n = root.append_child("XDFCHECKSUM");
+        n.append_child("title").text() = k.m_strName.c_str();
+        pugi::xml_node r = n.append_child("REGION");
+        r.append_child("datastart").text() = Hex(k.m_nBegin).c_str();
+        r.append_child("dataend").text() = Hex(k.m_nEnd).c_str();
+        r.append_child("datasizebits").text() = bytes ? 8 : 16;
+        r.append_child("storeaddress").text() = Hex(k.m_nAddress).c_str();
+        r.append_child("calculationmethod").text() = balance ? 1 : 0;
+        ++m_report.nWritten;
+    }
+
+    const COrvelDoc& m_doc;
+    XdfExportReport& m_report;
+    std::map<std::string, long long> m_funcIds;    // function ID -> unique ID in the file
+    std::map<std::string, long long> m_categories; // name -> CATEGORYMEM number
+};
+
+} // namespace
+
+std::string XdfDefinitionText(const COrvelDoc& doc, XdfExportReport& report) {
+    report = {};
+    return CWriter(doc, report).Run();
+}
+
+bool ExportXdf(const COrvelDoc& doc, const std::string& strPath, XdfExportReport& report) {
+    const std::string text = XdfDefinitionText(doc, report);
+    std::string error;
+    if (!WriteFileAtomic(strPath, text.data(), text.size(), &error)) {
+        report.strError = "Unable to write XDF definition " + error;
+        return false;
+    }
+    return true;
+}

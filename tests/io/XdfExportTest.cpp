@@ -1,0 +1,200 @@
+// The XDF export read back by the XDF import: the real definitions over their images come
+// back item for item, every formula comes back exact, hostile texts come back equal.
+#include "io/XdfExport.h"
+#include "XdfTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+
+namespace {
+
+// Imports text over a fresh copy of image into doc.
+void ImportText(COrvelDoc& doc, const std::string& image, const std::string& text,
+                XdfImportReport& report) {
+    ASSERT_EQ(doc.LoadMemory(image), 0);
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()),
+                                         text.size());
+    ASSERT_EQ(ImportXdfBytes(doc, bytes, "/tmp/export.xdf", report), XDF_IMPORTED)
+        << report.strError;
+}
+
+void ExpectSameValues(const CValueDef& a, const CValueDef& b, const std::string& name) {
+    EXPECT_EQ(a.m_nType, b.m_nType) << name;
+    EXPECT_EQ(a.m_strUnits, b.m_strUnits) << name;
+    EXPECT_EQ(a.m_strFormat, b.m_strFormat) << name;
+    EXPECT_EQ(a.m_nFormula, b.m_nFormula) << name;
+    EXPECT_EQ(a.m_dScale, b.m_dScale) << name;
+    EXPECT_EQ(a.m_dOffset, b.m_dOffset) << name;
+}
+
+void ExpectSameItems(const COrvelDoc& a, const COrvelDoc& b) {
+    ASSERT_EQ(a.m_Params.size(), b.m_Params.size());
+    ASSERT_EQ(a.m_Maps.size(), b.m_Maps.size());
+    ASSERT_EQ(a.m_Funcs.size(), b.m_Funcs.size());
+    ASSERT_EQ(a.m_Checksums.size(), b.m_Checksums.size());
+    auto pb = b.m_Params.begin();
+    for (const auto& p : a.m_Params) {
+        const CParamRes& q = **pb++;
+        EXPECT_EQ(p->m_strName, q.m_strName);
+        EXPECT_EQ(p->m_strDescription, q.m_strDescription) << p->m_strName;
+        EXPECT_EQ(p->m_categories, q.m_categories) << p->m_strName;
+        EXPECT_EQ(p->m_nAddress, q.m_nAddress) << p->m_strName;
+        ExpectSameValues(*p, q, p->m_strName);
+    }
+    auto mb = b.m_Maps.begin();
+    for (const auto& m : a.m_Maps) {
+        const CMapRes& n = **mb++;
+        EXPECT_EQ(m->m_strName, n.m_strName);
+        EXPECT_EQ(m->m_categories, n.m_categories) << m->m_strName;
+        EXPECT_EQ(m->m_nAddress, n.m_nAddress) << m->m_strName;
+        EXPECT_EQ(m->m_nCols, n.m_nCols) << m->m_strName;
+        EXPECT_EQ(m->m_nRows, n.m_nRows) << m->m_strName;
+        if (m->m_nCols > 1) {
+            EXPECT_EQ(m->m_nColStep, n.m_nColStep) << m->m_strName;
+        }
+        if (m->m_nRows > 1) {
+            EXPECT_EQ(m->m_nRowStep, n.m_nRowStep) << m->m_strName;
+        }
+        EXPECT_EQ(m->m_strColLabels, n.m_strColLabels) << m->m_strName;
+        EXPECT_EQ(m->m_strRowLabels, n.m_strRowLabels) << m->m_strName;
+        EXPECT_EQ(m->m_strColUnits, n.m_strColUnits) << m->m_strName;
+        EXPECT_EQ(m->m_strRowUnits, n.m_strRowUnits) << m->m_strName;
+        EXPECT_EQ(m->m_strColLink.empty(), n.m_strColLink.empty()) << m->m_strName;
+        EXPECT_EQ(m->m_dMin, n.m_dMin) << m->m_strName;
+        EXPECT_EQ(m->m_dMax, n.m_dMax) << m->m_strName;
+        ExpectSameValues(*m, n, m->m_strName);
+    }
+    auto fb = b.m_Funcs.begin();
+    for (const auto& f : a.m_Funcs) {
+        const CFuncRes& g = **fb++;
+        EXPECT_EQ(f->m_strName, g.m_strName);
+        EXPECT_EQ(f->m_nSize, g.m_nSize) << f->m_strName;
+        for (auto [x, y] : {std::pair{&f->m_X, &g.m_X}, std::pair{&f->m_Y, &g.m_Y}}) {
+            EXPECT_EQ(x->m_nAddress, y->m_nAddress) << f->m_strName;
+            EXPECT_EQ(x->m_nStep, y->m_nStep) << f->m_strName;
+            EXPECT_EQ(x->m_dMin, y->m_dMin) << f->m_strName;
+            EXPECT_EQ(x->m_dMax, y->m_dMax) << f->m_strName;
+            ExpectSameValues(*x, *y, f->m_strName);
+        }
+    }
+    auto kb = b.m_Checksums.begin();
+    for (const auto& k : a.m_Checksums) {
+        const CChecksumRes& l = **kb++;
+        EXPECT_EQ(k->m_strName, l.m_strName);
+        EXPECT_EQ(k->m_nAddress, l.m_nAddress);
+        EXPECT_EQ(k->m_nBegin, l.m_nBegin);
+        EXPECT_EQ(k->m_nEnd, l.m_nEnd);
+        EXPECT_EQ(k->m_nChkType, l.m_nChkType);
+        EXPECT_EQ(k->m_nElemType, l.m_nElemType);
+        EXPECT_EQ(k->m_bBalance, l.m_bBalance);
+    }
+}
+
+TEST(XdfExportTest, RealDefinitionsComeBackItemForItem) {
+    const struct {
+        const char* xdf;
+        const char* image;
+    } cases[] = {{"A1C_200702.xdf", "A1C.bin"}, {"KID1_Test_XDF.xdf", "KID2.bin"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdf);
+        const std::string image = std::string(TARVELO_FIXTURES "/images/") + c.image;
+        COrvelDoc first;
+        XdfImportReport report;
+        ASSERT_EQ(first.LoadMemory(image), 0);
+        ASSERT_EQ(ImportXdf(first, std::string(TARVELO_FIXTURES "/xdf/") + c.xdf, report),
+                  XDF_IMPORTED);
+        XdfExportReport exported;
+        const std::string text = XdfDefinitionText(first, exported);
+        EXPECT_EQ(exported.lines, std::vector<std::string>{});
+        COrvelDoc second;
+        XdfImportReport again;
+        ImportText(second, image, text, again);
+        EXPECT_EQ(again.nSkipped, 0) << again.MessageText();
+        ExpectSameItems(first, second);
+    }
+}
+
+// Every formula, with a Scale and Offset as a definition file keeps them (a multiplying
+// Scale of 1 or more, as the import chooses), and the texts a file's markup would break
+// (double quotes excepted: a definition file keeps them as apostrophes).
+TEST(XdfExportTest, FormulasAndHostileTextsComeBackEqual) {
+    COrvelDoc doc;
+    LoadRampImage(doc, 4096);
+    const char* names[] = {"A & B",     "<tag>", "it's 'y' > z", "Drehzahl äöü °C",
+                           "]]> &amp;", "plain", "six",          "seven"};
+    const double scales[] = {2.5, 32768, 4, 100, 1.25, 10, 3, 50};
+    for (int f = 0; f < 8; ++f) {
+        CParamRes* p = doc.AddParam();
+        p->m_strName = names[f];
+        p->m_strUnits = std::string("u<") + names[f];
+        p->m_strDescription = std::string("line & one\nline <two> ") + names[f];
+        p->m_categories = {std::string("cat & ") + std::to_string(f % 2)};
+        p->m_nAddress = 16 + 2 * f;
+        p->m_nType = f % 2 ? 0x22 : 0x12;
+        p->m_nFormula = f;
+        p->m_dScale = AsStoredReal(scales[f]);
+        p->m_dOffset = AsStoredReal(-1.5 * f);
+        p->m_strFormat = "%." + std::to_string(f % 4) + "f";
+    }
+    XdfExportReport exported;
+    const std::string text = XdfDefinitionText(doc, exported);
+    // Formulas 2 and 6 convert as 0 and 4 do, and are read back as those.
+    EXPECT_EQ(exported.lines.size(), 2u);
+    COrvelDoc back;
+    XdfImportReport report;
+    ASSERT_EQ(back.LoadMemory(std::string(TARVELO_FIXTURES "/images/A1C.bin")), 0);
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()),
+                                         text.size());
+    ASSERT_EQ(ImportXdfBytes(back, bytes, "/tmp/x.xdf", report), XDF_IMPORTED) << report.strError;
+    ASSERT_EQ(back.m_Params.size(), 8u) << report.MessageText();
+    EXPECT_EQ(report.nRaw, 0);
+    auto it = back.m_Params.begin();
+    for (const auto& p : doc.m_Params) {
+        const CParamRes& q = **it++;
+        EXPECT_EQ(q.m_strName, p->m_strName);
+        EXPECT_EQ(q.m_strUnits, p->m_strUnits);
+        EXPECT_EQ(q.m_strDescription, p->m_strDescription);
+        EXPECT_EQ(q.m_categories, p->m_categories);
+        EXPECT_EQ(q.m_nAddress, p->m_nAddress);
+        EXPECT_EQ(q.m_nType, p->m_nType);
+        EXPECT_EQ(q.m_strFormat, p->m_strFormat);
+        const int formula =
+            p->m_nFormula == 2 || p->m_nFormula == 6 ? p->m_nFormula - 2 : p->m_nFormula;
+        EXPECT_EQ(q.m_nFormula, formula) << p->m_strName;
+        EXPECT_EQ(q.m_dScale, p->m_dScale) << p->m_strName;
+        EXPECT_EQ(q.m_dOffset, p->m_dOffset) << p->m_strName;
+    }
+}
+
+// The small golden form of one parameter: what a reader of the file sees.
+TEST(XdfExportTest, ParameterGolden) {
+    COrvelDoc doc;
+    LoadRampImage(doc, 256);
+    CParamRes* p = doc.AddParam();
+    p->m_strName = "IDLE & <RPM>";
+    p->m_strUnits = "rpm";
+    p->m_nAddress = 0x20;
+    p->m_nType = 0x22;
+    p->m_nFormula = 1;
+    p->m_dScale = 8;
+    p->m_dOffset = 0;
+    p->m_strFormat = "%.0f";
+    XdfExportReport exported;
+    const std::string text = XdfDefinitionText(doc, exported);
+    EXPECT_NE(text.find("  <XDFCONSTANT>\n"
+                        "    <title>IDLE &amp; &lt;RPM&gt;</title>\n"
+                        "    <EMBEDDEDDATA mmedtypeflags=\"0x2\" mmedaddress=\"0x20\" "
+                        "mmedelementsizebits=\"16\" />\n"
+                        "    <units>rpm</units>\n"
+                        "    <decimalpl>0</decimalpl>\n"
+                        "    <MATH equation=\"X/8+0\">\n"
+                        "      <VAR id=\"X\" />\n"
+                        "    </MATH>\n"
+                        "  </XDFCONSTANT>\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u) << text;
+}
+
+} // namespace
