@@ -110,6 +110,11 @@ bool CDifferences::IsComparable() const {
     return m_nSlot >= 1 && m_nSlot < m_doc.m_nCount && m_doc.m_nSize > 0;
 }
 
+int CDifferences::ShownReferenceSlot() const {
+    if (IsComparable()) return m_nSlot;
+    return m_doc.m_nCount > 1 ? 1 : -1;
+}
+
 const std::vector<ItemDifference>& CDifferences::Items() {
     if (m_bStale) Rebuild();
     RefreshDirty();

@@ -63,6 +63,9 @@ public:
     void SetReferenceSlot(int nSlot);
     // True when memory 1 and the reference slot are both loaded.
     bool IsComparable() const;
+    // The slot the difference faces of the views compare with: the reference slot when it
+    // is loaded, else slot 2 when it is, else -1.
+    int ShownReferenceSlot() const;
 
     // Every parameter, map and function in kind then list order; nDiffering is 0 for the
     // items that are the same.

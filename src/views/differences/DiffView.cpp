@@ -81,6 +81,17 @@ QString PercentText(double d) {
     return (d > 0 ? "+" : "") + QString::number(d, 'f', 2) + " %";
 }
 
+// What a row is about, kept in its list entry: a range by its start, an item by its address
+// in memory (compared, never dereferenced).
+using RowKey = std::pair<bool, qulonglong>;
+RowKey KeyOf(const DifferenceRow& row) {
+    if (row.pRange) return {true, qulonglong(row.pRange->nStart)};
+    return {false, qulonglong(reinterpret_cast<quintptr>(row.pItem ? row.pItem->pItem : nullptr))};
+}
+RowKey KeyOf(const QTreeWidgetItem* p) {
+    return {p->data(0, kRowIsRangeRole).toBool(), p->data(0, kRowKeyRole).toULongLong()};
+}
+
 QStringList RowTexts(const DifferenceRow& row) {
     QStringList texts;
     if (row.pItem) {
@@ -192,33 +203,27 @@ void CDiffView::RefreshNow() {
     m_pOrder->setCurrentIndex(Diff().Order() == DifferenceOrder::ByAddress ? 1 : 0);
 
     // Keep the selection and the current row across the rebuild, by what they are about.
-    auto keyOf = [](const QTreeWidgetItem* p) {
-        return std::make_pair(p->data(0, kRowIsRangeRole).toBool(),
-                              p->data(0, kRowKeyRole).toULongLong());
-    };
-    std::vector<std::pair<bool, qulonglong>> selected;
+    std::vector<RowKey> selected;
     for (const QTreeWidgetItem* p : m_pTree->selectedItems())
-        selected.push_back(keyOf(p));
-    const auto current = m_pTree->currentItem() ? keyOf(m_pTree->currentItem())
-                                                : std::make_pair(false, qulonglong(0));
+        selected.push_back(KeyOf(p));
+    const RowKey current =
+        m_pTree->currentItem() ? KeyOf(m_pTree->currentItem()) : RowKey(false, 0);
 
     m_pTree->setUpdatesEnabled(false);
     m_pTree->clear();
     QList<QTreeWidgetItem*> rows;
     for (const DifferenceRow& row : Diff().Rows()) {
         auto* pRow = new QTreeWidgetItem(RowTexts(row));
-        const bool bRange = row.pRange != nullptr;
-        pRow->setData(0, kRowIsRangeRole, bRange);
-        pRow->setData(0, kRowKeyRole,
-                      bRange ? qulonglong(row.pRange->nStart)
-                             : qulonglong(reinterpret_cast<quintptr>(row.pItem->pItem)));
+        const RowKey key = KeyOf(row);
+        pRow->setData(0, kRowIsRangeRole, key.first);
+        pRow->setData(0, kRowKeyRole, key.second);
         for (int c : {kAddress, kValues, kChange, kPercent})
             pRow->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         rows.push_back(pRow);
     }
     m_pTree->addTopLevelItems(rows);
     for (QTreeWidgetItem* p : rows) {
-        const auto key = keyOf(p);
+        const RowKey key = KeyOf(p);
         if (std::find(selected.begin(), selected.end(), key) != selected.end())
             p->setSelected(true);
         if (key == current) m_pTree->setCurrentItem(p, 0, QItemSelectionModel::NoUpdate);
@@ -244,13 +249,9 @@ QString CDiffView::EmptyText() const {
 
 void CDiffView::ShowRow(QTreeWidgetItem* pRow) {
     if (!pRow) return;
-    const bool bRange = pRow->data(0, kRowIsRangeRole).toBool();
-    const qulonglong key = pRow->data(0, kRowKeyRole).toULongLong();
+    const RowKey key = KeyOf(pRow);
     for (const DifferenceRow& row : Diff().Rows()) {
-        const bool bMatch = bRange
-                                ? row.pRange && qulonglong(row.pRange->nStart) == key
-                                : row.pItem && reinterpret_cast<quintptr>(row.pItem->pItem) == key;
-        if (!bMatch) continue;
+        if (KeyOf(row) != key) continue;
         Diff().SetCurrent(row);
         ViewServices().ShowDifference(*Document(), row);
         return;
@@ -261,12 +262,9 @@ void CDiffView::CopyFromReference() {
     std::vector<DifferenceRow> chosen;
     const std::vector<DifferenceRow> rows = Diff().Rows();
     for (const QTreeWidgetItem* p : m_pTree->selectedItems()) {
-        const bool bRange = p->data(0, kRowIsRangeRole).toBool();
-        const qulonglong key = p->data(0, kRowKeyRole).toULongLong();
+        const RowKey key = KeyOf(p);
         for (const DifferenceRow& row : rows)
-            if (bRange ? row.pRange && qulonglong(row.pRange->nStart) == key
-                       : row.pItem && reinterpret_cast<quintptr>(row.pItem->pItem) == key)
-                chosen.push_back(row);
+            if (KeyOf(row) == key) chosen.push_back(row);
     }
     Diff().CopyFromReference(chosen);
     RefreshNow();

@@ -20,9 +20,7 @@ bool CFuncView::IsDifferenceCommand(int nId) {
 }
 
 int CFuncView::ReferenceSlot() const {
-    const COrvelDoc& doc = *Document();
-    const int nSlot = Document()->Differences().ReferenceSlot();
-    return nSlot >= 1 && nSlot < doc.m_nCount ? nSlot : (doc.m_nCount > 1 ? 1 : -1);
+    return Document()->Differences().ShownReferenceSlot();
 }
 
 QString CFuncView::TableText(int k, int nAxis, int i) const {

@@ -26,9 +26,7 @@ void CMapView::SelectDifference(const ItemDifference& diff) {
 }
 
 int CMapView::ReferenceSlot() const {
-    const COrvelDoc& doc = *Document();
-    const int nSlot = Document()->Differences().ReferenceSlot();
-    return nSlot >= 1 && nSlot < doc.m_nCount ? nSlot : (doc.m_nCount > 1 ? 1 : -1);
+    return Document()->Differences().ShownReferenceSlot();
 }
 
 bool CMapView::CellDiffers(int nCol, int nRow) const {
