@@ -18,20 +18,6 @@ const CMenuItem* FindEntry(const std::vector<CMenuItem>& items, int nId) {
     return nullptr;
 }
 
-QString PlainText(const QString& strMenuText) {
-    QString text = strMenuText.section('\t', 0, 0).trimmed();
-    if (text.endsWith("...")) text.chop(3);
-    QString plain;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (i + 1 == text.size()) break;
-            ++i; // "&x" is x with a mnemonic, "&&" an ampersand
-        }
-        plain += text[i];
-    }
-    return plain;
-}
-
 // Adds the table's keys, but for those in taken (a window's own key wins over the same key
 // of the keys that apply everywhere, as the windows bind them).
 void AddTable(std::vector<CShortcutLine>& lines, const CKeyTable& keys, const CViewKind* pKind,
@@ -53,12 +39,26 @@ void AddTable(std::vector<CShortcutLine>& lines, const CKeyTable& keys, const CV
 
 } // namespace
 
+QString CommandNameOf(const QString& strMenuText) {
+    QString strText = strMenuText.section('\t', 0, 0).trimmed();
+    if (strText.endsWith("...")) strText.chop(3);
+    QString strName;
+    for (int i = 0; i < strText.size(); ++i) {
+        if (strText[i] == '&') {
+            if (i + 1 == strText.size()) break;
+            ++i; // "&x" is x with a mnemonic, "&&" an ampersand
+        }
+        strName += strText[i];
+    }
+    return strName.trimmed();
+}
+
 QString CommandTitle(const CViewKind* pKind, int nId) {
     if (const CMenuItem* p = pKind ? FindEntry(pKind->menu, nId) : nullptr)
-        return PlainText(p->strText);
+        return CommandNameOf(p->strText);
     const CMenuTable overview = MenuParts::OverviewMenu(), main = MenuParts::MainMenu();
-    if (const CMenuItem* p = FindEntry(overview, nId)) return PlainText(p->strText);
-    if (const CMenuItem* p = FindEntry(main, nId)) return PlainText(p->strText);
+    if (const CMenuItem* p = FindEntry(overview, nId)) return CommandNameOf(p->strText);
+    if (const CMenuItem* p = FindEntry(main, nId)) return CommandNameOf(p->strText);
     return QString("Command %1").arg(nId);
 }
 

@@ -17,6 +17,9 @@ struct CShortcutLine {
 // applies in every window, grouped by command, in table order. They come from the same
 // tables the windows take their keys from, so the list cannot drift from them.
 std::vector<CShortcutLine> KeyboardShortcuts(const CViewKind* pKind);
+// A command's name from its menu text: without the key after the tab, a closing "...", and
+// the mnemonic marks ("&Undo\tCtrl+Z" is "Undo", "&&" an ampersand).
+QString CommandNameOf(const QString& strMenuText);
 // The name of a command: the text of its menu entry in the kind's menus, in the main
 // window's or the overview's menus; "Command N" for a command that is in no menu.
 QString CommandTitle(const CViewKind* pKind, int nId);

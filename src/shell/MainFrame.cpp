@@ -4,6 +4,7 @@
 #include "shell/AppHost.h"
 #include "shell/Artwork.h"
 #include "shell/ChildFrame.h"
+#include "shell/KeyboardShortcuts.h"
 #include "views/common/CommandIds.h"
 #include "views/common/CommandTarget.h"
 #include "views/common/MenuTable.h"
@@ -253,18 +254,7 @@ void CMainFrame::UpdateActions() {
 
 QString CMainFrame::CommandName(int nId) const {
     const auto it = m_actions.find(nId);
-    if (it == m_actions.end()) return {};
-    QString strText = it->second->text().section('\t', 0, 0).trimmed();
-    if (strText.endsWith("...")) strText.chop(3);
-    QString strName;
-    for (int i = 0; i < strText.size(); ++i) {
-        if (strText[i] == '&') {
-            if (i + 1 == strText.size()) break;
-            ++i; // "&x" is x with a mnemonic, "&&" an ampersand
-        }
-        strName += strText[i];
-    }
-    return strName.trimmed();
+    return it == m_actions.end() ? QString() : CommandNameOf(it->second->text());
 }
 
 void CMainFrame::OnActivated(QMdiSubWindow*) {
