@@ -61,7 +61,7 @@ const CViewCommandTable<CFuncView>& CFuncView::Commands() {
     static constexpr auto isFace = [](V v, int nId) { return v.m_referenceFace == faceOf(nId); };
     static constexpr auto showFace = [](CFuncView& v, int nId) {
         v.m_referenceFace = faceOf(nId);
-        s_lastReferenceFace = v.m_referenceFace;
+        RememberReferenceFace(v.Document()->Settings(), v.m_referenceFace);
         v.update();
     };
     static const CViewCommandTable<CFuncView> s_commands = {
