@@ -43,11 +43,6 @@ QString CMapView::GridText(int k, int nCol, int nRow) const {
                           m_referenceFace == ReferenceFace::Percent);
 }
 
-bool CMapView::IsDifferenceCommand(int nId) {
-    return nId == MapCmd::kShowReferenceValues || nId == MapCmd::kShowDifference ||
-           nId == MapCmd::kShowDifferencePercent || nId == MapCmd::kColorByDifference;
-}
-
 // The faces take in the grid and in the mesh and solid graphs; colour by difference only in
 // the grid.
 bool CMapView::DifferenceCommandEnabled(int nId) const {
