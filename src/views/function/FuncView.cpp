@@ -298,6 +298,9 @@ void CFuncView::OnUpdate(CDocView*, int nHint, void* pObject) {
         Relayout();
         update();
         break;
+    case HINT_REFERENCE_SLOT: // the marks compare with another slot
+        update();
+        break;
     case HINT_FUNC_CHANGED:
         if (m_pFunc && HintItemAs<CFuncRes>(nHint, pObject) == m_pFunc) {
             LoadFunction();

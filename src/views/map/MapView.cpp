@@ -330,6 +330,10 @@ void CMapView::OnUpdate(CDocView*, int nHint, void* pObject) {
     case HINT_RESDEF_SAVED:
     case HINT_EMULATOR_SETTINGS:
         return;
+    case HINT_REFERENCE_SLOT: // the marks, tints and difference surface compare anew
+        if (!m_bNumeric) UpdateDifferenceSurface();
+        update();
+        return;
     case HINT_MAP_CHANGED:
         if (m_pMap && HintItemAs<CMapRes>(nHint, pObject) == m_pMap) {
             SetMap(m_pMap);
