@@ -9,6 +9,7 @@
 #include "resources/ResourceDialogs.h"
 #include "resources/ValueClipboard.h"
 #include "views/common/CommandIds.h"
+#include "views/common/ValueChangeCommand.h"
 #include "views/common/ViewCommands.h"
 #include "views/common/ViewServices.h"
 #include "views/function/PointText.h"
@@ -51,6 +52,10 @@ bool CFuncView::IsCommandEnabled(int nId) const {
     }
     case FuncCmd::kAutoScale:
         return true;
+    case FuncCmd::kInterpolate:
+        return bPoints && m_nSelEnd > m_nSelStart;
+    case Cmd::kFitToData:
+        return bPoints && !m_bNumeric;
     case FuncCmd::kNormalize:
     case Cmd::kDefinition:
     case FuncCmd::kHex:
@@ -76,6 +81,10 @@ bool CFuncView::IsCommandRadio(int nId) const {
 void CFuncView::ExecuteCommand(int nId) {
     if (nId == FuncCmd::kNumbers || nId == FuncCmd::kGraph) {
         SetFace(nId == FuncCmd::kNumbers);
+        return;
+    }
+    if (nId == Cmd::kFitToData) {
+        FitToData();
         return;
     }
     if (!m_pFunc || !IsCommandEnabled(nId)) return;
@@ -119,6 +128,18 @@ void CFuncView::ExecuteCommand(int nId) {
         break;
     case FuncCmd::kScale:
         ReportRefusal(m_pFunc->ScaleY(m_nSelStart, m_nSelEnd, ViewServices().ValueDialogsFor()));
+        break;
+    case FuncCmd::kInterpolate:
+        ReportRefusal(m_pFunc->InterpolateY(m_nSelStart, m_nSelEnd));
+        break;
+    case FuncCmd::kSmooth:
+        ReportRefusal(m_pFunc->SmoothY(m_nSelStart, m_nSelEnd, ViewServices().ValueDialogsFor()));
+        break;
+    case Cmd::kSetValue:
+    case Cmd::kAddValue:
+    case Cmd::kMultiplyValue:
+        ReportRefusal(m_pFunc->ChangeY(m_nSelStart, m_nSelEnd, ValueChangeOf(nId),
+                                       ViewServices().ValueDialogsFor()));
         break;
     case Cmd::kEditCopy:
         CopyPointsWithText();

@@ -41,6 +41,11 @@ const CViewCommands& FuncViewCommands() {
         {FuncCmd::kScale,
          "&Scale...\tCtrl+Enter",
          {K(kCtrl | Qt::Key_Return), K(kCtrl | Qt::Key_Enter)}},
+        {FuncCmd::kInterpolate, "&Interpolate\tCtrl+I", {K(kCtrl | Qt::Key_I)}},
+        {FuncCmd::kSmooth, "S&mooth...\tCtrl+M", {K(kCtrl | Qt::Key_M)}},
+        {Cmd::kSetValue, "Set &Value...\tCtrl+E", {K(kCtrl | Qt::Key_E)}},
+        {Cmd::kAddValue, "A&dd...\tCtrl+K", {K(kCtrl | Qt::Key_K)}},
+        {Cmd::kMultiplyValue, "Multiply by &%...\tCtrl+U", {K(kCtrl | Qt::Key_U)}},
         {Cmd::kDefinition,
          "De&finition...\tAlt+Enter",
          {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
@@ -50,6 +55,7 @@ const CViewCommands& FuncViewCommands() {
         // View
         {FuncCmd::kNumbers, "&Numbers\tF6", {K(Qt::Key_F6)}, kRadio},
         {FuncCmd::kGraph, "&Graph\tF7", {K(Qt::Key_F7)}, kRadio},
+        {Cmd::kFitToData, "Fit to Da&ta\tF", {K(Qt::Key_F)}},
         {FuncCmd::kShowReferenceValues, "&Reference Values", {}, kRadio},
         {FuncCmd::kShowDifference, "Difference to R&eference", {}, kRadio},
         {FuncCmd::kShowDifferencePercent, "Difference in Perc&ent", {}, kRadio},
@@ -70,14 +76,16 @@ CViewKind FuncViewKind() {
          c.Item(Cmd::kData),          c.Item(FuncCmd::kIncY),      c.Item(FuncCmd::kDecY),
          c.Item(FuncCmd::kAltIncY),   c.Item(FuncCmd::kAltDecY),   c.Item(FuncCmd::kIncX),
          c.Item(FuncCmd::kDecX),      c.Item(FuncCmd::kAltIncX),   c.Item(FuncCmd::kAltDecX),
-         c.Item(FuncCmd::kScale),     CMenuItem::Separator(),      c.Item(Cmd::kDefinition),
+         c.Item(FuncCmd::kScale),     CMenuItem::Separator(),      c.Item(FuncCmd::kInterpolate),
+         c.Item(FuncCmd::kSmooth),    c.Item(Cmd::kSetValue),      c.Item(Cmd::kAddValue),
+         c.Item(Cmd::kMultiplyValue), CMenuItem::Separator(),      c.Item(Cmd::kDefinition),
          c.Item(FuncCmd::kAutoScale), c.Item(FuncCmd::kNormalize), c.Item(FuncCmd::kHex)});
     CMenuItem view = MenuParts::ViewPopup();
     view.children.insert(view.children.begin(),
                          {c.Item(FuncCmd::kNumbers), c.Item(FuncCmd::kGraph),
-                          CMenuItem::Separator(), c.Item(FuncCmd::kShowReferenceValues),
-                          c.Item(FuncCmd::kShowDifference), c.Item(FuncCmd::kShowDifferencePercent),
-                          CMenuItem::Separator()});
+                          c.Item(Cmd::kFitToData), CMenuItem::Separator(),
+                          c.Item(FuncCmd::kShowReferenceValues), c.Item(FuncCmd::kShowDifference),
+                          c.Item(FuncCmd::kShowDifferencePercent), CMenuItem::Separator()});
     kind.menu = {MenuParts::ProjectFilePopup(), edit, view, MenuParts::WindowPopup(),
                  MenuParts::HelpPopup()};
     kind.keys = c.Keys();

@@ -8,6 +8,7 @@
 #include "resources/ValueClipboard.h"
 #include "resources/ValueFormat.h"
 #include "views/common/CommandIds.h"
+#include "views/common/ValueChangeCommand.h"
 #include "views/common/ViewCommands.h"
 #include "views/common/ViewServices.h"
 #include "views/map/MapBrowse.h"
@@ -88,12 +89,17 @@ bool CMapView::IsCommandEnabled(int nId) const {
     case MapCmd::kInterpolateCols:
     case MapCmd::kInterpolateCorners:
     case MapCmd::kSmooth:
+    case Cmd::kSetValue:
+    case Cmd::kAddValue:
+    case Cmd::kMultiplyValue:
     case Cmd::kEditCopy:
     case MapCmd::kSelectAll:
         return HasCells();
     case MapCmd::kBlend:
     case MapCmd::kCopyFrom:
         return HasCells() && nImages > 1;
+    case Cmd::kFitToData:
+        return HasCells() && nImages > 0 && !m_bNumeric;
     case Cmd::kEditPaste: {
         const ValueClipboard& clip = ValueClipboard::Instance();
         return HasCells() && !clip.IsEmpty() && clip.Columns() == m_nSelCol1 - m_nSelCol0 + 1 &&
@@ -217,7 +223,17 @@ void CMapView::ExecuteCommand(int nId) {
         return;
     }
     case MapCmd::kSmooth:
-        ReportRefusal(m->SmoothBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1));
+        ReportRefusal(m->SmoothBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
+                                     ViewServices().ValueDialogsFor()));
+        return;
+    case Cmd::kSetValue:
+    case Cmd::kAddValue:
+    case Cmd::kMultiplyValue:
+        ReportRefusal(m->ChangeBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
+                                     ValueChangeOf(nId), ViewServices().ValueDialogsFor()));
+        return;
+    case Cmd::kFitToData:
+        FitToData();
         return;
     case Cmd::kEditCopy:
         CopySelection();
