@@ -236,10 +236,10 @@ ValueWrite CMapRes::BlendBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs&
     BlendRequest request;
     request.nImages = m_pMem ? m_pMem->m_nCount : 0;
     if (!dialogs.Blend(request)) return {1, {}};
-    // Weights are slider positions 0..100, of the loaded memories 1..4 only.
-    const int nSources = std::min(request.nImages >= 0 ? std::min(request.nImages, 4) : 0,
+    // Weights are slider positions 0..100, of the loaded memories only.
+    const int nSources = std::min(std::clamp(request.nImages, 0, BlendRequest::kSlots),
                                   m_pMem ? m_pMem->m_nCount : 0);
-    int weight[4] = {0, 0, 0, 0};
+    int weight[BlendRequest::kSlots] = {};
     int total = 0;
     for (int k = 0; k < nSources; ++k) {
         weight[k] = std::clamp(request.nWeight[k], 0, 100);

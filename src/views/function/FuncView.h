@@ -3,6 +3,7 @@
 #include "resources/ValueSpan.h"
 #include "views/common/ParamViewText.h"
 #include "views/common/PointerDrag.h"
+#include "views/common/ReferenceFace.h"
 #include "views/common/ViewBase.h"
 #include "views/common/ViewKind.h"
 #include "views/function/FuncViewGeometry.h"
@@ -166,9 +167,7 @@ private:
     };
 
     // The reference columns' face; new windows take the last choice (FuncViewDifference.cpp).
-    enum class ReferenceFace { Values, Difference, Percent };
-    ReferenceFace m_referenceFace = s_lastReferenceFace;
-    static inline ReferenceFace s_lastReferenceFace = ReferenceFace::Values;
+    ReferenceFace m_referenceFace = ReferenceFace::Values;
     static bool IsDifferenceCommand(int nId);
     int ReferenceSlot() const;
     CFuncRes* m_pFunc = nullptr;

@@ -92,7 +92,7 @@ void CFuncView::ExecuteCommand(int nId) {
         m_referenceFace = nId == FuncCmd::kShowDifference          ? ReferenceFace::Difference
                           : nId == FuncCmd::kShowDifferencePercent ? ReferenceFace::Percent
                                                                    : ReferenceFace::Values;
-        s_lastReferenceFace = m_referenceFace;
+        RememberReferenceFace(Document()->Settings(), m_referenceFace);
         update();
         return;
     }

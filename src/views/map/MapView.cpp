@@ -59,6 +59,7 @@ CMapView::CMapView(COrvelDoc& doc, QWidget* pParent)
                 [this, pBar](int nAction) { OnScrollAction(pBar, nAction); });
     }
     m_nGraphType = GraphTypeOfSetting(DisplaySettings().m_nMapViewType);
+    m_referenceFace = ChosenReferenceFace(doc.Settings());
     m_bNumeric = m_nGraphType == MapGraphType::kNumbers;
     m_Graph.SetGraphType(m_nGraphType);
     m_Ramp.BuildRamp(true);
@@ -300,6 +301,7 @@ bool CMapView::SetRenderFace(const QString& strMode) {
     }
     for (const auto& [pszName, nType] : kFaces)
         if (strMode == pszName) {
+            m_referenceFace = ReferenceFace::Values; // a named face whatever the settings hold
             SetGraphType(nType);
             return true;
         }

@@ -3,6 +3,7 @@
 #include "views/common/ColorRamp.h"
 #include "views/common/GlyphBatch.h"
 #include "views/common/PointerDrag.h"
+#include "views/common/ReferenceFace.h"
 #include "views/common/ViewBase.h"
 #include "views/common/ViewKind.h"
 #include "views/map/LegendWnd.h"
@@ -257,11 +258,8 @@ private:
     CPointerDrag m_Drag; // the right-button value drag
     bool m_bSelecting = false;
     int m_nColorMode = 0; // 0 colour by memory, 1 colour by value, 2 by difference
-    // What the reference lines show: their values, or memory 1's difference to them in
-    // units or in percent (MapViewDifference.cpp). New windows take the last choice.
-    enum class ReferenceFace { Values, Difference, Percent };
-    ReferenceFace m_referenceFace = s_lastReferenceFace;
-    static inline ReferenceFace s_lastReferenceFace = ReferenceFace::Values;
+    // What the reference lines show (MapViewDifference.cpp); new windows take the last choice.
+    ReferenceFace m_referenceFace = ReferenceFace::Values;
     int m_nCellPad = 3;
     int m_nFirstRow = 0;
     int m_nFirstCol = 0;

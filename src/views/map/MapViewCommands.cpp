@@ -361,7 +361,7 @@ void CMapView::CopyFrom() {
     CopyFromRequest request;
     request.nImages = Document()->m_nCount;
     if (!ViewServices().ValueDialogsFor().CopyFrom(request)) return;
-    const int nSlot = std::clamp(request.nSource, 0, 2) + 1;
+    const int nSlot = std::clamp(request.nSource, 0, CMemorySet::kMaxImages - 2) + 1;
     if (nSlot >= Document()->m_nCount) return;
     m_pMap->CopyBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1, nSlot);
     if (request.bPaste)

@@ -83,7 +83,7 @@ void CMapView::ExecuteDifferenceCommand(int nId) {
     default:
         return;
     }
-    s_lastReferenceFace = m_referenceFace;
+    RememberReferenceFace(Document()->Settings(), m_referenceFace);
     update();
 }
 
