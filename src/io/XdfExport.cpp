@@ -6,6 +6,7 @@
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "resources/Scaling.h"
 #include "resources/ValueFormat.h"
 
 #include <pugixml.hpp>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr long long kFlagSigned = 0x01;
 constexpr long long kFlagLsbFirst = 0x02;
+constexpr long long kFlagFloat = 0x10000;
 
 std::string Real(double d) {
     char buf[64];
@@ -151,11 +153,15 @@ private:
     // Element size and flags of a data type; false for a type the format has no flags for.
     static bool TypeFlags(int nType, int& nBits, long long& nFlags) {
         const int size = nType & 0x0F;
-        if (size != 1 && size != 2) return false;
+        if (size != 1 && size != 2 && size != 4) return false;
         nBits = size * 8;
         nFlags = 0;
+        if (DataTypeCodes::IsFloat(nType)) {
+            nFlags = kFlagFloat | ((nType & 0x20) ? kFlagLsbFirst : 0);
+            return (nType & ~0x64) == 0;
+        }
         if (nType & 0x10) nFlags |= kFlagSigned;
-        if (size == 2 && (nType & 0x20)) nFlags |= kFlagLsbFirst;
+        if (size > 1 && (nType & 0x20)) nFlags |= kFlagLsbFirst;
         return (nType & ~0x3F) == 0;
     }
 

@@ -8,7 +8,8 @@
 
 class ValueDialogs;
 
-// One calibration value: a byte or a word at m_nAddress, shown through its scaling.
+// One calibration value: a byte, a word or a long (or float) at m_nAddress, shown through its
+// scaling.
 class CParamRes : public CResource, public CValueDef {
 public:
     explicit CParamRes(CMemorySet* pMem);
@@ -21,8 +22,8 @@ public:
     ResourceKind Kind() const override { return ResourceKind::Param; }
     int SortAddress() const override { return m_nAddress; }
 
-    int ReadRaw(int nSlot) const;
-    void WriteRaw(int nRaw); // memory 1, hints 1 and 2 per byte
+    int64_t ReadRaw(int nSlot) const;
+    void WriteRaw(int64_t nRaw); // memory 1, hints 1 and 2 per byte
     double GetEng(int nSlot) const;
     // Writes the raw value nearest to dEng into memory 1, or refuses a value the type
     // cannot hold and writes nothing.

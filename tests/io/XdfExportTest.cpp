@@ -120,6 +120,32 @@ TEST(XdfExportTest, RealDefinitionsComeBackItemForItem) {
     }
 }
 
+// Longs of both signs and orders, floats of both orders (a constant and a table): the type
+// flags written for each come back as the same data types.
+TEST(XdfExportTest, LongAndFloatTypesComeBackWithTheirFlags) {
+    COrvelDoc first;
+    LoadRampImage(first);
+    XdfImportReport report;
+    ASSERT_EQ(ImportXdf(first, XdfTestFile("words.xdf"), report), XDF_IMPORTED);
+    XdfExportReport exported;
+    const std::string text = XdfDefinitionText(first, exported);
+    EXPECT_EQ(exported.lines, std::vector<std::string>{});
+    for (const char* flags : {"mmedtypeflags=\"0x10000\" mmedaddress=\"0x40\" "
+                              "mmedelementsizebits=\"32\"",
+                              "mmedtypeflags=\"0x10002\" mmedaddress=\"0x40\"",
+                              "mmedtypeflags=\"0x3\" mmedaddress=\"0x80\" "
+                              "mmedelementsizebits=\"32\""})
+        EXPECT_NE(text.find(flags), std::string::npos) << flags;
+    COrvelDoc second;
+    LoadRampImage(second);
+    XdfImportReport again;
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()),
+                                         text.size());
+    ASSERT_EQ(ImportXdfBytes(second, bytes, "/tmp/x.xdf", again), XDF_IMPORTED);
+    EXPECT_EQ(again.nSkipped, 0) << again.MessageText();
+    ExpectSameItems(first, second);
+}
+
 // Every formula, with a Scale and Offset as a definition file keeps them (a multiplying
 // Scale of 1 or more, as the import chooses), and the texts a file's markup would break
 // (double quotes excepted: a definition file keeps them as apostrophes).

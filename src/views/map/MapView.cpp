@@ -48,7 +48,7 @@ int GraphTypeOfSetting(int nSetting) {
 } // namespace
 
 CMapView::CMapView(COrvelDoc& doc, QWidget* pParent)
-    : CViewBase(&doc, pParent), m_pHBar(new QScrollBar(Qt::Horizontal, this)),
+    : CCommandTableView(&doc, pParent), m_pHBar(new QScrollBar(Qt::Horizontal, this)),
       m_pVBar(new QScrollBar(Qt::Vertical, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);

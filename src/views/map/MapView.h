@@ -1,10 +1,10 @@
 #pragma once
 
 #include "views/common/ColorRamp.h"
+#include "views/common/CommandTableView.h"
 #include "views/common/GlyphBatch.h"
 #include "views/common/PointerDrag.h"
 #include "views/common/ReferenceFace.h"
-#include "views/common/ViewBase.h"
 #include "views/common/ViewKind.h"
 #include "views/map/LegendWnd.h"
 #include "views/map/MapCellTexts.h"
@@ -20,7 +20,6 @@
 
 class QScrollBar;
 class CMapRes;
-class CViewCommands;
 
 // Command numbers of the map window's own menus and keys.
 namespace MapCmd {
@@ -77,7 +76,7 @@ constexpr int kSmooth = 32993;
 // values of every loaded image, filled once per SetMap and refreshed cell by cell from the
 // byte hints), the selection, the keyboard and mouse handling and the commands. Every
 // write goes through the map resource; the view repaints from the hints those writes send.
-class CMapView : public CViewBase {
+class CMapView : public CCommandTableView<CMapView> {
     Q_OBJECT
 public:
     explicit CMapView(COrvelDoc& doc, QWidget* pParent = nullptr);
@@ -88,11 +87,9 @@ public:
     void ShowStatusPanes() override;
     void OnFontChange(int nWhich) override;
 
-    bool HandlesCommand(int nId) const override;
-    bool IsCommandEnabled(int nId) const override;
-    bool IsCommandChecked(int nId) const override;
-    bool IsCommandRadio(int nId) const override;
-    void ExecuteCommand(int nId) override;
+    // The commands the map window carries out: menu entries, keys, enable and check rules
+    // and handlers (MapViewCommands.cpp).
+    static const CViewCommandTable<CMapView>& Commands();
 
     bool CanPrint() const override { return true; }
     void PaintView(QPainter& painter, const QRect& rcArea) override;
@@ -226,7 +223,6 @@ private:
     void PaintHeaders(QPainter& painter, const QRect& rcArea, const QRect& rcClip, int nTop) const;
     void PaintRowLabels(QPainter& painter, const QRect& rcClip, int nTop) const;
     void PaintCells(QPainter& painter, const QRect& rcArea, const QRect& rcClip, int nTop) const;
-    static bool IsDifferenceCommand(int nId);
     bool DifferenceCommandEnabled(int nId) const;
     bool DifferenceCommandChecked(int nId) const;
     void ExecuteDifferenceCommand(int nId);
@@ -310,5 +306,3 @@ private:
 };
 
 CViewKind MapViewKind();
-// The commands the map window carries out, with their menu entries and keys.
-const CViewCommands& MapViewCommands();

@@ -65,7 +65,7 @@ void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseB
 class CCountingDoc : public COrvelDoc {
 public:
     using COrvelDoc::COrvelDoc;
-    int ReadValue(int nOffset, int nType, int nSlot) const override {
+    int64_t ReadValue(int nOffset, int nType, int nSlot) const override {
         ++m_nReads;
         return COrvelDoc::ReadValue(nOffset, nType, nSlot);
     }
