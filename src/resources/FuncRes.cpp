@@ -344,6 +344,7 @@ void CFuncRes::StepPoints(int nFirst, int nLast, long long dx, long long dy) {
 }
 
 void CFuncRes::Normalize() {
+    BeginChange();
     // The scan runs in rising address order whatever the signs of the steps.
     auto raw = [this](int i, const FuncAxis& axis) {
         const int addr =
@@ -369,6 +370,7 @@ void CFuncRes::Normalize() {
 }
 
 void CFuncRes::AutoScale() {
+    BeginChange();
     const int n = std::max(PointCount(), 1);
     int nMin = INT_MAX, nMax = INT_MIN;
     for (int i = 0; i < n; ++i) {

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -183,6 +184,7 @@ void CMapView::ExecuteCommand(int nId) {
         if (!m_bNumeric) update();
         return;
     case MapCmd::kBrowseEnable:
+        m->BeginChange(); // Browse is part of the map's definition
         m->m_bBrowse = !m->m_bBrowse;
         UpdateScrollBars();
         update();
@@ -247,10 +249,17 @@ void CMapView::ExecuteCommand(int nId) {
     }
 }
 
-// The browse commands change the map's own layout, then show it afresh; other views of
-// the map are not told.
+// The browse commands change the map's own layout (a change of the definition, which Undo
+// takes back), then show it afresh; other views of the map are not told.
 void CMapView::RunBrowse(int nId) {
     CMapRes& m = *m_pMap;
+    constexpr int kMoves[] = {MapCmd::kFlipCols, MapCmd::kFlipRows, MapCmd::kExchange,
+                              MapCmd::kIncCols,  MapCmd::kDecCols,  MapCmd::kIncRows,
+                              MapCmd::kDecRows,  MapCmd::kIncStart, MapCmd::kDecStart,
+                              MapCmd::kNextRow,  MapCmd::kPrevRow,  MapCmd::kNextMap,
+                              MapCmd::kPrevMap};
+    if (std::find(std::begin(kMoves), std::end(kMoves), nId) == std::end(kMoves)) return;
+    m.BeginChange();
     switch (nId) {
     case MapCmd::kFlipCols:
         m.FlipCols();
