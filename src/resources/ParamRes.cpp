@@ -87,16 +87,16 @@ int CParamRes::EditDefinition(DefinitionDialogs& dialogs) {
         HINT_PARAM_CHANGED);
 }
 
-int CParamRes::ReadRaw(int nSlot) const {
+int64_t CParamRes::ReadRaw(int nSlot) const {
     return m_pMem ? m_pMem->ReadValue(m_nAddress, m_nType, nSlot) : 0;
 }
 
-void CParamRes::WriteRaw(int nRaw) {
+void CParamRes::WriteRaw(int64_t nRaw) {
     if (m_pMem) m_pMem->WriteValue(m_nAddress, m_nType, nRaw);
 }
 
 double CParamRes::GetEng(int nSlot) const {
-    return RawToEng(ReadRaw(nSlot), m_nFormula, m_dScale, m_dOffset);
+    return ToEng(ReadRaw(nSlot));
 }
 
 ValueWrite CParamRes::SetValue(double dEng) {
@@ -113,7 +113,7 @@ ValueWrite CParamRes::EnterValue(ValueDialogs& dialogs) {
 }
 
 void CParamRes::StepValue(long long nDelta) {
-    WriteRaw(static_cast<int>(StepRaw(m_nType, ReadRaw(0), nDelta)));
+    WriteRaw(StepRaw(m_nType, ReadRaw(0), nDelta));
 }
 
 std::string CParamRes::DisplayText(int nSlot) const {
@@ -125,7 +125,7 @@ std::string CParamRes::DisplayText(int nSlot) const {
 void CParamRes::MarkUsage() const {
     if (!m_pMem) return;
     std::vector<uint8_t>& usage = m_pMem->m_pUsage;
-    for (int i = 0; i < (ElementSize() == 2 ? 2 : 1); ++i) {
+    for (int i = 0; i < DataTypeCodes::AccessWidth(m_nType); ++i) {
         const long long p = static_cast<long long>(m_nAddress) + i;
         if (p >= 0 && p < static_cast<long long>(usage.size()))
             usage[static_cast<size_t>(p)] |= USAGE_PARAM;

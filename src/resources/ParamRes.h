@@ -8,7 +8,8 @@
 
 class ValueDialogs;
 
-// One calibration value: a byte or a word at m_nAddress, shown through its scaling.
+// One calibration value: a byte, a word or a long (or float) at m_nAddress, shown through its
+// scaling.
 class CParamRes : public CResource, public CValueDef {
 public:
     explicit CParamRes(CMemorySet* pMem);
@@ -25,8 +26,8 @@ public:
     void TakeFrom(const CResource& other) override { TakeItem(*this, other); }
     bool operator==(const CParamRes&) const = default;
 
-    int ReadRaw(int nSlot) const;
-    void WriteRaw(int nRaw); // memory 1, hints 1 and 2 per byte
+    int64_t ReadRaw(int nSlot) const;
+    void WriteRaw(int64_t nRaw); // memory 1, hints 1 and 2 per byte
     double GetEng(int nSlot) const;
     // Writes the raw value nearest to dEng into memory 1, or refuses a value the type
     // cannot hold and writes nothing.
