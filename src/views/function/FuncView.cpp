@@ -51,7 +51,7 @@ bool SharesBytes(const CFuncRes& f) {
 } // namespace
 
 CFuncView::CFuncView(COrvelDoc& doc, QWidget* pParent)
-    : CViewBase(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)) {
+    : CCommandTableView(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_bNumeric = DisplaySettings().m_nFuncViewType != 1;
