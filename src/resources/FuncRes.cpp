@@ -425,6 +425,7 @@ void CFuncRes::StepPoints(int nFirst, int nLast, long long dx, long long dy) {
 }
 
 void CFuncRes::Normalize() {
+    BeginChange();
     // The scan runs in rising address order whatever the signs of the steps.
     auto raw = [this](int i, const FuncAxis& axis) {
         const int addr =
@@ -450,6 +451,7 @@ void CFuncRes::Normalize() {
 }
 
 void CFuncRes::AutoScale() {
+    BeginChange();
     const int n = std::max(PointCount(), 1);
     // Raw values are ordered by the X they stand for (a float's bit pattern is not).
     auto below = [](const FuncAxis& axis, int64_t a, int64_t b) {

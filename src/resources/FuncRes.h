@@ -17,6 +17,8 @@ struct FuncAxis : CRangedValueDef {
     std::string m_strLabel;
     int m_nAddress = 0;
     int m_nStep = 1;
+
+    bool operator==(const FuncAxis&) const = default;
 };
 
 // A breakpoint table of m_nSize x/y points stored as two (possibly interleaved) tables.
@@ -40,6 +42,10 @@ public:
     int EditDefinition(DefinitionDialogs& dialogs) override; // hint 121 on OK
     ResourceKind Kind() const override { return ResourceKind::Func; }
     int SortAddress() const override { return m_X.m_nAddress; }
+    std::unique_ptr<CResource> Clone() const override { return CloneOf(*this); }
+    bool SameAs(const CResource& other) const override { return SameItems(*this, other); }
+    void TakeFrom(const CResource& other) override { TakeItem(*this, other); }
+    bool operator==(const CFuncRes&) const = default;
 
     int PointCount() const;
     const FuncAxis& AxisOf(int nAxis) const { return nAxis == kAxisY ? m_Y : m_X; }

@@ -386,6 +386,7 @@ void CMapRes::WriteBlock(const Block& b, const CBlockConversion& block) {
 }
 
 void CMapRes::AutoScale() {
+    BeginChange();
     double m = 0.0;
     const int nCols = ShownCols(), nRows = ShownRows();
     for (int r = 0; r < nRows; ++r)

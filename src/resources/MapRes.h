@@ -38,6 +38,10 @@ public:
     int EditDefinition(DefinitionDialogs& dialogs) override; // hint 111 on OK
     ResourceKind Kind() const override { return ResourceKind::Map; }
     int SortAddress() const override { return m_nAddress; }
+    std::unique_ptr<CResource> Clone() const override { return CloneOf(*this); }
+    bool SameAs(const CResource& other) const override { return SameItems(*this, other); }
+    void TakeFrom(const CResource& other) override { TakeItem(*this, other); }
+    bool operator==(const CMapRes&) const = default;
 
     int ShownCols() const;
     int ShownRows() const;

@@ -264,13 +264,14 @@ TEST(ChangeJournal, TheDefinitionKnowsWhetherItDiffersFromItsFile) {
     ASSERT_EQ(f.doc.SaveResDef(strRdt), 0);
     EXPECT_FALSE(f.doc.IsDefinitionModified());
     EXPECT_FALSE(f.doc.IsModified());
-    // Item edits, sorts and deletions are changes of the definition.
+    // Item edits and deletions are changes of the definition; a sort that leaves the order
+    // as it was is none.
     for (int nCase = 0; nCase < 3; ++nCase) {
         f.doc.MarkDefinitionClean();
         if (nCase == 0) p->SetLevel(2);
-        if (nCase == 1) f.doc.SortByName();
+        if (nCase == 1) f.doc.SortByName(); // one item: already in order
         if (nCase == 2) f.doc.DeleteParam(p);
-        EXPECT_TRUE(f.doc.IsDefinitionModified()) << nCase;
+        EXPECT_EQ(f.doc.IsDefinitionModified(), nCase != 1) << nCase;
     }
     // A definition read into a fresh project is as its file says.
     JournalFixture g;

@@ -299,6 +299,12 @@ bool CMapView::SetRenderFace(const QString& strMode) {
         m_nColorMode = 2;
         return true;
     }
+    // The mesh and solid graphs of the difference surface.
+    if (strMode == "mesh-diff" || strMode == "solid-diff") {
+        m_referenceFace = ReferenceFace::Difference;
+        SetGraphType(strMode == "mesh-diff" ? MapGraphType::kMesh : MapGraphType::kSolid);
+        return true;
+    }
     for (const auto& [pszName, nType] : kFaces)
         if (strMode == pszName) {
             m_referenceFace = ReferenceFace::Values; // a named face whatever the settings hold
@@ -401,6 +407,9 @@ void CMapView::OnByteHint(int nOffset, bool bChanged) {
         }
         if (bChanged && !m_pValues[0].empty()) {
             m_pMap->FillCell(m_pValues[0].data(), m_nStride, c, r);
+            const size_t i = static_cast<size_t>(r) * m_nStride + c;
+            if (m_nSurfaceSlot > 0 && i < m_SurfaceValues.size())
+                m_SurfaceValues[i] = SurfaceValue(i);
             m_Graph.ProjectCells(c, r, c, r);
         }
         QueueCellRepaint(c, r);

@@ -240,6 +240,7 @@ const CViewCommandTable<CMapView>& CMapView::Commands() {
         {{MapCmd::kBrowseEnable, "&Enable", {}},
          {hasMap, browsing,
           [](CMapView& v, int) {
+              v.m_pMap->BeginChange(); // Browse is part of the map's definition
               v.m_pMap->m_bBrowse = !v.m_pMap->m_bBrowse;
               v.UpdateScrollBars();
               v.update();
@@ -271,10 +272,11 @@ const CViewCommandTable<CMapView>& CMapView::Commands() {
     return s_commands;
 }
 
-// The browse commands change the map's own layout, then show it afresh; other views of
-// the map are not told.
+// The browse commands change the map's own layout (a change of the definition, which Undo
+// takes back), then show it afresh; other views of the map are not told.
 void CMapView::RunBrowse(int nId) {
     CMapRes& m = *m_pMap;
+    m.BeginChange();
     switch (nId) {
     case MapCmd::kFlipCols:
         m.FlipCols();
