@@ -668,6 +668,7 @@ void COverviewView::ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlob
     const QString strGroup = pEntry->m_kind == COverviewEntry::kGroup ? pEntry->text(0) : QString();
     QAction* pChosen = pMenu->exec(ptGlobal);
     const int nCommand = pChosen ? pChosen->data().toInt() : 0;
+    const std::string strStep = pChosen ? pChosen->text().remove('&').toStdString() : std::string();
     delete pMenu;
     if (!nCommand) return;
     COverviewEntry* pAgain = kind == COverviewEntry::kMemory ? FindMemoryEntry(nSlot)
@@ -675,7 +676,9 @@ void COverviewView::ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlob
                                  ? FindResourceEntry(nCategory, pItem)
                              : kind == COverviewEntry::kGroup ? FindGroup(nCategory, strGroup)
                                                               : Category(nCategory);
-    if (pAgain) RunEntryCommand(nCommand, pAgain);
+    if (!pAgain) return;
+    CChangeStep step(*Document(), strStep); // one step of the history, named as in the menu
+    RunEntryCommand(nCommand, pAgain);
 }
 
 bool COverviewView::HandlesCommand(int nId) const {
