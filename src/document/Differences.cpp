@@ -1,7 +1,7 @@
 #include "document/Differences.h"
 
 #include "base/HintPayload.h"
-#include "document/OrvelDoc.h"
+#include "document/ItemMemorySet.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
@@ -89,7 +89,7 @@ int DifferenceRow::Address() const {
     return pItem && pItem->pItem ? pItem->pItem->SortAddress() : 0;
 }
 
-CDifferences::CDifferences(COrvelDoc& doc, int nReferenceSlot)
+CDifferences::CDifferences(CItemMemorySet& doc, int nReferenceSlot)
     : m_doc(doc), m_nSlot(nReferenceSlot) {
     m_doc.AttachView(this);
 }

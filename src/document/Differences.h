@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-class COrvelDoc;
+class CItemMemorySet;
 class CResource;
 
 // How one parameter, map or function of memory 1 differs from the reference slot.
@@ -54,7 +54,7 @@ enum class DifferenceOrder { ByChange, ByAddress };
 // image or definition change marks everything. Figures are recomputed on the next read.
 class CDifferences : public CDocView {
 public:
-    CDifferences(COrvelDoc& doc, int nReferenceSlot);
+    CDifferences(CItemMemorySet& doc, int nReferenceSlot);
     ~CDifferences() override;
     CDifferences(const CDifferences&) = delete;
     CDifferences& operator=(const CDifferences&) = delete;
@@ -108,7 +108,7 @@ private:
     void SetUnownedDiffer(int nOffset, bool bDiffers);
     void RebuildUnownedList();
 
-    COrvelDoc& m_doc;
+    CItemMemorySet& m_doc;
     int m_nSlot;
     bool m_bStale = true; // images or definition changed: rebuild everything
     std::vector<ItemDifference> m_items;

@@ -3,6 +3,7 @@
 #include "base/MemorySet.h"
 #include "document/ChangeJournal.h"
 #include "document/ItemList.h"
+#include "document/ItemMemorySet.h"
 #include "emulator/EmulatorLink.h"
 #include "resources/ItemHint.h"
 #include "resources/ResourceKind.h"
@@ -72,7 +73,7 @@ struct HexViewRequest {
 // The lists own their items; the order of each list is the order in which items are
 // listed, written to the definition file and exported. A resource is destroyed only after
 // its about-to-go hint has been sent.
-class COrvelDoc : public CMemorySet {
+class COrvelDoc : public CItemMemorySet {
 public:
     COrvelDoc(CUserPrompts* pPrompts = nullptr, CSettingsStore* pSettings = nullptr);
     ~COrvelDoc() override;
@@ -93,8 +94,8 @@ public:
     // hears from the next hint on). Delivery allocates nothing: it walks the list itself,
     // and a view detached meanwhile leaves an empty place that is closed up once the
     // outermost delivery is over.
-    void AttachView(CDocView* pView);
-    void DetachView(CDocView* pView);
+    void AttachView(CDocView* pView) final;
+    void DetachView(CDocView* pView) final;
     // The attached views, in the order they were attached; not to be kept across a hint.
     std::vector<CDocView*> Views() const;
 
@@ -107,9 +108,9 @@ public:
     // The kind-generic forms of the per-kind operations below: the item's own kind picks
     // the list, the hint and the view. Hints carry the item as its own kind (CMapRes* and
     // so on), as the per-kind operations send them.
-    size_t ItemCount(ResourceKind kind) const;
+    size_t ItemCount(ResourceKind kind) const final;
     // The item at nIndex of the kind's list, none beyond its end.
-    CResource* ItemAt(ResourceKind kind, size_t nIndex) const;
+    CResource* ItemAt(ResourceKind kind, size_t nIndex) const final;
     // A new item with its kind's defaults, appended; no hint.
     CResource* AddItem(ResourceKind kind);
     // A new item with its kind's defaults and the name strName, appended and announced

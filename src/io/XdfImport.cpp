@@ -32,32 +32,6 @@ void AddAll(std::vector<T>& staged, T* (COrvelDoc::*add)(), COrvelDoc& doc, int 
     }
 }
 
-} // namespace
-
-std::string XdfImportReport::SummaryLine() const {
-    return "imported: " + std::to_string(nParams) + " parameters, " + std::to_string(nMaps) +
-           " maps, " + std::to_string(nFuncs) + " functions, " + std::to_string(nChecksums) +
-           " checksums; skipped: " + std::to_string(nSkipped) + "; raw: " + std::to_string(nRaw);
-}
-
-std::string XdfImportReport::MessageText(size_t nMaxLines) const {
-    std::string text = SummaryLine();
-    const size_t shown = std::min(nMaxLines, lines.size());
-    for (size_t i = 0; i < shown; ++i)
-        text += "\n" + lines[i];
-    if (shown < lines.size()) text += "\n... and " + std::to_string(lines.size() - shown) + " more";
-    return text;
-}
-
-std::string XdfImportReport::DetailsText() const {
-    std::string text;
-    for (const std::string& line : lines)
-        text += (text.empty() ? "" : "\n") + line;
-    return text;
-}
-
-namespace {
-
 // The import of a file's text, decoded in place. The parsed file and the text are gone
 // before the items go into the document, so the import's peak is the text, its parse and
 // the staged items.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/XdfImportReport.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,27 +14,6 @@ enum XdfImportResult : int {
     XDF_CANNOT_OPEN = -1, // the file cannot be opened or read
     XDF_NO_IMAGE = -2,    // no image loaded
     XDF_REFUSED = -3,     // not an XDF definition this program reads (reason in the report)
-};
-
-// What an import did, for the one summary the user sees.
-struct XdfImportReport {
-    int nParams = 0;
-    int nMaps = 0;
-    int nFuncs = 0;
-    int nChecksums = 0;
-    int nSkipped = 0;
-    int nRaw = 0;
-    // In file order: `skipped KIND "TITLE": REASON`, `raw KIND "TITLE": EQUATION` and the
-    // notices (the data region against the image, clamped values, changed names).
-    std::vector<std::string> lines;
-    std::string strError; // a refused or unreadable file: the path and the reason
-
-    // "imported: P parameters, M maps, F functions, C checksums; skipped: S; raw: R"
-    std::string SummaryLine() const;
-    // The summary line and, below it, at most nMaxLines of the lines.
-    std::string MessageText(size_t nMaxLines = 20) const;
-    // Every line, one per line of text.
-    std::string DetailsText() const;
 };
 
 // File > Import > "XDF Definition...": reads an XDF definition file into the project as the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io/XdfImport.h"
+#include "io/XdfImportReport.h"
 #include "io/XdfModel.h"
 #include "io/XdfReader.h"
 #include "resources/ChecksumRes.h"

@@ -2,6 +2,7 @@
 
 #include "base/MemorySet.h"
 #include "base/TokenFile.h"
+#include "resources/ItemMakers.h"
 #include "resources/ResourceDialogs.h"
 #include "resources/Scaling.h"
 #include "resources/SectionReader.h"
@@ -319,4 +320,8 @@ const char* CChecksumRes::TypeText(int nCode) {
 const char* CChecksumRes::ComplementText(int nCode) {
     static const char* const kTexts[] = {"None", "Ones", "Twos"};
     return nCode >= 0 && nCode <= 2 ? kTexts[nCode] : "?";
+}
+
+std::unique_ptr<CResource> MakeChecksum(CMemorySet* pMem) {
+    return std::make_unique<CChecksumRes>(pMem);
 }

@@ -4,6 +4,7 @@
 #include "base/MemorySet.h"
 #include "base/TokenFile.h"
 #include "resources/Geometry.h"
+#include "resources/ItemMakers.h"
 #include "resources/ResourceDialogs.h"
 #include "resources/Scaling.h"
 #include "resources/SectionReader.h"
@@ -510,4 +511,8 @@ void CFuncRes::MarkUsage() const {
                 if (p + b >= 0 && p + b < size) usage[static_cast<size_t>(p + b)] |= USAGE_FUNC;
         }
     }
+}
+
+std::unique_ptr<CResource> MakeFunc(CMemorySet* pMem) {
+    return std::make_unique<CFuncRes>(pMem);
 }

@@ -35,11 +35,11 @@ public:
 
     explicit CFuncRes(CMemorySet* pMem);
 
-    void SetLevel(int nLevel) override; // then hint 121
+    void SetLevel(int nLevel) override; // then HINT_FUNC_CHANGED
     void Reset() override;
     void ReadDef(CTokenFile& file) override;
     void WriteDef(CTokenFile& file) const override;
-    int EditDefinition(DefinitionDialogs& dialogs) override; // hint 121 on OK
+    int EditDefinition(DefinitionDialogs& dialogs) override; // HINT_FUNC_CHANGED on OK
     ResourceKind Kind() const override { return ResourceKind::Func; }
     int SortAddress() const override { return m_X.m_nAddress; }
     std::unique_ptr<CResource> Clone() const override { return CloneOf(*this); }
@@ -66,8 +66,9 @@ public:
     // a command with any value the axis's type cannot hold writes nothing and names the
     // first few points (ValueWrite).
     ValueWrite SetEng(int nIndex, int nAxis, double dEng);
-    // Point dialog 168 preset with point nIndex of memory 1: -1 index >= Size, -2 index < 0,
-    // 1 cancelled, 0 written (x first, then y), kValueRefused (neither written).
+    // The point's "Enter New Value" (Y and X) preset with point nIndex of memory 1: -1 index >=
+    // Size, -2 index < 0, 1 cancelled, 0 written (x first, then y), kValueRefused (neither
+    // written).
     ValueWrite EnterValue(int nIndex, ValueDialogs& dialogs);
     // Points nFirst, nFirst + 1, ... from the values (the function view's Paste Text): pX
     // may be null (y only); points past the last are left out.
@@ -95,8 +96,8 @@ public:
     ValueWrite ChangeY(int nFirst, int nLast, ValueChange change, ValueDialogs& dialogs);
     // Moves the raw x and y of the points by dx and dy, stopping at the types' limits.
     void StepPoints(int nFirst, int nLast, long long dx, long long dy);
-    void Normalize(); // hint 121
-    void AutoScale(); // hint 121
+    void Normalize(); // HINT_FUNC_CHANGED
+    void AutoScale(); // HINT_FUNC_CHANGED
     void MarkUsage() const override;
 
     int m_nSize = 2;

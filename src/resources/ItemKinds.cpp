@@ -1,17 +1,11 @@
 #include "resources/ItemKinds.h"
 
-#include "resources/ChecksumRes.h"
-#include "resources/FuncRes.h"
-#include "resources/MapRes.h"
-#include "resources/ParamRes.h"
+#include "resources/ItemMakers.h"
 
 namespace {
 
-template <typename T> std::unique_ptr<CResource> Create(CMemorySet* pMem) {
-    return std::make_unique<T>(pMem);
-}
-
-// One row per kind, in kResourceKinds order. A new kind is its own item class plus a row.
+// One row per kind, in kResourceKinds order. A new kind is its own item class (with its
+// maker, ItemMakers.h) plus a row.
 constexpr ItemKindTraits kTraits[] = {
     {.kind = ResourceKind::Param,
      .strSection = "PARAM",
@@ -27,7 +21,7 @@ constexpr ItemKindTraits kTraits[] = {
      .bSorted = true,
      .bExported = true,
      .bDefineWhenNew = true,
-     .pCreate = &Create<CParamRes>},
+     .pCreate = &MakeParam},
     {.kind = ResourceKind::Map,
      .strSection = "MAP",
      .strCliWord = "map",
@@ -42,7 +36,7 @@ constexpr ItemKindTraits kTraits[] = {
      .bSorted = true,
      .bExported = true,
      .bDefineWhenNew = true,
-     .pCreate = &Create<CMapRes>},
+     .pCreate = &MakeMap},
     {.kind = ResourceKind::Func,
      .strSection = "FUNC",
      .strCliWord = "func",
@@ -57,7 +51,7 @@ constexpr ItemKindTraits kTraits[] = {
      .bSorted = true,
      .bExported = true,
      .bDefineWhenNew = true,
-     .pCreate = &Create<CFuncRes>},
+     .pCreate = &MakeFunc},
     {.kind = ResourceKind::Checksum,
      .strSection = "CHECKSUM",
      .strCliWord = "checksum",
@@ -72,7 +66,7 @@ constexpr ItemKindTraits kTraits[] = {
      .bSorted = false,
      .bExported = false,
      .bDefineWhenNew = false,
-     .pCreate = &Create<CChecksumRes>},
+     .pCreate = &MakeChecksum},
 };
 static_assert(std::size(kTraits) == kResourceKindCount, "one row per kind");
 

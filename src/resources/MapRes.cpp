@@ -5,6 +5,7 @@
 #include "base/TokenFile.h"
 #include "resources/FuncRes.h"
 #include "resources/Geometry.h"
+#include "resources/ItemMakers.h"
 #include "resources/ResourceDialogs.h"
 #include "resources/Scaling.h"
 #include "resources/SectionReader.h"
@@ -341,4 +342,8 @@ void CMapRes::ResolveLabelLinks(const FuncLookup& lookup) {
         if (axis.nStep < 0) labels = ReverseLabels(labels, axis.nCount);
         axis.labels = labels;
     }
+}
+
+std::unique_ptr<CResource> MakeMap(CMemorySet* pMem) {
+    return std::make_unique<CMapRes>(pMem);
 }

@@ -31,11 +31,11 @@ public:
 
     explicit CMapRes(CMemorySet* pMem);
 
-    void SetLevel(int nLevel) override; // then hint 111
+    void SetLevel(int nLevel) override; // then HINT_MAP_CHANGED
     void Reset() override;
     void ReadDef(CTokenFile& file) override;
     void WriteDef(CTokenFile& file) const override;
-    int EditDefinition(DefinitionDialogs& dialogs) override; // hint 111 on OK
+    int EditDefinition(DefinitionDialogs& dialogs) override; // HINT_MAP_CHANGED on OK
     ResourceKind Kind() const override { return ResourceKind::Map; }
     int SortAddress() const override { return m_nAddress; }
     std::unique_ptr<CResource> Clone() const override { return CloneOf(*this); }
@@ -65,8 +65,8 @@ public:
     // a block with any value the type cannot hold writes nothing and names the first few
     // cells (ValueWrite). Blocks are clipped to the shown cells.
     //
-    // Value dialog 169 preset with the cell of memory 1: 0 written, 1 cancelled (also for
-    // a cell outside the map), kValueRefused.
+    // The map's "Enter New Value" preset with the cell of memory 1: 0 written, 1 cancelled
+    // (also for a cell outside the map), kValueRefused.
     ValueWrite EnterValue(int nCol, int nRow, ValueDialogs& dialogs);
     // values[c + r * nWidth] into the cell (nC0 + c, nR0 + r), for the rows and columns of
     // the values that lie on the map (the map view's Paste Text).
@@ -76,10 +76,10 @@ public:
     int CopyBlock(int nC0, int nC1, int nR0, int nR1, int nSlot) const;
     // The clipboard's raw values, refused when one does not fit the map's type.
     ValueWrite PasteBlock(int nC0, int nC1, int nR0, int nR1);
-    // Scale dialog 175; result 0 done, 1 cancelled, kValueRefused. The cells' own values
+    // "Scale Data" over the block; result 0 done, 1 cancelled, kValueRefused. The cells' own values
     // are scaled, not the display limits they are shown within.
     ValueWrite ScaleBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs);
-    // Blend dialog 176: the weighted mean of the memories' engineering values; result 0
+    // "Blend" over the block: the weighted mean of the memories' engineering values; result 0
     // done, 1 cancelled (also when every weight is 0).
     ValueWrite BlendBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs);
     // How Interpolate fills a block: each row between its first and last cell, each column
@@ -108,7 +108,7 @@ public:
     void FlipCols();
     void FlipRows();
     void ExchangeRowsCols();
-    void AutoScale(); // hint 111
+    void AutoScale(); // HINT_MAP_CHANGED
     void MarkUsage() const override;
 
     using FuncLookup = std::function<const CFuncRes*(const std::string&)>;

@@ -2,6 +2,7 @@
 
 #include "base/MemorySet.h"
 #include "base/TokenFile.h"
+#include "resources/ItemMakers.h"
 #include "resources/ResourceDialogs.h"
 #include "resources/Scaling.h"
 #include "resources/SectionReader.h"
@@ -132,4 +133,8 @@ void CParamRes::MarkUsage() const {
         if (p >= 0 && p < static_cast<long long>(usage.size()))
             usage[static_cast<size_t>(p)] |= USAGE_PARAM;
     }
+}
+
+std::unique_ptr<CResource> MakeParam(CMemorySet* pMem) {
+    return std::make_unique<CParamRes>(pMem);
 }

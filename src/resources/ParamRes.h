@@ -14,11 +14,11 @@ class CParamRes : public CResource, public CValueDef {
 public:
     explicit CParamRes(CMemorySet* pMem);
 
-    void SetLevel(int nLevel) override; // then hint 101
+    void SetLevel(int nLevel) override; // then HINT_PARAM_CHANGED
     void Reset() override;              // keeps m_strUnits
     void ReadDef(CTokenFile& file) override;
     void WriteDef(CTokenFile& file) const override;
-    int EditDefinition(DefinitionDialogs& dialogs) override; // hint 101 on OK
+    int EditDefinition(DefinitionDialogs& dialogs) override; // HINT_PARAM_CHANGED on OK
     ResourceKind Kind() const override { return ResourceKind::Param; }
     int SortAddress() const override { return m_nAddress; }
     std::unique_ptr<CResource> Clone() const override { return CloneOf(*this); }
@@ -32,7 +32,7 @@ public:
     // Writes the raw value nearest to dEng into memory 1, or refuses a value the type
     // cannot hold and writes nothing.
     ValueWrite SetValue(double dEng);
-    // Value dialog 170 preset with GetEng(0); on OK SetValue of the answer.
+    // The parameter's "Enter New Value" preset with GetEng(0); on OK SetValue of the answer.
     // Result 0 written, 1 cancelled, kValueRefused.
     ValueWrite EnterValue(ValueDialogs& dialogs);
     // Moves the raw value by nDelta, stopping at the type's limits.

@@ -16,9 +16,9 @@ class CChecksumRes;
 // Qt dialogs; tests and tarvelo-cli use the scripted implementations below. The calls
 // take and return plain values: the resource computes, the dialog only asks.
 
-// Definition dialogs 137, 130, 135 and 141. Each call gets a copy of the item: the dialog
-// shows its fields, writes the edited values into that copy and returns true for OK. The
-// item takes the copy back on OK and sends its "changed" hint; on Cancel nothing changes.
+// The definition dialogs of parameters, maps, functions and checksums. Each call gets a copy of the
+// item: the dialog shows its fields, writes the edited values into that copy and returns true for
+// OK. The item takes the copy back on OK and sends its "changed" hint; on Cancel nothing changes.
 class DefinitionDialogs {
 public:
     virtual ~DefinitionDialogs() = default;
@@ -74,18 +74,20 @@ double ChangedValue(ValueChange change, double dOperand, double dOld);
 // The dialog's title and field name of a change ("Set Value", "Add", "Multiply by %").
 const char* ValueChangeTitle(ValueChange change);
 
-// Value dialogs 170/169, 168, 175, 176 and 178. Each returns true for OK; the in/out
-// arguments hold the preset on entry and the answer on OK (unchanged on Cancel).
+// The value dialogs: "Enter New Value" (of a parameter or a map cell, and of a function
+// point), "Scale Data", "Blend", "Copy From", the Smooth weights and the number of a value
+// change. Each returns true for OK; the in/out arguments hold the preset on entry and the answer on
+// OK (unchanged on Cancel).
 class ValueDialogs {
 public:
     static constexpr int kParamValueDialog = 170;
     static constexpr int kMapValueDialog = 169;
 
     virtual ~ValueDialogs() = default;
-    // "Enter New Value", one number; nDialogId is 170 (parameter) or 169 (map). The label
+    // "Enter New Value", one number; nDialogId is kParamValueDialog or kMapValueDialog. The label
     // names the item, the cell, the units and the values it can store (ValueLabel).
     virtual bool EnterValue(int nDialogId, double& dValue, const std::string& strLabel) = 0;
-    // "Enter New Value" of a function point (dialog 168): Y and X, with the point's label.
+    // "Enter New Value" of a function point: Y and X, with the point's label.
     virtual bool EnterPoint(double& dX, double& dY, const std::string& strLabel) = 0;
     virtual bool Scale(ScaleRequest& request) = 0;
     virtual bool Blend(BlendRequest& request) = 0;

@@ -86,9 +86,9 @@ bool COrvelApp::Execute(int nId) {
     return pTarget && ExecuteOn(*pTarget, ActiveProject(), nId);
 }
 
-bool COrvelApp::Execute(CViewBase& view, int nId) {
+bool COrvelApp::Execute(CCommandTarget& view, COrvelDoc* pDoc, int nId) {
     if (!view.HandlesCommand(nId)) return false;
-    return ExecuteOn(view, view.Document() ? ProjectOf(*view.Document()) : nullptr, nId);
+    return ExecuteOn(view, pDoc ? ProjectOf(*pDoc) : nullptr, nId);
 }
 
 bool COrvelApp::ExecuteOn(CCommandTarget& target, CProject* pProject, int nId) {

@@ -79,7 +79,7 @@ protected:
 // one step of its project's history.
 class CViewCommandHost {
 public:
-    virtual bool Execute(CViewBase& view, int nId) = 0;
+    virtual bool Execute(CCommandTarget& view, COrvelDoc* pDoc, int nId) = 0;
 
 protected:
     ~CViewCommandHost() = default;

@@ -47,8 +47,8 @@ void CAppServices::ShowDifference(COrvelDoc& doc, const DifferenceRow& row) {
     m_opener.ShowDifference(doc, row);
 }
 
-bool CAppServices::ExecuteViewCommand(CViewBase& view, int nId) {
-    return m_app.Execute(view, nId);
+bool CAppServices::ExecuteViewCommand(CCommandTarget& view, COrvelDoc* pDoc, int nId) {
+    return m_app.Execute(view, pDoc, nId);
 }
 
 QString CAppServices::PortPath(int nPort) {

@@ -36,7 +36,7 @@ public:
     CFileDialogs& FileDialogsFor() override;
     bool OpenView(COrvelDoc& doc, int nKindId) override;
     void ShowDifference(COrvelDoc& doc, const DifferenceRow& row) override;
-    bool ExecuteViewCommand(CViewBase& view, int nId) override;
+    bool ExecuteViewCommand(CCommandTarget& view, COrvelDoc* pDoc, int nId) override;
     QString PortPath(int nPort) override;
     void SetCursorInfo(const QString& strText) override;
     void SetRotationText(const QString& strText) override;

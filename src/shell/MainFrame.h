@@ -47,7 +47,8 @@ public:
     // Lines the minimised child windows up along the bottom of the workspace.
     void ArrangeIcons();
 
-    // Message 1025 with nWhich (900 / 901) to every window under the main window.
+    // The font-change event (ViewEvent::kFontChange) for the text or the graphic font
+    // (ViewEvent::kTextFont / kGraphicFont) to every window under the main window.
     void BroadcastFontChange(int nWhich);
 
     void SetCursorInfo(const QString& strText);

@@ -101,7 +101,7 @@ public:
     // The settings as they stand; the Options dialog edits a copy.
     const CDisplaySettings& CurrentOptions() const { return m_settings; }
     // The Options dialog's OK: a font whose record differs in any byte replaces the shared
-    // font and is broadcast (1025 with 900 / 901); then the flags, modes and ports (an
+    // font and is broadcast (the font-change event); then the flags, modes and ports (an
     // empty port path keeps the one before).
     void ApplyOptions(const CDisplaySettings& values);
     const CFontRecord& TextFontRecord() const { return m_settings.m_TextFontRecord; }
@@ -126,7 +126,7 @@ public:
     bool Execute(int nId) override;
     // The same for a key a view received itself (a window outside the main window): the
     // command goes to that view, its step to the view's project.
-    bool Execute(CViewBase& view, int nId) override;
+    bool Execute(CCommandTarget& view, COrvelDoc* pDoc, int nId) override;
 
     // CCommandTarget: the application's own commands.
     bool HandlesCommand(int nId) const override;

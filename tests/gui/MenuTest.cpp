@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(Entries(TopMenu(pBar, "E&mulator")), QStringList({"&Kestrom=32876"}));
         QCOMPARE(Entries(TopMenu(pBar, "&Level")), QStringList({"&Basic=32886", "&Advanced=32887",
                                                                 "&Expert=32888", "&Genius=32889"}));
-        // Menu 128, once no project is open.
+        // The main window's menu, once no project is open.
         QVERIFY(m_pApp->Execute(Cmd::kFileClose));
         DrainEvents();
         QStringList tops;

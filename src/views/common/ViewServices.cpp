@@ -3,8 +3,8 @@
 #include "base/UserPrompts.h"
 #include "resources/ResourceDialogs.h"
 #include "resources/ValueWrite.h"
+#include "views/common/CommandTarget.h"
 #include "views/common/FileDialogs.h"
-#include "views/common/ViewBase.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void SetViewServices(CViewServices* pServices) {
     s_pServices = pServices;
 }
 
-bool CViewServices::ExecuteViewCommand(CViewBase& view, int nId) {
+bool CViewServices::ExecuteViewCommand(CCommandTarget& view, COrvelDoc*, int nId) {
     if (!view.HandlesCommand(nId) || !view.IsCommandEnabled(nId)) return false;
     view.ExecuteCommand(nId);
     return true;

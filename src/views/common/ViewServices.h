@@ -9,7 +9,7 @@ class DefinitionDialogs;
 class CFileDialogs;
 struct ValueWrite;
 struct DifferenceRow;
-class CViewBase;
+class CCommandTarget;
 
 // What a view may ask of the program around it. The shell implements it; views reach it
 // through ViewServices() and never include shell headers.
@@ -30,9 +30,10 @@ public:
     virtual void ShowDifference(COrvelDoc&, const DifferenceRow&) {}
     // Carries out a command of the view's own (a key the window received itself) the way
     // the program carries out every command: when the view handles it and it is enabled,
-    // as one step of the history. False when it was not carried out. Without a program
-    // around the view, the view carries it out directly.
-    virtual bool ExecuteViewCommand(CViewBase& view, int nId);
+    // as one step of the history of the view's document (pDoc, none for a view of no
+    // project). False when it was not carried out. Without a program around the view, the
+    // view carries it out directly.
+    virtual bool ExecuteViewCommand(CCommandTarget& view, COrvelDoc* pDoc, int nId);
     // The device path of emulator port nPort (0..3 = "COM1".."COM4").
     virtual QString PortPath(int nPort) = 0;
     // The status bar's cursor-information and rotation panes.

@@ -472,7 +472,7 @@ void CHexView::keyPressEvent(QKeyEvent* pEvent) {
         const QKeySequence key(pEvent->keyCombination());
         for (const CKeyBinding& binding : keys)
             if (binding.key == key && HandlesCommand(binding.nId)) {
-                ViewServices().ExecuteViewCommand(*this, binding.nId);
+                ViewServices().ExecuteViewCommand(*this, Document(), binding.nId);
                 pEvent->accept();
                 return;
             }

@@ -423,8 +423,8 @@ private slots:
         QCOMPARE(dValue, 3.99);
     }
 
-    // Dialog 168: "Y" over the first field, "X" over the second, Tab from Y to X, and the
-    // Y value selected so that typing replaces it; Enter is OK, Escape is Cancel.
+    // A function point's "Enter New Value": "Y" over the first field, "X" over the second, Tab from
+    // Y to X, and the Y value selected so that typing replaces it; Enter is OK, Escape is Cancel.
     void pointDialogTakesYFirst() {
         for (const bool bEnter : {true, false}) {
             double dX = 1.5, dY = 2.5;
