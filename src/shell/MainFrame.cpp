@@ -170,6 +170,16 @@ void CMainFrame::RebuildMenus() {
     const CChildFrame* pChild = ActiveChild();
     const CViewKind* pKind = pChild ? m_app.Registry().Find(pChild->KindId()) : nullptr;
     m_nMenuId = pKind ? pKind->nId : 128;
+    // The menus of the same kind with the same recent projects are not built again (a window
+    // opened and activated asks several times); the commands' states still follow the
+    // active window.
+    const QStringList recent = m_app.RecentProjects();
+    if (m_nBuiltMenuId == m_nMenuId && m_builtRecent == recent) {
+        UpdateActions();
+        return;
+    }
+    m_nBuiltMenuId = m_nMenuId;
+    m_builtRecent = recent;
     QMenuBar* pBar = menuBar();
     pBar->clear();
     // The old pop-ups may be the ones whose command is running now: they go later.

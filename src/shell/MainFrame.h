@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <map>
 
@@ -78,5 +79,7 @@ private:
     QLabel* m_pRotationPane = nullptr;
     std::map<int, QAction*> m_actions;
     int m_nMenuId = 128;
+    int m_nBuiltMenuId = -1; // the menus in the bar: their kind and recent projects
+    QStringList m_builtRecent;
     int m_nBackground = 1;
 };
