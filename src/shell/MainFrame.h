@@ -55,9 +55,11 @@ public:
     void SetRotationText(const QString& strText);
     QLabel* CursorInfoPane() const { return m_pCursorPane; }
     QLabel* RotationPane() const { return m_pRotationPane; }
-    QToolBar* ToolBar() const { return m_pToolBar; }
+    // The tool bar, made on first use.
+    QToolBar* ToolBar();
+    bool ToolBarShown() const;
     // The bars as the user left them: the tool bar's side and whether each bar shows
-    // ("BarState", "StatusBar"). The tool bar starts hidden, the status bar shown.
+    // ("BarState", "ToolBar", "StatusBar"). The tool bar starts hidden, the status bar shown.
     void RestoreBars(const CSettingsStore& settings);
     void StoreBars(CSettingsStore& settings) const;
 
@@ -75,6 +77,7 @@ private:
     CMainFrameHost& m_app;
     QMdiArea* m_pWorkspace;
     QToolBar* m_pToolBar = nullptr;
+    QByteArray m_barState; // the bars' state read at start, for a tool bar made later
     QLabel* m_pCursorPane = nullptr;
     QLabel* m_pRotationPane = nullptr;
     std::map<int, QAction*> m_actions;
