@@ -7,6 +7,8 @@
 #include <string>
 
 class ValueDialogs;
+struct SmoothRequest;
+enum class ValueChange;
 
 // One axis of a function: where its table lies, and its scaling.
 struct FuncAxis : CRangedValueDef {
@@ -77,6 +79,20 @@ public:
     ValueWrite PastePoints(int nFirst, int nLast);
     // Scale dialog (copy-before unchecked, and ignored); scales the y values only.
     ValueWrite ScaleY(int nFirst, int nLast, ValueDialogs& dialogs);
+    // The block tools over points nFirst..nLast, on y only, in engineering values of memory
+    // 1, all or nothing (result 0 done, 1 cancelled, kValueRefused):
+    // Interpolate: each y on the straight line between the first and the last point, by x
+    // where the points' x rise or fall throughout, else by their place in the table.
+    ValueWrite InterpolateY(int nFirst, int nLast);
+    // Smooth: each y the weighted mean of its own and its neighbours' y (the weights' middle
+    // row: before, itself, after), from the values before the command; neighbours outside
+    // the range but in the table count, places past the table do not.
+    ValueWrite SmoothY(int nFirst, int nLast, const SmoothRequest& weights);
+    ValueWrite SmoothY(int nFirst, int nLast, ValueDialogs& dialogs);
+    // "Set Value", "Add", "Multiply by %" of the y values; asked from the dialog preset with
+    // the first point's y, 0 or 100 %.
+    ValueWrite ChangeY(int nFirst, int nLast, ValueChange change, double dOperand);
+    ValueWrite ChangeY(int nFirst, int nLast, ValueChange change, ValueDialogs& dialogs);
     // Moves the raw x and y of the points by dx and dy, stopping at the types' limits.
     void StepPoints(int nFirst, int nLast, long long dx, long long dy);
     void Normalize(); // hint 121
