@@ -96,6 +96,10 @@ public:
     void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
     bool SetRenderFace(const QString& strMode) override;
     bool ShowsItem(const CResource* pItem) const override;
+    // The map, the face, the rotation, the colouring and the perspective.
+    CResource* ShownItem() const override;
+    QVariantMap WindowState() const override;
+    void RestoreWindowState(const QVariantMap& state) override;
     // The reference slot the difference face and marks compare with (the document's
     // comparison's slot, when it is loaded).
     int ReferenceSlot() const;
@@ -142,8 +146,11 @@ public:
     int LastRealRow() const { return m_bSingleRow ? 0 : m_nLastRow; }
     // False without a map and for a map whose counts or steps leave no cell to show.
     bool HasCells() const { return m_pMap && m_bHasCells; }
+    // The graphs' value range: the definition's where it sets a narrow one, else fitted to
+    // the values of every loaded image (with a margin); Fit to Data fits it to the values.
     double Min() const { return m_dMin; }
     double Max() const { return m_dMax; }
+    void FitToData();
     const std::vector<double>& ColAxis() const { return m_ColAxis; }
     const std::vector<double>& RowAxis() const { return m_RowAxis; }
     QRect Selection() const {
@@ -213,6 +220,7 @@ private:
     void RequestClose();
     void RefreshCaption();
     void BuildAxes();
+    void FitValueAxis(bool bAlways);
     void InvalidateBlock(const QRect& rcCells);
     void BeginValueDrag(const QPoint& ptGlobal);
     void EndValueDrag();
