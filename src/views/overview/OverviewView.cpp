@@ -168,8 +168,7 @@ void COverviewView::InsertDefinitionEntries() {
 
 COverviewEntry* COverviewView::MakeResourceEntry(int nCategory, CResource* pItem) {
     auto* pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
-    pEntry->m_pItem = pItem;
-    pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+    pEntry->SetItem(pItem);
     m_resourceEntries[pItem] = pEntry;
     return pEntry;
 }
@@ -213,8 +212,7 @@ void COverviewView::AddSecondEntries(int nCategory, CResource* pItem) {
         probe.m_categories = {strCategory};
         QTreeWidgetItem* pGroup = ParentFor(nCategory, &probe);
         auto* pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
-        pEntry->m_pItem = pItem;
-        pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+        pEntry->SetItem(pItem);
         pGroup->addChild(pEntry);
         m_secondEntries.emplace(pItem, pEntry);
     }
@@ -388,6 +386,10 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
     COrvelDoc& doc = *Document();
     switch (nHint) {
     case HINT_INITIAL:
+        m_pTree->viewport()->update();
+        return;
+    case HINT_BYTE_CHANGED:
+        // Switches show memory 1: they are read again at the next paint.
         m_pTree->viewport()->update();
         return;
     case HINT_IMAGE_ADDED:

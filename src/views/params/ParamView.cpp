@@ -166,7 +166,8 @@ bool CParamView::FitRow(int nIndex) {
         const std::string text = p->DisplayText(k);
         const size_t nPoint = CParamColumns::PointIndex(text);
         const std::string_view view(text);
-        bGrew |= m_Columns.FitValue(k, m_Text.Width(view.substr(0, nPoint)),
+        const int nSwitch = p->IsFlag() ? CParamColumns::SwitchRoom(m_nAscent, m_nCharWidth) : 0;
+        bGrew |= m_Columns.FitValue(k, nSwitch + m_Text.Width(view.substr(0, nPoint)),
                                     m_Text.Width(view.substr(nPoint)));
     }
     return bGrew;
@@ -366,6 +367,10 @@ void CParamView::OnFontChange(int nWhich) {
 
 bool CParamView::IsCommandEnabled(int nId) const {
     if (nId == Cmd::kData || nId == Cmd::kDefinition) return ParamAt(m_Model.m_nCurrent) != nullptr;
+    if (nId == ParamCmd::kToggleFlag)
+        return SelectedFlagState(Document()->m_Params, m_Model.m_nSelFirst, m_Model.m_nSelLast,
+                                 m_Model.m_nCurrent)
+            .has_value();
     return m_Model.m_nSelFirst < Count();
 }
 
@@ -390,6 +395,10 @@ void CParamView::ExecuteCommand(int nId) {
         break;
     case ParamCmd::kAltDecData:
         AdjustSelection(-1, true);
+        break;
+    case ParamCmd::kToggleFlag:
+        ToggleFlags(Document()->m_Params, m_Model.m_nSelFirst, m_Model.m_nSelLast,
+                    m_Model.m_nCurrent);
         break;
     default:
         break;

@@ -23,6 +23,7 @@ constexpr int kIncData = 32825;
 constexpr int kDecData = 32826;
 constexpr int kAltIncData = 32827;
 constexpr int kAltDecData = 32828;
+constexpr int kToggleFlag = 33040; // "&Toggle Flag\tSpace"
 } // namespace ParamCmd
 
 // The commands the parameter list carries out, with their menu entries and keys.

@@ -23,6 +23,7 @@ const CViewCommands& ParamViewCommands() {
         {ParamCmd::kAltDecData,
          "Alt Dec Data\tCtrl -",
          {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
+        {ParamCmd::kToggleFlag, "&Toggle Flag\tSpace", {K(Qt::Key_Space)}},
         {Cmd::kDefinition,
          "De&finition...\tAlt+Enter",
          {K(Qt::AltModifier | Qt::Key_Return), K(Qt::AltModifier | Qt::Key_Enter)}},
