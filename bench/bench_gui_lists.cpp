@@ -89,15 +89,11 @@ template <class Change> void ChangeLists(benchmark::State& state, bool bPairs, C
 void BM_DeleteDuplicates80000ParamsOverviewListMapOpen(benchmark::State& state) {
     ChangeLists(state, true, [](COrvelDoc& doc) { doc.DeleteDuplicates(); });
 }
-BENCHMARK(BM_DeleteDuplicates80000ParamsOverviewListMapOpen)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_DeleteDuplicates80000ParamsOverviewListMapOpen)->Unit(benchmark::kMillisecond);
 
 void BM_SortByName80000ParamsOverviewListMapOpen(benchmark::State& state) {
     ChangeLists(state, false, [](COrvelDoc& doc) { doc.SortByName(); });
 }
-BENCHMARK(BM_SortByName80000ParamsOverviewListMapOpen)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_SortByName80000ParamsOverviewListMapOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -31,8 +31,10 @@ constexpr SlotStyle kInitialStyles[CMemorySet::kMaxImages] = {
     {{255, 0, 255}, 1, 4}, {{0, 255, 255}, 1, 0}, {{160, 96, 0}, 1, 0}, {{96, 96, 96}, 1, 0},
 };
 
+// Bytes a value of the type takes (resources/Scaling.h: DataTypeCodes::AccessWidth).
 int TypeWidth(int nType) {
-    return (nType & 0x0F) == 2 ? 2 : 1;
+    const int n = nType & 0x0F;
+    return n == 2 || n == 4 ? n : 1;
 }
 
 } // namespace
@@ -56,23 +58,29 @@ uint8_t CMemorySet::ReadByte(int nOffset, int nSlot) const {
     return static_cast<size_t>(nOffset) < data.size() ? data[nOffset] : 0;
 }
 
-int CMemorySet::ReadValue(int nOffset, int nType, int nSlot) const {
+int64_t CMemorySet::ReadValue(int nOffset, int nType, int nSlot) const {
     if (nSlot < 0 || nSlot >= m_nCount) return 0;
     const std::vector<uint8_t>& data = m_Image[nSlot].m_pData;
-    const bool bWord = (nType & 0x0F) == 2;
-    int b0, b1 = 0;
+    const int nWidth = TypeWidth(nType);
+    uint8_t b[4] = {0, 0, 0, 0};
     // One check covers the whole value in the common case; views read thousands per paint.
-    if (nOffset >= 0 && static_cast<size_t>(nOffset) + (bWord ? 1 : 0) < data.size()) {
-        b0 = data[static_cast<size_t>(nOffset)];
-        if (bWord) b1 = data[static_cast<size_t>(nOffset) + 1];
+    if (nOffset >= 0 && static_cast<size_t>(nOffset) + static_cast<size_t>(nWidth) <= data.size()) {
+        for (int i = 0; i < nWidth; ++i)
+            b[i] = data[static_cast<size_t>(nOffset) + static_cast<size_t>(i)];
     } else {
-        b0 = ReadByte(nOffset, nSlot);
-        if (bWord && nOffset < INT_MAX) b1 = ReadByte(nOffset + 1, nSlot);
+        for (int i = 0; i < nWidth; ++i)
+            b[i] =
+                static_cast<long long>(nOffset) + i <= INT_MAX ? ReadByte(nOffset + i, nSlot) : 0;
     }
-    if (!bWord) return (nType == 0x11 && b0 > 127) ? b0 - 256 : b0;
-    int v = (nType & 0x20) ? (b1 << 8 | b0) : (b0 << 8 | b1);
-    if ((nType & 0x10) && v > 32767) v -= 65536;
-    return v;
+    if (nWidth == 1) return (nType == 0x11 && b[0] > 127) ? b[0] - 256 : b[0];
+    uint32_t v = 0;
+    for (int i = 0; i < nWidth; ++i) {
+        const int k = (nType & 0x20) ? nWidth - 1 - i : i; // most significant byte first
+        v = v << 8 | b[k];
+    }
+    const bool bSigned = (nType & 0x10) && !(nType & 0x40);
+    if (nWidth == 2) return bSigned ? static_cast<int16_t>(v) : static_cast<int64_t>(v);
+    return bSigned ? static_cast<int32_t>(v) : static_cast<int64_t>(v);
 }
 
 void CMemorySet::StoreByte(int nOffset, int nValue) {
@@ -85,27 +93,25 @@ void CMemorySet::StoreByte(int nOffset, int nValue) {
         m_pRecorder->RecordByte(nOffset, nOld, data[nOffset]);
 }
 
-int CMemorySet::WriteValue(int nOffset, int nType, int nValue) {
-    const bool bWord = TypeWidth(nType) == 2;
+int CMemorySet::WriteValue(int nOffset, int nType, int64_t nValue) {
+    const int nWidth = TypeWidth(nType);
     // Bytes outside the working image are ignored and announce nothing.
-    const bool bFirstInside = m_nCount > 0 && IsInside(nOffset);
-    const bool bSecondInside = bWord && m_nCount > 0 && nOffset < m_nSize - 1 && nOffset >= -1;
-    int first = nOffset;
-    int second = bSecondInside ? nOffset + 1 : 0;
-
-    if (bFirstInside) Notify(nullptr, HINT_BYTE_CHANGING, &first);
-    if (bSecondInside) Notify(nullptr, HINT_BYTE_CHANGING, &second);
-    if (!bWord) {
-        StoreByte(nOffset, nValue & 0xFF);
-    } else if (nType & 0x20) {
-        StoreByte(nOffset, nValue & 0xFF);
-        if (bSecondInside) StoreByte(second, (nValue >> 8) & 0xFF);
-    } else {
-        StoreByte(nOffset, (nValue >> 8) & 0xFF);
-        if (bSecondInside) StoreByte(second, nValue & 0xFF);
+    int offsets[4];
+    bool inside[4];
+    for (int i = 0; i < nWidth; ++i) {
+        const long long at = static_cast<long long>(nOffset) + i;
+        inside[i] = m_nCount > 0 && at >= 0 && at < m_nSize;
+        offsets[i] = inside[i] ? static_cast<int>(at) : 0;
     }
-    if (bFirstInside) Notify(nullptr, HINT_BYTE_CHANGED, &first);
-    if (bSecondInside) Notify(nullptr, HINT_BYTE_CHANGED, &second);
+    for (int i = 0; i < nWidth; ++i)
+        if (inside[i]) Notify(nullptr, HINT_BYTE_CHANGING, &offsets[i]);
+    const uint64_t v = static_cast<uint64_t>(nValue);
+    for (int i = 0; i < nWidth; ++i) {
+        const int nShift = 8 * ((nType & 0x20) ? i : nWidth - 1 - i);
+        if (inside[i]) StoreByte(offsets[i], static_cast<int>((v >> nShift) & 0xFF));
+    }
+    for (int i = 0; i < nWidth; ++i)
+        if (inside[i]) Notify(nullptr, HINT_BYTE_CHANGED, &offsets[i]);
     return 0;
 }
 
@@ -230,9 +236,7 @@ int CMemorySet::RemoveMemory(int nIndex) {
 }
 
 void CMemorySet::AdjustValue(int nOffset, int nType, int nDelta) {
-    WriteValue(nOffset, nType,
-               static_cast<int>(static_cast<unsigned>(ReadValue(nOffset, nType, 0)) +
-                                static_cast<unsigned>(nDelta)));
+    WriteValue(nOffset, nType, ReadValue(nOffset, nType, 0) + nDelta);
 }
 
 CChangeStep::CChangeStep(CMemorySet& memory, const std::string& strName)

@@ -55,7 +55,8 @@ enum RemoveMemoryResult : int {
 // Bounds: callers keep offsets below m_nSize and slots below m_nCount, but a definition or
 // a view may still ask outside them. A read outside an image, or of a slot not loaded,
 // yields 0; a write outside the working image is ignored (no hints are sent for it). Each
-// byte of a word is checked on its own, so a word straddling the end reads its inner byte.
+// byte of a word or long is checked on its own, so one straddling the end reads its inner
+// bytes.
 class CMemorySet {
 public:
     static constexpr int kMaxImages = 8;
@@ -67,8 +68,11 @@ public:
     CMemorySet(const CMemorySet&) = delete;
     CMemorySet& operator=(const CMemorySet&) = delete;
 
-    virtual int ReadValue(int nOffset, int nType, int nSlot) const;
-    virtual int WriteValue(int nOffset, int nType, int nValue);
+    // A byte, word or long of a slot (type codes as resources/Scaling.h gives them: width in
+    // the low four bits, 0x10 signed, 0x20 low byte first); a 32-bit float reads as its bit
+    // pattern, unsigned. WriteValue stores the low bytes of nValue in the type's order.
+    virtual int64_t ReadValue(int nOffset, int nType, int nSlot) const;
+    virtual int WriteValue(int nOffset, int nType, int64_t nValue);
     // Clears m_bUsageValid for hints from kFirstItemHint on and hint 20; a document then
     // delivers the hint to its views.
     virtual void Notify(CDocView* pSender, int nHint, void* pObject);

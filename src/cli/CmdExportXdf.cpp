@@ -31,7 +31,8 @@ const bool s_registered = RegisterCliCommand({
     .summary = "export the definition as an XDF definition file",
     .description =
         "Writes the definition's parameters, maps, functions and checksums to OUT.xdf (UTF-8), "
-        "addresses as image offsets, each formula as its equation in X. Prints \"exported: N "
+        "addresses as the control unit sees them (with the definition's base offset), each formula "
+        "as its equation in X. Prints \"exported: N "
         "items; not written or changed: M\"; on stderr goes one line per item or field the "
         "format cannot hold (KIND \"NAME\": WHAT).",
 });

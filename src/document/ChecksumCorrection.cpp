@@ -7,6 +7,7 @@
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "resources/Scaling.h"
 
 #include <cstdio>
 #include <optional>
@@ -32,7 +33,7 @@ long long LastStored(const CChecksumRes& c) {
 std::string ItemUnder(const COrvelDoc& doc, const CChecksumRes& c) {
     const long long first = c.m_nAddress, last = LastStored(c);
     for (const auto& p : doc.m_Params) {
-        const long long n = p->ElementSize() == 2 ? 2 : 1;
+        const long long n = DataTypeCodes::AccessWidth(p->m_nType);
         if (p->m_nAddress == first && n == c.StoredBytes()) continue;
         if (Overlap(first, last, p->m_nAddress, p->m_nAddress + n - 1))
             return "parameter \"" + p->m_strName + "\"";
@@ -44,7 +45,7 @@ std::string ItemUnder(const COrvelDoc& doc, const CChecksumRes& c) {
     for (const auto& f : doc.m_Funcs) {
         const int nPoints = f->PointCount();
         for (const FuncAxis* axis : {&f->m_X, &f->m_Y}) {
-            const long long n = axis->ElementSize() == 2 ? 2 : 1;
+            const long long n = DataTypeCodes::AccessWidth(axis->m_nType);
             for (int i = 0; i < nPoints; ++i) {
                 const long long a = axis->m_nAddress + static_cast<long long>(i) * axis->m_nStep;
                 if (Overlap(first, last, a, a + n - 1)) return "function \"" + f->m_strName + "\"";

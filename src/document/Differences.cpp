@@ -51,12 +51,11 @@ void ComputeMap(const CMapRes& map, int nSlot, ItemDifference& diff) {
     for (int r = 0; r < nRows; ++r)
         for (int c = 0; c < nCols; ++c) {
             const int addr = map.CellAddress(c, r);
-            const int mine = map.ReadRaw(addr, 0), reference = map.ReadRaw(addr, nSlot);
+            const int64_t mine = map.ReadRaw(addr, 0), reference = map.ReadRaw(addr, nSlot);
             if (mine == reference) continue;
             ++diff.nDiffering;
             diff.cells.push_back(c + r * nCols);
-            Keep(diff, ChangeOf(RawToEng(mine, map.m_nFormula, map.m_dScale, map.m_dOffset),
-                                RawToEng(reference, map.m_nFormula, map.m_dScale, map.m_dOffset)));
+            Keep(diff, ChangeOf(map.ToEng(mine), map.ToEng(reference)));
         }
 }
 
@@ -67,7 +66,7 @@ void ComputeFunc(const CFuncRes& func, int nSlot, ItemDifference& diff) {
     for (int i = 0; i < n; ++i) {
         bool bPoint = false;
         for (int axis : {CFuncRes::kAxisX, CFuncRes::kAxisY}) {
-            const int mine = func.ReadRaw(i, axis, 0), reference = func.ReadRaw(i, axis, nSlot);
+            const int64_t mine = func.ReadRaw(i, axis, 0), reference = func.ReadRaw(i, axis, nSlot);
             if (mine == reference) continue;
             ++diff.nDiffering;
             bPoint = true;

@@ -6,6 +6,7 @@
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "resources/Scaling.h"
 #include "resources/ValueFormat.h"
 
 #include <algorithm>
@@ -97,6 +98,12 @@ void ExportParam(const CParamRes& param, int nFormat, bool bLabels, std::string&
         } else {
             out += "\tDW\t0";
             AppendHex(out, static_cast<unsigned>(WordAt(param.m_pMem, param.m_nAddress)), 4);
+            // A long or a float: its second word in memory order.
+            if (DataTypeCodes::AccessWidth(param.m_nType) == 4) {
+                out += "h,0";
+                AppendHex(out, static_cast<unsigned>(WordAt(param.m_pMem, param.m_nAddress + 2LL)),
+                          4);
+            }
         }
         out += 'h';
         out += "\t;";
@@ -186,17 +193,20 @@ void ExportFunc(const CFuncRes& func, int nFormat, bool bLabels, std::string& ou
         out += kEol;
         if (bLabels) AppendLabel(out, 'T', func.m_X.m_nAddress);
         long long pos = func.m_X.m_nAddress;
-        const bool bWords = func.m_X.ElementSize() == 2;
+        // Bytes (DB), else words (DW); a long or a float lists as its two words.
+        const int nWidth = DataTypeCodes::AccessWidth(func.m_X.m_nType);
+        const bool bWords = nWidth > 1;
+        const int nUnit = bWords ? 2 : 1;
         for (int i = 0; i < points; ++i) {
-            const int nWidth = bWords ? 2 : 1;
             const auto value = [&](long long nAt) {
                 return static_cast<unsigned>(bWords ? WordAt(func.m_pMem, nAt)
                                                     : ByteAt(func.m_pMem, nAt));
             };
-            out += bWords ? "\tDW\t0" : "\tDB\t0";
-            AppendHex(out, value(pos), 2 * nWidth);
-            out += "h,0";
-            AppendHex(out, value(pos + nWidth), 2 * nWidth);
+            out += bWords ? "\tDW\t" : "\tDB\t";
+            for (int k = 0; k < 2 * nWidth / nUnit; ++k) {
+                out += k == 0 ? "0" : "h,0";
+                AppendHex(out, value(pos + static_cast<long long>(k) * nUnit), 2 * nUnit);
+            }
             out += "h\r\n";
             pos += 2 * nWidth;
         }

@@ -11,6 +11,7 @@
 #include "resources/Scaling.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 
@@ -162,6 +163,24 @@ struct RecordFixes {
     }
 };
 
+// Whether the bytes read are an XDF definition: XML text (after a byte-order mark and
+// white space) whose start names the XDFFORMAT element. Tuners pick the wrong import often
+// enough that the message should say so.
+bool LooksLikeXdf(const std::vector<uint8_t>& file) {
+    size_t i = 0;
+    if (file.size() >= 3 && file[0] == 0xEF && file[1] == 0xBB && file[2] == 0xBF) i = 3;
+    while (i < file.size() && std::isspace(file[i]))
+        ++i;
+    if (i >= file.size() || file[i] != '<') return false;
+    constexpr size_t kLookAhead = 4096;
+    std::string head(file.begin() + static_cast<std::ptrdiff_t>(i),
+                     file.begin() +
+                         static_cast<std::ptrdiff_t>(std::min(file.size(), i + kLookAhead)));
+    std::transform(head.begin(), head.end(), head.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return head.find("<XDFFORMAT") != std::string::npos;
+}
+
 } // namespace
 
 void ConvertTunerRecords(COrvelDoc& doc, const std::vector<TunerItemRecord>& original) {
@@ -199,7 +218,13 @@ int ImportTunerConfig(COrvelDoc& doc, const std::string& strPath, ConfigUnscramb
     }
     std::vector<TunerItemRecord> records;
     if (!ParseTunerBody(DecodeTunerBody(file, unscramble), records)) {
-        Tell(doc, "Unable to read configuration file " + strPath);
+        Tell(doc,
+             "Unable to read configuration file " + strPath +
+                 (LooksLikeXdf(file)
+                      ? ": it is an XDF definition (XML text), not a configuration file of the "
+                        "emulator tool. Import it with File > Import > \"XDF Definition...\" "
+                        "(tarvelo-cli import-xdf)."
+                      : ""));
         return TUNER_UNREADABLE;
     }
     {

@@ -6,6 +6,7 @@
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "resources/Scaling.h"
 #include "resources/ValueFormat.h"
 
 #include <pugixml.hpp>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr long long kFlagSigned = 0x01;
 constexpr long long kFlagLsbFirst = 0x02;
+constexpr long long kFlagFloat = 0x10000;
 
 std::string Real(double d) {
     char buf[64];
@@ -85,6 +87,9 @@ public:
     }
 
 private:
+    // Items hold image offsets; the file holds the unit's addresses over its base offset.
+    long long UnitAddress(long long nOffset) const { return nOffset + m_doc.m_nAddressBase; }
+
     void Note(const std::string& kind, const std::string& name, const std::string& why) {
         m_report.lines.push_back(kind + " \"" + name + "\": " + why);
     }
@@ -92,19 +97,21 @@ private:
     void WriteHeader(pugi::xml_node h) {
         h.append_child("deftitle").text() = m_doc.m_strVersion.c_str();
         h.append_child("author").text() = m_doc.m_strCopyright.c_str();
+        // The unit's address of file offset 0, as the import reads it back: a positive base is
+        // subtracted from every address, a negative one added.
+        const long long base = m_doc.m_nAddressBase;
         pugi::xml_node b = h.append_child("BASEOFFSET");
-        b.append_attribute("offset") = 0;
-        b.append_attribute("subtract") = 0;
+        b.append_attribute("offset") = base < 0 ? -base : base;
+        b.append_attribute("subtract") = base > 0 ? 1 : 0;
         // A word checksum's byte order comes from the header's default.
-        bool lsb = false;
         for (const auto& k : m_doc.m_Checksums)
-            lsb = lsb || k->m_nChkType == CChecksumRes::kChkIntelWord;
+            m_bLsbFirst = m_bLsbFirst || k->m_nChkType == CChecksumRes::kChkIntelWord;
         pugi::xml_node d = h.append_child("DEFAULTS");
         d.append_attribute("datasizeinbits") = 8;
         d.append_attribute("sigdigits") = 2;
         d.append_attribute("outputtype") = 1;
         d.append_attribute("signed") = 0;
-        d.append_attribute("lsbfirst") = lsb ? 1 : 0;
+        d.append_attribute("lsbfirst") = m_bLsbFirst ? 1 : 0;
         d.append_attribute("float") = 0;
         pugi::xml_node r = h.append_child("REGION");
         r.append_attribute("type") = "0xFFFFFFFF";
@@ -127,8 +134,12 @@ private:
         }
     }
 
-    pugi::xml_node Item(pugi::xml_node root, const char* tag, const CResource& r) {
+    pugi::xml_node Item(pugi::xml_node root, const char* tag, const char* kind,
+                        const CResource& r) {
         pugi::xml_node n = root.append_child(tag);
+        // The file has no user levels: every item comes back on level 0, shown to every user.
+        if (r.m_nLevel != 0)
+            Note(kind, r.m_strName, "user level " + std::to_string(r.m_nLevel) + " not kept");
         n.append_child("title").text() = r.m_strName.c_str();
         if (!r.m_strDescription.empty())
             n.append_child("description").text() = r.m_strDescription.c_str();
@@ -142,11 +153,15 @@ private:
     // Element size and flags of a data type; false for a type the format has no flags for.
     static bool TypeFlags(int nType, int& nBits, long long& nFlags) {
         const int size = nType & 0x0F;
-        if (size != 1 && size != 2) return false;
+        if (size != 1 && size != 2 && size != 4) return false;
         nBits = size * 8;
         nFlags = 0;
+        if (DataTypeCodes::IsFloat(nType)) {
+            nFlags = kFlagFloat | ((nType & 0x20) ? kFlagLsbFirst : 0);
+            return (nType & ~0x64) == 0;
+        }
         if (nType & 0x10) nFlags |= kFlagSigned;
-        if (size == 2 && (nType & 0x20)) nFlags |= kFlagLsbFirst;
+        if (size > 1 && (nType & 0x20)) nFlags |= kFlagLsbFirst;
         return (nType & ~0x3F) == 0;
     }
 
@@ -160,7 +175,7 @@ private:
         }
         pugi::xml_node d = n.append_child("EMBEDDEDDATA");
         d.append_attribute("mmedtypeflags") = Hex(flags).c_str();
-        d.append_attribute("mmedaddress") = Hex(nAddress).c_str();
+        d.append_attribute("mmedaddress") = Hex(UnitAddress(nAddress)).c_str();
         d.append_attribute("mmedelementsizebits") = bits;
         if (nRows > 0) d.append_attribute("mmedrowcount") = nRows;
         if (nCols > 0) d.append_attribute("mmedcolcount") = nCols;
@@ -173,14 +188,29 @@ private:
     void Values(pugi::xml_node n, const std::string& kind, const std::string& name,
                 const CValueDef& v) {
         n.append_child("units").text() = v.m_strUnits.c_str();
-        int decimals = -1;
+        int decimals = -1, width = -1;
         char tail = 0;
-        if (std::sscanf(v.m_strFormat.c_str(), "%%.%df%c", &decimals, &tail) == 1 && decimals >= 0)
+        if (std::sscanf(v.m_strFormat.c_str(), "%%.%df%c", &decimals, &tail) == 1 &&
+            decimals >= 0) {
             n.append_child("decimalpl").text() = decimals;
-        else if (v.m_strFormat == "%02X" || v.m_strFormat == "%04X")
+        } else if (v.m_strFormat == "%02X" || v.m_strFormat == "%04X") {
             n.append_child("outputtype").text() = 3;
-        else if (v.m_strFormat != kDefaultValueFormat)
+        } else if ((std::sscanf(v.m_strFormat.c_str(), "%%%d.%df%c", &width, &decimals, &tail) ==
+                        2 &&
+                    width >= 0 && decimals >= 0) ||
+                   ((v.m_strFormat == "%i" || v.m_strFormat == "%d") && (decimals = 0) == 0)) {
+            // The file keeps the decimals, not the field width.
+            n.append_child("decimalpl").text() = decimals;
+            Note(kind, name,
+                 "display format \"" + v.m_strFormat + "\" written as \"%." +
+                     std::to_string(decimals) + "f\"");
+        } else if (v.m_strFormat != kDefaultValueFormat) {
             Note(kind, name, "display format \"" + v.m_strFormat + "\" written as the default");
+        }
+        if (v.m_nAdjust != 1 || v.m_nAltAdjust != 1)
+            Note(kind, name,
+                 "Inc/Dec steps (ADJUST " + std::to_string(v.m_nAdjust) + ", ALTADJUST " +
+                     std::to_string(v.m_nAltAdjust) + ") not kept");
         std::string eq = Equation(v);
         if (eq.empty()) {
             Note(kind, name,
@@ -207,7 +237,7 @@ private:
             WriteFlag(root, p);
             return;
         }
-        pugi::xml_node n = Item(root, "XDFCONSTANT", p);
+        pugi::xml_node n = Item(root, "XDFCONSTANT", "param", p);
         if (!Embedded(n, "param", p.m_strName, p.m_nAddress, p.m_nType, 0, 0, 0, 0)) {
             root.remove_child(n);
             --m_report.nWritten;
@@ -218,7 +248,7 @@ private:
 
     // A flag keeps its place and mask; a switch has no units, format or conversion.
     void WriteFlag(pugi::xml_node root, const CParamRes& p) {
-        pugi::xml_node n = Item(root, "XDFFLAG", p);
+        pugi::xml_node n = Item(root, "XDFFLAG", "flag", p);
         if (!Embedded(n, "flag", p.m_strName, p.m_nAddress, p.m_nType, 0, 0, 0, 0)) {
             root.remove_child(n);
             --m_report.nWritten;
@@ -253,7 +283,7 @@ private:
     }
 
     void WriteMap(pugi::xml_node root, const CMapRes& m) {
-        pugi::xml_node n = Item(root, "XDFTABLE", m);
+        pugi::xml_node n = Item(root, "XDFTABLE", "map", m);
         pugi::xml_node x = n.append_child("XDFAXIS");
         x.append_attribute("id") = "x";
         Labels(root, x, m.m_strColLabels, m.m_strColLink, m.m_strColUnits, m.m_nCols);
@@ -297,7 +327,7 @@ private:
     }
 
     void WriteFunc(pugi::xml_node root, const CFuncRes& f) {
-        pugi::xml_node n = Item(root, "XDFFUNCTION", f);
+        pugi::xml_node n = Item(root, "XDFFUNCTION", "func", f);
         n.append_attribute("uniqueid") = Hex(m_funcIds.at(f.m_strId)).c_str();
         if (!FuncAxis(n, "x", f, f.m_X) || !FuncAxis(n, "y", f, f.m_Y)) {
             root.remove_child(n);
@@ -307,26 +337,39 @@ private:
 
     void WriteChecksum(pugi::xml_node root, const CChecksumRes& k) {
         const bool bytes = k.m_nChkType == CChecksumRes::kChkByte;
-        const bool plain = !k.m_bBalance && k.m_nElemType == CChecksumRes::kChkByte;
+        // The import reads a plain sum as the uncomplemented sum of the range's bytes, and a
+        // balancing sum as words (or bytes) summing to 0; anything else would come back as a
+        // different checksum, which a correction would then write wrongly.
+        const bool plain = !k.m_bBalance && k.m_nElemType == CChecksumRes::kChkByte &&
+                           k.m_nComplement == 0 && k.m_nOperation == 0;
         const bool balance = k.m_bBalance && k.m_nTarget == 0 && k.m_nElemType == k.m_nChkType &&
-                             k.m_bStepWords == !bytes;
+                             k.m_bStepWords == !bytes && k.m_nOperation == 0;
         if (!plain && !balance) {
             Note("checksum", k.m_strName, "this kind of sum has no XDF form; not written");
             return;
         }
+        // The stored word's byte order is the file's default, one for every item.
+        if (!bytes && (k.m_nChkType == CChecksumRes::kChkIntelWord) != m_bLsbFirst) {
+            Note("checksum", k.m_strName,
+                 "its byte order differs from the file's other word checksums; not written");
+            return;
+        }
+        if (k.m_nLevel != 0)
+            Note("checksum", k.m_strName, "user level " + std::to_string(k.m_nLevel) + " not kept");
         pugi::xml_node n = root.append_child("XDFCHECKSUM");
         n.append_child("title").text() = k.m_strName.c_str();
         pugi::xml_node r = n.append_child("REGION");
-        r.append_child("datastart").text() = Hex(k.m_nBegin).c_str();
-        r.append_child("dataend").text() = Hex(k.m_nEnd).c_str();
+        r.append_child("datastart").text() = Hex(UnitAddress(k.m_nBegin)).c_str();
+        r.append_child("dataend").text() = Hex(UnitAddress(k.m_nEnd)).c_str();
         r.append_child("datasizebits").text() = bytes ? 8 : 16;
-        r.append_child("storeaddress").text() = Hex(k.m_nAddress).c_str();
+        r.append_child("storeaddress").text() = Hex(UnitAddress(k.m_nAddress)).c_str();
         r.append_child("calculationmethod").text() = balance ? 1 : 0;
         ++m_report.nWritten;
     }
 
     const COrvelDoc& m_doc;
     XdfExportReport& m_report;
+    bool m_bLsbFirst = false; // the header's default byte order: any Intel word checksum
     std::map<std::string, long long> m_funcIds;    // function ID -> unique ID in the file
     std::map<std::string, long long> m_categories; // name -> CATEGORYMEM number
 };
@@ -336,6 +379,14 @@ private:
 std::string XdfDefinitionText(const COrvelDoc& doc, XdfExportReport& report) {
     report = {};
     return CWriter(doc, report).Run();
+}
+
+std::string XdfExportMessage(const XdfExportReport& report) {
+    std::string text = "Exported " + std::to_string(report.nWritten) +
+                       " items. What the XDF format cannot hold was left out or changed:";
+    for (const std::string& line : report.lines)
+        text += "\n" + line;
+    return text;
 }
 
 bool ExportXdf(const COrvelDoc& doc, const std::string& strPath, XdfExportReport& report) {

@@ -12,8 +12,12 @@ struct XdfExportReport {
     std::string strError;
 };
 
+// The message after an export that left something out: the count, then every line.
+std::string XdfExportMessage(const XdfExportReport& report);
+
 // The project's definition as an XDF definition file (UTF-8): parameters as constants, maps
-// as tables, functions, checksums; image offsets as addresses with a base offset of 0; each
+// as tables, functions, checksums; addresses as the unit sees them over the definition's base
+// offset; each
 // formula as the equation the import turns back into the same formula, Scale and Offset.
 std::string XdfDefinitionText(const COrvelDoc& doc, XdfExportReport& report);
 

@@ -1,6 +1,7 @@
 #include "io/XdfItemParts.h"
 
 #include "base/MemorySet.h"
+#include "resources/RawConversion.h"
 #include "resources/Scaling.h"
 #include "resources/ValueFormat.h"
 
@@ -46,15 +47,20 @@ bool ResolveElement(const XdfEmbedded& data, const XdfHeader& header, XdfElement
         element.bColumnMajor = (f & kFlagColumnMajor) != 0;
     }
     if (bFloat) {
-        strWhy = "floating-point values";
-        return false;
+        if (bits != 32) {
+            strWhy = "floating-point values of " + std::to_string(bits) + " bits";
+            return false;
+        }
+        element.nBytes = 4;
+        element.nType = bLsbFirst ? 0x64 : 0x44;
+        return true;
     }
-    if (bits != 8 && bits != 16) {
+    if (bits != 8 && bits != 16 && bits != 32) {
         strWhy = "elements of " + std::to_string(bits) + " bits";
         return false;
     }
     element.nBytes = static_cast<int>(bits / 8);
-    element.nType = element.nBytes == 1 ? 0x01 : (bLsbFirst ? 0x22 : 0x02);
+    element.nType = element.nBytes == 1 ? 0x01 : element.nBytes | (bLsbFirst ? 0x20 : 0x00);
     if (bSigned) element.nType |= 0x10;
     return true;
 }
@@ -92,28 +98,28 @@ std::string AxisFormat(const XdfAxis& axis, const XdfHeader& header, const XdfSc
     const long long output = axis.nOutputType.value_or(header.nDefaultOutputType.value_or(1));
     const bool unconverted =
         scaling.nFormula == 0 && scaling.dScale == 1.0 && scaling.dOffset == 0.0;
-    if (output == 3 && unconverted) return nBytes == 2 ? "%04X" : "%02X";
+    if (output == 3 && unconverted) return nBytes == 4 ? "%08X" : nBytes == 2 ? "%04X" : "%02X";
     const auto decimals = axis.nDecimals ? axis.nDecimals : header.nDefaultDecimals;
     if (!decimals) return kDefaultValueFormat;
     return "%." + std::to_string(std::clamp<long long>(*decimals, 0, kMaxDecimals)) + "f";
 }
 
 void EngineeringRange(int nType, const XdfScaling& scaling, double& dLo, double& dHi) {
-    const bool word = DataTypeCodes::Size(nType) == 2;
-    const bool isSigned = (nType & 0x10) != 0;
-    const int lo = isSigned ? (word ? -32768 : -128) : 0;
-    const int hi = isSigned ? (word ? 32767 : 127) : (word ? 65535 : 255);
-    std::vector<int> raws = {lo, hi};
+    const RawLimits limits = RawLimitsOf(nType);
+    const bool isFloat = DataTypeCodes::IsFloat(nType);
+    const double top = 3.4028234663852886e38; // the largest finite float
+    std::vector<double> xs = {isFloat ? -top : static_cast<double>(limits.nMin),
+                              isFloat ? top : static_cast<double>(limits.nMax)};
     // The reciprocal formulas peak next to zero.
     if (scaling.nFormula == 3 || scaling.nFormula == 7) {
-        raws.push_back(1);
-        if (isSigned) raws.push_back(-1);
+        xs.push_back(1);
+        if (limits.nMin < 0 || isFloat) xs.push_back(-1);
     }
     dLo = HUGE_VAL;
     dHi = -HUGE_VAL;
-    for (int r : raws) {
+    for (double x : xs) {
         const double e =
-            scaling.bExact ? RawToEng(r, scaling.nFormula, scaling.dScale, scaling.dOffset) : r;
+            scaling.bExact ? FormulaToEng(x, scaling.nFormula, scaling.dScale, scaling.dOffset) : x;
         dLo = std::min(dLo, e);
         dHi = std::max(dHi, e);
     }
@@ -175,9 +181,9 @@ std::vector<std::string> LabelsFromMemory(const XdfAxis& axis, const XdfHeader& 
         // The address is the lowest one; a negative stride numbers from the other end.
         const long long k = step < 0 ? nCount - 1 - i : i;
         const int at = static_cast<int>(*offset + std::llabs(step) * k);
-        const int raw = mem.ReadValue(at, element.nType, 0);
+        const double x = RawToX(element.nType, mem.ReadValue(at, element.nType, 0));
         const double value =
-            scaling.bExact ? RawToEng(raw, scaling.nFormula, scaling.dScale, scaling.dOffset) : raw;
+            scaling.bExact ? FormulaToEng(x, scaling.nFormula, scaling.dScale, scaling.dOffset) : x;
         std::string text = FormatValue(format, value);
         text.erase(0, text.find_first_not_of(' '));
         labels.push_back(text);

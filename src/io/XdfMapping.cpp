@@ -289,6 +289,10 @@ private:
     void MapFlag(const XdfItem& item) {
         Block block;
         if (!ResolveBlock(item.value.data, block) || !Inside(block, block.element.nBytes)) return;
+        if (DataTypeCodes::IsFloat(block.element.nType)) {
+            Skip("a flag of a floating-point value");
+            return;
+        }
         const unsigned long long width = (1ULL << (8 * block.element.nBytes)) - 1;
         if (!item.nMask) {
             Skip("no mask");

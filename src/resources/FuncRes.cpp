@@ -73,11 +73,11 @@ void WriteAxis(CTokenFile& file, const FuncAxis& axis, char prefix) {
 }
 
 // Step 5 of Normalize: the Y display range from the raw minimum and maximum.
-void SetRangeFromRaw(FuncAxis& axis, int nMin, int nMax) {
+void SetRangeFromRaw(FuncAxis& axis, int64_t nMin, int64_t nMax) {
     axis.m_dMin = axis.ToEng(nMin);
     axis.m_dMax = axis.ToEng(nMax);
     const double d = (axis.m_dMax - axis.m_dMin) * 0.1;
-    if (nMin == 0) {
+    if (RawToX(axis.m_nType, nMin) == 0.0) {
         axis.m_dMax += 2 * d;
     } else {
         axis.m_dMin -= d;
@@ -86,10 +86,6 @@ void SetRangeFromRaw(FuncAxis& axis, int nMin, int nMax) {
 }
 
 } // namespace
-
-double FuncAxis::ToEng(int nRaw) const {
-    return RawToEng(nRaw, m_nFormula, m_dScale, m_dOffset);
-}
 
 CFuncRes::CFuncRes(CMemorySet* pMem) : CResource(pMem) {
     Reset();
@@ -210,12 +206,12 @@ int CFuncRes::PointFromAddress(int nAddr, int& nIndex, int& nAxis) const {
     return bOff ? 4 : 3;
 }
 
-int CFuncRes::ReadRaw(int nIndex, int nAxis, int nSlot) const {
+int64_t CFuncRes::ReadRaw(int nIndex, int nAxis, int nSlot) const {
     return m_pMem ? m_pMem->ReadValue(PointAddress(nIndex, nAxis), AxisOf(nAxis).m_nType, nSlot)
                   : 0;
 }
 
-void CFuncRes::WriteRaw(int nIndex, int nAxis, int nRaw) {
+void CFuncRes::WriteRaw(int nIndex, int nAxis, int64_t nRaw) {
     if (m_pMem) m_pMem->WriteValue(PointAddress(nIndex, nAxis), AxisOf(nAxis).m_nType, nRaw);
 }
 
@@ -336,10 +332,8 @@ void CFuncRes::StepPoints(int nFirst, int nLast, long long dx, long long dy) {
     nFirst = std::max(nFirst, 0);
     nLast = std::min(nLast, PointCount() - 1);
     for (int i = nFirst; i <= nLast; ++i) {
-        if (dx != 0)
-            WriteRaw(i, kAxisX, static_cast<int>(StepRaw(m_X.m_nType, ReadRaw(i, kAxisX, 0), dx)));
-        if (dy != 0)
-            WriteRaw(i, kAxisY, static_cast<int>(StepRaw(m_Y.m_nType, ReadRaw(i, kAxisY, 0), dy)));
+        if (dx != 0) WriteRaw(i, kAxisX, StepRaw(m_X.m_nType, ReadRaw(i, kAxisX, 0), dx));
+        if (dy != 0) WriteRaw(i, kAxisY, StepRaw(m_Y.m_nType, ReadRaw(i, kAxisY, 0), dy));
     }
 }
 
@@ -370,28 +364,32 @@ void CFuncRes::Normalize() {
 
 void CFuncRes::AutoScale() {
     const int n = std::max(PointCount(), 1);
-    int nMin = INT_MAX, nMax = INT_MIN;
+    // Raw values are ordered by the X they stand for (a float's bit pattern is not).
+    auto below = [](const FuncAxis& axis, int64_t a, int64_t b) {
+        return RawToX(axis.m_nType, a) < RawToX(axis.m_nType, b);
+    };
+    int64_t nMin = ReadRaw(0, kAxisY, 0), nMax = nMin;
     for (int i = 0; i < n; ++i) {
-        const int y = ReadRaw(i, kAxisY, 0);
-        nMin = std::min(nMin, y);
-        nMax = std::max(nMax, y);
+        const int64_t y = ReadRaw(i, kAxisY, 0);
+        if (below(m_Y, y, nMin)) nMin = y;
+        if (below(m_Y, nMax, y)) nMax = y;
     }
     if (nMin != nMax) SetRangeFromRaw(m_Y, nMin, nMax);
 
     // The X range skips repeated end values (filler such as 0xFFFF at the ends).
-    int e = ReadRaw(0, kAxisX, 0);
+    int64_t e = ReadRaw(0, kAxisX, 0);
     for (int i = 1; i < n; ++i)
-        if (int v = ReadRaw(i, kAxisX, 0); v != e) {
+        if (int64_t v = ReadRaw(i, kAxisX, 0); v != e) {
             e = v;
             break;
         }
-    int f = ReadRaw(n - 1, kAxisX, 0);
+    int64_t f = ReadRaw(n - 1, kAxisX, 0);
     for (int i = n - 2; i >= 0; --i)
-        if (int v = ReadRaw(i, kAxisX, 0); v != f) {
+        if (int64_t v = ReadRaw(i, kAxisX, 0); v != f) {
             f = v;
             break;
         }
-    const int lo = std::min(e, f), hi = std::max(e, f);
+    const int64_t lo = below(m_X, f, e) ? f : e, hi = below(m_X, f, e) ? e : f;
     if (lo != hi) {
         m_X.m_dMin = m_X.ToEng(lo);
         m_X.m_dMax = m_X.ToEng(hi);
@@ -415,7 +413,7 @@ void CFuncRes::MarkUsage() const {
     for (const FuncAxis* axis : {&m_X, &m_Y}) {
         const long long step = Geometry::Abs(axis->m_nStep);
         if (step == 0) continue;
-        const int nBytes = axis->ElementSize() == 2 ? 2 : 1;
+        const int nBytes = DataTypeCodes::AccessWidth(axis->m_nType);
         for (int i = 0; i < n; ++i) {
             const long long p = axis->m_nAddress + i * step;
             if (p >= size) break;

@@ -15,8 +15,6 @@ struct FuncAxis : CRangedValueDef {
     std::string m_strLabel;
     int m_nAddress = 0;
     int m_nStep = 1;
-
-    double ToEng(int nRaw) const;
 };
 
 // A breakpoint table of m_nSize x/y points stored as two (possibly interleaved) tables.
@@ -50,8 +48,8 @@ public:
     // the tables), 4 inside the Y table but between its elements. X is tried first. A
     // found index is below PointCount().
     int PointFromAddress(int nAddr, int& nIndex, int& nAxis) const;
-    int ReadRaw(int nIndex, int nAxis, int nSlot) const;
-    void WriteRaw(int nIndex, int nAxis, int nRaw);
+    int64_t ReadRaw(int nIndex, int nAxis, int nSlot) const;
+    void WriteRaw(int nIndex, int nAxis, int64_t nRaw);
     double GetEng(int nAddr, int nAxis, int nSlot) const; // not clamped
     // x and y must hold PointCount() values each.
     void FillValues(double* pX, double* pY, int nSlot) const;

@@ -128,17 +128,16 @@ int CMapRes::CellFromAddress(int nAddr, int& nCol, int& nRow) const {
     return 0;
 }
 
-int CMapRes::ReadRaw(int nAddr, int nSlot) const {
+int64_t CMapRes::ReadRaw(int nAddr, int nSlot) const {
     return m_pMem ? m_pMem->ReadValue(nAddr, m_nType, nSlot) : 0;
 }
 
-void CMapRes::WriteRaw(int nAddr, int nRaw) {
+void CMapRes::WriteRaw(int nAddr, int64_t nRaw) {
     if (m_pMem) m_pMem->WriteValue(nAddr, m_nType, nRaw);
 }
 
 double CMapRes::GetEng(int nAddr, int nSlot) const {
-    return ClampMapDisplay(RawToEng(ReadRaw(nAddr, nSlot), m_nFormula, m_dScale, m_dOffset), m_dMin,
-                           m_dMax);
+    return ClampMapDisplay(EngOf(ReadRaw(nAddr, nSlot)), m_dMin, m_dMax);
 }
 
 void CMapRes::FillValues(int nSlot, double* pOut, int nStride) const {
@@ -232,10 +231,10 @@ ValueWrite CMapRes::BlendBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs&
     BlendRequest request;
     request.nImages = m_pMem ? m_pMem->m_nCount : 0;
     if (!dialogs.Blend(request)) return {1, {}};
-    // Weights are slider positions 0..100, of the loaded memories 1..4 only.
-    const int nSources = std::min(request.nImages >= 0 ? std::min(request.nImages, 4) : 0,
+    // Weights are slider positions 0..100, of the loaded memories only.
+    const int nSources = std::min(std::clamp(request.nImages, 0, BlendRequest::kSlots),
                                   m_pMem ? m_pMem->m_nCount : 0);
-    int weight[4] = {0, 0, 0, 0};
+    int weight[BlendRequest::kSlots] = {};
     int total = 0;
     for (int k = 0; k < nSources; ++k) {
         weight[k] = std::clamp(request.nWeight[k], 0, 100);
@@ -314,12 +313,12 @@ void CMapRes::StepBlock(int nC0, int nC1, int nR0, int nR1, long long nDelta) {
     const Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
     ForEachCell(b, [&](int c, int r) {
         const int addr = CellAddress(c, r);
-        WriteRaw(addr, static_cast<int>(StepRaw(m_nType, ReadRaw(addr, 0), nDelta)));
+        WriteRaw(addr, StepRaw(m_nType, ReadRaw(addr, 0), nDelta));
     });
 }
 
-double CMapRes::EngOf(int nRaw) const {
-    return RawToEng(nRaw, m_nFormula, m_dScale, m_dOffset);
+double CMapRes::EngOf(int64_t nRaw) const {
+    return ToEng(nRaw);
 }
 
 void CMapRes::WriteBlock(const Block& b, const CBlockConversion& block) {

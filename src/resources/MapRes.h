@@ -47,8 +47,8 @@ public:
     // step of 0 or a count below 1). The outer index (along the larger stride) is within
     // ShownCols() / ShownRows(); the inner one is not range-checked.
     int CellFromAddress(int nAddr, int& nCol, int& nRow) const;
-    int ReadRaw(int nAddr, int nSlot) const;
-    void WriteRaw(int nAddr, int nRaw);
+    int64_t ReadRaw(int nAddr, int nSlot) const;
+    void WriteRaw(int nAddr, int64_t nRaw);
     // The formula's value clamped to [Min - h, Max + h], h = (Max - Min) / 2.
     double GetEng(int nAddr, int nSlot) const;
     // out[c + r * nStride] for every shown cell of memory slot nSlot.
@@ -133,7 +133,7 @@ public:
     };
 
 private:
-    double EngOf(int nRaw) const; // the formula, without the display clamp
+    double EngOf(int64_t nRaw) const; // the formula, without the display clamp
     // The converted block's raw values into its cells, when none was refused.
     void WriteBlock(const Block& b, const CBlockConversion& block);
 };

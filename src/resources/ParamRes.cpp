@@ -100,17 +100,17 @@ int CParamRes::EditDefinition(DefinitionDialogs& dialogs) {
         HINT_PARAM_CHANGED);
 }
 
-int CParamRes::ReadRaw(int nSlot) const {
+int64_t CParamRes::ReadRaw(int nSlot) const {
     return m_pMem ? m_pMem->ReadValue(m_nAddress, m_nType, nSlot) : 0;
 }
 
-void CParamRes::WriteRaw(int nRaw) {
+void CParamRes::WriteRaw(int64_t nRaw) {
     if (m_pMem) m_pMem->WriteValue(m_nAddress, m_nType, nRaw);
 }
 
 double CParamRes::GetEng(int nSlot) const {
     if (IsFlag()) return IsFlagOn(nSlot) ? 1.0 : 0.0;
-    return RawToEng(ReadRaw(nSlot), m_nFormula, m_dScale, m_dOffset);
+    return ToEng(ReadRaw(nSlot));
 }
 
 ValueWrite CParamRes::SetValue(double dEng) {
@@ -152,7 +152,7 @@ void CParamRes::StepValue(long long nDelta) {
         if (nDelta != 0) SetFlag(nDelta > 0);
         return;
     }
-    WriteRaw(static_cast<int>(StepRaw(m_nType, ReadRaw(0), nDelta)));
+    WriteRaw(StepRaw(m_nType, ReadRaw(0), nDelta));
 }
 
 std::string CParamRes::DisplayText(int nSlot) const {
@@ -170,7 +170,7 @@ std::string CParamRes::DisplayText(int nSlot) const {
 void CParamRes::MarkUsage() const {
     if (!m_pMem) return;
     std::vector<uint8_t>& usage = m_pMem->m_pUsage;
-    for (int i = 0; i < (ElementSize() == 2 ? 2 : 1); ++i) {
+    for (int i = 0; i < DataTypeCodes::AccessWidth(m_nType); ++i) {
         const long long p = static_cast<long long>(m_nAddress) + i;
         if (p >= 0 && p < static_cast<long long>(usage.size()))
             usage[static_cast<size_t>(p)] |= USAGE_PARAM;
@@ -190,7 +190,7 @@ void CParamRes::SetFlag(bool bOn) {
     if (nMask == 0) return;
     const unsigned nOld = static_cast<unsigned>(ReadRaw(0)) & WidthMask(ElementSize());
     const unsigned nNew = bOn ? nOld | nMask : nOld & ~nMask;
-    if (nNew != nOld) WriteRaw(static_cast<int>(nNew));
+    if (nNew != nOld) WriteRaw(static_cast<int64_t>(nNew));
 }
 
 bool CParamRes::IsDuplicateOf(const CResource& other) const {

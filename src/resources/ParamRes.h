@@ -8,10 +8,10 @@
 
 class ValueDialogs;
 
-// One calibration value: a byte or a word at m_nAddress, shown through its scaling. With a
-// mask it is a flag: a switch made of the masked bits of the value, shown "on" when all of
-// them are set and "off" otherwise, whose commands set or clear exactly those bits and
-// leave the other bits of the byte or word as they are.
+// One calibration value: a byte, a word or a long (or float) at m_nAddress, shown through its
+// scaling. With a mask it is a flag: a switch made of the masked bits of the value, shown
+// "on" when all of them are set and "off" otherwise, whose commands set or clear exactly
+// those bits and leave the other bits of the value as they are.
 class CParamRes : public CResource, public CValueDef {
 public:
     explicit CParamRes(CMemorySet* pMem);
@@ -26,8 +26,8 @@ public:
     // Same address and, for flags, the same mask: flags of other bits are no duplicates.
     bool IsDuplicateOf(const CResource& other) const override;
 
-    int ReadRaw(int nSlot) const;
-    void WriteRaw(int nRaw); // memory 1, hints 1 and 2 per byte
+    int64_t ReadRaw(int nSlot) const;
+    void WriteRaw(int64_t nRaw); // memory 1, hints 1 and 2 per byte
     // A flag's is 1 when on, else 0.
     double GetEng(int nSlot) const;
     // Writes the raw value nearest to dEng into memory 1, or refuses a value the type

@@ -3,6 +3,8 @@
 #include "resources/Scaling.h"
 
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -51,19 +53,70 @@ bool Nearer(const ValueScaling& s, double dEng, int64_t a, int64_t b) {
     return Farther(a, b); // a tie goes to the raw value farther from zero
 }
 
+// A float type: the floats next to the exact inverse are the candidates; a value whose
+// inverse lies beyond the largest finite float (by more than half its step) is refused.
+RawConversion ConvertToFloat(const ValueScaling& s, double dEng, RawConversion result) {
+    if (!result.range.bValid) {
+        result.status = RawConversion::kNoScaling;
+        return result;
+    }
+    const double r = FormulaToRaw(dEng, s.nFormula, s.dScale, s.dOffset);
+    const double top = static_cast<double>(FLT_MAX);
+    const double half = 0.5 * (top - static_cast<double>(std::nextafter(FLT_MAX, 0.0f)));
+    if (std::isnan(r) || std::fabs(r) > top + half) {
+        result.status = RawConversion::kBeyond;
+        return result;
+    }
+    const float f = static_cast<float>(std::clamp(r, -top, top));
+    int64_t best = FloatBits(f);
+    for (float c : {std::nextafter(f, -FLT_MAX), std::nextafter(f, FLT_MAX)})
+        if (Nearer(s, dEng, FloatBits(c), best)) best = FloatBits(c);
+    result.status = RawConversion::kStored;
+    result.nRaw = best;
+    return result;
+}
+
+// The engineering values of a float type's largest finite floats, lower one first.
+StorableRange FloatRangeOf(const ValueScaling& s) {
+    StorableRange range;
+    const double a = s.ToEng(FloatBits(-FLT_MAX)), b = s.ToEng(FloatBits(FLT_MAX));
+    if (!std::isfinite(a) || !std::isfinite(b) || a == b) return range;
+    range.dLowest = std::min(a, b);
+    range.dHighest = std::max(a, b);
+    const float below = std::nextafter(FLT_MAX, 0.0f);
+    range.dLowStep = range.dHighStep =
+        std::fabs(s.ToEng(FloatBits(FLT_MAX)) - s.ToEng(FloatBits(below)));
+    range.bValid = true;
+    return range;
+}
+
 } // namespace
 
 RawLimits RawLimitsOf(int nType) {
+    if (DataTypeCodes::IsFloat(nType)) return {0, 0xFFFFFFFFLL};
     if ((nType & 0x0F) == 2) return (nType & 0x10) ? RawLimits{-32768, 32767} : RawLimits{0, 65535};
+    if ((nType & 0x0F) == 4)
+        return (nType & 0x10) ? RawLimits{INT32_MIN, INT32_MAX} : RawLimits{0, 0xFFFFFFFFLL};
     if (nType == 0x11) return {-128, 127};
     return {0, 255};
 }
 
+double RawToX(int nType, int64_t nRaw) {
+    if (!DataTypeCodes::IsFloat(nType)) return static_cast<double>(nRaw);
+    return static_cast<double>(std::bit_cast<float>(static_cast<uint32_t>(nRaw)));
+}
+
+int64_t FloatBits(float f) {
+    if (f == 0.0f) f = 0.0f;
+    return std::bit_cast<uint32_t>(f);
+}
+
 double ValueScaling::ToEng(int64_t nRaw) const {
-    return FormulaToEng(static_cast<double>(nRaw), nFormula, dScale, dOffset);
+    return FormulaToEng(RawToX(nType, nRaw), nFormula, dScale, dOffset);
 }
 
 StorableRange StorableRangeOf(const ValueScaling& scaling) {
+    if (DataTypeCodes::IsFloat(scaling.nType)) return FloatRangeOf(scaling);
     StorableRange range;
     const RawLimits limits = RawLimitsOf(scaling.nType);
     int64_t nLowest = limits.nMin, nHighest = limits.nMin;
@@ -95,6 +148,7 @@ RawConversion ConvertToRaw(const ValueScaling& scaling, double dEng) {
         result.status = RawConversion::kNotFinite;
         return result;
     }
+    if (DataTypeCodes::IsFloat(scaling.nType)) return ConvertToFloat(scaling, dEng, result);
     if (!range.bValid) {
         result.status = RawConversion::kNoScaling;
         return result;
@@ -130,11 +184,21 @@ RawConversion CheckRaw(const ValueScaling& scaling, int64_t nRaw) {
     const RawLimits limits = RawLimitsOf(scaling.nType);
     result.status = nRaw >= limits.nMin && nRaw <= limits.nMax ? RawConversion::kStored
                                                                : RawConversion::kBeyond;
+    // A float that is NaN or infinite is never written from another item's values.
+    if (result.Stored() && !std::isfinite(RawToX(scaling.nType, nRaw)))
+        result.status = RawConversion::kNotFinite;
     result.nRaw = nRaw;
     return result;
 }
 
 int64_t StepRaw(int nType, int64_t nRaw, int64_t nDelta) {
+    if (DataTypeCodes::IsFloat(nType)) {
+        const double x = RawToX(nType, nRaw);
+        if (!std::isfinite(x)) return nRaw;
+        const double top = static_cast<double>(FLT_MAX);
+        return FloatBits(
+            static_cast<float>(std::clamp(x + static_cast<double>(nDelta), -top, top)));
+    }
     const RawLimits limits = RawLimitsOf(nType);
     const __int128 v = static_cast<__int128>(nRaw) + nDelta;
     if (v < limits.nMin) return limits.nMin;

@@ -9,14 +9,20 @@
 // through StepRaw, so no value is ever wrapped or cut to the step below. Raw values are
 // 64-bit here so that wider data types fit the same arithmetic.
 
-// The raw values a data type code holds, as CMemorySet::ReadValue decodes it: a word code
-// (low four bits 2) is signed with 0x10; the byte code 0x11 is signed; any other code reads
-// as an unsigned byte.
+// The raw values a data type code holds, as CMemorySet::ReadValue decodes it: a word or a
+// long code (low four bits 2 or 4) is signed with 0x10; the byte code 0x11 is signed; any
+// other code reads as an unsigned byte. A float's raw values are its bit patterns.
 struct RawLimits {
     int64_t nMin = 0;
     int64_t nMax = 255;
 };
 RawLimits RawLimitsOf(int nType);
+
+// The value X a raw value stands for in a formula: the raw value itself, or for a float
+// type the float its bit pattern holds (NaN and infinity included).
+double RawToX(int nType, int64_t nRaw);
+// The bit pattern of a float (-0 stored as 0).
+int64_t FloatBits(float f);
 
 // How one stored value converts: its data type and its formula (index, Scale, Offset).
 struct ValueScaling {
@@ -64,5 +70,7 @@ RawConversion ConvertToRaw(const ValueScaling& scaling, double dEng);
 // A raw value checked against the type (a raw value pasted from another item).
 RawConversion CheckRaw(const ValueScaling& scaling, int64_t nRaw);
 
-// nRaw moved by nDelta raw steps, stopped at the type's limits (never wrapped).
+// nRaw moved by nDelta raw steps, stopped at the type's limits (never wrapped). A float
+// moves by nDelta in its value, to the nearest float, and stops at the largest finite
+// ones; a float that is NaN or infinite is not moved.
 int64_t StepRaw(int nType, int64_t nRaw, int64_t nDelta);

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-std::vector<std::string> BlendShareTexts(const int nWeight[4]) {
+std::vector<std::string> BlendShareTexts(const int nWeight[BlendRequest::kSlots]) {
     long long total = 0;
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < BlendRequest::kSlots; ++k)
         total += nWeight[k];
     std::vector<std::string> texts;
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < BlendRequest::kSlots; ++k) {
         const long long share = total == 0 ? (k == 0 ? 100 : 0) : nWeight[k] * 100LL / total;
         char buf[32];
         std::snprintf(buf, sizeof buf, "%lld %%", share);
@@ -58,7 +58,7 @@ bool CScriptedValueDialogs::Blend(BlendRequest& request) {
     if (!Take(m_Blends, answer)) return false;
     answer.nImages = request.nImages;
     answer.nSum = 0;
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < BlendRequest::kSlots; ++k)
         answer.nSum += answer.nWeight[k];
     request = answer;
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/MemorySet.h"
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -34,17 +36,19 @@ struct ScaleRequest {
     bool bCopyBefore = true;
 };
 
-// "Blend": the caller sets nImages and bCopyBefore; the dialog returns the four weights
-// (slider positions 0..100 of memories 1..4) and their sum.
+// "Blend": the caller sets nImages and bCopyBefore; the dialog returns a weight for every
+// slot (slider positions 0..100 of memories 1..8; those of slots not loaded stay 0) and
+// their sum.
 struct BlendRequest {
+    static constexpr int kSlots = CMemorySet::kMaxImages;
     int nImages = 1;
     bool bCopyBefore = true;
-    int nWeight[4] = {100, 0, 0, 0};
+    int nWeight[kSlots] = {100};
     int nSum = 100;
 };
 
-// "Copy From": the caller sets nImages; the dialog returns the source index (0, 1, 2 =
-// memory 2, 3, 4) and the paste flag.
+// "Copy From": the caller sets nImages; the dialog returns the source index (0 .. 6 =
+// memory 2 .. 8) and the paste flag.
 struct CopyFromRequest {
     int nImages = 1;
     int nSource = 0;
@@ -68,8 +72,9 @@ public:
     virtual bool CopyFrom(CopyFromRequest& request) = 0;
 };
 
-// Share texts of the Blend dialog: "%i %%" of w * 100 / W; memory 1 100 % when W is 0.
-std::vector<std::string> BlendShareTexts(const int nWeight[4]);
+// Share texts of the Blend dialog, one per slot: "%i %%" of w * 100 / W; memory 1 100 %
+// when W is 0.
+std::vector<std::string> BlendShareTexts(const int nWeight[BlendRequest::kSlots]);
 
 // Answers each value dialog from a queue of scripted answers (an empty queue cancels) and
 // records what each dialog was preset with.

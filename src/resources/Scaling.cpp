@@ -9,8 +9,9 @@
 #include <limits>
 
 const std::array<const char*, DataTypeCodes::kCount> DataTypeCodes::kTexts = {
-    "Unsigned BYTE",       "Signed BYTE",          "Unsigned Motorola WORD",
-    "Unsigned Intel WORD", "Signed Motorola WORD", "Signed Intel WORD",
+    "Unsigned BYTE",        "Signed BYTE",       "Unsigned Motorola WORD", "Unsigned Intel WORD",
+    "Signed Motorola WORD", "Signed Intel WORD", "Unsigned Motorola LONG", "Unsigned Intel LONG",
+    "Signed Motorola LONG", "Signed Intel LONG", "Motorola FLOAT",         "Intel FLOAT",
 };
 
 const std::array<const char*, kFormulaCount> kFormulaTexts = {

@@ -5,11 +5,13 @@
 #include <array>
 #include <string>
 
-// The six data type codes: low four bits = width in bytes, 0x10 = signed,
-// 0x20 = Intel order (low byte first); a word without 0x20 is Motorola order.
+// The data type codes: low four bits = width in bytes (1, 2 or 4), 0x10 = signed,
+// 0x20 = Intel order (low byte first), 0x40 = a 32-bit IEEE float; a word or long without
+// 0x20 is Motorola order. The first six are the byte and word types every definition has.
 namespace DataTypeCodes {
-constexpr int kCount = 6;
-constexpr std::array<int, kCount> kCodes = {0x01, 0x11, 0x02, 0x22, 0x12, 0x32};
+constexpr int kCount = 12;
+constexpr std::array<int, kCount> kCodes = {0x01, 0x11, 0x02, 0x22, 0x12, 0x32,
+                                            0x04, 0x24, 0x14, 0x34, 0x44, 0x64};
 extern const std::array<const char*, kCount> kTexts;
 
 // Combo index of a code, -1 for a code outside the table.
@@ -20,9 +22,15 @@ int CodeAt(int nIndex);
 inline int Size(int nCode) {
     return nCode & 0x0F;
 }
-// Width a memory access takes: 2 for the word codes, 1 for everything else.
+// Width a memory access takes: 2 for the word codes, 4 for the long and float codes, 1 for
+// everything else.
 inline int AccessWidth(int nCode) {
-    return (nCode & 0x0F) == 2 ? 2 : 1;
+    const int n = nCode & 0x0F;
+    return n == 2 || n == 4 ? n : 1;
+}
+// A 32-bit IEEE float: its raw value is the bit pattern (0 to 0xFFFFFFFF).
+inline bool IsFloat(int nCode) {
+    return (nCode & 0x4F) == 0x44;
 }
 } // namespace DataTypeCodes
 
@@ -52,6 +60,7 @@ inline double FormulaToEng(double x, int nFormula, double dScale, double dOffset
         return 0.0;
     }
 }
+// An integer raw value through a formula (a float type's raw value goes through RawToX).
 inline double RawToEng(int nRaw, int nFormula, double dScale, double dOffset) {
     return FormulaToEng(static_cast<double>(nRaw), nFormula, dScale, dOffset);
 }

@@ -28,10 +28,10 @@ int ValueClipboard::Reset(int nColumns, int nRows) {
     return 0;
 }
 
-void ValueClipboard::Set(int nColumn, int nRow, int32_t nRaw) {
+void ValueClipboard::Set(int nColumn, int nRow, int64_t nRaw) {
     if (Inside(nColumn, nRow)) m_data[static_cast<size_t>(nColumn + nRow * m_nColumns)] = nRaw;
 }
 
-int32_t ValueClipboard::Get(int nColumn, int nRow) const {
+int64_t ValueClipboard::Get(int nColumn, int nRow) const {
     return Inside(nColumn, nRow) ? m_data[static_cast<size_t>(nColumn + nRow * m_nColumns)] : 0;
 }

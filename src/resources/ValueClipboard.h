@@ -12,9 +12,9 @@ public:
     // Sizes the grid and fills it with 0. Returns -1 (and leaves it empty) when the size is
     // negative or the storage cannot be had.
     int Reset(int nColumns, int nRows);
-    void Set(int nColumn, int nRow, int32_t nRaw);
+    void Set(int nColumn, int nRow, int64_t nRaw);
     // 0 outside the grid.
-    int32_t Get(int nColumn, int nRow) const;
+    int64_t Get(int nColumn, int nRow) const;
     int Columns() const { return m_nColumns; }
     int Rows() const { return m_nRows; }
     bool IsEmpty() const { return m_nColumns == 0 || m_nRows == 0; }
@@ -22,7 +22,7 @@ public:
 private:
     bool Inside(int c, int r) const { return c >= 0 && r >= 0 && c < m_nColumns && r < m_nRows; }
 
-    std::vector<int32_t> m_data;
+    std::vector<int64_t> m_data;
     int m_nColumns = 0;
     int m_nRows = 0;
 };

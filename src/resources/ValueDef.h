@@ -24,6 +24,8 @@ struct CValueDef {
     int ElementSize() const { return m_nType & 0x0F; }
     // How one value converts (RawConversion.h).
     ValueScaling Scaling() const { return {m_nType, m_nFormula, m_dScale, m_dOffset}; }
+    // The engineering value of a raw value.
+    double ToEng(int64_t nRaw) const { return Scaling().ToEng(nRaw); }
 
     // Reads the value of a scaling key of a definition section (TYPE, UNITS, FORMAT, MATH,
     // SCALE, OFFSET, ADJUST, ALTADJUST; a function axis's keys without their X or Y); false

@@ -1,6 +1,8 @@
 #include "resources/ValueFormat.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -20,6 +22,7 @@ struct ParsedFormat {
     std::string conversion; // rebuilt conversion without length letters, e.g. "%-8.3f"
     std::string suffix;
     std::string full; // prefix + conversion + suffix, what snprintf is given
+    std::string wide; // the same with a long long integer conversion
 };
 
 // Reads a run of at most two digits; false when there are more or the value is too big.
@@ -90,6 +93,11 @@ ParsedFormat Parse(const std::string& s) {
     }
     out.bValid = true;
     out.full = out.prefix + out.conversion + out.suffix;
+    if (out.kind == ConvKind::Integer) {
+        std::string conv = out.conversion;
+        conv.insert(conv.size() - 1, "ll");
+        out.wide = out.prefix + conv + out.suffix;
+    }
     return out;
 }
 
@@ -98,8 +106,14 @@ int ToInt(double d) {
     return static_cast<int>(d);
 }
 
-std::string Render(const ParsedFormat& f, double dValue, int nRaw, bool bRealArg) {
-    const std::string& fmt = f.full;
+std::string Render(const ParsedFormat& f, double dValue, long long nRaw, bool bRealArg) {
+    // A raw value beyond 32 bits (an unsigned long) goes through the long long conversion;
+    // the others as before, so "%04X" of a signed word -1 stays "FFFFFFFF".
+    const bool bWide = !bRealArg && (nRaw < INT_MIN || nRaw > INT_MAX);
+    const std::string& fmt = bWide ? f.wide : f.full;
+    // NaN and infinity (a float type) are shown as such, never as a made-up integer.
+    if (bRealArg && f.kind == ConvKind::Integer && !std::isfinite(dValue))
+        return f.prefix + (std::isnan(dValue) ? "nan" : dValue < 0 ? "-inf" : "inf") + f.suffix;
     char buf[512];
     int n;
     // The format was rebuilt from the accepted pieces above, so it carries exactly one
@@ -109,8 +123,11 @@ std::string Render(const ParsedFormat& f, double dValue, int nRaw, bool bRealArg
 #pragma GCC diagnostic ignored "-Wformat-security"
     if (f.kind == ConvKind::Real)
         n = std::snprintf(buf, sizeof buf, fmt.c_str(), bRealArg ? dValue : double(nRaw));
+    else if (bWide)
+        n = std::snprintf(buf, sizeof buf, fmt.c_str(), nRaw);
     else if (f.kind == ConvKind::Integer)
-        n = std::snprintf(buf, sizeof buf, fmt.c_str(), bRealArg ? ToInt(dValue) : nRaw);
+        n = std::snprintf(buf, sizeof buf, fmt.c_str(),
+                          bRealArg ? ToInt(dValue) : static_cast<int>(nRaw));
     else
         n = std::snprintf(buf, sizeof buf, fmt.c_str(), 0);
 #pragma GCC diagnostic pop
@@ -156,6 +173,6 @@ std::string FormatValue(const std::string& strFormat, double dValue) {
     return Render(Accepted(strFormat), dValue, 0, true);
 }
 
-std::string FormatRawValue(const std::string& strFormat, int nRaw) {
+std::string FormatRawValue(const std::string& strFormat, long long nRaw) {
     return Render(Accepted(strFormat), 0.0, nRaw, false);
 }

@@ -10,11 +10,12 @@
 // optional length letter (h, l, L, ignored) and one of "fFeEgGaA" (real) or "diouxX"
 // (integer). Anything else (%s, %n, %p, "*", two conversions, a width of 99999) falls
 // back to kDefaultValueFormat. A real conversion shows the value as it is; an integer
-// conversion shows it truncated toward zero, as a 32-bit integer.
+// conversion shows it truncated toward zero, as a 32-bit integer (NaN and infinity as
+// "nan" and "inf"); a raw value beyond 32 bits is shown whole.
 inline constexpr const char* kDefaultValueFormat = "%3.2f";
 
 std::string FormatValue(const std::string& strFormat, double dValue);
-std::string FormatRawValue(const std::string& strFormat, int nRaw);
+std::string FormatRawValue(const std::string& strFormat, long long nRaw);
 
 // True when strFormat is accepted as it stands (no fallback).
 bool IsSafeValueFormat(const std::string& strFormat);

@@ -72,7 +72,7 @@ public:
     void AddRaw(const ValueScaling& scaling, const std::string& strFormat, int64_t nRaw,
                 RefusedValue where = {});
     bool Ok() const { return m_refusal.Empty(); }
-    int Raw(size_t i) const { return static_cast<int>(m_raws[i]); }
+    int64_t Raw(size_t i) const { return m_raws[i]; }
     size_t Size() const { return m_raws.size(); }
     // The outcome: written when Ok(), else refused with the reasons.
     ValueWrite Outcome() const;

@@ -6,6 +6,7 @@
 #include "document/OrvelDoc.h"
 #include "io/TextExport.h"
 #include "io/TunerImport.h"
+#include "io/XdfExport.h"
 #include "io/XdfImport.h"
 #include "shell/AppHost.h"
 #include "shell/AsmExportDialog.h"
@@ -57,6 +58,7 @@ bool CDocCommands::HandlesCommand(int nId) const {
     case Cmd::kExportCsv:
     case Cmd::kExportAsm:
     case Cmd::kExportC:
+    case Cmd::kExportXdf:
     case Cmd::kImportTuner:
     case Cmd::kImportXdf:
     case Cmd::kUpdateChecksums:
@@ -90,6 +92,7 @@ bool CDocCommands::IsCommandEnabled(int nId) const {
     case Cmd::kSaveResDef:
         return HasDefinition() && (doc.IsDefinitionModified() || !HasFile(doc.m_strResDefPath));
     case Cmd::kSaveResDefAs:
+    case Cmd::kExportXdf:
         return HasDefinition();
     case Cmd::kLoadResDef:
     case Cmd::kImportTuner:
@@ -180,6 +183,9 @@ void CDocCommands::ExecuteCommand(int nId) {
     case Cmd::kExportAsm:
     case Cmd::kExportC:
         Export(nId);
+        break;
+    case Cmd::kExportXdf:
+        ExportXdfDefinition();
         break;
     case Cmd::kImportTuner:
         ImportTuner();
@@ -410,6 +416,29 @@ void CDocCommands::Export(int nId) {
     // The exporter reports a file it cannot write, with the reason, through the prompts.
     if (ExportDocument(m_doc, path->toStdString(), kind.nFormat, settings) == EXPORT_DONE)
         m_app.ShowStatusMessage(QString("Exported to %1").arg(QDir::toNativeSeparators(*path)));
+}
+
+// The definition as an XDF file, named after the definition; the message names what the
+// format could not hold, so nothing is left out silently.
+void CDocCommands::ExportXdfDefinition() {
+    const QFileInfo definition(QString::fromStdString(m_doc.m_strResDefPath));
+    const QString strDefault = definition.completeBaseName().isEmpty()
+                                   ? "definition.xdf"
+                                   : definition.completeBaseName() + ".xdf";
+    const auto path = m_app.FileDialogs().AskSaveFile(kXdfFilter, strDefault, "xdf");
+    if (!path) return;
+    XdfExportReport report;
+    bool bDone;
+    {
+        CBusyCursor busy;
+        bDone = ExportXdf(m_doc, path->toStdString(), report);
+    }
+    if (!bDone) {
+        m_app.Prompts().ShowMessage(report.strError);
+        return;
+    }
+    m_app.ShowStatusMessage(QString("Exported to %1").arg(Native(*path)));
+    if (!report.lines.empty()) m_app.Prompts().ShowMessage(XdfExportMessage(report));
 }
 
 void CDocCommands::ImportTuner() {

@@ -63,6 +63,7 @@ private:
     bool SaveResDefTo(const QString& strPath);
     void LoadResDef();
     void Export(int nId);
+    void ExportXdfDefinition();
     void ImportTuner();
     void ImportXdfDefinition();
     void StepDifference(int nDelta);

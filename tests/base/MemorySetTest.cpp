@@ -47,6 +47,40 @@ TEST_F(MemoryFixture, TypedReadsFollowTheTypeTable) {
             << "offset " << c.offset << " type 0x" << std::hex << c.type;
 }
 
+TEST_F(MemoryFixture, LongsAndFloatsReadAndWriteInBothByteOrders) {
+    ASSERT_EQ(doc.LoadMemory(Image("a.bin", 64)), 0);
+    SetBytes(0, {0xFF, 0xFF, 0xFF, 0xFE});
+    SetBytes(4, {0x3F, 0xC0, 0x00, 0x00}); // 1.5 as a float, most significant byte first
+    struct Case {
+        int offset, type;
+        int64_t expected;
+    } cases[] = {
+        {0, 0x04, 0xFFFFFFFE}, {0, 0x24, 0xFEFFFFFF}, {0, 0x14, -2},
+        {0, 0x34, -16777217},  {4, 0x44, 0x3FC00000}, {4, 0x64, 0x0000C03F},
+        {4, 0x14, 0x3FC00000}, {61, 0x04, 0}, // straddles the end: inner bytes only
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(doc.ReadValue(c.offset, c.type, 0), c.expected)
+            << "offset " << c.offset << " type 0x" << std::hex << c.type;
+    for (int type : {0x04, 0x24, 0x14, 0x34, 0x44, 0x64})
+        for (int64_t value : {int64_t{0x12345678}, int64_t{0x80000001}}) {
+            recorder.entries.clear();
+            doc.WriteValue(20, type, value);
+            const bool bSigned = (type & 0x50) == 0x10;
+            const int64_t expected = bSigned ? static_cast<int32_t>(value) : value;
+            EXPECT_EQ(doc.ReadValue(20, type, 0), expected) << std::hex << type;
+            EXPECT_EQ(recorder.Hints(), (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2}));
+        }
+    doc.WriteValue(20, 0x24, 0x11223344);
+    EXPECT_EQ(doc.m_Image[0].m_pData[20], 0x44);
+    EXPECT_EQ(doc.m_Image[0].m_pData[23], 0x11);
+    recorder.entries.clear();
+    doc.WriteValue(62, 0x04, 0x11223344); // two bytes inside, two ignored
+    EXPECT_EQ(doc.m_Image[0].m_pData[62], 0x11);
+    EXPECT_EQ(doc.m_Image[0].m_pData[63], 0x22);
+    EXPECT_EQ(recorder.Hints(), (std::vector<int>{1, 1, 2, 2}));
+}
+
 TEST_F(MemoryFixture, ReadsOutsideTheImageOrOfEmptySlotsYieldZero) {
     ASSERT_EQ(doc.LoadMemory(Image("a.bin", 16, 0xAA)), 0);
     EXPECT_EQ(doc.ReadValue(-1, 0x01, 0), 0);

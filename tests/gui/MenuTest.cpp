@@ -166,6 +166,7 @@ private slots:
                                                                "CSV =32805",
                                                                "Assembly=32803",
                                                                "C=32804",
+                                                               "XDF Definition...=32931",
                                                                "<",
                                                                "&Import>",
                                                                "GUI Kestrom *.dat=32923",
@@ -250,6 +251,7 @@ private slots:
                       {Cmd::kExportCsv, true},
                       {Cmd::kExportAsm, true},
                       {Cmd::kExportC, true},
+                      {Cmd::kExportXdf, false}, // no definition
                       {Cmd::kEditUndo, false},
                       {Cmd::kEditCut, false},
                       {Cmd::kEditCopy, false},

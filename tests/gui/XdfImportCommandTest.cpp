@@ -1,6 +1,8 @@
 // Catches faults in File > Import > "XDF Definition...": the wrong filter, a summary shown
 // more than once or not at all, an overview that does not follow, a definition path that
-// "Save ResDef..." does not propose, and a refused file that changes the project.
+// "Save ResDef..." does not propose, and a refused file that changes the project; and in
+// File > Export > "XDF Definition...": offered without a definition, a file not written, or
+// what the format could not hold left unsaid.
 #include "GuiTestSupport.h"
 
 #include "../support/TempDir.h"
@@ -100,6 +102,35 @@ private slots:
         QCOMPARE(m_files.m_defaults.last(), QString(TARVELO_FIXTURES "/xdf/A1C_200702.rdt"));
         QVERIFY(TempDir::Read(strOut.toStdString()).find("BEGIN MAP \"FN1862N - ISC Multiplier") !=
                 std::string::npos);
+        app.ExitInstance();
+    }
+
+    void exportsTheDefinitionAndNamesWhatItLeftOut() {
+        COrvelApp app;
+        app.SetPromptTarget(&m_prompts);
+        app.SetFileDialogs(&m_files);
+        QVERIFY(app.InitInstance({}));
+        m_files.m_answers = {QString(TARVELO_FIXTURES "/images/KID2.bin"),
+                             QString(TARVELO_FIXTURES "/../gui/data/kid2_views.rdt")};
+        QVERIFY(app.Execute(Cmd::kLoadMemory));
+        QVERIFY(!app.IsEnabled(Cmd::kExportXdf)); // nothing to export yet
+        QVERIFY(app.Execute(Cmd::kLoadResDef));
+        QVERIFY(app.IsEnabled(Cmd::kExportXdf));
+
+        TempDir dir;
+        const QString strOut = QString::fromStdString(dir.Path("views.xdf"));
+        m_files.m_answers = {strOut};
+        m_prompts.m_nMessages = 0;
+        QVERIFY(app.Execute(Cmd::kExportXdf));
+        QCOMPARE(m_files.m_defaults.last(), QString("kid2_views.xdf"));
+        QCOMPARE(m_prompts.m_nMessages, 1);
+        QVERIFY(m_prompts.m_strLastMessage.rfind("Exported 14 items.", 0) == 0);
+        QVERIFY(m_prompts.m_strLastMessage.find(
+                    "\nchecksum \"Vector table\": this kind of sum has no XDF form") !=
+                std::string::npos);
+        const std::string text = TempDir::Read(strOut.toStdString());
+        QVERIFY(text.find("<title>Rev limiter, fuel cut</title>") != std::string::npos);
+        QVERIFY(!app.ActiveProject()->Doc().IsDefinitionModified()); // an export changes nothing
         app.ExitInstance();
     }
 };

@@ -209,6 +209,29 @@ TEST_F(TunerImportTest, UnreadableBodyChangesNothingAndIsReported) {
     EXPECT_EQ(doc.m_strResDefPath, "");
 }
 
+TEST_F(TunerImportTest, AnXdfDefinitionIsNamedWithTheCommandThatImportsIt) {
+    const std::string xdf = "<?xml version=\"1.0\"?>\n<XDFFORMAT version=\"1.60\">\n"
+                            "<XDFHEADER/></XDFFORMAT>\n";
+    struct Case {
+        std::string bytes;
+        bool bXdf;
+    };
+    for (const Case& c :
+         {Case{xdf, true}, Case{"\xEF\xBB\xBF \r\n" + xdf, true}, Case{"<xdfformat>", true},
+          Case{"<html><body/></html>", false}, Case{"some text <XDFFORMAT>", false}}) {
+        const std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(ImportTunerConfig(doc, dir.WriteBytes("wrong.xdf", bytes), TestUnscramble),
+                  TUNER_UNREADABLE);
+        const std::string& text = prompts.m_strLastMessage;
+        EXPECT_EQ(text.rfind("Unable to read configuration file", 0), 0u);
+        EXPECT_EQ(text.find("XDF definition") != std::string::npos, c.bXdf) << text;
+        EXPECT_EQ(text.find("\"XDF Definition...\" (tarvelo-cli import-xdf)") != std::string::npos,
+                  c.bXdf)
+            << text;
+    }
+    EXPECT_TRUE(doc.m_Params.empty() && doc.m_Maps.empty() && doc.m_Funcs.empty());
+}
+
 TEST_F(TunerImportTest, FileThatCannotBeOpenedOrNoImage) {
     EXPECT_EQ(ImportTunerConfig(doc, dir.Path("missing.dat")), TUNER_CANNOT_OPEN);
     EXPECT_NE(prompts.m_strLastMessage.find("missing.dat"), std::string::npos);

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <span>
+#include <sstream>
 
 namespace {
 
@@ -119,7 +123,34 @@ TEST(XdfExportTest, RealDefinitionsComeBackItemForItem) {
         ImportText(second, image, text, again);
         EXPECT_EQ(again.nSkipped, 0) << again.MessageText();
         ExpectSameItems(first, second);
+        EXPECT_EQ(second.m_nAddressBase, first.m_nAddressBase);
     }
+}
+
+// Longs of both signs and orders, floats of both orders (a constant and a table): the type
+// flags written for each come back as the same data types.
+TEST(XdfExportTest, LongAndFloatTypesComeBackWithTheirFlags) {
+    COrvelDoc first;
+    LoadRampImage(first);
+    XdfImportReport report;
+    ASSERT_EQ(ImportXdf(first, XdfTestFile("words.xdf"), report), XDF_IMPORTED);
+    XdfExportReport exported;
+    const std::string text = XdfDefinitionText(first, exported);
+    EXPECT_EQ(exported.lines, std::vector<std::string>{});
+    for (const char* flags : {"mmedtypeflags=\"0x10000\" mmedaddress=\"0x40\" "
+                              "mmedelementsizebits=\"32\"",
+                              "mmedtypeflags=\"0x10002\" mmedaddress=\"0x40\"",
+                              "mmedtypeflags=\"0x3\" mmedaddress=\"0x80\" "
+                              "mmedelementsizebits=\"32\""})
+        EXPECT_NE(text.find(flags), std::string::npos) << flags;
+    COrvelDoc second;
+    LoadRampImage(second);
+    XdfImportReport again;
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()),
+                                         text.size());
+    ASSERT_EQ(ImportXdfBytes(second, bytes, "/tmp/x.xdf", again), XDF_IMPORTED);
+    EXPECT_EQ(again.nSkipped, 0) << again.MessageText();
+    ExpectSameItems(first, second);
 }
 
 // Every formula, with a Scale and Offset as a definition file keeps them (a multiplying
@@ -172,6 +203,132 @@ TEST(XdfExportTest, FormulasAndHostileTextsComeBackEqual) {
         EXPECT_EQ(q.m_dScale, p->m_dScale) << p->m_strName;
         EXPECT_EQ(q.m_dOffset, p->m_dOffset) << p->m_strName;
     }
+}
+
+// A definition file's items as blocks of key lines by "KIND NAME", carriage returns dropped.
+std::map<std::string, std::vector<std::string>> RdtBlocks(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::map<std::string, std::vector<std::string>> blocks;
+    std::string line, block = "(header)";
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("BEGIN ", 0) == 0)
+            block = line.substr(6);
+        else if (!line.empty() && line.rfind("END", 0) != 0)
+            blocks[block].push_back(line);
+    }
+    return blocks;
+}
+
+// The keys an export report line says the file could not hold, by the block it names.
+void DropNamedKeys(std::map<std::string, std::vector<std::string>>& blocks,
+                   const std::vector<std::string>& report) {
+    static const std::map<std::string, std::string> kinds = {
+        {"param", "PARAM"}, {"map", "MAP"}, {"func", "FUNC"}, {"checksum", "CHECKSUM"}};
+    for (const std::string& note : report) {
+        const size_t quote = note.find(" \""), end = note.find("\": ");
+        ASSERT_NE(end, std::string::npos) << note;
+        const std::string block =
+            kinds.at(note.substr(0, quote)) + " " + note.substr(quote + 1, end - quote);
+        const std::string why = note.substr(end + 3);
+        std::vector<std::string> keys;
+        if (why.find("not written") != std::string::npos) {
+            blocks.erase(block);
+            continue;
+        }
+        if (why.rfind("display format", 0) == 0)
+            keys = {"FORMAT"};
+        else if (why.rfind("Inc/Dec steps", 0) == 0)
+            keys = {"ADJUST", "ALTADJUST"};
+        else if (why.rfind("user level", 0) == 0)
+            keys = {"LEVEL"};
+        else
+            ADD_FAILURE() << "a report line the test does not know: " << note;
+        auto& lines = blocks[block];
+        std::erase_if(lines, [&](const std::string& l) {
+            for (const std::string& k : keys) // a function's axis keys carry an X or Y
+                for (const std::string& key : {k, "X" + k, "Y" + k})
+                    if (l.rfind(key + " ", 0) == 0) return true;
+            return false;
+        });
+    }
+}
+
+// A definition file exported and imported back saves as the same file, apart from the keys
+// the export names as not kept (and the IDs the import gives items that had none: the file
+// has no room for an item's ID).
+TEST(XdfExportTest, DefinitionFilesComeBackApartFromWhatTheExportNames) {
+    const std::string image = TARVELO_FIXTURES "/images/KID2.bin";
+    for (const char* rdt : {TARVELO_FIXTURES "/../gui/data/kid2_views.rdt",
+                            TARVELO_FIXTURES "/../io/data/kid2.rdt"}) {
+        SCOPED_TRACE(rdt);
+        COrvelDoc first;
+        ASSERT_EQ(first.LoadMemory(image), 0);
+        ASSERT_EQ(first.LoadResDef(rdt), RESDEF_DONE);
+        const std::string before = testing::TempDir() + "/before.rdt";
+        const std::string after = testing::TempDir() + "/after.rdt";
+        ASSERT_EQ(first.SaveResDef(before), RESDEF_DONE);
+        XdfExportReport exported;
+        const std::string text = XdfDefinitionText(first, exported);
+        COrvelDoc second;
+        XdfImportReport report;
+        ImportText(second, image, text, report);
+        EXPECT_EQ(report.nSkipped + report.nRaw, 0) << report.MessageText();
+        ASSERT_EQ(second.SaveResDef(after), RESDEF_DONE);
+
+        auto want = RdtBlocks(before), got = RdtBlocks(after);
+        DropNamedKeys(want, exported.lines);
+        DropNamedKeys(got, exported.lines);
+        for (auto& [name, lines] : got) {
+            const auto& original = want[name];
+            const bool hadId = std::any_of(original.begin(), original.end(),
+                                           [](const auto& l) { return l.rfind("ID ", 0) == 0; });
+            if (!hadId)
+                std::erase_if(lines, [](const std::string& l) { return l.rfind("ID ", 0) == 0; });
+        }
+        EXPECT_EQ(got, want);
+    }
+}
+
+// Only the sums the import reads back as the same checksum are written: a complemented sum,
+// or a word sum in the other byte order than the file's, would come back as another checksum
+// that a correction would then store wrongly.
+TEST(XdfExportTest, ChecksumsAreWrittenOnlyAsTheyComeBack) {
+    COrvelDoc doc;
+    LoadRampImage(doc, 4096);
+    const struct {
+        const char* name;
+        int nChkType, nElemType, nComplement;
+        bool bBalance;
+    } sums[] = {{"plain", 0, 0, 0, false},
+                {"ones", 0, 0, 1, false},
+                {"intel balance", 2, 2, 0, true},
+                {"motorola balance", 1, 1, 0, true}};
+    for (const auto& c : sums) {
+        CChecksumRes* k = doc.AddChecksum();
+        k->m_strName = c.name;
+        k->m_nChkType = c.nChkType;
+        k->m_nElemType = c.nElemType;
+        k->m_nComplement = c.nComplement;
+        k->m_bBalance = c.bBalance;
+        k->m_bStepWords = c.nElemType != 0;
+        k->m_nBegin = 0x100;
+        k->m_nEnd = 0x1FF;
+        k->m_nAddress = c.bBalance ? 0x100 : 0x10;
+    }
+    XdfExportReport exported;
+    const std::string text = XdfDefinitionText(doc, exported);
+    EXPECT_EQ(exported.lines,
+              (std::vector<std::string>{
+                  "checksum \"ones\": this kind of sum has no XDF form; not written",
+                  "checksum \"motorola balance\": its byte order differs from the file's other "
+                  "word checksums; not written"}));
+    COrvelDoc back;
+    XdfImportReport report;
+    ImportText(back, std::string(TARVELO_FIXTURES "/images/A1C.bin"), text, report);
+    ASSERT_EQ(back.m_Checksums.size(), 2u);
+    EXPECT_EQ(back.m_Checksums[0]->m_nComplement, 0);
+    EXPECT_EQ(back.m_Checksums[1]->m_nChkType, CChecksumRes::kChkIntelWord);
 }
 
 // The small golden form of one parameter: what a reader of the file sees.

@@ -82,19 +82,40 @@ TEST_F(XdfImportTest, SizeSignednessAndByteOrderGiveTheTypeCode) {
     struct Case {
         const char* name;
         int type;
-        int raw;
+        int64_t raw;
     };
+    // Byte i of the image holds i: 80 81 82 83 at 0x80, 40 41 42 43 at 0x40.
     const Case cases[] = {{"Unsigned high byte first", 0x02, 0x8081},
                           {"Signed high byte first", 0x12, 0x8081 - 0x10000},
                           {"Unsigned low byte first", 0x22, 0x8180},
                           {"Signed low byte first", 0x32, 0x8180 - 0x10000},
-                          {"Signed byte", 0x11, 0x90 - 0x100}};
+                          {"Signed byte", 0x11, 0x90 - 0x100},
+                          {"Unsigned long high byte first", 0x04, 0x80818283},
+                          {"Signed long high byte first", 0x14, 0x80818283 - 0x100000000},
+                          {"Unsigned long low byte first", 0x24, 0x83828180},
+                          {"Signed long low byte first", 0x34, 0x83828180 - 0x100000000},
+                          {"Float high byte first", 0x44, 0x40414243},
+                          {"Float low byte first", 0x64, 0x43424140}};
     for (const Case& c : cases) {
         const CParamRes* p = FindByName(doc.m_Params, c.name);
         ASSERT_NE(p, nullptr) << c.name;
         EXPECT_EQ(p->m_nType, c.type) << c.name;
         EXPECT_EQ(p->ReadRaw(0), c.raw) << c.name;
     }
+    // The floats by hand from the bytes: 0x40414243 is 3.0196693, 0x43424140 is 194.25488.
+    const CParamRes* f = FindByName(doc.m_Params, "Float high byte first");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->m_nFormula, 0);
+    EXPECT_DOUBLE_EQ(f->GetEng(0), 2 * 3.0196692943573);
+    EXPECT_EQ(f->DisplayText(0), "6.0393");
+    EXPECT_DOUBLE_EQ(FindByName(doc.m_Params, "Float low byte first")->GetEng(0), 194.2548828125);
+    ASSERT_EQ(doc.m_Maps.size(), 1u);
+    const CMapRes& table = *doc.m_Maps[0];
+    EXPECT_EQ(table.m_nType, 0x44);
+    EXPECT_EQ(table.m_nColStep, 4);
+    EXPECT_NEAR(table.GetEng(table.CellAddress(0, 0), 0), 0.0115504852, 1e-9); // 3C 3D 3E 3F
+    EXPECT_EQ(table.CellAddress(1, 1), 0x48);
+    EXPECT_DOUBLE_EQ(table.GetEng(table.CellAddress(1, 0), 0), 3.0196692943573);
 }
 
 TEST_F(XdfImportTest, NegativeStridesNumberFromTheHighEnd) {
@@ -181,8 +202,8 @@ TEST_F(XdfImportTest, WhatCannotBeHeldIsSkippedOneLineEach) {
         "skipped patch \"A patch\": a patch has no item kind here",
         "skipped param \"No address\": no address",
         "skipped param \"Last word half outside\": outside the image",
-        "skipped param \"A float\": floating-point values",
-        "skipped param \"A long word\": elements of 32 bits",
+        "skipped param \"A short float\": floating-point values of 16 bits",
+        "skipped param \"Three bytes\": elements of 24 bits",
         "skipped map \"Two to the 31 cells\": a table of 32768 x 65536 cells is larger than a map "
         "holds (4096 per axis, 1048576 cells)",
         "skipped func \"Two to the 30 bits apart\": a stride of 1073741824 bits reaches beyond the "

@@ -210,10 +210,12 @@ TEST(ChecksumRes, DefinitionDialogAndLevelHints) {
 }
 
 TEST(ResourceDialogs, BlendShareTexts) {
-    const int a[4] = {100, 50, 0, 0};
-    EXPECT_EQ(BlendShareTexts(a), (std::vector<std::string>{"66 %", "33 %", "0 %", "0 %"}));
-    const int zero[4] = {0, 0, 0, 0};
-    EXPECT_EQ(BlendShareTexts(zero), (std::vector<std::string>{"100 %", "0 %", "0 %", "0 %"}));
+    const int a[BlendRequest::kSlots] = {100, 50, 0, 0, 0, 0, 0, 50};
+    EXPECT_EQ(BlendShareTexts(a), (std::vector<std::string>{"50 %", "25 %", "0 %", "0 %", "0 %",
+                                                            "0 %", "0 %", "25 %"}));
+    const int zero[BlendRequest::kSlots] = {};
+    EXPECT_EQ(BlendShareTexts(zero),
+              (std::vector<std::string>{"100 %", "0 %", "0 %", "0 %", "0 %", "0 %", "0 %", "0 %"}));
 }
 
 } // namespace

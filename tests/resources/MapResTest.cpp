@@ -303,6 +303,22 @@ TEST(MapRes, BlendWithAllWeightsZeroWritesNothing) {
     EXPECT_EQ(ValueClipboard::Instance().Columns(), 1); // no copy either
 }
 
+TEST(MapRes, BlendTakesEveryLoadedSlot) {
+    BlockFixture b;
+    for (int k = 2; k < CMemorySet::kMaxImages; ++k)
+        b.AddImage(16);
+    b.Poke(0, 0, {10});
+    b.Poke(7, 0, {30}); // memory 8, the last slot
+    BlendRequest answer;
+    answer.nWeight[0] = 50;
+    answer.nWeight[7] = 50;
+    answer.bCopyBefore = false;
+    b.dialogs.m_Blends = {answer};
+    EXPECT_EQ(b.map->BlendBlock(0, 0, 0, 0, b.dialogs).nResult, 0);
+    EXPECT_EQ(b.dialogs.m_LastBlend.nImages, 8);
+    EXPECT_EQ(b.Peek(0, 0), 20);
+}
+
 TEST(MapRes, BlendIgnoresWeightsOfMemoriesNotLoaded) {
     BlockFixture b;
     b.Poke(0, 0, {10});

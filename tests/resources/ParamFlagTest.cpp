@@ -27,16 +27,41 @@ const FlagCase kCases[] = {
     {"signed byte, top bit", 0x11, 0x80, {0x80}, "on (0x80)", {0x80}, {0x00}},
     {"byte, two bits half set", 0x01, 0x30, {0x1F}, "off (0x10)", {0x3F}, {0x0F}},
     // A Motorola word: the high byte first.
-    {"word, bit of the high byte", 0x02, 0x0100, {0x12, 0x34}, "off (0x0000)", {0x13, 0x34},
+    {"word, bit of the high byte",
+     0x02,
+     0x0100,
+     {0x12, 0x34},
+     "off (0x0000)",
+     {0x13, 0x34},
      {0x12, 0x34}},
-    {"word, bit of the low byte", 0x02, 0x0004, {0x12, 0x34}, "on (0x0004)", {0x12, 0x34},
+    {"word, bit of the low byte",
+     0x02,
+     0x0004,
+     {0x12, 0x34},
+     "on (0x0004)",
+     {0x12, 0x34},
      {0x12, 0x30}},
     // An Intel word: the low byte first.
-    {"Intel word, bit of the high byte", 0x22, 0x0100, {0x34, 0x12}, "off (0x0000)",
-     {0x34, 0x13}, {0x34, 0x12}},
-    {"Intel word, bits of both bytes", 0x22, 0x8001, {0xFF, 0x7F}, "off (0x0001)", {0xFF, 0xFF},
+    {"Intel word, bit of the high byte",
+     0x22,
+     0x0100,
+     {0x34, 0x12},
+     "off (0x0000)",
+     {0x34, 0x13},
+     {0x34, 0x12}},
+    {"Intel word, bits of both bytes",
+     0x22,
+     0x8001,
+     {0xFF, 0x7F},
+     "off (0x0001)",
+     {0xFF, 0xFF},
      {0xFE, 0x7F}},
-    {"signed Intel word, every bit", 0x32, 0xFFFF, {0xFF, 0xFF}, "on (0xFFFF)", {0xFF, 0xFF},
+    {"signed Intel word, every bit",
+     0x32,
+     0xFFFF,
+     {0xFF, 0xFF},
+     "on (0xFFFF)",
+     {0xFF, 0xFF},
      {0x00, 0x00}},
 };
 
@@ -107,10 +132,10 @@ TEST(ParamFlag, ValuesWrittenAreTheNearerStateOrRefused) {
         int nResult;
         int nByte;
     };
-    for (const Case& c : {Case{1, 0, 0x5E}, Case{0.49, 0, 0x5A}, Case{0.5, 0, 0x5E},
-                          Case{1.49, 0, 0x5E}, Case{-0.5, 0, 0x5A}, Case{0, 0, 0x5A},
-                          Case{1.5, kValueRefused, 0x5A}, Case{-0.6, kValueRefused, 0x5A},
-                          Case{std::nan(""), kValueRefused, 0x5A}}) {
+    for (const Case& c :
+         {Case{1, 0, 0x5E}, Case{0.49, 0, 0x5A}, Case{0.5, 0, 0x5E}, Case{1.49, 0, 0x5E},
+          Case{-0.5, 0, 0x5A}, Case{0, 0, 0x5A}, Case{1.5, kValueRefused, 0x5A},
+          Case{-0.6, kValueRefused, 0x5A}, Case{std::nan(""), kValueRefused, 0x5A}}) {
         x.f.Poke(0, 2, {0x5A});
         const ValueWrite w = p.SetValue(c.dValue);
         EXPECT_EQ(w.nResult, c.nResult) << c.dValue;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(ParamRes, SectionWithOnlyAddressGetsTheDefaults) {
@@ -169,6 +171,54 @@ TEST(ParamRes, MarksOneOrTwoUsageBytesInsideTheImage) {
     p.m_nAddress = -1;
     p.MarkUsage(); // first byte below the image
     EXPECT_EQ(f.doc.m_pUsage[0], USAGE_PARAM);
+}
+
+} // namespace
+
+namespace {
+
+// Longs and floats from the definition file to the bytes and back: the type is read and
+// written as its number, a value typed goes to the bytes in the type's order, NaN and
+// infinity read from the image are shown as such and a step leaves them alone.
+TEST(ParamRes, LongsAndFloatsFromTheDefinitionToTheBytes) {
+    struct Case {
+        const char* type;
+        double value;
+        std::initializer_list<int> bytes;
+        const char* shown;
+    } cases[] = {
+        {"0x4", 4000000000.0, {0xEE, 0x6B, 0x28, 0x00}, "4000000000.00"},
+        {"0x24", 4000000000.0, {0x00, 0x28, 0x6B, 0xEE}, "4000000000.00"},
+        {"0x14", -2.0, {0xFF, 0xFF, 0xFF, 0xFE}, "-2.00"},
+        {"0x34", -2.0, {0xFE, 0xFF, 0xFF, 0xFF}, "-2.00"},
+        {"0x44", -1.5, {0xBF, 0xC0, 0x00, 0x00}, "-1.50"},
+        {"0x64", 0.1, {0xCD, 0xCC, 0xCC, 0x3D}, "0.10"},
+    };
+    for (const Case& c : cases) {
+        DocFixture f;
+        f.AddImage(16);
+        CParamRes& p = ReadSectionText(
+            *f.doc.AddParam(), std::string(" \"V\"\nADDRESS 0x4\nTYPE ") + c.type + "\nEND\n");
+        EXPECT_NE(WrittenSection(p).find(std::string("TYPE ") + c.type + "\r\n"),
+                  std::string::npos);
+        ASSERT_FALSE(p.SetValue(c.value).Refused()) << c.type;
+        int at = 4;
+        for (int b : c.bytes)
+            EXPECT_EQ(f.Peek(0, at++), b) << c.type << " byte " << at - 1;
+        EXPECT_EQ(p.DisplayText(0), c.shown) << c.type;
+    }
+    DocFixture f;
+    f.AddImage(16);
+    CParamRes& p = ReadSectionText(*f.doc.AddParam(), " \"F\"\nADDRESS 0x0\nTYPE 0x44\nEND\n");
+    f.Poke(0, 0, {0x7F, 0xC0, 0x00, 0x00});
+    EXPECT_EQ(p.DisplayText(0), "nan");
+    p.StepValue(1);
+    EXPECT_EQ(f.Peek(0, 1), 0xC0);
+    f.Poke(0, 0, {0xFF, 0x80, 0x00, 0x00});
+    EXPECT_EQ(p.DisplayText(0), "-inf");
+    EXPECT_TRUE(p.SetValue(std::nan("")).Refused());
+    EXPECT_TRUE(p.SetValue(1e39).Refused());
+    EXPECT_EQ(f.Peek(0, 1), 0x80);
 }
 
 } // namespace

@@ -216,4 +216,78 @@ TEST(RawConversion, StepsStopAtTheLimitsAndRawValuesAreChecked) {
     EXPECT_FALSE(CheckRaw({0x02, 0, 1, 0}, -1).Stored());
 }
 
+TEST(RawConversion, LongsConvertToTheNearestRawValueOrAreRefused) {
+    struct Case {
+        ValueScaling scaling;
+        double value;
+        RawConversion::Status status;
+        int64_t raw;
+    } cases[] = {
+        {{0x04, 0, 1.0, 0.0}, 4294967295.0, RawConversion::kStored, 0xFFFFFFFF},
+        {{0x24, 0, 1.0, 0.0}, 4294967295.4, RawConversion::kStored, 0xFFFFFFFF},
+        {{0x04, 0, 1.0, 0.0}, 4294967296.0, RawConversion::kBeyond, 0},
+        {{0x04, 0, 1.0, 0.0}, -0.6, RawConversion::kBeyond, 0},
+        {{0x14, 0, 1.0, 0.0}, -2147483648.0, RawConversion::kStored, INT32_MIN},
+        {{0x34, 0, 1.0, 0.0}, 2147483647.5, RawConversion::kStored, INT32_MAX}, // a tie at the top
+        {{0x34, 0, 1.0, 0.0}, 2147483648.6, RawConversion::kBeyond, 0},
+        {{0x14, 1, 65536.0, 0.0}, 1.0000152, RawConversion::kStored, 65537},
+        {{0x04, 3, 1000.0, 0.0}, 0.001, RawConversion::kStored, 1000000},
+    };
+    for (const Case& c : cases) {
+        const RawConversion r = ConvertToRaw(c.scaling, c.value);
+        EXPECT_EQ(r.status, c.status) << std::hex << c.scaling.nType << std::dec << " " << c.value;
+        if (c.status == RawConversion::kStored) EXPECT_EQ(r.nRaw, c.raw) << c.value;
+    }
+    EXPECT_EQ(StepRaw(0x04, 0xFFFFFFFF, 1), 0xFFFFFFFF);
+    EXPECT_EQ(StepRaw(0x14, INT32_MIN, -1), INT32_MIN);
+    EXPECT_EQ(ValueScaling({0x04, 1, 2.0, 0.0}).ToEng(0xFFFFFFFF), 2147483647.5);
+}
+
+TEST(RawConversion, FloatsStoreTheNearestFloatAndNeverNanOrInfinity) {
+    const float fMax = std::numeric_limits<float>::max();
+    const float fInf = std::numeric_limits<float>::infinity();
+    const int64_t nan = 0x7FC00000, inf = 0x7F800000, minusInf = 0xFF800000;
+    struct Case {
+        ValueScaling scaling;
+        double value;
+        RawConversion::Status status;
+        int64_t raw;
+    } cases[] = {
+        {{0x44, 0, 1.0, 0.0}, 1.5, RawConversion::kStored, 0x3FC00000},
+        {{0x64, 0, 1.0, 0.0}, 0.1, RawConversion::kStored, 0x3DCCCCCD}, // the nearest float
+        {{0x44, 0, 1.0, 0.0}, -0.0, RawConversion::kStored, 0},         // never a negative zero
+        {{0x44, 0, 2.0, 1.0}, 4.0, RawConversion::kStored, 0x3FC00000}, // through the formula
+        {{0x44, 1, 10.0, 0.0}, 0.15, RawConversion::kStored, 0x3FC00000},
+        {{0x44, 0, 1.0, 0.0}, fMax, RawConversion::kStored, 0x7F7FFFFF},
+        {{0x44, 0, 1.0, 0.0}, -double(fMax), RawConversion::kStored, 0xFF7FFFFF},
+        {{0x44, 0, 1.0, 0.0}, 1e39, RawConversion::kBeyond, 0},
+        {{0x44, 0, 1.0, 0.0}, std::nan(""), RawConversion::kNotFinite, 0},
+        {{0x44, 0, 1.0, 0.0}, HUGE_VAL, RawConversion::kNotFinite, 0},
+        {{0x44, 0, 0.0, 0.0}, 1.0, RawConversion::kNoScaling, 0},
+        {{0x44, 3, 1.0, 0.0}, 0.0, RawConversion::kBeyond, 0}, // 1/X is never 0
+    };
+    for (const Case& c : cases) {
+        const RawConversion r = ConvertToRaw(c.scaling, c.value);
+        EXPECT_EQ(r.status, c.status) << std::hex << c.scaling.nType << std::dec << " " << c.value;
+        if (c.status == RawConversion::kStored) EXPECT_EQ(r.nRaw, c.raw) << c.value;
+    }
+    // Shown as they are: NaN and infinity read from the image stay NaN and infinity.
+    const ValueScaling plain{0x44, 0, 2.0, 1.0};
+    EXPECT_TRUE(std::isnan(plain.ToEng(nan)));
+    EXPECT_EQ(plain.ToEng(inf), HUGE_VAL);
+    EXPECT_EQ(plain.ToEng(minusInf), -HUGE_VAL);
+    EXPECT_EQ(ValueScaling({0x64, 0, 1.0, 0.0}).ToEng(0x3FC00000), 1.5);
+    // Pasted from another item: a finite float goes in, NaN and infinity never do.
+    EXPECT_TRUE(CheckRaw(plain, 0x3FC00000).Stored());
+    EXPECT_EQ(CheckRaw(plain, nan).status, RawConversion::kNotFinite);
+    EXPECT_EQ(CheckRaw(plain, minusInf).status, RawConversion::kNotFinite);
+    // Inc / Dec move the value by whole units and stop at the largest floats.
+    EXPECT_EQ(StepRaw(0x44, 0x3FC00000, 1), 0x40200000);  // 1.5 + 1 = 2.5
+    EXPECT_EQ(StepRaw(0x44, 0x3FC00000, -2), 0xBF000000); // -0.5
+    EXPECT_EQ(StepRaw(0x44, FloatBits(fMax), 1), 0x7F7FFFFF);
+    EXPECT_EQ(StepRaw(0x44, FloatBits(-fMax), INT64_MIN), 0xFF7FFFFF);
+    EXPECT_EQ(StepRaw(0x44, nan, 1), nan);
+    EXPECT_EQ(StepRaw(0x44, FloatBits(fInf), -1), inf);
+}
+
 } // namespace

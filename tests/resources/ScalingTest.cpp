@@ -67,7 +67,12 @@ TEST(Tables, TypeCodesFormulasLevelsAndIds) {
     EXPECT_EQ(DataTypeCodes::CodeAt(3), 0x22);
     EXPECT_EQ(DataTypeCodes::IndexOf(0x32), 5);
     EXPECT_EQ(DataTypeCodes::IndexOf(0x05), -1);
-    EXPECT_EQ(DataTypeCodes::CodeAt(6), -1);
+    EXPECT_EQ(DataTypeCodes::CodeAt(12), -1);
+    EXPECT_STREQ(DataTypeCodes::kTexts[static_cast<size_t>(DataTypeCodes::IndexOf(0x64))],
+                 "Intel FLOAT");
+    EXPECT_EQ(DataTypeCodes::AccessWidth(0x34), 4);
+    EXPECT_TRUE(DataTypeCodes::IsFloat(0x44));
+    EXPECT_FALSE(DataTypeCodes::IsFloat(0x14));
     EXPECT_EQ(DataTypeCodes::Size(0x32), 2);
     EXPECT_STREQ(kFormulaTexts[7], "Offset - ( Scale / X )");
     EXPECT_STREQ(kLevelNames[3], "Genius");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(ValueFormat, AcceptedFormats) {
@@ -58,6 +60,23 @@ TEST(ValueFormat, RawValuesThroughBothKinds) {
     EXPECT_EQ(FormatRawValue("%02X", 10), "0A");
     EXPECT_EQ(FormatRawValue("%3.1f", 7), "7.0");
     EXPECT_EQ(FormatRawValue("%s", 7), "7.00");
+}
+
+TEST(ValueFormat, FloatsNanAndInfinityAndLongRawValues) {
+    struct Case {
+        const char* format;
+        double value;
+        const char* expected;
+    } cases[] = {
+        {"%3.2f", std::nan(""), "nan"}, {"%3.2f", HUGE_VAL, "inf"},
+        {"%.1f", -HUGE_VAL, "-inf"},    {"%d rpm", std::nan(""), "nan rpm"},
+        {"%5d", -HUGE_VAL, "-inf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatValue(c.format, c.value), c.expected) << c.format;
+    EXPECT_EQ(FormatRawValue("%08X", 0xFFFFFFFFLL), "FFFFFFFF");
+    EXPECT_EQ(FormatRawValue("%u", 4000000000LL), "4000000000");
+    EXPECT_EQ(FormatRawValue("%04X", -1), "FFFFFFFF"); // a signed word as before
 }
 
 TEST(ValueFormat, HugeValuesStayInTheBuffer) {

@@ -50,6 +50,7 @@ constexpr int kSaveResDefAs = 32916;
 constexpr int kExportAsm = 32803;
 constexpr int kExportC = 32804;
 constexpr int kExportCsv = 32805;
+constexpr int kExportXdf = 32931; // File > Export > "XDF Definition..."
 constexpr int kImportTuner = 32923;
 constexpr int kImportXdf = 32924;
 constexpr int kUpdateChecksums = 32810;

@@ -135,29 +135,47 @@ void CScaleDialog::accept() {
 
 // --- Blend -------------------------------------------------------------------------------
 
+namespace {
+// Object names of the dialogs' controls: the first four memories keep the numbers they have
+// always had, memories 5 to 8 follow in a range of their own.
+QString BlendSliderName(int k) {
+    return QString("ctl%1").arg(k < 4 ? 1100 + k : 1140 + k - 4);
+}
+QString BlendShareName(int k) {
+    return QString("ctl%1").arg(k < 4 ? 1104 + k : 1150 + k - 4);
+}
+QString CopyFromRadioName(int k) {
+    static const int nFirst[3] = {1126, 1111, 1112};
+    return QString("ctl%1").arg(k < 3 ? nFirst[k] : 1160 + k - 3);
+}
+} // namespace
+
 CBlendDialog::CBlendDialog(const BlendRequest& request, QWidget* pParent)
     : QDialog(pParent), m_request(request) {
     setWindowTitle("Blend");
     setObjectName("dialog176");
     auto* pGrid = new QGridLayout;
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kSlots; ++k) {
         auto* pLabel = new QLabel(QString("Memory &%1").arg(k + 1), this);
         m_pSlider[k] = new QSlider(Qt::Horizontal, this);
-        m_pSlider[k]->setObjectName(QString("ctl%1").arg(1100 + k));
+        m_pSlider[k]->setObjectName(BlendSliderName(k));
         m_pSlider[k]->setRange(0, 100);
         m_pSlider[k]->setPageStep(10);
         m_pSlider[k]->setValue(k == 0 ? 100 : 0);
         m_pSlider[k]->setMinimumWidth(160);
-        // Memory k+1 takes part only when it is loaded; its label and share say so too.
-        const bool bLoaded = request.nImages >= k + 1;
-        m_pSlider[k]->setEnabled(bLoaded);
-        pLabel->setEnabled(bLoaded);
         pLabel->setBuddy(m_pSlider[k]);
         m_pShare[k] = new QLabel("100.0", this);
-        m_pShare[k]->setObjectName(QString("ctl%1").arg(1104 + k));
+        m_pShare[k]->setObjectName(BlendShareName(k));
         m_pShare[k]->setMinimumWidth(m_pShare[k]->fontMetrics().horizontalAdvance("100 %") + 6);
         m_pShare[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_pShare[k]->setEnabled(bLoaded);
+        // Every loaded memory takes part; the row of a slot that holds no image is left out
+        // (and dead, so no key reaches it).
+        const bool bLoaded = request.nImages >= k + 1;
+        for (QWidget* pWidget : {static_cast<QWidget*>(pLabel), static_cast<QWidget*>(m_pSlider[k]),
+                                 static_cast<QWidget*>(m_pShare[k])}) {
+            pWidget->setEnabled(bLoaded);
+            pWidget->setVisible(bLoaded);
+        }
         pGrid->addWidget(pLabel, k, 0);
         pGrid->addWidget(m_pSlider[k], k, 1);
         pGrid->addWidget(m_pShare[k], k, 2);
@@ -176,11 +194,11 @@ CBlendDialog::CBlendDialog(const BlendRequest& request, QWidget* pParent)
 }
 
 void CBlendDialog::RefreshShares() {
-    int nWeight[4];
-    for (int k = 0; k < 4; ++k)
+    int nWeight[kSlots];
+    for (int k = 0; k < kSlots; ++k)
         nWeight[k] = m_pSlider[k]->value();
     const std::vector<std::string> texts = BlendShareTexts(nWeight);
-    for (int k = 0; k < 4 && k < static_cast<int>(texts.size()); ++k)
+    for (int k = 0; k < kSlots && k < static_cast<int>(texts.size()); ++k)
         m_pShare[k]->setText(QString::fromStdString(texts[k]));
 }
 
@@ -191,7 +209,7 @@ QString CBlendDialog::ShareText(int k) const {
 BlendRequest CBlendDialog::Request() const {
     BlendRequest r = m_request;
     r.nSum = 0;
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kSlots; ++k) {
         r.nWeight[k] = m_pSlider[k]->value();
         r.nSum += r.nWeight[k];
     }
@@ -205,12 +223,14 @@ CCopyFromDialog::CCopyFromDialog(const CopyFromRequest& request, QWidget* pParen
     : QDialog(pParent), m_request(request) {
     setWindowTitle("Copy From");
     setObjectName("dialog178");
-    const int nIds[3] = {1126, 1111, 1112};
     auto* pLeft = new QVBoxLayout;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kSources; ++k) {
         m_pRadio[k] = new QRadioButton(QString("Memory &%1").arg(k + 2), this);
-        m_pRadio[k]->setObjectName(QString("ctl%1").arg(nIds[k]));
-        m_pRadio[k]->setEnabled(request.nImages >= k + 2);
+        m_pRadio[k]->setObjectName(CopyFromRadioName(k));
+        // Every loaded reference is offered; a slot that holds no image is left out.
+        const bool bLoaded = request.nImages >= k + 2;
+        m_pRadio[k]->setEnabled(bLoaded);
+        m_pRadio[k]->setVisible(bLoaded);
         pLeft->addWidget(m_pRadio[k]);
     }
     m_pPaste = new QCheckBox("&Paste after copy", this);
@@ -219,7 +239,7 @@ CCopyFromDialog::CCopyFromDialog(const CopyFromRequest& request, QWidget* pParen
     pLeft->addWidget(m_pPaste);
     auto* pButtons = OkCancel(this);
     m_pOk = pButtons->button(QDialogButtonBox::Ok);
-    const int nSource = request.nSource >= 0 && request.nSource < 3 ? request.nSource : 0;
+    const int nSource = request.nSource >= 0 && request.nSource < kSources ? request.nSource : 0;
     if (request.nImages < 2) {
         m_pOk->setEnabled(false);
         m_pRadio[0]->setChecked(false);
@@ -233,7 +253,7 @@ CCopyFromDialog::CCopyFromDialog(const CopyFromRequest& request, QWidget* pParen
 
 CopyFromRequest CCopyFromDialog::Request() const {
     CopyFromRequest r = m_request;
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < kSources; ++k)
         if (m_pRadio[k]->isChecked()) r.nSource = k;
     r.bPaste = m_pPaste->isChecked();
     return r;

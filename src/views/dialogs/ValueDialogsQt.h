@@ -53,7 +53,7 @@ private:
     QCheckBox* m_pCopy;
 };
 
-// "Blend": one slider per memory 1..4 and the share of each in percent.
+// "Blend": one slider per loaded memory and the share of each in percent.
 class CBlendDialog : public QDialog {
     Q_OBJECT
 public:
@@ -65,13 +65,15 @@ public:
 private:
     void RefreshShares();
 
+    static constexpr int kSlots = BlendRequest::kSlots;
     BlendRequest m_request;
-    QSlider* m_pSlider[4];
-    QLabel* m_pShare[4];
+    QSlider* m_pSlider[kSlots];
+    QLabel* m_pShare[kSlots];
     QCheckBox* m_pCopy;
 };
 
-// "Copy From": the memory to copy from and whether to paste afterwards.
+// "Copy From": the memory to copy from (any loaded reference) and whether to paste
+// afterwards.
 class CCopyFromDialog : public QDialog {
     Q_OBJECT
 public:
@@ -81,8 +83,9 @@ public:
     QPushButton* OkButton() const { return m_pOk; }
 
 private:
+    static constexpr int kSources = CMemorySet::kMaxImages - 1; // memories 2..8
     CopyFromRequest m_request;
-    QRadioButton* m_pRadio[3];
+    QRadioButton* m_pRadio[kSources];
     QCheckBox* m_pPaste;
     QPushButton* m_pOk;
 };

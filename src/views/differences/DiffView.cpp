@@ -65,9 +65,10 @@ QString UnitsOf(const ItemDifference& d) {
     return {};
 }
 
-QString Hex(int n) {
+// An offset as the unit sees it (the definition's base offset, unless View > "File Offsets").
+QString Hex(const COrvelDoc& doc, int nOffset) {
     return QString("0x%1")
-        .arg(static_cast<unsigned>(n), 4, 16, QChar('0'))
+        .arg(static_cast<qulonglong>(doc.ShownAddress(nOffset) & 0xFFFFFFFF), 4, 16, QChar('0'))
         .toUpper()
         .replace("0X", "0x");
 }
@@ -92,23 +93,24 @@ RowKey KeyOf(const QTreeWidgetItem* p) {
     return {p->data(0, kRowIsRangeRole).toBool(), p->data(0, kRowKeyRole).toULongLong()};
 }
 
-QStringList RowTexts(const DifferenceRow& row) {
+QStringList RowTexts(const COrvelDoc& doc, const DifferenceRow& row) {
     QStringList texts;
     if (row.pItem) {
         const ItemDifference& d = *row.pItem;
         const QString units = UnitsOf(d);
         texts << QString::fromStdString(d.pItem->m_strName) << KindText(d.kind)
-              << Hex(row.Address()) << QString("%1 of %2").arg(d.nDiffering).arg(d.nValues)
+              << Hex(doc, row.Address()) << QString("%1 of %2").arg(d.nDiffering).arg(d.nValues)
               << (SignedNumber(d.dMaxChange) + (units.isEmpty() ? "" : " " + units))
               << PercentText(d.dMaxPercent);
     } else {
         const UnownedRange& r = *row.pRange;
-        QString name = QString("Bytes %1..%2").arg(Hex(r.nStart), Hex(r.nStart + r.nLength - 1));
+        QString name =
+            QString("Bytes %1..%2").arg(Hex(doc, r.nStart), Hex(doc, r.nStart + r.nLength - 1));
         if (r.pBefore)
             name += QString(" (after %1)").arg(QString::fromStdString(r.pBefore->m_strName));
         const QString length =
             r.nLength == 1 ? QString("1 byte") : QString("%1 bytes").arg(r.nLength);
-        texts << name << "Bytes" << Hex(r.nStart) << length << ""
+        texts << name << "Bytes" << Hex(doc, r.nStart) << length << ""
               << "";
     }
     return texts;
@@ -213,7 +215,7 @@ void CDiffView::RefreshNow() {
     m_pTree->clear();
     QList<QTreeWidgetItem*> rows;
     for (const DifferenceRow& row : Diff().Rows()) {
-        auto* pRow = new QTreeWidgetItem(RowTexts(row));
+        auto* pRow = new QTreeWidgetItem(RowTexts(*Document(), row));
         const RowKey key = KeyOf(row);
         pRow->setData(0, kRowIsRangeRole, key.first);
         pRow->setData(0, kRowKeyRole, key.second);

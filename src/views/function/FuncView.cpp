@@ -51,10 +51,11 @@ bool SharesBytes(const CFuncRes& f) {
 } // namespace
 
 CFuncView::CFuncView(COrvelDoc& doc, QWidget* pParent)
-    : CViewBase(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)) {
+    : CCommandTableView(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_bNumeric = DisplaySettings().m_nFuncViewType != 1;
+    m_referenceFace = ChosenReferenceFace(doc.Settings());
     m_pScrollBar->setSingleStep(1);
     connect(m_pScrollBar, &QScrollBar::actionTriggered, this, &CFuncView::OnScrollAction);
     MeasureFonts();
@@ -346,6 +347,7 @@ bool CFuncView::SetRenderFace(const QString& strMode) {
         return true;
     }
     if (strMode != "table" && strMode != "graph") return false;
+    m_referenceFace = ReferenceFace::Values; // a named face whatever the settings hold
     SetFace(strMode == "table");
     return true;
 }

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "views/common/CommandTableView.h"
 #include "views/common/ParamViewText.h"
 #include "views/common/PointerDrag.h"
-#include "views/common/ViewBase.h"
+#include "views/common/ReferenceFace.h"
 #include "views/common/ViewKind.h"
 #include "views/function/FuncViewGeometry.h"
 
 #include <QFont>
 #include <QPoint>
 #include <QRect>
-
-class CViewCommands;
 
 #include <array>
 #include <string>
@@ -48,7 +47,7 @@ constexpr int kShowDifferencePercent = 32997;
 // and their texts per image; painting reads only the cache. Every change goes through the
 // function resource or the document's AdjustValue, and the hints those send bring the
 // cache up to date: hint 2 refreshes the one point whose byte changed.
-class CFuncView : public CViewBase {
+class CFuncView : public CCommandTableView<CFuncView> {
     Q_OBJECT
 public:
     explicit CFuncView(COrvelDoc& doc, QWidget* pParent = nullptr);
@@ -58,11 +57,9 @@ public:
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
     void OnFontChange(int nWhich) override;
 
-    bool HandlesCommand(int nId) const override;
-    bool IsCommandEnabled(int nId) const override;
-    bool IsCommandChecked(int nId) const override;
-    bool IsCommandRadio(int nId) const override;
-    void ExecuteCommand(int nId) override;
+    // The commands the function view carries out: menu entries, keys, enable and check rules
+    // and handlers (FuncViewInput.cpp).
+    static const CViewCommandTable<CFuncView>& Commands();
 
     bool CanPrint() const override { return true; }
     void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
@@ -157,10 +154,7 @@ private:
     };
 
     // The reference columns' face; new windows take the last choice (FuncViewDifference.cpp).
-    enum class ReferenceFace { Values, Difference, Percent };
-    ReferenceFace m_referenceFace = s_lastReferenceFace;
-    static inline ReferenceFace s_lastReferenceFace = ReferenceFace::Values;
-    static bool IsDifferenceCommand(int nId);
+    ReferenceFace m_referenceFace = ReferenceFace::Values;
     int ReferenceSlot() const;
     CFuncRes* m_pFunc = nullptr;
     bool m_bNumeric = true;
@@ -189,6 +183,4 @@ private:
     QScrollBar* m_pScrollBar;
 };
 
-// The commands the function view carries out, with their menu entries and keys.
-const CViewCommands& FuncViewCommands();
 CViewKind FuncViewKind();

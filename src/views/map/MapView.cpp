@@ -47,7 +47,7 @@ int GraphTypeOfSetting(int nSetting) {
 } // namespace
 
 CMapView::CMapView(COrvelDoc& doc, QWidget* pParent)
-    : CViewBase(&doc, pParent), m_pHBar(new QScrollBar(Qt::Horizontal, this)),
+    : CCommandTableView(&doc, pParent), m_pHBar(new QScrollBar(Qt::Horizontal, this)),
       m_pVBar(new QScrollBar(Qt::Vertical, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -58,6 +58,7 @@ CMapView::CMapView(COrvelDoc& doc, QWidget* pParent)
                 [this, pBar](int nAction) { OnScrollAction(pBar, nAction); });
     }
     m_nGraphType = GraphTypeOfSetting(DisplaySettings().m_nMapViewType);
+    m_referenceFace = ChosenReferenceFace(doc.Settings());
     m_bNumeric = m_nGraphType == MapGraphType::kNumbers;
     m_Graph.SetGraphType(m_nGraphType);
     m_Ramp.BuildRamp(true);
@@ -277,6 +278,7 @@ bool CMapView::SetRenderFace(const QString& strMode) {
     }
     for (const auto& [pszName, nType] : kFaces)
         if (strMode == pszName) {
+            m_referenceFace = ReferenceFace::Values; // a named face whatever the settings hold
             SetGraphType(nType);
             return true;
         }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "views/common/ColorRamp.h"
+#include "views/common/CommandTableView.h"
 #include "views/common/GlyphBatch.h"
 #include "views/common/PointerDrag.h"
-#include "views/common/ViewBase.h"
+#include "views/common/ReferenceFace.h"
 #include "views/common/ViewKind.h"
 #include "views/map/LegendWnd.h"
 #include "views/map/MapCellTexts.h"
@@ -19,7 +20,6 @@
 
 class QScrollBar;
 class CMapRes;
-class CViewCommands;
 
 // Command numbers of the map window's own menus and keys.
 namespace MapCmd {
@@ -76,7 +76,7 @@ constexpr int kSmooth = 32993;
 // values of every loaded image, filled once per SetMap and refreshed cell by cell from the
 // byte hints), the selection, the keyboard and mouse handling and the commands. Every
 // write goes through the map resource; the view repaints from the hints those writes send.
-class CMapView : public CViewBase {
+class CMapView : public CCommandTableView<CMapView> {
     Q_OBJECT
 public:
     explicit CMapView(COrvelDoc& doc, QWidget* pParent = nullptr);
@@ -87,11 +87,9 @@ public:
     void ShowStatusPanes() override;
     void OnFontChange(int nWhich) override;
 
-    bool HandlesCommand(int nId) const override;
-    bool IsCommandEnabled(int nId) const override;
-    bool IsCommandChecked(int nId) const override;
-    bool IsCommandRadio(int nId) const override;
-    void ExecuteCommand(int nId) override;
+    // The commands the map window carries out: menu entries, keys, enable and check rules
+    // and handlers (MapViewCommands.cpp).
+    static const CViewCommandTable<CMapView>& Commands();
 
     bool CanPrint() const override { return true; }
     void PaintView(QPainter& painter, const QRect& rcArea) override;
@@ -221,7 +219,6 @@ private:
     void PaintHeaders(QPainter& painter, const QRect& rcArea, const QRect& rcClip, int nTop) const;
     void PaintRowLabels(QPainter& painter, const QRect& rcClip, int nTop) const;
     void PaintCells(QPainter& painter, const QRect& rcArea, const QRect& rcClip, int nTop) const;
-    static bool IsDifferenceCommand(int nId);
     bool DifferenceCommandEnabled(int nId) const;
     bool DifferenceCommandChecked(int nId) const;
     void ExecuteDifferenceCommand(int nId);
@@ -253,11 +250,8 @@ private:
     CPointerDrag m_Drag; // the right-button value drag
     bool m_bSelecting = false;
     int m_nColorMode = 0; // 0 colour by memory, 1 colour by value, 2 by difference
-    // What the reference lines show: their values, or memory 1's difference to them in
-    // units or in percent (MapViewDifference.cpp). New windows take the last choice.
-    enum class ReferenceFace { Values, Difference, Percent };
-    ReferenceFace m_referenceFace = s_lastReferenceFace;
-    static inline ReferenceFace s_lastReferenceFace = ReferenceFace::Values;
+    // What the reference lines show (MapViewDifference.cpp); new windows take the last choice.
+    ReferenceFace m_referenceFace = ReferenceFace::Values;
     int m_nCellPad = 3;
     int m_nFirstRow = 0;
     int m_nFirstCol = 0;
@@ -308,5 +302,3 @@ private:
 };
 
 CViewKind MapViewKind();
-// The commands the map window carries out, with their menu entries and keys.
-const CViewCommands& MapViewCommands();

@@ -42,11 +42,6 @@ QString CMapView::GridText(int k, int nCol, int nRow) const {
                           m_referenceFace == ReferenceFace::Percent);
 }
 
-bool CMapView::IsDifferenceCommand(int nId) {
-    return nId == MapCmd::kShowReferenceValues || nId == MapCmd::kShowDifference ||
-           nId == MapCmd::kShowDifferencePercent || nId == MapCmd::kColorByDifference;
-}
-
 bool CMapView::DifferenceCommandEnabled(int) const {
     return m_pMap && m_bNumeric && Document()->m_nCount > 1;
 }
@@ -83,7 +78,7 @@ void CMapView::ExecuteDifferenceCommand(int nId) {
     default:
         return;
     }
-    s_lastReferenceFace = m_referenceFace;
+    RememberReferenceFace(Document()->Settings(), m_referenceFace);
     update();
 }
 

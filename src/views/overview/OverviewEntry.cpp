@@ -19,8 +19,12 @@ const CParamRes* FlagOf(const CResource* pItem) {
 
 void COverviewEntry::SetItem(CResource* pItem) {
     m_pItem = pItem;
+    if (!pItem) return;
     m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
-    if (FlagOf(pItem)) setFlags(flags() | Qt::ItemIsUserCheckable);
+    const Qt::ItemFlags now = flags();
+    const Qt::ItemFlags wanted =
+        FlagOf(pItem) ? now | Qt::ItemIsUserCheckable : now & ~Qt::ItemIsUserCheckable;
+    if (wanted != now) setFlags(wanted);
 }
 
 void COverviewEntry::setData(int nColumn, int nRole, const QVariant& value) {

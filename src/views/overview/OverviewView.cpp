@@ -314,51 +314,110 @@ void COverviewView::DeleteResourceEntry(COverviewEntry* pEntry) {
 }
 
 // The entries after a change of many items: those of the items that stayed or came (an
-// item that went and came back, as in a sort, keeps its entry), in list order, put back in
-// one insertion per category; the entries of the items that went are deleted.
+// item that went and came back, as in a sort, keeps its entry), in list order; the entries
+// of the items that went are deleted. Where a kind's items all sit directly under their
+// category and fill at least the rows it had, the rows stay in the tree and take their new
+// items in place (a sort moves no row, so the tree is not laid out again, and the repaint
+// below fetches the rows' new names); otherwise the entries are put back in one insertion
+// per category.
 void COverviewView::RebuildResourceEntries() {
     const COrvelDoc& doc = *Document();
-    const COverviewEntry* pCurrent = Selected();
+    COverviewEntry* pCurrent = Selected();
     const CResource* pCurrentItem =
         pCurrent && pCurrent->m_kind == COverviewEntry::kResource ? pCurrent->m_pItem : nullptr;
+    bool bCurrentRowKept = false;
     // Category groups and the second entries are made again below.
     for (auto& [pItem, pEntry] : m_secondEntries)
         delete pEntry;
     m_secondEntries.clear();
-    for (int c = kParameters; c <= kChecksums; ++c)
-        for (QTreeWidgetItem* pChild : Category(c)->takeChildren())
-            if (static_cast<COverviewEntry*>(pChild)->m_kind == COverviewEntry::kGroup) {
-                pChild->takeChildren(); // first entries, in m_resourceEntries or orphans
-                delete pChild;
-            } // else in m_resourceEntries or m_orphanEntries
+    // Entries that are deleted at the end unless they are in the tree again: the orphans,
+    // the entries of the items that went, and those whose items took over a row.
+    std::vector<COverviewEntry*> loose = std::move(m_orphanEntries);
+    m_orphanEntries.clear();
+    std::erase_if(m_resourceEntries, [&loose](const auto& slot) {
+        if (slot.second->m_pItem == slot.first) return false;
+        loose.push_back(slot.second);
+        return true;
+    });
+    using Slot = decltype(m_resourceEntries)::iterator;
     for (ResourceKind kind : kResourceKinds) {
         const int nCategory = CategoryOfKind(kind);
-        QList<QTreeWidgetItem*> entries;
-        entries.reserve(static_cast<qsizetype>(doc.ItemCount(kind)));
+        COverviewEntry* pKind = Category(nCategory);
+        // The listed items that keep or get an entry, in list order (an entry's item may be
+        // changed below, so the item is kept beside its slot).
+        std::vector<std::pair<CResource*, Slot>> live;
+        live.reserve(doc.ItemCount(kind));
+        bool bGrouped = false;
         for (size_t i = 0; i < doc.ItemCount(kind); ++i) {
             CResource* pItem = doc.ItemAt(kind, i);
             auto it = m_resourceEntries.find(pItem);
-            if (it == m_resourceEntries.end() || it->second->m_pItem != pItem) continue;
-            it->second->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+            if (it == m_resourceEntries.end()) continue;
+            live.emplace_back(pItem, it);
+            bGrouped = bGrouped || !pItem->m_categories.empty();
+        }
+        const size_t nRows = static_cast<size_t>(pKind->childCount());
+        const bool bInPlace =
+            !bGrouped && nRows <= live.size() &&
+            (nRows == 0 ||
+             static_cast<COverviewEntry*>(pKind->child(0))->m_kind != COverviewEntry::kGroup);
+        if (bInPlace) {
+            QList<QTreeWidgetItem*> appended;
+            bool bSameNames = true; // the rows show the same items, maybe in another order
+            for (size_t r = 0; r < live.size(); ++r) {
+                auto& [pItem, slot] = live[r];
+                COverviewEntry* pEntry = slot->second;
+                if (r < nRows) {
+                    auto* pRow = static_cast<COverviewEntry*>(pKind->child(static_cast<int>(r)));
+                    if (pRow != pEntry) {
+                        if (!pEntry->parent()) {
+                            loose.push_back(pEntry); // made during the change
+                            bSameNames = false;
+                        }
+                        pRow->SetItem(pItem);
+                        slot->second = pEntry = pRow;
+                    }
+                    bCurrentRowKept = bCurrentRowKept || pRow == pCurrent;
+                } else {
+                    if (pEntry->parent()) { // its row went to an item above
+                        pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
+                        pEntry->SetItem(pItem);
+                        slot->second = pEntry;
+                    }
+                    appended.append(pEntry);
+                    bSameNames = false;
+                }
+                pEntry->SetItem(pItem); // its level may have changed
+            }
+            pKind->addChildren(appended);
+            if (!bSameNames) m_pTree->header()->resizeSections(QHeaderView::ResizeToContents);
+            continue;
+        }
+        for (QTreeWidgetItem* pChild : pKind->takeChildren())
+            if (static_cast<COverviewEntry*>(pChild)->m_kind == COverviewEntry::kGroup) {
+                pChild->takeChildren(); // first entries, live or loose
+                delete pChild;
+            } // else live or loose
+        QList<QTreeWidgetItem*> entries;
+        entries.reserve(static_cast<qsizetype>(live.size()));
+        for (auto& [pItem, slot] : live) {
+            COverviewEntry* pEntry = slot->second;
+            pEntry->SetItem(pItem);
             if (pItem->m_categories.empty()) {
-                entries.append(it->second);
+                entries.append(pEntry);
             } else {
-                ParentFor(nCategory, pItem)->addChild(it->second);
+                ParentFor(nCategory, pItem)->addChild(pEntry);
                 AddSecondEntries(nCategory, pItem);
             }
         }
-        Category(nCategory)->addChildren(entries);
+        pKind->addChildren(entries);
     }
-    std::erase_if(m_resourceEntries, [](const auto& slot) {
-        if (slot.second->m_pItem) return false;
-        delete slot.second; // out of the tree already
-        return true;
-    });
-    qDeleteAll(m_orphanEntries);
-    m_orphanEntries.clear();
+    for (COverviewEntry* pEntry : loose)
+        if (!pEntry->parent()) delete pEntry;
     if (pCurrentItem) {
         auto it = m_resourceEntries.find(pCurrentItem);
         if (it != m_resourceEntries.end()) m_pTree->setCurrentItem(it->second);
+    } else if (bCurrentRowKept) {
+        m_pTree->setCurrentItem(nullptr); // its item went; its row shows another one now
     }
     m_pTree->viewport()->update();
 }
@@ -474,7 +533,7 @@ void COverviewView::OnItemHint(int nHint, CResource* pItem) {
             break;
         }
         for (COverviewEntry* pEntry : FindResourceEntries(nCategory, pItem)) {
-            pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+            pEntry->SetItem(pItem);
             pEntry->Refresh();
         }
         break;
@@ -499,7 +558,7 @@ void COverviewView::OnItemHintWhileListsChange(int nHint, CResource* pItem) {
         if (it == m_resourceEntries.end()) {
             MakeResourceEntry(nCategory, pItem);
         } else if (it->second->m_nCategory == nCategory) {
-            it->second->m_pItem = pItem;
+            it->second->SetItem(pItem);
         } else {
             // The place of an item of another kind that went: its entry is dropped.
             m_orphanEntries.push_back(it->second);

@@ -60,6 +60,7 @@ CParamView::CParamView(COrvelDoc& doc, QWidget* pParent)
         update();
     });
     MeasureFont();
+    m_referenceFace = ChosenReferenceFace(doc.Settings());
     SetCaptionSuffix("Parameters");
 }
 
@@ -115,7 +116,7 @@ QRect CParamView::ValueCellRect(int nIndex, int k) const {
 QRect CParamView::ValueTextRect(int nIndex, int k) const {
     const CParamRes* p = ParamAt(nIndex);
     if (!p || !CellHolds(nIndex, k)) return {};
-    const std::string text = p->DisplayText(k);
+    const std::string text = ShownText(nIndex, *p, k);
     const std::string_view before(text.data(), CParamColumns::PointIndex(text));
     return QRect(m_Columns.PointX(k) - m_Text.Width(before) - m_nScrollX,
                  ValueCellRect(nIndex, k).top(), m_Text.Width(text), m_nLineHeight);
@@ -163,7 +164,7 @@ bool CParamView::FitRow(int nIndex) {
     bool bGrew = false;
     for (int k = 0; k < Document()->m_nCount; ++k) {
         if (!CellHolds(nIndex, k)) continue;
-        const std::string text = p->DisplayText(k);
+        const std::string text = ShownText(nIndex, *p, k);
         const size_t nPoint = CParamColumns::PointIndex(text);
         const std::string_view view(text);
         const int nSwitch = p->IsFlag() ? CParamColumns::SwitchRoom(m_nAscent, m_nCharWidth) : 0;
@@ -220,7 +221,7 @@ bool CParamView::CellHolds(int nIndex, int k) const {
 
 QString CParamView::CellText(int nIndex, int k) const {
     const CParamRes* p = ParamAt(nIndex);
-    return p && CellHolds(nIndex, k) ? QString::fromLatin1(p->DisplayText(k)) : QString();
+    return p && CellHolds(nIndex, k) ? QString::fromLatin1(ShownText(nIndex, *p, k)) : QString();
 }
 
 void CParamView::UpdateLayout() {
@@ -311,7 +312,11 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
                     ScheduleLayout();
                     update();
                 }
-                update(ValueCellRect(i, 0));
+                // In a difference face the reference columns and the mark change as well.
+                if (m_referenceFace == ReferenceFace::Values)
+                    update(ValueCellRect(i, 0));
+                else
+                    UpdateRow(i);
             }
         }
         break;
@@ -366,6 +371,9 @@ void CParamView::OnFontChange(int nWhich) {
 // --- Commands -----------------------------------------------------------------------------
 
 bool CParamView::IsCommandEnabled(int nId) const {
+    if (nId == ParamCmd::kShowReferenceValues || nId == ParamCmd::kShowDifference ||
+        nId == ParamCmd::kShowDifferencePercent)
+        return Document()->m_nCount > 1;
     if (nId == Cmd::kData || nId == Cmd::kDefinition) return ParamAt(m_Model.m_nCurrent) != nullptr;
     if (nId == ParamCmd::kToggleFlag)
         return SelectedFlagState(Document()->m_Params, m_Model.m_nSelFirst, m_Model.m_nSelLast,
@@ -399,6 +407,15 @@ void CParamView::ExecuteCommand(int nId) {
     case ParamCmd::kToggleFlag:
         ToggleFlags(Document()->m_Params, m_Model.m_nSelFirst, m_Model.m_nSelLast,
                     m_Model.m_nCurrent);
+        break;
+    case ParamCmd::kShowReferenceValues:
+    case ParamCmd::kShowDifference:
+    case ParamCmd::kShowDifferencePercent:
+        if (!IsCommandEnabled(nId)) break;
+        ChangeReferenceFace(nId == ParamCmd::kShowDifference          ? ReferenceFace::Difference
+                            : nId == ParamCmd::kShowDifferencePercent ? ReferenceFace::Percent
+                                                                      : ReferenceFace::Values);
+        RememberReferenceFace(Document()->Settings(), m_referenceFace);
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include "views/common/ParamViewText.h"
 #include "views/common/PointerDrag.h"
+#include "views/common/ReferenceFace.h"
 #include "views/common/ViewBase.h"
 #include "views/common/ViewCommands.h"
 #include "views/common/ViewKind.h"
@@ -24,6 +25,10 @@ constexpr int kDecData = 32826;
 constexpr int kAltIncData = 32827;
 constexpr int kAltDecData = 32828;
 constexpr int kToggleFlag = 33040; // "&Toggle Flag\tSpace"
+// The faces of the reference columns (the same numbers as in the map and function views).
+constexpr int kShowReferenceValues = 32995;
+constexpr int kShowDifference = 32996;
+constexpr int kShowDifferencePercent = 32997;
 } // namespace ParamCmd
 
 // The commands the parameter list carries out, with their menu entries and keys.
@@ -46,10 +51,17 @@ public:
 
     bool HandlesCommand(int nId) const override { return ParamViewCommands().Handles(nId); }
     bool IsCommandEnabled(int nId) const override;
+    bool IsCommandChecked(int nId) const override;
+    bool IsCommandRadio(int nId) const override { return ParamViewCommands().IsRadio(nId); }
     void ExecuteCommand(int nId) override;
+    bool SetRenderFace(const QString& strMode) override;
 
     bool ShowsItem(const CResource* pItem) const override;
     void SelectDifference(const ItemDifference& diff) override;
+    // The slot the difference face and the marks compare with, -1 when none is loaded.
+    int ReferenceSlot() const;
+    // Whether row nIndex's value in memory 1 differs from the reference slot's.
+    bool RowDiffers(int nIndex) const;
 
     void ShowStatusPanes() override;
     bool CanPrint() const override { return true; }
@@ -73,7 +85,8 @@ public:
     int ShownRows() const;
     // Where row nIndex's cell of image k (0 = memory 1) lies in the client area.
     QRect ValueCellRect(int nIndex, int k) const;
-    // The text of that cell: the parameter's value in image k through its FORMAT.
+    // The text of that cell: the parameter's value in image k through its FORMAT, or in a
+    // difference face memory 1's difference to the reference in image k (k > 0).
     QString CellText(int nIndex, int k) const;
     // The name cell of row nIndex and the units cell (to the right edge of the columns).
     QRect NameCellRect(int nIndex) const;
@@ -132,6 +145,11 @@ private:
     void FitFrame(bool bInitial);
     void PaintHeader(QPainter& painter, const QRect& rcHeader) const;
     bool CellHolds(int nIndex, int k) const;
+    // The text a value cell shows (ParamViewDifference.cpp): the display text, or the
+    // difference on a reference column in a difference face.
+    std::string ShownText(int nIndex, const CParamRes& p, int k) const;
+    // Shows the reference columns in another face: the columns are measured anew.
+    void ChangeReferenceFace(ReferenceFace face);
     int PaintRows(QPainter& painter, const PaintContext& ctx, const QRect& rcArea, int nFirstRow,
                   int nBottom) const;
     void PaintRow(QPainter& painter, const PaintContext& ctx, const QRect& rcArea, int nIndex,
@@ -156,6 +174,7 @@ private:
     int m_nDividerColumn = -1; // the column whose divider is being dragged
     std::map<std::string, int> m_chosenWidths;
     bool m_bListsChanging = false; // between hints 140 and 141
+    ReferenceFace m_referenceFace = ReferenceFace::Values;
 };
 
 CViewKind ParamViewKind();

@@ -8,6 +8,7 @@
 const CViewCommands& ParamViewCommands() {
     using K = QKeySequence;
     constexpr auto kCtrl = Qt::ControlModifier, kPad = Qt::KeypadModifier;
+    constexpr bool kRadio = true;
     static const CViewCommands s_commands = {
         {Cmd::kData, "&Data...\tEnter", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
         {ParamCmd::kIncData,
@@ -27,9 +28,33 @@ const CViewCommands& ParamViewCommands() {
         {Cmd::kDefinition,
          "De&finition...\tAlt+Enter",
          {K(Qt::AltModifier | Qt::Key_Return), K(Qt::AltModifier | Qt::Key_Enter)}},
+        // View
+        {ParamCmd::kShowReferenceValues, "&Reference Values", {}, kRadio},
+        {ParamCmd::kShowDifference, "Difference to R&eference", {}, kRadio},
+        {ParamCmd::kShowDifferencePercent, "Difference in Perc&ent", {}, kRadio},
     };
     return s_commands;
 }
+
+namespace {
+
+CMenuItem EditPopup(const CViewCommands& c) {
+    return MenuParts::EditPopup({c.Item(Cmd::kData), c.Item(ParamCmd::kIncData),
+                                 c.Item(ParamCmd::kDecData), c.Item(ParamCmd::kAltIncData),
+                                 c.Item(ParamCmd::kAltDecData), c.Item(ParamCmd::kToggleFlag),
+                                 c.Item(Cmd::kDefinition)});
+}
+
+CMenuItem ViewPopup(const CViewCommands& c) {
+    CMenuItem view = MenuParts::ViewPopup();
+    for (const CMenuItem& item :
+         {CMenuItem::Separator(), c.Item(ParamCmd::kShowReferenceValues),
+          c.Item(ParamCmd::kShowDifference), c.Item(ParamCmd::kShowDifferencePercent)})
+        view.children.push_back(item);
+    return view;
+}
+
+} // namespace
 
 CViewKind ParamViewKind() {
     CViewKind kind;
@@ -37,9 +62,9 @@ CViewKind ParamViewKind() {
     kind.strCaption = "Parameters";
     kind.nOpenCommand = Cmd::kNewParam;
     kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CParamView(doc); };
-    kind.menu = {MenuParts::ProjectFilePopup(),
-                 MenuParts::EditPopup(ParamViewCommands().MenuItems()), MenuParts::ViewPopup(),
+    const CViewCommands& c = ParamViewCommands();
+    kind.menu = {MenuParts::ProjectFilePopup(), EditPopup(c), ViewPopup(c),
                  MenuParts::WindowPopup(), MenuParts::HelpPopup()};
-    kind.keys = ParamViewCommands().Keys();
+    kind.keys = c.Keys();
     return kind;
 }

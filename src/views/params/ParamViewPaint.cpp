@@ -143,6 +143,10 @@ void CParamView::PaintRow(QPainter& painter, const PaintContext& ctx, const QRec
         painter.fillRect(
             QRect(cols.ValueLeft(0), y, cols.ValueRight(0) - cols.ValueLeft(0), ctx.nLineHeight),
             ds.m_crSelection);
+    // In a difference face memory 1's value of a differing row carries a red mark.
+    if (m_referenceFace != ReferenceFace::Values && doc.m_nCount > 1 && RowDiffers(nIndex))
+        painter.fillRect(QRect(cols.ValueLeft(0) + 1, y + 1, 2, ctx.nLineHeight - 2),
+                         QColor(220, 0, 0));
     // A text from x in the cell x0..x1 (x = -1: from the cell's left end).
     auto cell = [&](int x0, int x1, std::string_view text, const QColor& crText, int x) {
         if (text.empty() || x1 <= rcArea.left() || x0 > rcArea.right()) return;
@@ -166,7 +170,7 @@ void CParamView::PaintRow(QPainter& painter, const PaintContext& ctx, const QRec
     // file ends before the value shows an empty cell.
     for (int k = 0; k < doc.m_nCount; ++k)
         if (CellHolds(nIndex, k)) {
-            const std::string text = p.DisplayText(k);
+            const std::string text = ShownText(nIndex, p, k);
             const std::string_view before(text.data(), CParamColumns::PointIndex(text));
             const QColor crText =
                 SlotTextColor(doc.m_Image[static_cast<size_t>(k)].m_crColor, ds.m_crCell);

@@ -477,6 +477,18 @@ private slots:
         dialog.Slider(0)->setValue(0);
         dialog.Slider(1)->setValue(0);
         QCOMPARE(dialog.ShareText(0), QString("100 %")); // all weights 0
+        // Rows of slots that hold no image are left out; with all eight loaded, memory 8
+        // takes its share like any other.
+        QVERIFY(dialog.Slider(3)->isHidden());
+        BlendRequest eight;
+        eight.nImages = 8;
+        CBlendDialog full(eight);
+        for (int k = 0; k < 8; ++k)
+            QVERIFY(full.Slider(k)->isEnabled() && !full.Slider(k)->isHidden());
+        full.Slider(7)->setValue(100);
+        QCOMPARE(full.ShareText(7), QString("50 %"));
+        QCOMPARE(full.Request().nWeight[7], 100);
+        QCOMPARE(full.Request().nSum, 200);
     }
 
     void copyFromOffersOnlyLoadedMemories() {
@@ -494,6 +506,16 @@ private slots:
         QVERIFY(!none.Radio(0)->isEnabled());
         QVERIFY(!none.Radio(0)->isChecked());
         QVERIFY(!none.OkButton()->isEnabled());
+        // Six images: memories 2 to 6 are offered, 7 and 8 are not.
+        CopyFromRequest six;
+        six.nImages = 6;
+        CCopyFromDialog five(six);
+        for (int k = 0; k < 7; ++k) {
+            QCOMPARE(five.Radio(k)->isEnabled(), k < 5);
+            QCOMPARE(five.Radio(k)->isHidden(), k >= 5);
+        }
+        five.Radio(4)->setChecked(true);
+        QCOMPARE(five.Request().nSource, 4); // memory 6
     }
 };
 

@@ -65,7 +65,7 @@ void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseB
 class CCountingDoc : public COrvelDoc {
 public:
     using COrvelDoc::COrvelDoc;
-    int ReadValue(int nOffset, int nType, int nSlot) const override {
+    int64_t ReadValue(int nOffset, int nType, int nSlot) const override {
         ++m_nReads;
         return COrvelDoc::ReadValue(nOffset, nType, nSlot);
     }
@@ -754,12 +754,13 @@ void MapViewTest::CopyScalePasteRestoresTheOldValues() {
 
 void MapViewTest::CopyFromTakesTheReferenceAndPastes() {
     CTestServices services;
-    CTestProject project(3);
+    CTestProject project(8);
     COrvelDoc& doc = project.doc;
     CMapRes* m = AddMap(doc, 0x10, 0x01, 2, 2, 1, 2);
     for (int i = 0; i < 4; ++i) {
         doc.m_Image[1].m_pData[0x10 + i] = 20;
         doc.m_Image[2].m_pData[0x10 + i] = 30;
+        doc.m_Image[7].m_pData[0x10 + i] = 80;
     }
     doc.m_pViewMap = m;
     CMapView view(doc);
@@ -770,9 +771,14 @@ void MapViewTest::CopyFromTakesTheReferenceAndPastes() {
     request.bPaste = true;
     services.m_values.m_CopyFroms.push_back(request);
     view.ExecuteCommand(MapCmd::kCopyFrom);
-    QCOMPARE(services.m_values.m_LastCopyFrom.nImages, 3);
+    QCOMPARE(services.m_values.m_LastCopyFrom.nImages, 8);
     QCOMPARE(int(doc.m_Image[0].m_pData[0x13]), 30);
     QCOMPARE(view.Value(0, 1, 1), 30.0);
+    // The last of eight slots is a source like the others.
+    request.nSource = 6; // memory 8
+    services.m_values.m_CopyFroms.push_back(request);
+    view.ExecuteCommand(MapCmd::kCopyFrom);
+    QCOMPARE(int(doc.m_Image[0].m_pData[0x13]), 80);
 }
 
 void MapViewTest::CopyPutsTabSeparatedValuesOnTheClipboard() {

@@ -216,6 +216,45 @@ private slots:
         QVERIFY(!Cat(COverviewView::kParameters)->data(0, Qt::CheckStateRole).isValid());
     }
 
+    // Within one announced change, the items that go and those that come share out the rows
+    // the kind had: the tree then shows the list in order, no row names an item that went,
+    // and the current entry follows its item, or is cleared when its item went.
+    void rowsKeptThroughAChangeShowTheListAndFollowTheCurrentItem() {
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        QCOMPARE(Doc().LoadResDef(kDefinition), 0); // "Idle Speed", "Rev Limit"
+        COverviewEntry* pParams = Cat(COverviewView::kParameters);
+        auto listed = [this] {
+            QStringList out;
+            for (const auto& p : Doc().m_Params)
+                out << QString::fromStdString(p->m_strName);
+            return out;
+        };
+        auto change = [this](const char* pszGoing, std::initializer_list<const char*> coming) {
+            CListsChange lists(Doc());
+            for (const auto& p : Doc().m_Params)
+                if (p->m_strName == pszGoing) {
+                    QCOMPARE(Doc().DeleteItem(p.get()), int{ITEM_DONE});
+                    break;
+                }
+            for (const char* pszName : coming)
+                Doc().AddNamedItem(ResourceKind::Param, pszName)->m_nLevel = 3;
+            Doc().SortByName();
+        };
+        m_pView->Tree()->setCurrentItem(pParams->child(1)); // "Rev Limit"
+        change("Idle Speed", {"Beta", "Alpha"});
+        QCOMPARE(Children(pParams), QStringList({"Alpha", "Beta", "Rev Limit"}));
+        QCOMPARE(Children(pParams), listed());
+        QCOMPARE(m_pView->Tree()->currentItem()->text(0), QString("Rev Limit"));
+        QCOMPARE(pParams->child(0)->data(0, COverviewEntry::kPictureRole).toInt(),
+                 StatePictures::kFirstLevel + 3);
+        change("Rev Limit", {"Gamma"});
+        QCOMPARE(Children(pParams), QStringList({"Alpha", "Beta", "Gamma"}));
+        QVERIFY(!m_pView->Tree()->currentItem());
+        // Single changes afterwards still find their entries.
+        QCOMPARE(Doc().DeleteItem(Doc().m_Params.front().get()), int{ITEM_DONE});
+        QCOMPARE(Children(pParams), QStringList({"Beta", "Gamma"}));
+    }
+
     // "Save Memory As..." renames the first memory entry (hint 12) only when the file was
     // written; a failed save says why and leaves the entry, the path and the old file.
     void savingMemoryRenamesTheFirstEntryOnlyOnSuccess() {
