@@ -143,7 +143,9 @@ ValueWrite CParamRes::EnterValue(ValueDialogs& dialogs) {
         return {};
     }
     double value = GetEng(0);
-    if (!dialogs.EnterValue(ValueDialogs::kParamValueDialog, value)) return {1, {}};
+    if (!dialogs.EnterValue(ValueDialogs::kParamValueDialog, value,
+                            ValueLabel(*this, "", m_strUnits, Scaling(), m_strFormat)))
+        return {1, {}};
     return SetValue(value);
 }
 

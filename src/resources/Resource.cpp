@@ -18,7 +18,12 @@ constexpr std::array<std::string_view, 2> kSharedKeys = {"DESCRIPTION", "CATEGOR
 
 } // namespace
 
+void CResource::BeginChange() {
+    if (m_pMem) m_pMem->Notify(nullptr, HINT_ITEM_CHANGING, ItemHintObject(this));
+}
+
 void CResource::SetLevel(int nLevel) {
+    BeginChange();
     m_nLevel = std::clamp(nLevel, 0, 3);
 }
 

@@ -94,7 +94,7 @@ void CMainFrame::BuildToolBar() {
             continue;
         }
         QAction* pAction = Action(b.nId);
-        pAction->setIcon(ToolIcon(b.nId));
+        pAction->setIcon(ToolButtonIcon(b.nId));
         pAction->setToolTip(b.pszTip);
         m_pToolBar->addAction(pAction);
     }

@@ -178,6 +178,11 @@ void COrvelApp::ReadRecentList() {
 void COrvelApp::WriteRecentList() {
     QSettings settings("ZOLK", "Tarvelo");
     settings.beginGroup(kRecentGroup);
+    // The list the file holds already is not written again.
+    bool bSame = settings.childKeys().size() == m_recent.size();
+    for (int i = 0; bSame && i < m_recent.size(); ++i)
+        bSame = settings.value(QString("File%1").arg(i + 1)).toString() == m_recent[i];
+    if (bSame) return;
     settings.remove("");
     for (int i = 0; i < m_recent.size(); ++i)
         settings.setValue(QString("File%1").arg(i + 1), m_recent[i]);

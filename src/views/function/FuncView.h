@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/ValueSpan.h"
 #include "views/common/CommandTableView.h"
 #include "views/common/ParamViewText.h"
 #include "views/common/PointerDrag.h"
@@ -36,6 +37,8 @@ constexpr int kSelectAll = 32902;
 constexpr int kAutoScale = 32919;
 constexpr int kNormalize = 32863;
 constexpr int kHex = 32798;
+constexpr int kInterpolate = 33200;
+constexpr int kSmooth = 33201;
 // What the reference columns of the table show: their values, or memory 1's difference.
 constexpr int kShowReferenceValues = 32995;
 constexpr int kShowDifference = 32996;
@@ -104,6 +107,11 @@ public:
     QRect ClientRect() const;
     // The table row of point i in the client area.
     QRect RowRect(int i) const;
+    // The ranges the graph shows: the definition's where it sets narrow ones, else fitted to
+    // the values of every loaded image; Fit to Data fits both to the values.
+    CGraphAxis ShownAxisX() const;
+    CGraphAxis ShownAxisY() const;
+    void FitToData();
     // The lines of the graph's text block below the plot, as drawn (tests and pictures).
     QStringList GraphTextLines() const;
     void ScrollTo(int nRow);
@@ -126,6 +134,7 @@ private:
     void MeasureFonts();
     void Relayout();
     void FillCache(int k);
+    void FitAxes(bool bAlways);
     void RefreshPoint(int i);
     void OnByteChanged(int nOffset);
     // Reads memory 1 again when a byte change left its cache stale.
@@ -165,6 +174,7 @@ private:
     mutable bool m_bStale = false; // memory 1's cache awaits a refill (shared bytes only)
     CFuncLayout m_Layout;
     CGraphMapping m_Mapping;
+    ValueSpan m_XSpan, m_YSpan; // the graph's ranges (FitAxes)
     std::array<SlotCache, 8> m_Cache;
     int m_nSlots = 0; // slots cached
     QFont m_TextFont;

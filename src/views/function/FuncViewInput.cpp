@@ -10,6 +10,7 @@
 #include "resources/ResourceDialogs.h"
 #include "resources/ValueClipboard.h"
 #include "views/common/CommandIds.h"
+#include "views/common/ValueChangeCommand.h"
 #include "views/common/ViewCommands.h"
 #include "views/common/ViewServices.h"
 #include "views/function/PointText.h"
@@ -46,6 +47,11 @@ const CViewCommandTable<CFuncView>& CFuncView::Commands() {
         const int nStep = bAlt ? axis.m_nAltAdjust : axis.m_nAdjust;
         const int nDelta = bUp ? nStep : Geometry::Negate(nStep);
         v.AdjustSelection(bX ? nDelta : 0, bX ? 0 : nDelta);
+    };
+    // Set Value, Add, Multiply by %: one number for the y of every selected point.
+    static constexpr auto changeValues = [](CFuncView& v, int nId) {
+        ReportRefusal(v.m_pFunc->ChangeY(v.m_nSelStart, v.m_nSelEnd, ValueChangeOf(nId),
+                                         ViewServices().ValueDialogsFor()));
     };
     static constexpr auto setFace = [](CFuncView& v, int nId) {
         v.SetFace(nId == FuncCmd::kNumbers);
@@ -135,6 +141,23 @@ const CViewCommandTable<CFuncView>& CFuncView::Commands() {
               ReportRefusal(
                   v.m_pFunc->ScaleY(v.m_nSelStart, v.m_nSelEnd, ViewServices().ValueDialogsFor()));
           }}},
+        {{FuncCmd::kInterpolate, "&Interpolate\tCtrl+I", {K(kCtrl | Qt::Key_I)}},
+         {[](V v, int nId) { return points(v, nId) && v.m_nSelEnd > v.m_nSelStart; }, nullptr,
+          [](CFuncView& v, int) {
+              ReportRefusal(v.m_pFunc->InterpolateY(v.m_nSelStart, v.m_nSelEnd));
+          }}},
+        {{FuncCmd::kSmooth, "S&mooth...\tCtrl+M", {K(kCtrl | Qt::Key_M)}},
+         {points, nullptr,
+          [](CFuncView& v, int) {
+              ReportRefusal(
+                  v.m_pFunc->SmoothY(v.m_nSelStart, v.m_nSelEnd, ViewServices().ValueDialogsFor()));
+          }}},
+        {{Cmd::kSetValue, "Set &Value...\tCtrl+E", {K(kCtrl | Qt::Key_E)}},
+         {points, nullptr, changeValues}},
+        {{Cmd::kAddValue, "A&dd...\tCtrl+K", {K(kCtrl | Qt::Key_K)}},
+         {points, nullptr, changeValues}},
+        {{Cmd::kMultiplyValue, "Multiply by &%...\tCtrl+U", {K(kCtrl | Qt::Key_U)}},
+         {points, nullptr, changeValues}},
         {{Cmd::kDefinition,
           "De&finition...\tAlt+Enter",
           {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
@@ -155,6 +178,9 @@ const CViewCommandTable<CFuncView>& CFuncView::Commands() {
          {nullptr, [](V v, int) { return v.m_bNumeric; }, setFace}},
         {{FuncCmd::kGraph, "&Graph\tF7", {K(Qt::Key_F7)}, kRadio},
          {nullptr, [](V v, int) { return !v.m_bNumeric; }, setFace}},
+        {{Cmd::kFitToData, "Fit to Da&ta\tF", {K(Qt::Key_F)}},
+         {[](V v, int nId) { return points(v, nId) && !v.m_bNumeric; }, nullptr,
+          [](CFuncView& v, int) { v.FitToData(); }}},
         {{FuncCmd::kShowReferenceValues, "&Reference Values", {}, kRadio},
          {differenceShown, isFace, showFace}},
         {{FuncCmd::kShowDifference, "Difference to R&eference", {}, kRadio},

@@ -7,6 +7,7 @@
 #include "resources/FuncRes.h"
 #include "resources/ItemHint.h"
 #include "resources/MapRes.h"
+#include "resources/ValueSpan.h"
 #include "views/common/CommandIds.h"
 #include "views/common/DisplaySettings.h"
 #include "views/common/PointerDrag.h"
@@ -124,8 +125,7 @@ int CMapView::SetMap(CMapRes* pMap) {
         v.assign(nCells, 0.0);
         m_pMap->FillValues(k, v.data(), m_nStride);
     }
-    m_dMin = m_pMap->m_dMin;
-    m_dMax = m_pMap->m_dMax;
+    FitValueAxis(false);
     if (m_bSingleRow)
         for (int k = 0; k < nImages; ++k)
             std::fill(m_pValues[static_cast<size_t>(k)].begin() + m_nStride,
@@ -137,6 +137,29 @@ int CMapView::SetMap(CMapRes* pMap) {
     SyncGraph(); // turn from ROTATE.Y, scaling and projection
     RefreshCaption();
     return 0;
+}
+
+// The graphs' value axis: the definition's range where it sets a narrow one, else (and
+// always for Fit to Data) fitted to the values of every loaded image.
+void CMapView::FitValueAxis(bool bAlways) {
+    CSpanFit fit;
+    const size_t nReal = static_cast<size_t>(m_nStride) * (m_bSingleRow ? 1 : m_nLastRow + 1);
+    for (int k = 0; k < ImageCount(); ++k) {
+        const std::vector<double>& v = m_pValues[static_cast<size_t>(k)];
+        for (size_t i = 0; i < std::min(nReal, v.size()); ++i)
+            fit.Add(v[i]);
+    }
+    const ValueSpan defined{m_pMap->m_dMin, m_pMap->m_dMax};
+    const ValueSpan span = bAlways ? fit.Fitted().value_or(defined) : OpeningSpan(*m_pMap, fit);
+    m_dMin = span.dMin;
+    m_dMax = span.dMax;
+}
+
+void CMapView::FitToData() {
+    if (!m_pMap || !HasCells()) return;
+    FitValueAxis(true);
+    SyncGraph();
+    update();
 }
 
 void CMapView::BuildAxes() {
@@ -276,6 +299,12 @@ bool CMapView::SetRenderFace(const QString& strMode) {
         m_nColorMode = 2;
         return true;
     }
+    // The mesh and solid graphs of the difference surface.
+    if (strMode == "mesh-diff" || strMode == "solid-diff") {
+        m_referenceFace = ReferenceFace::Difference;
+        SetGraphType(strMode == "mesh-diff" ? MapGraphType::kMesh : MapGraphType::kSolid);
+        return true;
+    }
     for (const auto& [pszName, nType] : kFaces)
         if (strMode == pszName) {
             m_referenceFace = ReferenceFace::Values; // a named face whatever the settings hold
@@ -378,6 +407,9 @@ void CMapView::OnByteHint(int nOffset, bool bChanged) {
         }
         if (bChanged && !m_pValues[0].empty()) {
             m_pMap->FillCell(m_pValues[0].data(), m_nStride, c, r);
+            const size_t i = static_cast<size_t>(r) * m_nStride + c;
+            if (m_nSurfaceSlot > 0 && i < m_SurfaceValues.size())
+                m_SurfaceValues[i] = SurfaceValue(i);
             m_Graph.ProjectCells(c, r, c, r);
         }
         QueueCellRepaint(c, r);

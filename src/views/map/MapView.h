@@ -128,6 +128,9 @@ public:
     int GraphType() const { return m_nGraphType; }
     int ColorMode() const { return m_nColorMode; }
     bool IsPerspective() const { return m_Graph.IsPerspective(); }
+    // The reference slot the mesh or solid graph shows the difference surface of, or -1
+    // when it shows every image's values.
+    int SurfaceSlot() const { return m_nSurfaceSlot; }
     // Engineering value cache of loaded image k (0 = memory 1): rows x Stride() values,
     // row r column c at r * Stride() + c. Empty for images not loaded or without a map.
     const std::vector<double>& Values(int k) const;
@@ -139,8 +142,11 @@ public:
     int LastRealRow() const { return m_bSingleRow ? 0 : m_nLastRow; }
     // False without a map and for a map whose counts or steps leave no cell to show.
     bool HasCells() const { return m_pMap && m_bHasCells; }
+    // The graphs' value range: the definition's where it sets a narrow one, else fitted to
+    // the values of every loaded image (with a margin); Fit to Data fits it to the values.
     double Min() const { return m_dMin; }
     double Max() const { return m_dMax; }
+    void FitToData();
     const std::vector<double>& ColAxis() const { return m_ColAxis; }
     const std::vector<double>& RowAxis() const { return m_RowAxis; }
     QRect Selection() const {
@@ -210,6 +216,7 @@ private:
     void RequestClose();
     void RefreshCaption();
     void BuildAxes();
+    void FitValueAxis(bool bAlways);
     void InvalidateBlock(const QRect& rcCells);
     void BeginValueDrag(const QPoint& ptGlobal);
     void EndValueDrag();
@@ -226,6 +233,16 @@ private:
     // reference, blue below, full colour at the largest difference of the map.
     QColor DifferenceColor(double dDifference, double dLargest) const;
     double LargestDifference() const;
+    // The difference surface of the mesh and solid graphs (MapViewDifference.cpp): in a
+    // difference face they draw memory 1 minus the reference, in units or in percent, as one
+    // surface in a box symmetric about 0.
+    bool WantsDifferenceSurface() const;
+    double SurfaceValue(size_t i) const; // cell i's height on the surface, inside the box
+    // Fills m_SurfaceValues and m_dSurfaceRange for the comparison's reference slot.
+    void FillDifferenceSurface();
+    // The graph's data anew when the surface is wanted and not shown (or the other way, or
+    // for another reference), the rotation kept.
+    void UpdateDifferenceSurface();
     // The graph modes (MapViewGraph.cpp).
     void PaintGraph(QPainter& painter, const QRect& rcArea, const QRect& rcClip) const;
     void PaintGraphFace(QPainter& painter, const QRect& rcArea) const;
@@ -289,6 +306,10 @@ private:
     // The graph modes: projection and drawing, the legend of the row and column graphs, a
     // rotation drag, and the off-screen bitmap of double buffering.
     CMapGraph m_Graph;
+    std::vector<double> m_SurfaceValues; // the difference surface's heights, as m_pValues
+    double m_dSurfaceRange = 1.0;        // the box spans -range .. +range
+    int m_nSurfaceSlot = -1;
+    ReferenceFace m_surfaceFace = ReferenceFace::Values; // units or percent
     CLegendSet m_Legend;
     bool m_bRotating = false;
     QPoint m_ptRotateLast;

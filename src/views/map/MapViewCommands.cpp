@@ -9,6 +9,7 @@
 #include "resources/ValueClipboard.h"
 #include "resources/ValueFormat.h"
 #include "views/common/CommandIds.h"
+#include "views/common/ValueChangeCommand.h"
 #include "views/common/ViewCommands.h"
 #include "views/common/ViewServices.h"
 #include "views/map/MapBrowse.h"
@@ -73,6 +74,11 @@ const CViewCommandTable<CMapView>& CMapView::Commands() {
     };
     static constexpr auto setGraphType = [](CMapView& v, int nId) {
         v.SetGraphType(GraphTypeOf(nId));
+    };
+    // Set Value, Add, Multiply by %: one number for every selected cell.
+    static constexpr auto changeValues = [](CMapView& v, int nId) {
+        ReportRefusal(v.m_pMap->ChangeBlock(v.m_nSelCol0, v.m_nSelCol1, v.m_nSelRow0, v.m_nSelRow1,
+                                            ValueChangeOf(nId), ViewServices().ValueDialogsFor()));
     };
     static constexpr auto adjust = [](CMapView& v, int nId) {
         const CMapRes* m = v.m_pMap;
@@ -142,12 +148,18 @@ const CViewCommandTable<CMapView>& CMapView::Commands() {
          {hasCells, nullptr, interpolate}},
         {{MapCmd::kInterpolateCorners, "&Interpolate Corners\tCtrl+I", {K(kCtrl | Qt::Key_I)}},
          {hasCells, nullptr, interpolate}},
-        {{MapCmd::kSmooth, "S&mooth\tCtrl+M", {K(kCtrl | Qt::Key_M)}},
+        {{MapCmd::kSmooth, "S&mooth...\tCtrl+M", {K(kCtrl | Qt::Key_M)}},
          {hasCells, nullptr,
           [](CMapView& v, int) {
-              ReportRefusal(
-                  v.m_pMap->SmoothBlock(v.m_nSelCol0, v.m_nSelCol1, v.m_nSelRow0, v.m_nSelRow1));
+              ReportRefusal(v.m_pMap->SmoothBlock(v.m_nSelCol0, v.m_nSelCol1, v.m_nSelRow0,
+                                                  v.m_nSelRow1, ViewServices().ValueDialogsFor()));
           }}},
+        {{Cmd::kSetValue, "Set &Value...\tCtrl+E", {K(kCtrl | Qt::Key_E)}},
+         {hasCells, nullptr, changeValues}},
+        {{Cmd::kAddValue, "A&dd...\tCtrl+K", {K(kCtrl | Qt::Key_K)}},
+         {hasCells, nullptr, changeValues}},
+        {{Cmd::kMultiplyValue, "Multiply by &%...\tCtrl+U", {K(kCtrl | Qt::Key_U)}},
+         {hasCells, nullptr, changeValues}},
         {{Cmd::kEditCopy, "&Copy\tCtrl+C", {K(kCtrl | Qt::Key_C), K(kCtrl | Qt::Key_Insert)}},
          {hasCells, nullptr, [](CMapView& v, int) { v.CopySelection(); }}},
         {{MapCmd::kCopyFrom, "Copy From...\tAlt+C", {K(kAlt | Qt::Key_C)}},
@@ -203,6 +215,9 @@ const CViewCommandTable<CMapView>& CMapView::Commands() {
          {[](V v, int) { return v.m_pMap && !v.m_pMap->m_strRowLink.empty(); }, nullptr,
           [](CMapView& v, int) { v.OpenLinkedFunction(false); }}},
         {{MapCmd::kHex, "&Hex...", {}}, {.execute = [](CMapView& v, int) { v.OpenHex(); }}},
+        {{Cmd::kFitToData, "Fit to Da&ta\tF", {K(Qt::Key_F)}},
+         {[](V v, int) { return v.HasCells() && v.ImageCount() > 0 && !v.m_bNumeric; }, nullptr,
+          [](CMapView& v, int) { v.FitToData(); }}},
         {{MapCmd::kColorByMemory, "&Color by Memory", {}},
          {numeric, [](V v, int) { return !(v.m_bNumeric && v.m_nColorMode != 0); }, setColorMode}},
         {{MapCmd::kColorByValue, "Color by &Value", {}},
@@ -225,6 +240,7 @@ const CViewCommandTable<CMapView>& CMapView::Commands() {
         {{MapCmd::kBrowseEnable, "&Enable", {}},
          {hasMap, browsing,
           [](CMapView& v, int) {
+              v.m_pMap->BeginChange(); // Browse is part of the map's definition
               v.m_pMap->m_bBrowse = !v.m_pMap->m_bBrowse;
               v.UpdateScrollBars();
               v.update();
@@ -256,10 +272,11 @@ const CViewCommandTable<CMapView>& CMapView::Commands() {
     return s_commands;
 }
 
-// The browse commands change the map's own layout, then show it afresh; other views of
-// the map are not told.
+// The browse commands change the map's own layout (a change of the definition, which Undo
+// takes back), then show it afresh; other views of the map are not told.
 void CMapView::RunBrowse(int nId) {
     CMapRes& m = *m_pMap;
+    m.BeginChange();
     switch (nId) {
     case MapCmd::kFlipCols:
         m.FlipCols();

@@ -25,6 +25,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -114,8 +116,38 @@ void COverviewView::OnInitialUpdate() {
     SetCaptionSuffix("Overview");
     // A tall strip at the left edge of the workspace.
     if (auto* pFrame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        if (QMdiArea* pArea = pFrame->mdiArea())
-            pFrame->setGeometry(0, 0, 250, std::max(200, pArea->viewport()->height()));
+        if (QMdiArea* pArea = pFrame->mdiArea()) {
+            m_nFittedWidth = OpeningWidth(pArea->viewport()->width());
+            pFrame->setGeometry(0, 0, m_nFittedWidth, std::max(200, pArea->viewport()->height()));
+        }
+}
+
+// As wide as the longest names the tree shows (its expanded entries), so that they read
+// whole; never narrower than the strip it always was, never wider than a third of the
+// workspace, which stays for the item windows.
+int COverviewView::OpeningWidth(int nAreaWidth) const {
+    constexpr int kLeastWidth = 250;
+    int nFrame = 0;
+    if (const QWidget* pFrame = parentWidget()) {
+        const QMargins m = pFrame->contentsMargins();
+        nFrame = m.left() + m.right();
+    }
+    const int nNames = static_cast<const COverviewTree*>(m_pTree)->NamesWidth() +
+                       2 * m_pTree->frameWidth() +
+                       m_pTree->verticalScrollBar()->sizeHint().width() + nFrame;
+    return std::max(kLeastWidth, std::min(nNames, nAreaWidth / 3));
+}
+
+// A definition loaded into an open overview widens it as opening would, unless the user
+// has given the window a width of their own since.
+void COverviewView::RefitWidthToNames() {
+    auto* pFrame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* pArea = pFrame ? pFrame->mdiArea() : nullptr;
+    if (!pArea || pFrame->isMaximized() || pFrame->isMinimized() ||
+        pFrame->width() != m_nFittedWidth)
+        return;
+    m_nFittedWidth = OpeningWidth(pArea->viewport()->width());
+    pFrame->resize(m_nFittedWidth, pFrame->height());
 }
 
 void COverviewView::BuildTree() {
@@ -475,6 +507,8 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
         return;
     case HINT_RESDEF_LOADED:
         InsertDefinitionEntries();
+        // Once the items of the definition are listed (an import names it last).
+        QTimer::singleShot(0, this, [this] { RefitWidthToNames(); });
         return;
     case HINT_RESDEF_SAVED: {
         COverviewEntry* pCategory = Category(kResourceDefinition);
@@ -636,6 +670,7 @@ void COverviewView::ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlob
     const QString strGroup = pEntry->m_kind == COverviewEntry::kGroup ? pEntry->text(0) : QString();
     QAction* pChosen = pMenu->exec(ptGlobal);
     const int nCommand = pChosen ? pChosen->data().toInt() : 0;
+    const std::string strStep = pChosen ? pChosen->text().remove('&').toStdString() : std::string();
     delete pMenu;
     if (!nCommand) return;
     COverviewEntry* pAgain = kind == COverviewEntry::kMemory ? FindMemoryEntry(nSlot)
@@ -643,7 +678,9 @@ void COverviewView::ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlob
                                  ? FindResourceEntry(nCategory, pItem)
                              : kind == COverviewEntry::kGroup ? FindGroup(nCategory, strGroup)
                                                               : Category(nCategory);
-    if (pAgain) RunEntryCommand(nCommand, pAgain);
+    if (!pAgain) return;
+    CChangeStep step(*Document(), strStep); // one step of the history, named as in the menu
+    RunEntryCommand(nCommand, pAgain);
 }
 
 bool COverviewView::HandlesCommand(int nId) const {

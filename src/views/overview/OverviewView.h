@@ -62,8 +62,12 @@ public:
 protected:
     bool event(QEvent* pEvent) override;
 
+    // The width the overview's window opens with (names of nAreaWidth's workspace).
+    int OpeningWidth(int nAreaWidth) const;
+
 private:
     void BuildTree();
+    void RefitWidthToNames();
     void InsertMemoryEntry(int nSlot);
     void InsertDefinitionEntries();
     COverviewEntry* MakeResourceEntry(int nCategory, CResource* pItem);
@@ -103,6 +107,8 @@ private:
     int m_nPendingCategory = -1;
     const void* m_pPendingItem = nullptr;
     int m_nPendingSlot = -1;
+    // The window width the overview last gave itself (0: none yet).
+    int m_nFittedWidth = 0;
 };
 
 CViewKind OverviewViewKind();

@@ -45,9 +45,9 @@ private slots:
         CTestServices services;
         const CKindCase cases[] = {
             {"overview", OverviewViewKind, MenuParts::OverviewCommands()},
-            {"parameters", ParamViewKind, ParamViewCommands()},
+            {"parameters", ParamViewKind, CParamView::Commands(), true},
             {"emulator panel", KestromViewKind, KestromViewCommands()},
-            {"hex", HexViewKind, HexViewCommands()},
+            {"hex", HexViewKind, CHexView::Commands(), true},
             {"map", MapViewKind, CMapView::Commands(), true},
             {"function", FuncViewKind, CFuncView::Commands(), true},
         };
