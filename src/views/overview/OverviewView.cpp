@@ -57,7 +57,7 @@ std::string DeleteQuestion(const QTreeWidgetItem* pEntry) {
 
 } // namespace
 
-COverviewView::COverviewView(COrvelDoc& doc) : CViewBase(&doc) {
+COverviewView::COverviewView(COrvelDoc& doc) : CCommandTableView(&doc) {
     auto* pTree = new COverviewTree(this);
     m_pTree = pTree;
     m_pTree->setHeaderHidden(true);
@@ -683,19 +683,25 @@ void COverviewView::ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlob
     RunEntryCommand(nCommand, pAgain);
 }
 
-bool COverviewView::HandlesCommand(int nId) const {
-    return MenuParts::OverviewCommands().Handles(nId);
-}
-
-void COverviewView::ExecuteCommand(int nId) {
-    COverviewEntry* pEntry = Selected();
-    if (!pEntry) return;
-    if (nId == Cmd::kData)
-        RunEntryCommand(kMenuView, pEntry);
-    else if (nId == Cmd::kDefinition)
-        RunEntryCommand(kMenuEdit, pEntry);
-    else if (nId == Cmd::kDelete)
-        RunEntryCommand(kMenuDelete, pEntry);
+const CViewCommandTable<COverviewView>& COverviewView::Commands() {
+    using namespace CommandKeys;
+    // The keys and the Edit menu's Delete act on the selected entry as its context menu's
+    // View, Edit and Delete do.
+    static constexpr auto onSelected = [](COverviewView& v, int nId) {
+        COverviewEntry* pEntry = v.Selected();
+        if (!pEntry) return;
+        v.RunEntryCommand(nId == Cmd::kData         ? kMenuView
+                          : nId == Cmd::kDefinition ? kMenuEdit
+                                                    : kMenuDelete,
+                          pEntry);
+    };
+    static const CViewCommandTable<COverviewView> s_commands = {
+        {{Cmd::kData, nullptr, {K(Qt::Key_Return), K(Qt::Key_Enter)}}, {.execute = onSelected}},
+        {{Cmd::kDefinition, nullptr, {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
+         {.execute = onSelected}},
+        {{Cmd::kDelete, "&Delete\tDel", {K(Qt::Key_Delete)}}, {.execute = onSelected}},
+    };
+    return s_commands;
 }
 
 void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
@@ -817,14 +823,4 @@ void COverviewView::PrintPage(QPainter& painter, const QRect& rcPage, int nPage)
 
 void COverviewView::PaintView(QPainter& painter, const QRect& rcArea) {
     PrintPage(painter, rcArea, 0);
-}
-
-CViewKind OverviewViewKind() {
-    CViewKind kind;
-    kind.nId = ViewKindId::kOverview;
-    kind.nOpenCommand = Cmd::kNewOverview;
-    kind.factory = [](COrvelDoc& doc) { return new COverviewView(doc); };
-    kind.menu = MenuParts::OverviewMenu();
-    kind.keys = MenuParts::OverviewKeys();
-    return kind;
 }
