@@ -386,6 +386,19 @@ bool CFuncView::SetRenderFace(const QString& strMode) {
     return true;
 }
 
+CResource* CFuncView::ShownItem() const {
+    return m_pFunc;
+}
+
+QVariantMap CFuncView::WindowState() const {
+    return {{"face", m_bNumeric ? "table" : "graph"}};
+}
+
+void CFuncView::RestoreWindowState(const QVariantMap& state) {
+    const QString strFace = state.value("face").toString();
+    if (strFace == "table" || strFace == "graph") SetFace(strFace == "table");
+}
+
 void CFuncView::SetFace(bool bNumeric) {
     m_bNumeric = bNumeric;
     // Both fonts may have changed while the other face was shown.
