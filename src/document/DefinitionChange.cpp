@@ -1,6 +1,6 @@
 #include "document/DefinitionChange.h"
 
-#include "document/OrvelDoc.h"
+#include "document/ItemMemorySet.h"
 #include "resources/ItemHint.h"
 #include "resources/Resource.h"
 

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-class COrvelDoc;
+class CItemMemorySet;
 class CResource;
 
 // What one step of the history did to the definition, in the order it happened: items whose
@@ -31,7 +31,7 @@ public:
         std::unique_ptr<CResource> pOwned; // while the item is out of its list
     };
 
-    explicit CDefinitionChange(COrvelDoc& doc) : m_doc(doc) {}
+    explicit CDefinitionChange(CItemMemorySet& doc) : m_doc(doc) {}
 
     // The item (listed) is about to change: kept as it is, once per step.
     void ItemChanging(const CResource& item);
@@ -73,7 +73,7 @@ private:
     void Reorder(ResourceKind kind, const std::vector<uint32_t>& order, bool bBack);
     bool ManyItems() const;
 
-    COrvelDoc& m_doc;
+    CItemMemorySet& m_doc;
     std::vector<Record> m_records;
     std::unordered_set<const CResource*> m_touched; // while the step is open
     size_t m_nBytes = 0;

@@ -173,8 +173,8 @@ public:
     void SortByAddress();
     void DeleteDuplicates();
     // Hint 140 at the outermost Begin, 141 at the matching End: a change of many items.
-    void BeginListsChange();
-    void EndListsChange();
+    void BeginListsChange() final;
+    void EndListsChange() final;
     void NormalizeAll();
     void AutoScaleAll();
     // "Update Checksums": Compute every checksum, then hint 133.
@@ -295,7 +295,6 @@ protected:
     void WriteResDef(CTokenFile& file) const;
 
 private:
-    friend class CDefinitionChange; // takes items out of the lists and puts them back
     // The definition part of the open step of the history; none while the history is not
     // recording (Undo and Redo, a definition read into an empty project).
     CDefinitionChange* DefinitionEntry();
@@ -309,9 +308,8 @@ private:
     CUserPrompts* m_pPrompts;
     CSettingsStore* m_pSettings;
     CViewOpener* m_pViewOpener = nullptr;
-    ItemVector& ListOf(ResourceKind kind) { return m_Items[static_cast<int>(kind)]; }
-    // Forgets pItem as the item its kind's next view starts with.
-    void ForgetViewItem(const CResource* pItem);
+    ItemVector& ListOf(ResourceKind kind) final { return m_Items[static_cast<int>(kind)]; }
+    void ForgetViewItem(const CResource* pItem) final;
     int DeleteFromList(ResourceKind kind, CResource* pItem);
     // Removes every item whose address equals its predecessor's (the list sorted by address).
     void DeleteSameAddress(ResourceKind kind);
@@ -332,16 +330,4 @@ public:
     // built after the prompts and settings it uses and destroyed first: a running transfer
     // is stopped before anything else of the document goes.
     CEmulatorLink m_Emulator{*this, m_pPrompts, m_pSettings};
-};
-
-// One change of many items, announced once (hints 140 and 141) for the scope.
-class CListsChange {
-public:
-    explicit CListsChange(COrvelDoc& doc) : m_doc(doc) { m_doc.BeginListsChange(); }
-    ~CListsChange() { m_doc.EndListsChange(); }
-    CListsChange(const CListsChange&) = delete;
-    CListsChange& operator=(const CListsChange&) = delete;
-
-private:
-    COrvelDoc& m_doc;
 };
