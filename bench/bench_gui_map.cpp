@@ -1,6 +1,7 @@
 // The map grid on a 64 x 64 word map beside eight images: setting the map (filling the
 // value cache of every image), a full repaint of a 1920 x 1080 client area into an off-screen
-// image, and a Scale of the whole map from the command to the repainted window.
+// image, a Scale of the whole map from the command to the repainted window, and a Smooth of
+// the whole map with the grid and the mesh of it open, to both repainted windows.
 #include "document/OrvelDoc.h"
 #include "resources/MapRes.h"
 #include "support/GuiBench.h"
@@ -93,5 +94,36 @@ void BM_MapScaleWholeMapToRepaint(benchmark::State& state) {
         benchmark::Counter(counter.m_nPaints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MapScaleWholeMapToRepaint)->Unit(benchmark::kMillisecond);
+
+// Smooth of the whole map from the command to the repainted windows, with the grid and the
+// mesh of the same map open side by side: the two paints the tuner waits for.
+void BM_MapSmoothWholeMapGridAndMeshToRepaint(benchmark::State& state) {
+    CBenchServices services;
+    auto pDoc = MakeProject();
+    CMapView grid(*pDoc), mesh(*pDoc);
+    grid.InitialUpdate();
+    mesh.InitialUpdate();
+    if (!SizeClient(state, grid, QSize(960, 1000)) || !SizeClient(state, mesh, QSize(960, 1000)))
+        return;
+    mesh.ExecuteCommand(MapCmd::kGraphMesh);
+    grid.ExecuteCommand(MapCmd::kSelectAll);
+    ProcessBenchEvents();
+    CPaintCounter gridPaints, meshPaints;
+    grid.installEventFilter(&gridPaints);
+    mesh.installEventFilter(&meshPaints);
+    for (auto _ : state) {
+        services.m_values.m_Smooths.push_back(SmoothRequest{});
+        const int nGrid = gridPaints.m_nPaints, nMesh = meshPaints.m_nPaints;
+        grid.ExecuteCommand(MapCmd::kSmooth);
+        for (int i = 0; i < 100 && (gridPaints.m_nPaints == nGrid || meshPaints.m_nPaints == nMesh);
+             ++i)
+            QApplication::processEvents();
+    }
+    state.counters["grid_paints"] =
+        benchmark::Counter(gridPaints.m_nPaints, benchmark::Counter::kAvgIterations);
+    state.counters["mesh_paints"] =
+        benchmark::Counter(meshPaints.m_nPaints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MapSmoothWholeMapGridAndMeshToRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
