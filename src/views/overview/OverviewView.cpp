@@ -25,6 +25,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -55,7 +57,7 @@ std::string DeleteQuestion(const QTreeWidgetItem* pEntry) {
 
 } // namespace
 
-COverviewView::COverviewView(COrvelDoc& doc) : CViewBase(&doc) {
+COverviewView::COverviewView(COrvelDoc& doc) : CCommandTableView(&doc) {
     auto* pTree = new COverviewTree(this);
     m_pTree = pTree;
     m_pTree->setHeaderHidden(true);
@@ -114,8 +116,38 @@ void COverviewView::OnInitialUpdate() {
     SetCaptionSuffix("Overview");
     // A tall strip at the left edge of the workspace.
     if (auto* pFrame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        if (QMdiArea* pArea = pFrame->mdiArea())
-            pFrame->setGeometry(0, 0, 250, std::max(200, pArea->viewport()->height()));
+        if (QMdiArea* pArea = pFrame->mdiArea()) {
+            m_nFittedWidth = OpeningWidth(pArea->viewport()->width());
+            pFrame->setGeometry(0, 0, m_nFittedWidth, std::max(200, pArea->viewport()->height()));
+        }
+}
+
+// As wide as the longest names the tree shows (its expanded entries), so that they read
+// whole; never narrower than the strip it always was, never wider than a third of the
+// workspace, which stays for the item windows.
+int COverviewView::OpeningWidth(int nAreaWidth) const {
+    constexpr int kLeastWidth = 250;
+    int nFrame = 0;
+    if (const QWidget* pFrame = parentWidget()) {
+        const QMargins m = pFrame->contentsMargins();
+        nFrame = m.left() + m.right();
+    }
+    const int nNames = static_cast<const COverviewTree*>(m_pTree)->NamesWidth() +
+                       2 * m_pTree->frameWidth() +
+                       m_pTree->verticalScrollBar()->sizeHint().width() + nFrame;
+    return std::max(kLeastWidth, std::min(nNames, nAreaWidth / 3));
+}
+
+// A definition loaded into an open overview widens it as opening would, unless the user
+// has given the window a width of their own since.
+void COverviewView::RefitWidthToNames() {
+    auto* pFrame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* pArea = pFrame ? pFrame->mdiArea() : nullptr;
+    if (!pArea || pFrame->isMaximized() || pFrame->isMinimized() ||
+        pFrame->width() != m_nFittedWidth)
+        return;
+    m_nFittedWidth = OpeningWidth(pArea->viewport()->width());
+    pFrame->resize(m_nFittedWidth, pFrame->height());
 }
 
 void COverviewView::BuildTree() {
@@ -473,6 +505,8 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
         return;
     case HINT_RESDEF_LOADED:
         InsertDefinitionEntries();
+        // Once the items of the definition are listed (an import names it last).
+        QTimer::singleShot(0, this, [this] { RefitWidthToNames(); });
         return;
     case HINT_RESDEF_SAVED: {
         COverviewEntry* pCategory = Category(kResourceDefinition);
@@ -647,19 +681,25 @@ void COverviewView::ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlob
     RunEntryCommand(nCommand, pAgain);
 }
 
-bool COverviewView::HandlesCommand(int nId) const {
-    return MenuParts::OverviewCommands().Handles(nId);
-}
-
-void COverviewView::ExecuteCommand(int nId) {
-    COverviewEntry* pEntry = Selected();
-    if (!pEntry) return;
-    if (nId == Cmd::kData)
-        RunEntryCommand(kMenuView, pEntry);
-    else if (nId == Cmd::kDefinition)
-        RunEntryCommand(kMenuEdit, pEntry);
-    else if (nId == Cmd::kDelete)
-        RunEntryCommand(kMenuDelete, pEntry);
+const CViewCommandTable<COverviewView>& COverviewView::Commands() {
+    using namespace CommandKeys;
+    // The keys and the Edit menu's Delete act on the selected entry as its context menu's
+    // View, Edit and Delete do.
+    static constexpr auto onSelected = [](COverviewView& v, int nId) {
+        COverviewEntry* pEntry = v.Selected();
+        if (!pEntry) return;
+        v.RunEntryCommand(nId == Cmd::kData         ? kMenuView
+                          : nId == Cmd::kDefinition ? kMenuEdit
+                                                    : kMenuDelete,
+                          pEntry);
+    };
+    static const CViewCommandTable<COverviewView> s_commands = {
+        {{Cmd::kData, nullptr, {K(Qt::Key_Return), K(Qt::Key_Enter)}}, {.execute = onSelected}},
+        {{Cmd::kDefinition, nullptr, {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
+         {.execute = onSelected}},
+        {{Cmd::kDelete, "&Delete\tDel", {K(Qt::Key_Delete)}}, {.execute = onSelected}},
+    };
+    return s_commands;
 }
 
 void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
@@ -781,14 +821,4 @@ void COverviewView::PrintPage(QPainter& painter, const QRect& rcPage, int nPage)
 
 void COverviewView::PaintView(QPainter& painter, const QRect& rcArea) {
     PrintPage(painter, rcArea, 0);
-}
-
-CViewKind OverviewViewKind() {
-    CViewKind kind;
-    kind.nId = ViewKindId::kOverview;
-    kind.nOpenCommand = Cmd::kNewOverview;
-    kind.factory = [](COrvelDoc& doc) { return new COverviewView(doc); };
-    kind.menu = MenuParts::OverviewMenu();
-    kind.keys = MenuParts::OverviewKeys();
-    return kind;
 }

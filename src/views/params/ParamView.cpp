@@ -321,6 +321,9 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
         }
         break;
     }
+    case HINT_REFERENCE_SLOT: // the marks compare with another slot
+        update();
+        break;
     case HINT_IMAGE_ADDED:
     case HINT_IMAGE_REMOVED:
     case HINT_IMAGE_SAVED: // a new file name in the header

@@ -140,11 +140,11 @@ private slots:
         QCOMPARE(heights()[0], 20.0);
         QVERIFY(view.Graph().CellPoint(0, 0, 0).y() < ptCell.y());
 
-        // The solid graph too; the Differences window's reference is followed when drawn.
+        // The solid graph too; another reference chosen for the comparison (as the
+        // Differences window does) is followed at once.
         view.SetGraphType(MapGraphType::kSolid);
         QCOMPARE(view.SurfaceSlot(), 1);
         project.doc.Differences().SetReferenceSlot(2);
-        view.grab();
         QCOMPARE(view.SurfaceSlot(), 2);
         QCOMPARE(heights()[0], -40.0); // 12 against 20
         // The row graph and the reference values show every image again.

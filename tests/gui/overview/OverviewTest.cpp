@@ -19,6 +19,9 @@
 #include "views/overview/OverviewView.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontMetrics>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QStatusBar>
@@ -82,6 +85,42 @@ private slots:
         const QRect rc = m_pApp->MainFrame()->ActiveChild()->geometry();
         QCOMPARE(rc.topLeft(), QPoint(0, 0));
         QCOMPARE(rc.width(), 250);
+    }
+
+    // A definition loaded into the overview that still has its opening width widens it to
+    // its longest name, but never past a third of the workspace; one the user has resized
+    // keeps its width, and a new overview opens as wide as its names.
+    void widthFollowsTheLongestNamesUpToAThirdOfTheWorkspace() {
+        QMdiSubWindow* pFrame = m_pApp->MainFrame()->ActiveChild();
+        QMdiArea* pArea = pFrame->mdiArea();
+        m_pApp->MainFrame()->resize(1500, 900);
+        DrainEvents();
+        const int nThird = pArea->viewport()->width() / 3;
+        QVERIFY(nThird > 400);
+        Doc().m_strResDefPath = "car.rdt";
+        const QString strName = "Spark advance at part load and high air charge";
+        Doc().AddNamedItem(ResourceKind::Param, strName.toStdString());
+        Doc().Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
+        DrainEvents();
+        const int nWide = pFrame->width();
+        QVERIFY2(
+            nWide > 250 && nWide < nThird,
+            qPrintable(QString("%1 of %2, name %3")
+                           .arg(nWide)
+                           .arg(nThird)
+                           .arg(QFontMetrics(m_pView->Tree()->font()).horizontalAdvance(strName))));
+        QVERIFY(nWide >= QFontMetrics(m_pView->Tree()->font()).horizontalAdvance(strName));
+        Doc().AddNamedItem(ResourceKind::Param, std::string(300, 'W'));
+        Doc().Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
+        DrainEvents();
+        QCOMPARE(pFrame->width(), nThird);
+        pFrame->resize(300, pFrame->height()); // the user's width stays
+        Doc().Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
+        DrainEvents();
+        QCOMPARE(pFrame->width(), 300);
+        QVERIFY(m_pApp->Execute(Cmd::kWindowNew));
+        DrainEvents();
+        QCOMPARE(m_pApp->MainFrame()->ActiveChild()->width(), nThird);
     }
 
     // Each kind's added, changed and about-to-go hints reach the category of its kind, which
