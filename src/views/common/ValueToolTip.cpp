@@ -20,7 +20,10 @@ QString Shown(const std::string& strFormat, double d) {
 }
 
 QString Hex(long long n, int nDigits) {
-    return QString("0x%1").arg(static_cast<qulonglong>(n), nDigits, 16, QChar('0')).toUpper().replace("0X", "0x");
+    return QString("0x%1")
+        .arg(static_cast<qulonglong>(n), nDigits, 16, QChar('0'))
+        .toUpper()
+        .replace("0X", "0x");
 }
 
 } // namespace
@@ -43,8 +46,9 @@ QString ValueToolTip(const COrvelDoc& doc, const CValueTip& tip) {
         const QString name =
             QFileInfo(QString::fromStdString(doc.m_Image[static_cast<size_t>(k)].m_strPath))
                 .fileName();
-        text += QString("\n%1%2: %3%4").arg(k + 1).arg(name.isEmpty() ? "" : " " + name,
-                                                      Shown(tip.strFormat, v), units);
+        text += QString("\n%1%2: %3%4")
+                    .arg(k + 1)
+                    .arg(name.isEmpty() ? "" : " " + name, Shown(tip.strFormat, v), units);
         if (k > 0) {
             const double d = v - first;
             text += QString("  (%1%2)").arg(d > 0 ? "+" : "", Shown(tip.strFormat, d));
