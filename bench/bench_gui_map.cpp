@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -100,6 +101,25 @@ BENCHMARK(BM_MapScaleWholeMapToRepaint)->Unit(benchmark::kMillisecond);
 void BM_MapSmoothWholeMapGridAndMeshToRepaint(benchmark::State& state) {
     CBenchServices services;
     auto pDoc = MakeProject();
+    // A calibration surface (a hill with some roughness, each image a little higher): the
+    // byte pattern of MakeProject is noise, whose mesh is mostly lines the full height of the
+    // window, drawn eight times.
+    CMapRes& m = *pDoc->m_Maps[0];
+    // Every iteration smooths the same rough surface: its cells are written back (the
+    // views told, as for any write) while the clock is stopped.
+    auto surface = [](int k, int c, int r) {
+        return static_cast<int>(20000 + 15000 * std::sin(c * 0.08) * std::cos(r * 0.06) + 300 * k +
+                                ((c * 7 + r * 13) % 11) * 40);
+    };
+    for (int k = 0; k < 8; ++k)
+        for (int r = 0; r < 64; ++r)
+            for (int c = 0; c < 64; ++c) {
+                const int nRaw = surface(k, c, r);
+                uint8_t* p =
+                    pDoc->m_Image[static_cast<size_t>(k)].m_pData.data() + m.CellAddress(c, r);
+                p[0] = static_cast<uint8_t>(nRaw >> 8);
+                p[1] = static_cast<uint8_t>(nRaw & 0xFF);
+            }
     CMapView grid(*pDoc), mesh(*pDoc);
     grid.InitialUpdate();
     mesh.InitialUpdate();
@@ -111,18 +131,25 @@ void BM_MapSmoothWholeMapGridAndMeshToRepaint(benchmark::State& state) {
     CPaintCounter gridPaints, meshPaints;
     grid.installEventFilter(&gridPaints);
     mesh.installEventFilter(&meshPaints);
+    int nTimedPaints = 0; // of both windows, after the Smooths
+
     for (auto _ : state) {
+        state.PauseTiming();
+        for (int r = 0; r < 64; ++r)
+            for (int c = 0; c < 64; ++c)
+                m.WriteRaw(m.CellAddress(c, r), surface(0, c, r));
+        ProcessBenchEvents();
+        state.ResumeTiming();
         services.m_values.m_Smooths.push_back(SmoothRequest{});
         const int nGrid = gridPaints.m_nPaints, nMesh = meshPaints.m_nPaints;
         grid.ExecuteCommand(MapCmd::kSmooth);
         for (int i = 0; i < 100 && (gridPaints.m_nPaints == nGrid || meshPaints.m_nPaints == nMesh);
              ++i)
             QApplication::processEvents();
+        nTimedPaints += gridPaints.m_nPaints - nGrid + meshPaints.m_nPaints - nMesh;
     }
-    state.counters["grid_paints"] =
-        benchmark::Counter(gridPaints.m_nPaints, benchmark::Counter::kAvgIterations);
-    state.counters["mesh_paints"] =
-        benchmark::Counter(meshPaints.m_nPaints, benchmark::Counter::kAvgIterations);
+    state.counters["paints_per_smooth"] =
+        benchmark::Counter(nTimedPaints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MapSmoothWholeMapGridAndMeshToRepaint)->Unit(benchmark::kMillisecond);
 
