@@ -168,7 +168,8 @@ bool CParamView::FitRow(int nIndex) {
         const std::string text = ShownText(nIndex, *p, k);
         const size_t nPoint = CParamColumns::PointIndex(text);
         const std::string_view view(text);
-        bGrew |= m_Columns.FitValue(k, m_Text.Width(view.substr(0, nPoint)),
+        const int nSwitch = p->IsFlag() ? CParamColumns::SwitchRoom(m_nAscent, m_nCharWidth) : 0;
+        bGrew |= m_Columns.FitValue(k, nSwitch + m_Text.Width(view.substr(0, nPoint)),
                                     m_Text.Width(view.substr(nPoint)));
     }
     return bGrew;
@@ -421,6 +422,18 @@ const CViewCommandTable<CParamView>& CParamView::Commands() {
           "Alt Dec Data\tCtrl -",
           {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
          {selected, nullptr, adjust}},
+        // A flag's switch, over every selected flag.
+        {{ParamCmd::kToggleFlag, "&Toggle Flag\tSpace", {K(Qt::Key_Space)}},
+         {[](V v, int) {
+              return SelectedFlagState(v.Document()->m_Params, v.m_Model.m_nSelFirst,
+                                       v.m_Model.m_nSelLast, v.m_Model.m_nCurrent)
+                  .has_value();
+          },
+          nullptr,
+          [](CParamView& v, int) {
+              ToggleFlags(v.Document()->m_Params, v.m_Model.m_nSelFirst, v.m_Model.m_nSelLast,
+                          v.m_Model.m_nCurrent);
+          }}},
         {{Cmd::kDefinition,
           "De&finition...\tAlt+Enter",
           {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},

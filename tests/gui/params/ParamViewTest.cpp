@@ -684,9 +684,10 @@ void ParamViewTest::KeyTableAndMenuCarryTheCommands() {
         if (popup.strText == "&Edit")
             for (const CMenuItem& item : popup.children)
                 edit << item.strText;
-    QCOMPARE(edit, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "", "&Data...\tEnter",
-                                "Inc Data\t+", "Dec Data\t-", "Alt Inc Data\tCtrl +",
-                                "Alt Dec Data\tCtrl -", "De&finition...\tAlt+Enter"}));
+    QCOMPARE(edit,
+             QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "", "&Data...\tEnter", "Inc Data\t+",
+                          "Dec Data\t-", "Alt Inc Data\tCtrl +", "Alt Dec Data\tCtrl -",
+                          "&Toggle Flag\tSpace", "De&finition...\tAlt+Enter"}));
 }
 
 // Printing pages the whole list, not only the rows the window shows.
