@@ -184,6 +184,7 @@ void COverviewView::InsertDefinitionEntries() {
     COverviewEntry* pCategory = Category(kResourceDefinition);
     // A definition is named once per project; a second hint 20 replaces, never doubles.
     qDeleteAll(pCategory->takeChildren());
+    if (doc.m_strResDefPath.empty()) return; // none named (an import taken back)
     auto orUnknown = [](const std::string& s) {
         return s.empty() ? QString("unknown") : DisplayText(s);
     };
