@@ -8,6 +8,7 @@
 #include "resources/ItemHint.h"
 #include "resources/ItemKinds.h"
 #include "resources/ParamRes.h"
+#include "resources/PatchRes.h"
 #include "resources/Resource.h"
 #include "resources/Scaling.h"
 #include "views/common/CommandIds.h"
@@ -184,6 +185,7 @@ void COverviewView::InsertDefinitionEntries() {
     COverviewEntry* pCategory = Category(kResourceDefinition);
     // A definition is named once per project; a second hint 20 replaces, never doubles.
     qDeleteAll(pCategory->takeChildren());
+    if (doc.m_strResDefPath.empty()) return; // none named (an import taken back)
     auto orUnknown = [](const std::string& s) {
         return s.empty() ? QString("unknown") : DisplayText(s);
     };
@@ -643,6 +645,11 @@ QMenu* COverviewView::MakeContextMenu(COverviewEntry* pEntry) {
         pMenu->setDefaultAction(add("View", kMenuView));
         add("Edit", kMenuEdit);
         add("Delete", kMenuDelete);
+        if (pEntry->m_pItem && pEntry->m_pItem->Kind() == ResourceKind::Patch) {
+            pMenu->addSeparator();
+            add("Apply Patch", kMenuApplyPatch);
+            add("Remove Patch", kMenuRemovePatch);
+        }
         pMenu->addSeparator();
         for (int k = 0; k < 4; ++k) {
             QAction* pAction = add(kLevelNames[k], kMenuBasic + k);
@@ -721,6 +728,15 @@ void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
     case kMenuDelete:
         if (!pEntry->parent() || !prompts.AskYesNo(DeleteQuestion(pEntry))) break;
         if (pItem) doc.DeleteItem(pItem);
+        break;
+    case kMenuApplyPatch:
+    case kMenuRemovePatch:
+        // One step of the history; a refusal says why and writes nothing.
+        if (auto* pPatch = dynamic_cast<CPatchRes*>(pItem)) {
+            const std::string why =
+                nCommand == kMenuApplyPatch ? pPatch->Apply() : pPatch->Remove();
+            if (!why.empty()) prompts.ShowMessage(why);
+        }
         break;
     case kMenuRemove:
         if (!pEntry->parent() || !prompts.AskYesNo("Remove ?")) break;
