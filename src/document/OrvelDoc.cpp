@@ -195,6 +195,10 @@ CDefinitionChange* COrvelDoc::DefinitionEntry() {
         m_Journal.OpenEntry([this] { return std::make_unique<CDefinitionChange>(*this); }));
 }
 
+void COrvelDoc::KeepDefinitionHeader() {
+    if (CDefinitionChange* pEntry = DefinitionEntry()) pEntry->HeaderChanging();
+}
+
 void COrvelDoc::KeepItemState(CResource* pItem) {
     if (pItem == nullptr) return;
     CDefinitionChange* pEntry = DefinitionEntry();

@@ -90,6 +90,7 @@ int ImportXdfText(COrvelDoc& doc, std::string& text, const std::string& strPath,
         }
     }
     if (doc.m_strResDefPath.empty()) {
+        doc.KeepDefinitionHeader();
         if (doc.m_strVersion.empty()) doc.m_strVersion = staged.strVersion;
         if (doc.m_strCopyright.empty()) doc.m_strCopyright = staged.strCopyright;
         doc.m_nAddressBase = staged.nAddressBase;
