@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/MemorySet.h"
-#include "document/ItemList.h"
 #include "resources/ResourceKind.h"
 
 #include <cstddef>
@@ -11,8 +10,7 @@ class CResource;
 
 // The memory images with the calibration items defined over them, as a part of the document
 // that reads both sees the project (the comparison of memory 1 with a reference): the
-// memory set, each kind's list and the hints to its views, without the rest of the document;
-// and the lists as the history's definition steps (CDefinitionChange) put items back.
+// memory set, each kind's list and the hints to its views, without the rest of the document.
 class CItemMemorySet : public CMemorySet {
 public:
     // A view hears every hint the document sends from here on, until it is detached.
@@ -25,12 +23,6 @@ public:
     // pairs once).
     virtual void BeginListsChange() = 0;
     virtual void EndListsChange() = 0;
-
-protected:
-    friend class CDefinitionChange; // takes items out of the lists and puts them back
-    virtual ItemVector& ListOf(ResourceKind kind) = 0;
-    // Forgets pItem as the item its kind's next view starts with.
-    virtual void ForgetViewItem(const CResource* pItem) = 0;
 };
 
 // One change of many items, announced once (hints 140 and 141) for the scope.

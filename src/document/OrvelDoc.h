@@ -216,6 +216,9 @@ public:
     int CommandSortByAddress();    // "Sort Resources by Address ?"
     int CommandDeleteDuplicates(); // "Delete Duplicates ?"
     int CommandNormalizeAll();     // "Normalize All ?"
+    // Said before an import names the definition (m_strResDefPath, m_strVersion,
+    // m_strCopyright, m_nAddressBase), so that Undo of the import takes the name back too.
+    void KeepDefinitionHeader();
     // "Load ResDef..." and the tuner import: an image loaded and no definition named.
     bool CanLoadResDef() const { return m_nCount > 0 && m_strResDefPath.empty(); }
 
@@ -295,6 +298,7 @@ protected:
     void WriteResDef(CTokenFile& file) const;
 
 private:
+    friend class CDefinitionChange; // takes items out of the lists and puts them back
     // The definition part of the open step of the history; none while the history is not
     // recording (Undo and Redo, a definition read into an empty project).
     CDefinitionChange* DefinitionEntry();
@@ -308,8 +312,9 @@ private:
     CUserPrompts* m_pPrompts;
     CSettingsStore* m_pSettings;
     CViewOpener* m_pViewOpener = nullptr;
-    ItemVector& ListOf(ResourceKind kind) final { return m_Items[static_cast<int>(kind)]; }
-    void ForgetViewItem(const CResource* pItem) final;
+    ItemVector& ListOf(ResourceKind kind) { return m_Items[static_cast<int>(kind)]; }
+    // Forgets pItem as the item its kind's next view starts with.
+    void ForgetViewItem(const CResource* pItem);
     int DeleteFromList(ResourceKind kind, CResource* pItem);
     // Removes every item whose address equals its predecessor's (the list sorted by address).
     void DeleteSameAddress(ResourceKind kind);

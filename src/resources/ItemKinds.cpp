@@ -67,6 +67,23 @@ constexpr ItemKindTraits kTraits[] = {
      .bExported = false,
      .bDefineWhenNew = false,
      .pCreate = &MakeChecksum},
+    // A patch owns no bytes (the program's, not calibration values) and is shown in the hex
+    // view at its first entry.
+    {.kind = ResourceKind::Patch,
+     .strSection = "PATCH",
+     .strCliWord = "patch",
+     .strSingular = "Patch",
+     .strPlural = "Patches",
+     .strIdPrefix = "PT",
+     .nAddedHint = HINT_PATCH_ADDED,
+     .nChangedHint = HINT_PATCH_CHANGED,
+     .nGoingHint = HINT_PATCH_GOING,
+     .nUsageBit = 0,
+     .viewKind = ViewKind::Hex,
+     .bSorted = true,
+     .bExported = false,
+     .bDefineWhenNew = true,
+     .pCreate = &MakePatch},
 };
 static_assert(std::size(kTraits) == kResourceKindCount, "one row per kind");
 

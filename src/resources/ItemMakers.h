@@ -12,3 +12,4 @@ std::unique_ptr<CResource> MakeParam(CMemorySet* pMem);
 std::unique_ptr<CResource> MakeMap(CMemorySet* pMem);
 std::unique_ptr<CResource> MakeFunc(CMemorySet* pMem);
 std::unique_ptr<CResource> MakeChecksum(CMemorySet* pMem);
+std::unique_ptr<CResource> MakePatch(CMemorySet* pMem);

@@ -10,6 +10,8 @@
 #include "resources/Scaling.h"
 #include "views/common/CommandIds.h"
 #include "views/common/DisplaySettings.h"
+#include "views/common/ValueChangeCommand.h"
+#include "views/common/ValueToolTip.h"
 #include "views/common/ViewEvents.h"
 #include "views/common/ViewFrameFit.h"
 #include "views/common/ViewServices.h"
@@ -386,6 +388,12 @@ const CViewCommandTable<CParamView>& CParamView::Commands() {
         v.AdjustSelection(bUp ? 1 : -1,
                           nId == ParamCmd::kAltIncData || nId == ParamCmd::kAltDecData);
     };
+    // Set Value, Add, Multiply by %: one number for every selected parameter.
+    static constexpr auto changeValues = [](CParamView& v, int nId) {
+        ReportRefusal(ChangeSelection(v.Document()->m_Params, v.m_Model.m_nSelFirst,
+                                      v.m_Model.m_nSelLast, v.m_Model.m_nCurrent,
+                                      ValueChangeOf(nId), ViewServices().ValueDialogsFor()));
+    };
     static constexpr auto faceOf = [](int nId) {
         return nId == ParamCmd::kShowDifference          ? ReferenceFace::Difference
                : nId == ParamCmd::kShowDifferencePercent ? ReferenceFace::Percent
@@ -421,6 +429,12 @@ const CViewCommandTable<CParamView>& CParamView::Commands() {
           "Alt Dec Data\tCtrl -",
           {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
          {selected, nullptr, adjust}},
+        {{Cmd::kSetValue, "Set &Value...\tCtrl+E", {K(kCtrl | Qt::Key_E)}},
+         {selected, nullptr, changeValues}},
+        {{Cmd::kAddValue, "A&dd...\tCtrl+K", {K(kCtrl | Qt::Key_K)}},
+         {selected, nullptr, changeValues}},
+        {{Cmd::kMultiplyValue, "Multiply by &%...\tCtrl+U", {K(kCtrl | Qt::Key_U)}},
+         {selected, nullptr, changeValues}},
         // A flag's switch, over every selected flag.
         {{ParamCmd::kToggleFlag, "&Toggle Flag\tSpace", {K(Qt::Key_Space)}},
          {[](V v, int) {
@@ -652,6 +666,24 @@ void CParamView::wheelEvent(QWheelEvent* pEvent) {
     pEvent->accept();
 }
 
+QString CParamView::ToolTipAt(const QPoint& pt) const {
+    if (!ClientRect().contains(pt)) return {};
+    const int nIndex = m_Model.RowAt(pt.y() - ClientRect().top(), m_nLineHeight, Count());
+    const CParamRes* p = ParamAt(nIndex);
+    if (!p) return {};
+    for (int k = 0; k < Document()->m_nCount; ++k)
+        if (ValueCellRect(nIndex, k).contains(pt)) {
+            CValueTip tip;
+            tip.pItem = p;
+            tip.nOffset = p->m_nAddress;
+            tip.scaling = p->Scaling();
+            tip.strFormat = p->m_strFormat;
+            tip.strUnits = p->m_strUnits;
+            return ValueToolTip(*Document(), tip);
+        }
+    return ItemToolTip(*p);
+}
+
 bool CParamView::event(QEvent* pEvent) {
     if (pEvent->type() == QEvent::ToolTip) {
         const QPoint pt = static_cast<QHelpEvent*>(pEvent)->pos();
@@ -664,14 +696,15 @@ bool CParamView::event(QEvent* pEvent) {
                     QString("%1 %2").arg(k + 1).arg(QDir::toNativeSeparators(strPath)), this);
                 return true;
             }
-        // A row's tip: the parameter's name and description.
-        if (ClientRect().contains(pt))
-            if (const CParamRes* p =
-                    ParamAt(m_Model.RowAt(pt.y() - ClientRect().top(), m_nLineHeight, Count()))) {
-                QToolTip::showText(static_cast<QHelpEvent*>(pEvent)->globalPos(), ItemToolTip(*p),
-                                   this);
+        // A row's tip: the value under the pointer (ValueToolTip), else the parameter's name
+        // and description.
+        if (ClientRect().contains(pt)) {
+            const QString text = ToolTipAt(pt);
+            if (!text.isEmpty()) {
+                QToolTip::showText(static_cast<QHelpEvent*>(pEvent)->globalPos(), text, this);
                 return true;
             }
+        }
         QToolTip::hideText();
         pEvent->ignore();
         return true;
