@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(Texts(TopMenu(pBar, "&Edit")),
                  QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X",
                               "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tDel", "-",
-                              "Sort by &Name", "&Sort by Address", "Delete D&uplicates",
+                              "&Find...\tCtrl+F", "-", "Sort by &Name", "&Sort by Address", "Delete D&uplicates",
                               "Nor&malize All", "&AutoScale All", "-", "&Correct Checksums"}));
         QCOMPARE(Texts(TopMenu(pBar, "&Window")),
                  QStringList({"&New Window", "-", "New Overview", "New Param", "New Map",

@@ -121,7 +121,7 @@ CMenuTable OverviewMenu() {
     CMenuItem edit = EditPopup(
         {Item("Cu&t\tCtrl+X", Cmd::kEditCut), Item("&Copy\tCtrl+C", Cmd::kEditCopy),
          Item("&Paste\tCtrl+V", Cmd::kEditPaste), OverviewCommands().Item(Cmd::kDelete), Sep(),
-         Item("Sort by &Name", Cmd::kSortByName), Item("&Sort by Address", Cmd::kSortByAddress),
+         FindItemsItem(), Sep(), Item("Sort by &Name", Cmd::kSortByName), Item("&Sort by Address", Cmd::kSortByAddress),
          Item("Delete D&uplicates", Cmd::kDeleteDuplicates),
          Item("Nor&malize All", Cmd::kNormalizeAll), Item("&AutoScale All", Cmd::kAutoScaleAll),
          Sep(), Item("&Correct Checksums", Cmd::kCorrectChecksums)});
@@ -168,7 +168,17 @@ const CViewCommands& OverviewCommands() {
 }
 
 CKeyTable OverviewKeys() {
-    return OverviewCommands().Keys();
+    CKeyTable keys = OverviewCommands().Keys();
+    keys.push_back(FindItemsKey());
+    return keys;
+}
+
+CMenuItem FindItemsItem() {
+    return Item("&Find...\tCtrl+F", Cmd::kFindItems);
+}
+
+CKeyBinding FindItemsKey() {
+    return {QKeySequence(Qt::CTRL | Qt::Key_F), Cmd::kFindItems};
 }
 
 } // namespace MenuParts

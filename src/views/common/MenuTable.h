@@ -55,6 +55,10 @@ CMenuTable MainMenu();     // the main window's menu bar while no project is ope
 CMenuTable OverviewMenu(); // the overview's menu bar
 CKeyTable MainKeys();      // the program's keys, in every window (Undo and Redo included)
 CKeyTable OverviewKeys();  // the overview's keys
+// Edit › "&Find...\tCtrl+F" and its key, in the overview and the list views: the project's
+// Find window (the hex view's Ctrl+F finds bytes instead).
+CMenuItem FindItemsItem();
+CKeyBinding FindItemsKey();
 // The commands the overview carries out itself (its menu's Delete and its keys).
 const CViewCommands& OverviewCommands();
 } // namespace MenuParts

@@ -11,7 +11,8 @@ namespace {
 CMenuItem EditPopup(const CViewCommands& c) {
     return MenuParts::EditPopup({c.Item(Cmd::kData), c.Item(ParamCmd::kIncData),
                                  c.Item(ParamCmd::kDecData), c.Item(ParamCmd::kAltIncData),
-                                 c.Item(ParamCmd::kAltDecData), c.Item(Cmd::kDefinition)});
+                                 c.Item(ParamCmd::kAltDecData), c.Item(Cmd::kDefinition),
+                                 CMenuItem::Separator(), MenuParts::FindItemsItem()});
 }
 
 CMenuItem ViewPopup(const CViewCommands& c) {
@@ -35,5 +36,6 @@ CViewKind ParamViewKind() {
     kind.menu = {MenuParts::ProjectFilePopup(), EditPopup(c), ViewPopup(c),
                  MenuParts::WindowPopup(), MenuParts::HelpPopup()};
     kind.keys = c.Keys();
+    kind.keys.push_back(MenuParts::FindItemsKey());
     return kind;
 }

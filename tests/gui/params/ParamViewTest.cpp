@@ -685,7 +685,9 @@ void ParamViewTest::KeyTableAndMenuCarryTheCommands() {
                 edit << item.strText;
     QCOMPARE(edit, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "", "&Data...\tEnter",
                                 "Inc Data\t+", "Dec Data\t-", "Alt Inc Data\tCtrl +",
-                                "Alt Dec Data\tCtrl -", "De&finition...\tAlt+Enter"}));
+                                "Alt Dec Data\tCtrl -", "De&finition...\tAlt+Enter", "",
+                                "&Find...\tCtrl+F"}));
+    QCOMPARE(idOf(QKeySequence(Qt::ControlModifier | Qt::Key_F)), Cmd::kFindItems);
 }
 
 // Printing pages the whole list, not only the rows the window shows.
