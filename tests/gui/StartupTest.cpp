@@ -112,7 +112,9 @@ private slots:
             }
             QCOMPARE(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
             QCOMPARE(icon.actualSize(QSize(512, 512)), QSize(256, 256));
-            // The tool bar starts hidden, the status bar shown; the View menu switches them.
+            // The tool bar starts hidden (not even made), the status bar shown; the View menu
+            // switches them.
+            QVERIFY(!app.MainFrame()->findChild<QToolBar*>());
             QVERIFY(app.MainFrame()->ToolBar()->isHidden());
             QVERIFY(!app.MainFrame()->statusBar()->isHidden());
             QVERIFY(app.Execute(Cmd::kViewToolbar));
@@ -137,6 +139,23 @@ private slots:
             QVERIFY(!app.MainFrame()->ToolBar()->isHidden());
             QCOMPARE(app.MainFrame()->toolBarArea(app.MainFrame()->ToolBar()), Qt::LeftToolBarArea);
             QVERIFY(app.MainFrame()->statusBar()->isHidden());
+            QVERIFY(app.Execute(Cmd::kViewToolbar));
+            app.ExitInstance();
+        }
+        // A tool bar left hidden is made only when it is shown again, on the side it was.
+        for (int nRun = 0; nRun < 2; ++nRun) {
+            COrvelApp app;
+            QVERIFY(app.InitInstance({}));
+            QVERIFY(!app.MainFrame()->findChild<QToolBar*>());
+            app.MainFrame()->UpdateActions();
+            QVERIFY(!app.MainFrame()->Action(Cmd::kViewToolbar)->isChecked());
+            if (nRun == 1) {
+                QVERIFY(app.Execute(Cmd::kViewToolbar));
+                QVERIFY(!app.MainFrame()->ToolBar()->isHidden());
+                QCOMPARE(app.MainFrame()->toolBarArea(app.MainFrame()->ToolBar()),
+                         Qt::LeftToolBarArea);
+                QVERIFY(app.Execute(Cmd::kViewToolbar));
+            }
             app.ExitInstance();
         }
         // Exit wrote every display value back with its kind and size.

@@ -150,6 +150,49 @@ private slots:
         QCOMPARE(pFrame->windowTitle(), project.Title() + "* - Parameters");
     }
 
+    // Space and Enter on a flag toggle its bit alone, each one step that Ctrl+Z takes back.
+    void aFlagToggledInTheParameterViewIsOneStep() {
+        CProject& project = *Project();
+        COrvelDoc& doc = project.Doc();
+        QVERIFY(!LoadImageCopy(project, "work.bin").empty());
+        doc.m_Image[0].m_pData[0x100] = 0xA5; // bit 4 clear, the others mixed
+        for (int mask : {0x10, 0x01}) {
+            CParamRes* p = doc.AddParam();
+            p->m_strName = "Switch " + std::to_string(mask);
+            p->m_nAddress = 0x100;
+            p->m_nMask = mask;
+            doc.AnnounceItem(p);
+        }
+        QVERIFY(m_pApp->Execute(Cmd::kNewParam));
+        CChildFrame* pFrame = project.Frames().back();
+        auto* pView = qobject_cast<CParamView*>(pFrame->View());
+        QVERIFY(pView);
+        Frame()->Workspace()->setActiveSubWindow(pFrame);
+        Frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Frame()));
+        pView->setFocus();
+        QTest::keyClick(pView, Qt::Key_Home);
+        QCOMPARE(pView->CellText(0, 0), QString("off (0x00)"));
+
+        QTest::keyClick(pView, Qt::Key_Space);
+        QCOMPARE(doc.m_Image[0].m_pData[0x100], uint8_t(0xB5));
+        QCOMPARE(pView->CellText(0, 0), QString("on (0x10)"));
+        QCOMPARE(ShownTexts(TopMenu(Frame()->menuBar(), "&Edit")).mid(0, 1),
+                 QStringList({"&Undo Toggle Flag\tCtrl+Z"}));
+        // Both rows selected: both take the state opposite to the current row's.
+        QTest::keyClick(pView, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(pView, Qt::Key_Space);
+        QCOMPARE(doc.m_Image[0].m_pData[0x100], uint8_t(0xA4));
+        QTest::keyClick(pView, Qt::Key_Return); // Data on the current row toggles it back
+        QCOMPARE(doc.m_Image[0].m_pData[0x100], uint8_t(0xB4));
+
+        for (uint8_t expected : {0xA4, 0xB5, 0xA5}) {
+            QTest::keyClick(pView, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(doc.m_Image[0].m_pData[0x100], expected);
+        }
+        QVERIFY(!doc.IsMemoryModified());
+    }
+
     void everyEditMenuStartsWithUndoAndRedo() {
         int nEditMenus = 0;
         for (const CViewKind& kind : m_pApp->Registry().Kinds())

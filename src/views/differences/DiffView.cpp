@@ -28,15 +28,6 @@ enum Column { kName, kKind, kAddress, kValues, kChange, kPercent, kColumnCount }
 constexpr int kRowKeyRole = Qt::UserRole; // the item pointer, or the range start
 constexpr int kRowIsRangeRole = Qt::UserRole + 1;
 
-const CViewCommands& DiffViewCommands() {
-    using K = QKeySequence;
-    static const CViewCommands s_commands = {
-        {Cmd::kData, "&Show Difference\tEnter", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
-        {Cmd::kCopyFromReference, "Copy From &Reference", {}},
-    };
-    return s_commands;
-}
-
 QString KindText(ResourceKind kind) {
     switch (kind) {
     case ResourceKind::Param:
@@ -119,8 +110,8 @@ QStringList RowTexts(const COrvelDoc& doc, const DifferenceRow& row) {
 } // namespace
 
 CDiffView::CDiffView(COrvelDoc& doc, QWidget* pParent)
-    : CViewBase(&doc, pParent), m_pReference(new QComboBox(this)), m_pOrder(new QComboBox(this)),
-      m_pTree(new QTreeWidget(this)), m_pEmpty(new QLabel(this)) {
+    : CCommandTableView(&doc, pParent), m_pReference(new QComboBox(this)),
+      m_pOrder(new QComboBox(this)), m_pTree(new QTreeWidget(this)), m_pEmpty(new QLabel(this)) {
     auto* pBar = new QHBoxLayout;
     pBar->addWidget(new QLabel("&Reference:", this));
     qobject_cast<QLabel*>(pBar->itemAt(0)->widget())->setBuddy(m_pReference);
@@ -272,26 +263,18 @@ void CDiffView::CopyFromReference() {
     RefreshNow();
 }
 
-bool CDiffView::HandlesCommand(int nId) const {
-    return DiffViewCommands().Handles(nId);
-}
-
-bool CDiffView::IsCommandEnabled(int nId) const {
-    switch (nId) {
-    case Cmd::kData:
-        return m_pTree->currentItem() != nullptr;
-    case Cmd::kCopyFromReference:
-        return !m_pTree->selectedItems().isEmpty();
-    default:
-        return true;
-    }
-}
-
-void CDiffView::ExecuteCommand(int nId) {
-    if (nId == Cmd::kData)
-        ShowRow(m_pTree->currentItem());
-    else if (nId == Cmd::kCopyFromReference)
-        CopyFromReference();
+const CViewCommandTable<CDiffView>& CDiffView::Commands() {
+    using namespace CommandKeys;
+    using V = const CDiffView&;
+    static const CViewCommandTable<CDiffView> s_commands = {
+        {{Cmd::kData, "&Show Difference\tEnter", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+         {[](V v, int) { return v.m_pTree->currentItem() != nullptr; }, nullptr,
+          [](CDiffView& v, int) { v.ShowRow(v.m_pTree->currentItem()); }}},
+        {{Cmd::kCopyFromReference, "Copy From &Reference", {}},
+         {[](V v, int) { return !v.m_pTree->selectedItems().isEmpty(); }, nullptr,
+          [](CDiffView& v, int) { v.CopyFromReference(); }}},
+    };
+    return s_commands;
 }
 
 bool CDiffView::SetRenderFace(const QString& strMode) {
@@ -349,12 +332,12 @@ CViewKind DiffViewKind() {
     kind.strCaption = "Differences";
     kind.nOpenCommand = Cmd::kNewDifferences;
     kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CDiffView(doc); };
-    std::vector<CMenuItem> edit = DiffViewCommands().MenuItems();
+    std::vector<CMenuItem> edit = CDiffView::Commands().MenuItems();
     edit.push_back(CMenuItem::Separator());
     edit.push_back({"Ne&xt Difference\tF3", Cmd::kNextDifference, {}});
     edit.push_back({"Pre&vious Difference\tShift+F3", Cmd::kPrevDifference, {}});
     kind.menu = {MenuParts::ShortFilePopup(), MenuParts::EditPopup(edit), MenuParts::ViewPopup(),
                  MenuParts::WindowPopup(), MenuParts::HelpPopup()};
-    kind.keys = DiffViewCommands().Keys();
+    kind.keys = CDiffView::Commands().Keys();
     return kind;
 }

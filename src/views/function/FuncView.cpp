@@ -329,6 +329,9 @@ void CFuncView::OnUpdate(CDocView*, int nHint, void* pObject) {
         Relayout();
         update();
         break;
+    case HINT_REFERENCE_SLOT: // the marks compare with another slot
+        update();
+        break;
     case HINT_FUNC_CHANGED:
         if (m_pFunc && HintItemAs<CFuncRes>(nHint, pObject) == m_pFunc) {
             LoadFunction();
@@ -381,6 +384,19 @@ bool CFuncView::SetRenderFace(const QString& strMode) {
     m_referenceFace = ReferenceFace::Values; // a named face whatever the settings hold
     SetFace(strMode == "table");
     return true;
+}
+
+CResource* CFuncView::ShownItem() const {
+    return m_pFunc;
+}
+
+QVariantMap CFuncView::WindowState() const {
+    return {{"face", m_bNumeric ? "table" : "graph"}};
+}
+
+void CFuncView::RestoreWindowState(const QVariantMap& state) {
+    const QString strFace = state.value("face").toString();
+    if (strFace == "table" || strFace == "graph") SetFace(strFace == "table");
 }
 
 void CFuncView::SetFace(bool bNumeric) {

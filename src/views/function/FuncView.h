@@ -69,6 +69,10 @@ public:
     void PaintView(QPainter& painter, const QRect& rcArea) override;
     bool SetRenderFace(const QString& strMode) override;
     bool ShowsItem(const CResource* pItem) const override;
+    // The function and the face (table or graph).
+    CResource* ShownItem() const override;
+    QVariantMap WindowState() const override;
+    void RestoreWindowState(const QVariantMap& state) override;
     // The text of point i of axis nAxis in slot k's column as the table shows it (memory
     // 1's difference on a reference column in a difference face).
     QString TableText(int k, int nAxis, int i) const;

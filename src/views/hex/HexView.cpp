@@ -213,6 +213,24 @@ bool CHexView::SetRenderFace(const QString& strMode) {
 
 // --- Commands -----------------------------------------------------------------------------
 
+QVariantMap CHexView::WindowState() const {
+    return {{"type", m_nDataType},
+            {"decimal", m_bDecimal},
+            {"color", m_nColorMode},
+            {"top", m_nTopAddress}};
+}
+
+void CHexView::RestoreWindowState(const QVariantMap& state) {
+    if (const int nType = state.value("type", -1).toInt(); nType >= 0 && nType <= 2)
+        SetDataType(nType);
+    m_bDecimal = state.value("decimal", m_bDecimal).toBool();
+    if (const int nColor = state.value("color", -1).toInt(); nColor >= 0 && nColor <= 3)
+        m_nColorMode = nColor;
+    RecalcLayout(width(), height());
+    if (state.contains("top")) SetTopAddress(state.value("top").toInt());
+    update();
+}
+
 void CHexView::SetDataType(int nType) {
     m_nDataType = nType;
     if (nType == 0) {

@@ -79,6 +79,9 @@ public:
     void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
     // "byte", "motorola" or "intel".
     bool SetRenderFace(const QString& strMode) override;
+    // The data type, hex or decimal, the colouring and the first line shown.
+    QVariantMap WindowState() const override;
+    void RestoreWindowState(const QVariantMap& state) override;
 
     // --- Operations ------------------------------------------------------------------------
     void RecalcLayout(int cx, int cy);

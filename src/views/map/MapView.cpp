@@ -286,12 +286,41 @@ void CMapView::SetGraphType(int nType) {
     ShowStatus();
 }
 
+namespace {
+// The faces by the names --render and the kept window states give them.
+constexpr std::pair<const char*, int> kFaces[] = {{"grid", MapGraphType::kNumbers},
+                                                  {"row", MapGraphType::kRows},
+                                                  {"col", MapGraphType::kCols},
+                                                  {"mesh", MapGraphType::kMesh},
+                                                  {"solid", MapGraphType::kSolid}};
+} // namespace
+
+CResource* CMapView::ShownItem() const {
+    return m_pMap;
+}
+
+QVariantMap CMapView::WindowState() const {
+    QVariantMap state;
+    for (const auto& [pszName, nType] : kFaces)
+        if (nType == m_nGraphType) state["face"] = pszName;
+    state["angles"] = QVariantList{AngleX(), AngleY(), AngleZ()};
+    state["color"] = m_nColorMode;
+    state["perspective"] = IsPerspective();
+    return state;
+}
+
+void CMapView::RestoreWindowState(const QVariantMap& state) {
+    SetRenderFace(state.value("face").toString());
+    if (const QVariantList angles = state.value("angles").toList(); angles.size() == 3)
+        m_Graph.SetAngles(angles[0].toInt(), angles[1].toInt(), angles[2].toInt());
+    if (const int nColor = state.value("color", -1).toInt(); nColor >= 0 && nColor <= 2)
+        m_nColorMode = nColor;
+    if (state.contains("perspective")) m_Graph.SetPerspective(state.value("perspective").toBool());
+    update();
+    ShowStatus();
+}
+
 bool CMapView::SetRenderFace(const QString& strMode) {
-    static const std::pair<const char*, int> kFaces[] = {{"grid", MapGraphType::kNumbers},
-                                                         {"row", MapGraphType::kRows},
-                                                         {"col", MapGraphType::kCols},
-                                                         {"mesh", MapGraphType::kMesh},
-                                                         {"solid", MapGraphType::kSolid}};
     if (strMode.isEmpty()) return true;
     if (strMode == "diff") { // the grid with memory 1's difference to the reference, coloured
         SetGraphType(MapGraphType::kNumbers);
@@ -352,6 +381,10 @@ void CMapView::OnUpdate(CDocView*, int nHint, void* pObject) {
     case HINT_IMAGE_SAVED:
     case HINT_RESDEF_SAVED:
     case HINT_EMULATOR_SETTINGS:
+        return;
+    case HINT_REFERENCE_SLOT: // the marks, tints and difference surface compare anew
+        if (!m_bNumeric) UpdateDifferenceSurface();
+        update();
         return;
     case HINT_MAP_CHANGED:
         if (m_pMap && HintItemAs<CMapRes>(nHint, pObject) == m_pMap) {

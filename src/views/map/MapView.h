@@ -96,6 +96,10 @@ public:
     void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
     bool SetRenderFace(const QString& strMode) override;
     bool ShowsItem(const CResource* pItem) const override;
+    // The map, the face, the rotation, the colouring and the perspective.
+    CResource* ShownItem() const override;
+    QVariantMap WindowState() const override;
+    void RestoreWindowState(const QVariantMap& state) override;
     // The reference slot the difference face and marks compare with (the document's
     // comparison's slot, when it is loaded).
     int ReferenceSlot() const;

@@ -57,7 +57,7 @@ std::string DeleteQuestion(const QTreeWidgetItem* pEntry) {
 
 } // namespace
 
-COverviewView::COverviewView(COrvelDoc& doc) : CViewBase(&doc) {
+COverviewView::COverviewView(COrvelDoc& doc) : CCommandTableView(&doc) {
     auto* pTree = new COverviewTree(this);
     m_pTree = pTree;
     m_pTree->setHeaderHidden(true);
@@ -200,8 +200,7 @@ void COverviewView::InsertDefinitionEntries() {
 
 COverviewEntry* COverviewView::MakeResourceEntry(int nCategory, CResource* pItem) {
     auto* pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
-    pEntry->m_pItem = pItem;
-    pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+    pEntry->SetItem(pItem);
     m_resourceEntries[pItem] = pEntry;
     return pEntry;
 }
@@ -245,8 +244,7 @@ void COverviewView::AddSecondEntries(int nCategory, CResource* pItem) {
         probe.m_categories = {strCategory};
         QTreeWidgetItem* pGroup = ParentFor(nCategory, &probe);
         auto* pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
-        pEntry->m_pItem = pItem;
-        pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+        pEntry->SetItem(pItem);
         pGroup->addChild(pEntry);
         m_secondEntries.emplace(pItem, pEntry);
     }
@@ -407,20 +405,20 @@ void COverviewView::RebuildResourceEntries() {
                             loose.push_back(pEntry); // made during the change
                             bSameNames = false;
                         }
-                        pRow->m_pItem = pItem;
+                        pRow->SetItem(pItem);
                         slot->second = pEntry = pRow;
                     }
                     bCurrentRowKept = bCurrentRowKept || pRow == pCurrent;
                 } else {
                     if (pEntry->parent()) { // its row went to an item above
                         pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
-                        pEntry->m_pItem = pItem;
+                        pEntry->SetItem(pItem);
                         slot->second = pEntry;
                     }
                     appended.append(pEntry);
                     bSameNames = false;
                 }
-                pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+                pEntry->SetItem(pItem); // its level may have changed
             }
             pKind->addChildren(appended);
             if (!bSameNames) m_pTree->header()->resizeSections(QHeaderView::ResizeToContents);
@@ -435,7 +433,7 @@ void COverviewView::RebuildResourceEntries() {
         entries.reserve(static_cast<qsizetype>(live.size()));
         for (auto& [pItem, slot] : live) {
             COverviewEntry* pEntry = slot->second;
-            pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+            pEntry->SetItem(pItem);
             if (pItem->m_categories.empty()) {
                 entries.append(pEntry);
             } else {
@@ -479,6 +477,10 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
     COrvelDoc& doc = *Document();
     switch (nHint) {
     case HINT_INITIAL:
+        m_pTree->viewport()->update();
+        return;
+    case HINT_BYTE_CHANGED:
+        // Switches show memory 1: they are read again at the next paint.
         m_pTree->viewport()->update();
         return;
     case HINT_IMAGE_ADDED:
@@ -565,7 +567,7 @@ void COverviewView::OnItemHint(int nHint, CResource* pItem) {
             break;
         }
         for (COverviewEntry* pEntry : FindResourceEntries(nCategory, pItem)) {
-            pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+            pEntry->SetItem(pItem);
             pEntry->Refresh();
         }
         break;
@@ -590,7 +592,7 @@ void COverviewView::OnItemHintWhileListsChange(int nHint, CResource* pItem) {
         if (it == m_resourceEntries.end()) {
             MakeResourceEntry(nCategory, pItem);
         } else if (it->second->m_nCategory == nCategory) {
-            it->second->m_pItem = pItem;
+            it->second->SetItem(pItem);
         } else {
             // The place of an item of another kind that went: its entry is dropped.
             m_orphanEntries.push_back(it->second);
@@ -681,19 +683,25 @@ void COverviewView::ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlob
     RunEntryCommand(nCommand, pAgain);
 }
 
-bool COverviewView::HandlesCommand(int nId) const {
-    return MenuParts::OverviewCommands().Handles(nId);
-}
-
-void COverviewView::ExecuteCommand(int nId) {
-    COverviewEntry* pEntry = Selected();
-    if (!pEntry) return;
-    if (nId == Cmd::kData)
-        RunEntryCommand(kMenuView, pEntry);
-    else if (nId == Cmd::kDefinition)
-        RunEntryCommand(kMenuEdit, pEntry);
-    else if (nId == Cmd::kDelete)
-        RunEntryCommand(kMenuDelete, pEntry);
+const CViewCommandTable<COverviewView>& COverviewView::Commands() {
+    using namespace CommandKeys;
+    // The keys and the Edit menu's Delete act on the selected entry as its context menu's
+    // View, Edit and Delete do.
+    static constexpr auto onSelected = [](COverviewView& v, int nId) {
+        COverviewEntry* pEntry = v.Selected();
+        if (!pEntry) return;
+        v.RunEntryCommand(nId == Cmd::kData         ? kMenuView
+                          : nId == Cmd::kDefinition ? kMenuEdit
+                                                    : kMenuDelete,
+                          pEntry);
+    };
+    static const CViewCommandTable<COverviewView> s_commands = {
+        {{Cmd::kData, nullptr, {K(Qt::Key_Return), K(Qt::Key_Enter)}}, {.execute = onSelected}},
+        {{Cmd::kDefinition, nullptr, {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
+         {.execute = onSelected}},
+        {{Cmd::kDelete, "&Delete\tDel", {K(Qt::Key_Delete)}}, {.execute = onSelected}},
+    };
+    return s_commands;
 }
 
 void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
@@ -815,14 +823,4 @@ void COverviewView::PrintPage(QPainter& painter, const QRect& rcPage, int nPage)
 
 void COverviewView::PaintView(QPainter& painter, const QRect& rcArea) {
     PrintPage(painter, rcArea, 0);
-}
-
-CViewKind OverviewViewKind() {
-    CViewKind kind;
-    kind.nId = ViewKindId::kOverview;
-    kind.nOpenCommand = Cmd::kNewOverview;
-    kind.factory = [](COrvelDoc& doc) { return new COverviewView(doc); };
-    kind.menu = MenuParts::OverviewMenu();
-    kind.keys = MenuParts::OverviewKeys();
-    return kind;
 }

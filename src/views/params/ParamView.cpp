@@ -167,7 +167,8 @@ bool CParamView::FitRow(int nIndex) {
         const std::string text = ShownText(nIndex, *p, k);
         const size_t nPoint = CParamColumns::PointIndex(text);
         const std::string_view view(text);
-        bGrew |= m_Columns.FitValue(k, m_Text.Width(view.substr(0, nPoint)),
+        const int nSwitch = p->IsFlag() ? CParamColumns::SwitchRoom(m_nAscent, m_nCharWidth) : 0;
+        bGrew |= m_Columns.FitValue(k, nSwitch + m_Text.Width(view.substr(0, nPoint)),
                                     m_Text.Width(view.substr(nPoint)));
     }
     return bGrew;
@@ -320,6 +321,9 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
         }
         break;
     }
+    case HINT_REFERENCE_SLOT: // the marks compare with another slot
+        update();
+        break;
     case HINT_IMAGE_ADDED:
     case HINT_IMAGE_REMOVED:
     case HINT_IMAGE_SAVED: // a new file name in the header
@@ -417,6 +421,18 @@ const CViewCommandTable<CParamView>& CParamView::Commands() {
           "Alt Dec Data\tCtrl -",
           {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
          {selected, nullptr, adjust}},
+        // A flag's switch, over every selected flag.
+        {{ParamCmd::kToggleFlag, "&Toggle Flag\tSpace", {K(Qt::Key_Space)}},
+         {[](V v, int) {
+              return SelectedFlagState(v.Document()->m_Params, v.m_Model.m_nSelFirst,
+                                       v.m_Model.m_nSelLast, v.m_Model.m_nCurrent)
+                  .has_value();
+          },
+          nullptr,
+          [](CParamView& v, int) {
+              ToggleFlags(v.Document()->m_Params, v.m_Model.m_nSelFirst, v.m_Model.m_nSelLast,
+                          v.m_Model.m_nCurrent);
+          }}},
         {{Cmd::kDefinition,
           "De&finition...\tAlt+Enter",
           {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},

@@ -24,6 +24,7 @@ constexpr int kIncData = 32825;
 constexpr int kDecData = 32826;
 constexpr int kAltIncData = 32827;
 constexpr int kAltDecData = 32828;
+constexpr int kToggleFlag = 33040; // "&Toggle Flag\tSpace"
 // The faces of the reference columns (the same numbers as in the map and function views).
 constexpr int kShowReferenceValues = 32995;
 constexpr int kShowDifference = 32996;

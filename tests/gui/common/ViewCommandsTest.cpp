@@ -7,6 +7,7 @@
 #include "views/common/CommandIds.h"
 #include "views/common/MenuTable.h"
 #include "views/common/ViewCommands.h"
+#include "views/differences/DiffView.h"
 #include "views/emulator/KestromView.h"
 #include "views/function/FuncView.h"
 #include "views/hex/HexView.h"
@@ -33,7 +34,6 @@ struct CKindCase {
     const char* pszName;
     std::function<CViewKind()> kind;
     const CViewCommands& commands;
-    bool bRules = false; // the table carries every command's rules and handler
 };
 
 } // namespace
@@ -44,12 +44,13 @@ private slots:
     void theViewHandlesExactlyItsOwnCommands() {
         CTestServices services;
         const CKindCase cases[] = {
-            {"overview", OverviewViewKind, MenuParts::OverviewCommands()},
-            {"parameters", ParamViewKind, CParamView::Commands(), true},
-            {"emulator panel", KestromViewKind, KestromViewCommands()},
-            {"hex", HexViewKind, CHexView::Commands(), true},
-            {"map", MapViewKind, CMapView::Commands(), true},
-            {"function", FuncViewKind, CFuncView::Commands(), true},
+            {"overview", OverviewViewKind, COverviewView::Commands()},
+            {"parameters", ParamViewKind, CParamView::Commands()},
+            {"emulator panel", KestromViewKind, CKestromView::Commands()},
+            {"hex", HexViewKind, CHexView::Commands()},
+            {"map", MapViewKind, CMapView::Commands()},
+            {"function", FuncViewKind, CFuncView::Commands()},
+            {"differences", DiffViewKind, CDiffView::Commands()},
         };
         for (const CKindCase& c : cases) {
             CTestProject project(1);
@@ -71,7 +72,7 @@ private slots:
             for (const CViewCommands::CEntry& entry : c.commands.Entries()) {
                 QVERIFY(pView->HandlesCommand(entry.nId));
                 QVERIFY2(
-                    !c.bRules || c.commands.HasHandler(entry.nId),
+                    c.commands.HasHandler(entry.nId),
                     qPrintable(QString("%1: no handler for %2").arg(c.pszName).arg(entry.nId)));
                 if (entry.pszText) QVERIFY(menuIds.count(entry.nId));
                 for (const QKeySequence& key : entry.keys) {

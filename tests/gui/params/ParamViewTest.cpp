@@ -685,8 +685,8 @@ void ParamViewTest::KeyTableAndMenuCarryTheCommands() {
                 edit << item.strText;
     QCOMPARE(edit, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "", "&Data...\tEnter",
                                 "Inc Data\t+", "Dec Data\t-", "Alt Inc Data\tCtrl +",
-                                "Alt Dec Data\tCtrl -", "De&finition...\tAlt+Enter", "",
-                                "&Find...\tCtrl+F"}));
+                                "Alt Dec Data\tCtrl -", "&Toggle Flag\tSpace",
+                                "De&finition...\tAlt+Enter", "", "&Find...\tCtrl+F"}));
     QCOMPARE(idOf(QKeySequence(Qt::ControlModifier | Qt::Key_F)), Cmd::kFindItems);
 }
 
