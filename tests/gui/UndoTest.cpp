@@ -8,6 +8,7 @@
 
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
+#include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
@@ -15,6 +16,7 @@
 #include "shell/Project.h"
 #include "views/common/CommandIds.h"
 #include "views/common/ViewKind.h"
+#include "views/map/MapView.h"
 #include "views/params/ParamView.h"
 
 #include <QAction>
@@ -332,6 +334,50 @@ private slots:
                  QStringList({"Save changes to second.bin (memory 1) before closing?"}));
         QVERIFY(!Frame()->isVisible());
         QVERIFY(m_pApp->Projects().empty());
+    }
+
+    // Browse is a change of the map's definition: switching it on and each move (Next Map,
+    // PgDn) are steps of the history that Ctrl+Z takes back and Ctrl+Y does again, with
+    // the caption's "*" following them back to the definition as loaded.
+    void browseMovesAreUndoneAndRedone() {
+        CProject& project = *Project();
+        COrvelDoc& doc = project.Doc();
+        QVERIFY(!LoadImageCopy(project, "work.bin").empty());
+        QCOMPARE(doc.LoadResDef(TARVELO_TEST_DATA "/kid2.rdt"), 0);
+        CMapRes* pMap = doc.m_Maps[0].get();
+        const int nAddress = pMap->m_nAddress;
+        QCOMPARE(doc.OpenMapView(pMap), 0);
+        CChildFrame* pFrame = project.Frames().back();
+        auto* pView = qobject_cast<CMapView*>(pFrame->View());
+        QVERIFY(pView);
+        Frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Frame()));
+        pView->setFocus();
+        QVERIFY(m_pApp->Execute(*pView, MapCmd::kBrowseEnable));
+        QTest::keyClick(pView, Qt::Key_PageDown);
+        DrainEvents();
+        const int nMoved = pMap->m_nAddress;
+        QVERIFY(nMoved != nAddress);
+        QVERIFY(doc.IsDefinitionModified());
+        QVERIFY(pFrame->windowTitle().startsWith(project.Title() + "*"));
+        QCOMPARE(ShownTexts(TopMenu(Frame()->menuBar(), "&Edit")).value(0),
+                 QString("&Undo Next Map\tCtrl+Z"));
+
+        QTest::keyClick(pView, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pMap->m_nAddress, nAddress);
+        QVERIFY(pMap->m_bBrowse);
+        QTest::keyClick(pView, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!pMap->m_bBrowse);
+        DrainEvents();
+        QVERIFY(!doc.IsModified());
+        QVERIFY(!pFrame->windowTitle().startsWith(project.Title() + "*"));
+        QCOMPARE(pView->Map(), pMap); // the view stays on its map
+
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(m_pApp->Execute(Cmd::kEditRedo));
+        QCOMPARE(pMap->m_nAddress, nMoved);
+        QVERIFY(pMap->m_bBrowse);
+        QVERIFY(doc.IsDefinitionModified());
     }
 };
 

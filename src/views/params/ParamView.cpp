@@ -10,6 +10,7 @@
 #include "resources/Scaling.h"
 #include "views/common/CommandIds.h"
 #include "views/common/DisplaySettings.h"
+#include "views/common/ValueToolTip.h"
 #include "views/common/ViewEvents.h"
 #include "views/common/ViewFrameFit.h"
 #include "views/common/ViewServices.h"
@@ -652,6 +653,24 @@ void CParamView::wheelEvent(QWheelEvent* pEvent) {
     pEvent->accept();
 }
 
+QString CParamView::ToolTipAt(const QPoint& pt) const {
+    if (!ClientRect().contains(pt)) return {};
+    const int nIndex = m_Model.RowAt(pt.y() - ClientRect().top(), m_nLineHeight, Count());
+    const CParamRes* p = ParamAt(nIndex);
+    if (!p) return {};
+    for (int k = 0; k < Document()->m_nCount; ++k)
+        if (ValueCellRect(nIndex, k).contains(pt)) {
+            CValueTip tip;
+            tip.pItem = p;
+            tip.nOffset = p->m_nAddress;
+            tip.scaling = p->Scaling();
+            tip.strFormat = p->m_strFormat;
+            tip.strUnits = p->m_strUnits;
+            return ValueToolTip(*Document(), tip);
+        }
+    return ItemToolTip(*p);
+}
+
 bool CParamView::event(QEvent* pEvent) {
     if (pEvent->type() == QEvent::ToolTip) {
         const QPoint pt = static_cast<QHelpEvent*>(pEvent)->pos();
@@ -664,14 +683,15 @@ bool CParamView::event(QEvent* pEvent) {
                     QString("%1 %2").arg(k + 1).arg(QDir::toNativeSeparators(strPath)), this);
                 return true;
             }
-        // A row's tip: the parameter's name and description.
-        if (ClientRect().contains(pt))
-            if (const CParamRes* p =
-                    ParamAt(m_Model.RowAt(pt.y() - ClientRect().top(), m_nLineHeight, Count()))) {
-                QToolTip::showText(static_cast<QHelpEvent*>(pEvent)->globalPos(), ItemToolTip(*p),
-                                   this);
+        // A row's tip: the value under the pointer (ValueToolTip), else the parameter's name
+        // and description.
+        if (ClientRect().contains(pt)) {
+            const QString text = ToolTipAt(pt);
+            if (!text.isEmpty()) {
+                QToolTip::showText(static_cast<QHelpEvent*>(pEvent)->globalPos(), text, this);
                 return true;
             }
+        }
         QToolTip::hideText();
         pEvent->ignore();
         return true;

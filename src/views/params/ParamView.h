@@ -92,6 +92,9 @@ public:
     const CParamColumns& Columns() const { return m_Columns; }
     void ScrollTo(int nRow);
     void AdjustSelection(int nSteps, bool bAlt);
+    // The tool tip under a client point: over a value cell the value's (ValueToolTip), over
+    // the rest of a row the parameter's name and description; empty off the rows.
+    QString ToolTipAt(const QPoint& pt) const;
 
 protected:
     // A tool tip over a header cell gives the image's whole path.
