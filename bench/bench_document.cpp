@@ -115,13 +115,15 @@ BENCHMARK(BM_DeleteDuplicates80000Params)->Unit(benchmark::kMillisecond);
 // A definition of 10 000 items as an imported XDF gives them: names with their table
 // numbers, IDs, a description of a line or two, units and a category.
 void FillNamedItems(COrvelDoc& doc) {
-    static const char* const kWords[] = {"Spark", "Fuel", "Idle", "Airflow", "Timing", "Lambda",
-                                         "Coolant", "Throttle", "Knock", "Boost", "Cam", "Load"};
+    static const char* const kWords[] = {"Spark",  "Fuel",   "Idle",    "Airflow",
+                                         "Timing", "Lambda", "Coolant", "Throttle",
+                                         "Knock",  "Boost",  "Cam",     "Load"};
     static const char* const kUnits[] = {"RPM", "deg", "degF", "lb/min", "%", "ms"};
     for (int i = 0; i < 10000; ++i) {
         const std::string a = kWords[i % 12], b = kWords[(i / 12) % 12];
-        CResource* p = doc.AddNamedItem(i % 3 == 0 ? ResourceKind::Map : ResourceKind::Param,
-                                        "X_ [FN" + std::to_string(1000 + i) + "] " + a + " vs " + b);
+        CResource* p =
+            doc.AddNamedItem(i % 3 == 0 ? ResourceKind::Map : ResourceKind::Param,
+                             "X_ [FN" + std::to_string(1000 + i) + "] " + a + " vs " + b);
         p->m_strId = "FN" + std::to_string(1000 + i);
         p->m_strDescription = a + " correction applied at part load when " + b +
                               " is above its threshold.\nSee also the " + b + " tables.";
@@ -145,9 +147,9 @@ void BM_Find10000ItemsPerKey(benchmark::State& state) {
             nMatches += finder.Find(std::string_view(strTyped).substr(0, n)).size();
     }
     benchmark::DoNotOptimize(nMatches);
-    state.counters["per_key"] = benchmark::Counter(
-        static_cast<double>(strTyped.size()),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_key"] = benchmark::Counter(static_cast<double>(strTyped.size()),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Find10000ItemsPerKey)->Unit(benchmark::kMillisecond);
 

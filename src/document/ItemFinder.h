@@ -40,7 +40,7 @@ private:
     void Scan(const std::vector<size_t>& candidates, const std::string& strLower);
 
     std::vector<CEntry> m_entries;
-    std::string m_strLast;             // the lower-case text of the last search
+    std::string m_strLast;              // the lower-case text of the last search
     std::vector<size_t> m_matchIndexes; // its matches, as indexes into m_entries
     std::vector<CItemMatch> m_matches;
     bool m_bSearched = false;

@@ -25,7 +25,8 @@ struct FinderFixture : ::testing::Test {
         idle->m_strDescription = "Target speed in neutral,\nengine warm";
         idle->m_strUnits = "RPM";
         idle->m_categories = {"Idle"};
-        auto* spark = static_cast<CMapRes*>(doc.AddNamedItem(ResourceKind::Map, "X_ [FN2600] Spark"));
+        auto* spark =
+            static_cast<CMapRes*>(doc.AddNamedItem(ResourceKind::Map, "X_ [FN2600] Spark"));
         spark->m_strId = "FN2600";
         spark->m_strUnits = "deg";
         spark->m_categories = {"Spark", "Base Tables"};
@@ -58,16 +59,19 @@ TEST_F(FinderFixture, PartsOfEveryTextInAnyCase) {
         const char* pszText;
         Found expected;
     } cases[] = {
-        {"fn2100", {{"Fuel vs ECT", FoundIn::kId}}},            // not FN2600's name
-        {"2600", {{"X_ [FN2600] Spark", FoundIn::kName}}},      // inside, name before ID
-        {"IDLE", {{"Idle Speed", FoundIn::kName}}},             // the level-3 item stays out
+        {"fn2100", {{"Fuel vs ECT", FoundIn::kId}}},       // not FN2600's name
+        {"2600", {{"X_ [FN2600] Spark", FoundIn::kName}}}, // inside, name before ID
+        {"IDLE", {{"Idle Speed", FoundIn::kName}}},        // the level-3 item stays out
         {"neutral,\nengine", {{"Idle Speed", FoundIn::kDescription}}},
-        {"LAMBDA", {{"Fuel vs ECT", FoundIn::kUnits}}},         // a function's Y axis
+        {"LAMBDA", {{"Fuel vs ECT", FoundIn::kUnits}}}, // a function's Y axis
         {"rpm", {{"Idle Speed", FoundIn::kUnits}}},
         {"base tab", {{"X_ [FN2600] Spark", FoundIn::kCategory}}}, // its second category
         {"deg", {{"X_ [FN2600] Spark", FoundIn::kUnits}, {"Fuel vs ECT", FoundIn::kUnits}}},
-        {"s", {{"Idle Speed", FoundIn::kName}, {"X_ [FN2600] Spark", FoundIn::kName},
-               {"Fuel vs ECT", FoundIn::kName}, {"Sum", FoundIn::kName}}},
+        {"s",
+         {{"Idle Speed", FoundIn::kName},
+          {"X_ [FN2600] Spark", FoundIn::kName},
+          {"Fuel vs ECT", FoundIn::kName},
+          {"Sum", FoundIn::kName}}},
         {"chk", {{"Sum", FoundIn::kId}}},
         {"zzz", {}},
         {"idle speed ", {}},
@@ -83,8 +87,8 @@ TEST_F(FinderFixture, PartsOfEveryTextInAnyCase) {
 
 TEST_F(FinderFixture, TypingOnAndBackMatchesAFreshSearch) {
     // Each step narrows or widens the last search; each must equal a search from scratch.
-    for (const char* pszText : {"f", "fn", "fn2", "fn26", "fn2", "f", "", "D", "de", "deg", "degf",
-                                "dex", "e"}) {
+    for (const char* pszText :
+         {"f", "fn", "fn2", "fn26", "fn2", "f", "", "D", "de", "deg", "degf", "dex", "e"}) {
         CItemFinder fresh;
         fresh.Rebuild(doc);
         EXPECT_EQ(Named(finder.Find(pszText)), Named(fresh.Find(pszText))) << pszText;
@@ -97,10 +101,9 @@ TEST_F(FinderFixture, RebuildTakesTheLevelAndTheItemsAsTheyAreNow) {
     doc.AddNamedItem(ResourceKind::Map, "Idle airflow");
     EXPECT_EQ(finder.Find("idle").size(), 1u); // the copy it keeps until it is rebuilt
     finder.Rebuild(doc);
-    EXPECT_EQ(Named(finder.Find("idle")),
-              (Found{{"Idle Speed", FoundIn::kName},
-                     {"Idle trim (factory)", FoundIn::kName},
-                     {"Idle airflow", FoundIn::kName}}));
+    EXPECT_EQ(Named(finder.Find("idle")), (Found{{"Idle Speed", FoundIn::kName},
+                                                 {"Idle trim (factory)", FoundIn::kName},
+                                                 {"Idle airflow", FoundIn::kName}}));
 }
 
 } // namespace

@@ -48,12 +48,14 @@ private slots:
         QCOMPARE(Doc().LoadMemory(kImage), 0);
         QCOMPARE(Doc().LoadMemory(kImage), 0); // a reference: differences can be stepped
         Doc().m_strResDefPath = "kid2.rdt";
-        auto* pSpark = static_cast<CMapRes*>(Doc().AddNamedItem(ResourceKind::Map, "X_ [FN2600] Spark"));
+        auto* pSpark =
+            static_cast<CMapRes*>(Doc().AddNamedItem(ResourceKind::Map, "X_ [FN2600] Spark"));
         pSpark->m_strId = "FN2600";
         pSpark->m_nCols = pSpark->m_nRows = 2;
         auto* pFuel = static_cast<CFuncRes*>(Doc().AddNamedItem(ResourceKind::Func, "Fuel vs ECT"));
         pFuel->m_strId = "FN2100";
-        auto* pIdle = static_cast<CParamRes*>(Doc().AddNamedItem(ResourceKind::Param, "Idle speed"));
+        auto* pIdle =
+            static_cast<CParamRes*>(Doc().AddNamedItem(ResourceKind::Param, "Idle speed"));
         pIdle->m_strDescription = "Target speed, engine warm";
         Doc().AddNamedItem(ResourceKind::Param, "Spark retard")->m_strId = "P7";
         DrainEvents();
@@ -112,8 +114,7 @@ private slots:
         QTest::keyClicks(pFind->Field(), "fn2");
         QVERIFY(commands.StepsMatches());
         QCOMPARE(commands.CommandText(Cmd::kNextDifference), QString("Ne&xt Match\tF3"));
-        QCOMPARE(commands.CommandText(Cmd::kPrevDifference),
-                 QString("Pre&vious Match\tShift+F3"));
+        QCOMPARE(commands.CommandText(Cmd::kPrevDifference), QString("Pre&vious Match\tShift+F3"));
         // F3 goes on from the chosen row (the first, the map) to the function, then round.
         QVERIFY(m_pApp->Execute(Cmd::kNextDifference));
         DrainEvents();

@@ -53,8 +53,9 @@ public:
         const CItemMatch& m = (*m_pMatches)[static_cast<size_t>(index.row())];
         switch (index.column()) {
         case 0:
-            return QString::fromUtf8(KindTraits(m.pItem->Kind()).strSingular.data(),
-                                     static_cast<qsizetype>(KindTraits(m.pItem->Kind()).strSingular.size()));
+            return QString::fromUtf8(
+                KindTraits(m.pItem->Kind()).strSingular.data(),
+                static_cast<qsizetype>(KindTraits(m.pItem->Kind()).strSingular.size()));
         case 1:
             return QString::fromStdString(m.pItem->m_strId);
         case 2:
@@ -163,9 +164,9 @@ void CItemFindDialog::Search() {
 void CItemFindDialog::ShowCount() {
     const int n = MatchCount();
     m_pCount->setText(m_pField->text().isEmpty() ? QString("%1 items").arg(n)
-                      : n == 0                   ? QString("No item holds \"%1\"").arg(m_pField->text())
-                      : n == 1                   ? QString("1 match")
-                                                 : QString("%1 matches").arg(n));
+                      : n == 0 ? QString("No item holds \"%1\"").arg(m_pField->text())
+                      : n == 1 ? QString("1 match")
+                               : QString("%1 matches").arg(n));
 }
 
 void CItemFindDialog::ChooseRow(int nRow) {
