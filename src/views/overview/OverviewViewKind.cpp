@@ -43,6 +43,5 @@ CViewKind OverviewViewKind() {
     kind.factory = [](COrvelDoc& doc) { return new COverviewView(doc); };
     kind.menu = OverviewMenu();
     kind.keys = COverviewView::Commands().Keys();
-    kind.keys.push_back(MenuParts::FindItemsKey());
     return kind;
 }

@@ -37,6 +37,5 @@ CViewKind ParamViewKind() {
     kind.menu = {MenuParts::ProjectFilePopup(), EditPopup(c), ViewPopup(c),
                  MenuParts::WindowPopup(), MenuParts::HelpPopup()};
     kind.keys = c.Keys();
-    kind.keys.push_back(MenuParts::FindItemsKey());
     return kind;
 }

@@ -688,7 +688,6 @@ void ParamViewTest::KeyTableAndMenuCarryTheCommands() {
                                 "Inc Data\t+", "Dec Data\t-", "Alt Inc Data\tCtrl +",
                                 "Alt Dec Data\tCtrl -", "&Toggle Flag\tSpace",
                                 "De&finition...\tAlt+Enter", "", "&Find...\tCtrl+F"}));
-    QCOMPARE(idOf(QKeySequence(Qt::ControlModifier | Qt::Key_F)), Cmd::kFindItems);
 }
 
 // Printing pages the whole list, not only the rows the window shows.
