@@ -279,7 +279,7 @@ private:
         const XdfScaling s = AxisScaling(item.value);
         p.m_strUnits = Units(item.value.strUnits, !s.bExact);
         SetScaling(p, item.value, s, block.element.nBytes);
-        p.m_strId = DefaultId(ResourceKind::Param, p.m_nAddress);
+        p.m_strId = UniqueId(ResourceKind::Param, p.m_nAddress);
         if (!s.bExact) Raw(item.value.math.strEquation);
         m_staged.params.push_back(std::move(p));
         ++m_report.nParams;
@@ -314,7 +314,7 @@ private:
         p.m_nMask = static_cast<int>(mask);
         p.m_strUnits = "";
         p.m_strFormat = block.element.nBytes == 1 ? "%02X" : "%04X";
-        p.m_strId = DefaultId(ResourceKind::Param, p.m_nAddress);
+        p.m_strId = UniqueId(ResourceKind::Param, p.m_nAddress);
         m_staged.params.push_back(std::move(p));
         ++m_report.nParams;
         ++m_report.nFlags;
@@ -361,9 +361,18 @@ private:
             e.strLabel = OneLine(x.strName);
             patch.m_entries.push_back(std::move(e));
         }
-        patch.m_strId = DefaultId(ResourceKind::Patch, patch.SortAddress());
+        patch.m_strId = UniqueId(ResourceKind::Patch, patch.SortAddress());
         m_staged.patches.push_back(std::move(patch));
         ++m_report.nPatches;
+    }
+
+    // The ID of an item: its kind's prefix and its address, then "_2", "_3", ... for the
+    // second and later items of the file at that address, so that every ID names one item
+    // (a name alone may be shared), the same on every import of the file.
+    std::string UniqueId(ResourceKind kind, int nAddress) {
+        const std::string strId = DefaultId(kind, nAddress);
+        const int nUse = ++m_idUses[strId];
+        return nUse == 1 ? strId : strId + "_" + std::to_string(nUse);
     }
 
     // A function axis: its own table of values with its own stride.
@@ -415,7 +424,7 @@ private:
         bool rawX = false, rawY = false;
         if (!MapFuncAxis(item.x, size, f.m_X, rawX) || !MapFuncAxis(item.y, size, f.m_Y, rawY))
             return;
-        f.m_strId = DefaultId(ResourceKind::Func, f.m_X.m_nAddress);
+        f.m_strId = UniqueId(ResourceKind::Func, f.m_X.m_nAddress);
         if (rawX && rawY)
             Raw(item.x.math.strEquation + "; " + item.y.math.strEquation);
         else if (rawX || rawY)
@@ -512,7 +521,7 @@ private:
         SetRange(m.m_dMin, m.m_dMax, item.value, m.m_nType, s, true);
         SetAxisLabels(item.x, c, m.m_strColLabels, m.m_strColLink, m.m_strColUnits);
         SetAxisLabels(item.y, r, m.m_strRowLabels, m.m_strRowLink, m.m_strRowUnits);
-        m.m_strId = DefaultId(ResourceKind::Map, m.m_nAddress);
+        m.m_strId = UniqueId(ResourceKind::Map, m.m_nAddress);
         if (!s.bExact) Raw(item.value.math.strEquation);
         m_staged.maps.push_back(std::move(m));
         ++m_report.nMaps;
@@ -572,7 +581,7 @@ private:
                 return;
             }
         }
-        k.m_strId = DefaultId(ResourceKind::Checksum, k.m_nAddress);
+        k.m_strId = UniqueId(ResourceKind::Checksum, k.m_nAddress);
         // On the image a definition is made for, a checksum that does not hold points at a
         // wrong mapping or a modified image.
         k.Compute();
@@ -622,6 +631,7 @@ private:
     std::vector<ChecksumStore> m_checksumStores;
     size_t m_nItemIndex = 0;                    // the file position of the item being mapped
     std::map<long long, std::string> m_funcIds; // unique ID of an imported function -> its ID
+    std::map<std::string, int> m_idUses;        // how many items took an ID so far
     std::vector<std::string>* m_pLines = nullptr;
     const XdfItem* m_pItem = nullptr;
     std::string m_strTitle;

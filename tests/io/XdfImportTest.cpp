@@ -304,6 +304,29 @@ TEST_F(XdfImportTest, ItemsHintsAndDefinitionPathAsTheTunerImport) {
 
 // Every equation form that a formula holds exactly, and the Scale and Offset a definition
 // file keeps of it; then the forms that no formula holds.
+// Items of the file at one address get one ID each, in file order: the first the plain
+// one, the others a suffix.
+TEST_F(XdfImportTest, ItemsAtOneAddressGetIdsOfTheirOwn) {
+    std::string text = "<XDFFORMAT><XDFHEADER />";
+    for (const char* pszTitle : {"A", "B", "C"})
+        text += std::string("<XDFCONSTANT><title>") + pszTitle +
+                "</title><EMBEDDEDDATA mmedaddress=\"0x10\" /></XDFCONSTANT>";
+    text += "<XDFCONSTANT><title>D</title><EMBEDDEDDATA mmedaddress=\"0x11\" /></XDFCONSTANT>"
+            "</XDFFORMAT>";
+    ASSERT_EQ(ImportText(text), XDF_IMPORTED) << report.strError;
+    ASSERT_EQ(doc.m_Params.size(), 4u);
+    std::vector<std::string> ids;
+    for (const auto& p : doc.m_Params)
+        ids.push_back(p->m_strId);
+    EXPECT_EQ(ids, (std::vector<std::string>{"P_0010", "P_0010_2", "P_0010_3", "P_0011"}));
+    // The same file imported again gives the same IDs.
+    COrvelDoc again(&prompts);
+    LoadRampImage(again);
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    ASSERT_EQ(ImportXdfBytes(again, bytes, "t.xdf", report), XDF_IMPORTED);
+    EXPECT_EQ(again.m_Params[2]->m_strId, "P_0010_3");
+}
+
 TEST(XdfEquationTest, ExactFormsBecomeTheirFormula) {
     struct Case {
         const char* equation;
