@@ -12,6 +12,7 @@
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "resources/PatchRes.h"
 #include "views/common/FileDialogs.h"
 #include "views/common/NumberField.h"
 #include "views/common/ViewServices.h"
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -312,6 +314,42 @@ private slots:
         QCOMPARE(f->m_Y.m_dMax, 24.0);
     }
 
+    // A patch's entries, one a line in the unit's addresses, come back as the item holds
+    // them; a line that is none keeps the dialog open and is named.
+    void patchDefinitionEntries() {
+        COrvelDoc doc(&m_docPrompts, &m_settings);
+        doc.AddImage(0x100);
+        doc.m_nAddressBase = 0x2000;
+        auto* p = static_cast<CPatchRes*>(doc.AddItem(ResourceKind::Patch));
+        PatchEntry e;
+        e.nAddress = 0x10;
+        e.patch = {0x91, 0x20};
+        e.original = {0x71, 0xDF};
+        e.strLabel = "mil off";
+        p->m_entries = {e};
+        WhenModal([this](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Patch Definition"));
+            auto* pEntries = Ctl<QPlainTextEdit>(d, 1200);
+            QCOMPARE(pEntries->toPlainText(), QString("0x2010 9120 71DF ; mil off"));
+            SetText(d, 1000, "Two entries");
+            pEntries->setPlainText("0x2010 9120 71DF ; mil off\n0x2020 zz");
+            ClickOk(d);
+            QVERIFY(d->isVisible());
+            QCOMPARE(
+                m_services.m_prompts.m_strLastMessage,
+                std::string("Entry line 2: bytes are two hexadecimal digits each (\"9120\")."));
+            pEntries->setPlainText("0x2010 9120 71DF ; mil off\n\n0x2020 0102");
+            ClickOk(d);
+        });
+        QCOMPARE(p->EditDefinition(m_services.m_definitions), int(kDialogOk));
+        QCOMPARE(p->m_strName, std::string("Two entries"));
+        QCOMPARE(p->m_entries.size(), size_t(2));
+        QVERIFY(p->m_entries[0] == e);
+        QCOMPARE(p->m_entries[1].nAddress, 0x20);
+        QVERIFY(p->m_entries[1].patch == (std::vector<uint8_t>{1, 2}));
+        QVERIFY(!p->m_entries[1].HasOriginal());
+    }
+
     void checksumDefinitionRoundTrip() {
         COrvelDoc doc(&m_docPrompts, &m_settings);
         CChecksumRes* c = doc.AddChecksum();
@@ -421,6 +459,67 @@ private slots:
         QVERIFY(m_services.m_values.EnterValue(ValueDialogs::kParamValueDialog, dValue,
                                                "\"Idle\" (rpm)\nStores 0.00 to 2550.00"));
         QCOMPARE(dValue, 3.99);
+    }
+
+    // Smooth: nine weights, equal at first; a weight below 0, or all of them 0, is refused and
+    // the dialog stays; the weights given are the next Smooth's preset.
+    void smoothDialogTakesNineWeightsAndKeepsThem() {
+        QSettings("ZOLK", "Tarvelo").remove("Smooth/Weights"); // as on a first start
+        m_services.m_prompts = CScriptedPrompts();
+        SmoothRequest request;
+        WhenModal([this](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Smooth"));
+            auto weight = [d](int r, int c) {
+                return d->findChild<QLineEdit*>(QString("weight%1%2").arg(r).arg(c));
+            };
+            QCOMPARE(weight(2, 2)->text(), QString("1"));
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    weight(r, c)->setText("0");
+            ClickOk(d);
+            QVERIFY(d->isVisible());
+            QCOMPARE(m_services.m_prompts.m_strLastMessage,
+                     std::string("At least one weight must be above 0."));
+            weight(0, 0)->setText("-1");
+            ClickOk(d);
+            QVERIFY(d->isVisible());
+            QCOMPARE(m_services.m_prompts.m_strLastMessage,
+                     std::string("A weight cannot be below 0."));
+            weight(0, 0)->setText("0.5");
+            weight(1, 1)->setText("2");
+            ClickOk(d);
+        });
+        QVERIFY(m_services.m_values.Smooth(request));
+        QCOMPARE(request.dWeight[0][0], 0.5);
+        QCOMPARE(request.dWeight[1][1], 2.0);
+        QCOMPARE(request.dWeight[2][1], 0.0);
+        SmoothRequest again;
+        WhenModal([](QDialog* d) {
+            QCOMPARE(d->findChild<QLineEdit*>("weight11")->text(), QString("2"));
+            QTest::mouseClick(d->findChild<QPushButton*>("equalWeights"), Qt::LeftButton);
+            QCOMPARE(d->findChild<QLineEdit*>("weight00")->text(), QString("1"));
+            ClickCancel(d);
+        });
+        QVERIFY(!m_services.m_values.Smooth(again));
+        QCOMPARE(again.dWeight[1][1], 1.0); // Cancel leaves the request as it was
+    }
+
+    // Set Value, Add and Multiply by %: the command's title, the label, the preset.
+    void valueChangeDialogIsTitledByItsChange() {
+        ValueChangeRequest request;
+        request.change = ValueChange::kMultiplyPercent;
+        request.dValue = 100;
+        request.strLabel = "\"Spark\", 12 cells (deg)\nStores 0.00 to 63.75";
+        WhenModal([](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Multiply by %"));
+            QCOMPARE(d->findChild<QLabel*>("valueLabel")->text(),
+                     QString("\"Spark\", 12 cells (deg)\nStores 0.00 to 63.75"));
+            QCOMPARE(Ctl<QLineEdit>(d, 1091)->text(), QString("100"));
+            SetText(d, 1091, "110");
+            ClickOk(d);
+        });
+        QVERIFY(m_services.m_values.ChangeValues(request));
+        QCOMPARE(request.dValue, 110.0);
     }
 
     // Dialog 168: "Y" over the first field, "X" over the second, Tab from Y to X, and the
