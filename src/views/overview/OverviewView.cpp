@@ -701,10 +701,10 @@ const CViewCommandTable<COverviewView>& COverviewView::Commands() {
                           pEntry);
     };
     static const CViewCommandTable<COverviewView> s_commands = {
-        {{Cmd::kData, nullptr, {K(Qt::Key_Return), K(Qt::Key_Enter)}}, {.execute = onSelected}},
+        {{Cmd::kData, nullptr, {K(Qt::Key_Return), K(Qt::Key_Enter)}}, {{}, {}, onSelected}},
         {{Cmd::kDefinition, nullptr, {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
-         {.execute = onSelected}},
-        {{Cmd::kDelete, "&Delete\tDel", {K(Qt::Key_Delete)}}, {.execute = onSelected}},
+         {{}, {}, onSelected}},
+        {{Cmd::kDelete, "&Delete\tDel", {K(Qt::Key_Delete)}}, {{}, {}, onSelected}},
     };
     return s_commands;
 }
