@@ -121,6 +121,7 @@ std::vector<CDocView*> COrvelDoc::Views() const {
 
 void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
     CMemorySet::Notify(pSender, nHint, pObject);
+    if (nHint >= kFirstItemHint) ++m_nItemHints;
     // Items added, changed or about to go: the definition differs from its file.
     if (ResourceKind kind{}; KindOfHint(nHint, kind)) {
         ++m_nDefinitionChanges;
@@ -146,6 +147,7 @@ void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
         if (bListsChange && !pView->FollowsListsChanges()) continue;
         pView->OnUpdate(pSender, nHint, pObject);
     }
+    if (nHint == HINT_BYTE_CHANGED && pObject) NotifyLinkedValues(*static_cast<int*>(pObject));
 }
 
 void COrvelDoc::BeginListsChange() {
@@ -276,6 +278,7 @@ int COrvelDoc::DeleteFromList(ResourceKind kind, CResource* pItem) {
     if (j < 0) return ITEM_DONE;
     ForgetViewItem(pItem);
     list.erase(list.begin() + j);
+    ++m_nListEdits; // nothing may keep pointing at the item
     return ITEM_DONE;
 }
 

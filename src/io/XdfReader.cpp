@@ -199,10 +199,22 @@ void ReadMath(const pugi::xml_node& node, XdfMath& m) {
     for (pugi::xml_node v = math.first_child(); v; v = v.next_sibling()) {
         if (!NameIs(v, "VAR")) continue;
         const char* pszType = Attr(v, "type").value();
-        if (*pszType == '\0' || strcasecmp(pszType, "address") == 0)
+        const bool bAddress = strcasecmp(pszType, "address") == 0 && Attr(v, "address");
+        if (*pszType == '\0' || (strcasecmp(pszType, "address") == 0 && !bAddress)) {
             m.valueVars.emplace_back(Attr(v, "id").value());
-        else
-            m.bLinksOtherItems = true;
+            continue;
+        }
+        m.bLinksOtherItems = true;
+        XdfVarLink link;
+        link.strId = Attr(v, "id").value();
+        if (bAddress) {
+            link.nAddress = IntAttr(v, "address");
+            link.nSizeBits = IntAttr(v, "sizeinbits");
+            link.nFlags = IntAttr(v, "flags");
+        } else {
+            link.strLinkId = Attr(v, "linkid").value();
+        }
+        m.links.push_back(std::move(link));
     }
 }
 

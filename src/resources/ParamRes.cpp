@@ -43,6 +43,7 @@ void CParamRes::SetLevel(int nLevel) {
 
 void CParamRes::Reset() {
     CResource::Reset();
+    ClearEquation();
     m_nAddress = 0;
     m_nType = 0x01;
     m_dScale = 1.0;
@@ -96,7 +97,7 @@ void CParamRes::WriteRaw(int64_t nRaw) {
 }
 
 double CParamRes::GetEng(int nSlot) const {
-    return ToEng(ReadRaw(nSlot));
+    return ToEng(ReadRaw(nSlot), nSlot);
 }
 
 ValueWrite CParamRes::SetValue(double dEng) {

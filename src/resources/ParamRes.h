@@ -38,5 +38,7 @@ public:
     std::string DisplayText(int nSlot) const;
     // ORs 0x01 into the usage map at the address (and the next byte for a word).
     void MarkUsage() const override;
+    using CResource::ValueDefs;
+    std::vector<ValueDefEntry> ValueDefs() override { return {{"", this}}; }
     int m_nAddress = 0;
 };

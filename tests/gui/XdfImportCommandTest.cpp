@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(m_prompts.m_nMessages, 1);
         QVERIFY(m_prompts.m_strLastMessage.rfind(
                     "imported: 169 parameters, 23 maps, 82 functions, "
-                    "1 checksums; skipped: 12; raw: 3\n"
+                    "1 checksums; skipped: 12; raw: 0\n"
                     "skipped checksum \"1CLR\": it only prepares the bytes",
                     0) == 0);
         QCOMPARE(QString::fromStdString(doc.m_strResDefPath),
