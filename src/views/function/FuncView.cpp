@@ -298,6 +298,7 @@ void CFuncView::OnUpdate(CDocView*, int nHint, void* pObject) {
         Relayout();
         update();
         break;
+    case HINT_LINKED_VALUES: // every value moved with a value its equation uses
     case HINT_FUNC_CHANGED:
         if (m_pFunc && HintItemAs<CFuncRes>(nHint, pObject) == m_pFunc) {
             LoadFunction();

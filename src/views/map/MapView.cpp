@@ -324,6 +324,7 @@ void CMapView::OnUpdate(CDocView*, int nHint, void* pObject) {
     case HINT_RESDEF_SAVED:
     case HINT_EMULATOR_SETTINGS:
         return;
+    case HINT_LINKED_VALUES: // every value moved with a value its equation uses
     case HINT_MAP_CHANGED:
         if (m_pMap && HintItemAs<CMapRes>(nHint, pObject) == m_pMap) {
             SetMap(m_pMap);
