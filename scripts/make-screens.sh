@@ -63,6 +63,12 @@ shot map-solid.png map "${kid2map[@]}" --item FN1861 --mode solid --size 640x480
 # A block of words the tune changed, laid out as a map: memory 1 against its difference.
 shot map-diff.png map --image tests/data/images/KID2patchedNew.bin --image tests/data/images/KID2.bin \
     --rdt scripts/screens/kid2_changed.rdt --item DEMO --mode diff --size 620x330
+# The same block as the difference surface of the solid graph.
+shot map-solid-diff.png map --image tests/data/images/KID2patchedNew.bin --image tests/data/images/KID2.bin \
+    --rdt scripts/screens/kid2_changed.rdt --item DEMO --mode solid-diff --size 640x480
+# The parameter list with memory 1's difference in percent on the reference column.
+shot param-diff.png param --image tests/data/images/KID2patchedNew.bin --image tests/data/images/KID2.bin \
+    --rdt tests/gui/data/kid2_views.rdt --mode percent --size 660x250
 # A real XDF definition as File > Import > "XDF Definition..." reads it: imported by the
 # batch front end into A1C_200702.rdt (the name the import gives it), shown, then removed.
 cli=$(dirname "$bin")/tarvelo-cli

@@ -26,6 +26,9 @@ inline constexpr int HINT_RESDEF_SAVED = 21;
 inline constexpr int HINT_LEVEL = 50;
 // Addresses are now shown as the unit sees them or as file offsets (no object).
 inline constexpr int HINT_ADDRESSES = 51;
+// The comparison of memory 1 now has another reference slot: difference faces and marks
+// compare with it (no object).
+inline constexpr int HINT_REFERENCE_SLOT = 52;
 // The first hint about a calibration item (resources/ResourceKind.h has them, 100 to 999);
 // it and every later hint make the usage map stale.
 inline constexpr int kFirstItemHint = 100;

@@ -15,6 +15,12 @@ public:
     virtual ~CUserPrompts() = default;
     // A failure or warning with an OK button ("Unable to open port").
     virtual void ShowMessage(const std::string& strText) = 0;
+    // The outcome of work that succeeded (an import's summary), with details the user may
+    // read in full and copy (every item it left out, one per line; may be empty). By
+    // default one message of the summary and the details.
+    virtual void ShowReport(const std::string& strSummary, const std::string& strDetails) {
+        ShowMessage(strDetails.empty() ? strSummary : strSummary + "\n" + strDetails);
+    }
     // An OK/Cancel question ("Normalize All ?"): true for OK.
     virtual bool AskOkCancel(const std::string& strText) = 0;
     // A Yes/No question: true for Yes.
@@ -37,7 +43,14 @@ public:
     explicit CScriptedPrompts(bool bAnswer = true) : m_bAnswer(bAnswer) {}
     void ShowMessage(const std::string& strText) override {
         m_strLastMessage = strText;
+        m_strLastDetails.clear();
         ++m_nMessages;
+    }
+    // Kept as a message of the summary and the details, and counted as a report.
+    void ShowReport(const std::string& strSummary, const std::string& strDetails) override {
+        CUserPrompts::ShowReport(strSummary, strDetails);
+        m_strLastDetails = strDetails;
+        ++m_nReports;
     }
     bool AskOkCancel(const std::string& strText) override {
         m_strLastQuestion = strText;
@@ -61,6 +74,8 @@ public:
     std::deque<PromptAnswer> m_answers;
     std::vector<std::string> m_questions; // the Yes/No/Cancel questions asked
     int m_nMessages = 0;
+    int m_nReports = 0; // of m_nMessages, those given as reports
     std::string m_strLastMessage;
+    std::string m_strLastDetails; // the details of the last message, if a report
     std::string m_strLastQuestion;
 };

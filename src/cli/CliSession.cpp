@@ -11,6 +11,10 @@ void CCliPrompts::ShowMessage(const std::string& strText) {
     std::fprintf(stderr, "%s\n", strText.c_str());
 }
 
+void CCliPrompts::ShowReport(const std::string&, const std::string& strDetails) {
+    if (!strDetails.empty()) ShowMessage(strDetails);
+}
+
 bool CCliPrompts::AskOkCancel(const std::string&) {
     return true;
 }

@@ -12,6 +12,9 @@
 class CCliPrompts : public CUserPrompts {
 public:
     void ShowMessage(const std::string& strText) override;
+    // Only the details, on stderr: a command prints a summary on stdout where its
+    // contract says so.
+    void ShowReport(const std::string& strSummary, const std::string& strDetails) override;
     bool AskOkCancel(const std::string& strText) override;
     bool AskYesNo(const std::string& strText) override;
     int m_nMessages = 0;

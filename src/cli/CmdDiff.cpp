@@ -30,9 +30,11 @@ std::string Percent(double d) {
     return text;
 }
 
-std::string Hex(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(n));
+// An offset as the unit sees it (the definition's base offset added).
+std::string Hex(const COrvelDoc& doc, int nOffset) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%04llX",
+                  static_cast<unsigned long long>(doc.ShownAddress(nOffset) & 0xFFFFFFFF));
     return text;
 }
 
@@ -69,16 +71,16 @@ std::vector<DiffRow> ItemRows(CDifferences& diff) {
     return rows;
 }
 
-void PrintTsv(CDifferences& diff) {
+void PrintTsv(const COrvelDoc& doc, CDifferences& diff) {
     for (const DiffRow& r : ItemRows(diff))
         std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", r.kind.c_str(), r.id.c_str(), r.name.c_str(),
                     r.count.c_str(), r.change.c_str(), r.percent.c_str());
     for (const UnownedRange& u : diff.Unowned())
-        std::printf("bytes\t%s\t%s\t%d\n", Hex(u.nStart).c_str(),
-                    Hex(u.nStart + u.nLength - 1).c_str(), u.nLength);
+        std::printf("bytes\t%s\t%s\t%d\n", Hex(doc, u.nStart).c_str(),
+                    Hex(doc, u.nStart + u.nLength - 1).c_str(), u.nLength);
 }
 
-void PrintText(CDifferences& diff) {
+void PrintText(const COrvelDoc& doc, CDifferences& diff) {
     const std::vector<DiffRow> rows = ItemRows(diff);
     size_t wKind = 4, wId = 2, wName = 4, wCount = 6, wChange = 6;
     for (const DiffRow& r : rows) {
@@ -104,13 +106,13 @@ void PrintText(CDifferences& diff) {
         if (!rows.empty()) std::printf("\n");
         std::printf("%-8s  %-8s  %8s  %s\n", "first", "last", "length", "after");
         for (const UnownedRange& u : ranges)
-            std::printf("%-8s  %-8s  %8d  %s\n", Hex(u.nStart).c_str(),
-                        Hex(u.nStart + u.nLength - 1).c_str(), u.nLength,
+            std::printf("%-8s  %-8s  %8d  %s\n", Hex(doc, u.nStart).c_str(),
+                        Hex(doc, u.nStart + u.nLength - 1).c_str(), u.nLength,
                         u.pBefore ? u.pBefore->m_strName.c_str() : "");
     }
 }
 
-void PrintJson(CDifferences& diff) {
+void PrintJson(const COrvelDoc& doc, CDifferences& diff) {
     std::printf("{\"reference\": %d, \"items\": [", diff.ReferenceSlot() + 1);
     const char* sep = "";
     for (const DiffRow& r : ItemRows(diff)) {
@@ -125,9 +127,9 @@ void PrintJson(CDifferences& diff) {
     std::printf("%s], \"ranges\": [", *sep ? "\n" : "");
     sep = "";
     for (const UnownedRange& u : diff.Unowned()) {
-        std::printf("%s\n  {\"first\": %d, \"last\": %d, \"length\": %d, \"after\": %s}", sep,
-                    u.nStart, u.nStart + u.nLength - 1, u.nLength,
-                    u.pBefore ? JsonString(u.pBefore->m_strName).c_str() : "null");
+        std::printf("%s\n  {\"first\": %lld, \"last\": %lld, \"length\": %d, \"after\": %s}", sep,
+                    doc.ShownAddress(u.nStart), doc.ShownAddress(u.nStart + u.nLength - 1),
+                    u.nLength, u.pBefore ? JsonString(u.pBefore->m_strName).c_str() : "null");
         sep = ",";
     }
     std::printf("%s]}\n", *sep ? "\n" : "");
@@ -151,11 +153,11 @@ int RunDiff(const CliInvocation& invocation) {
     if (nSlot >= doc.m_nCount) return CliInputError("Reference memory does not exist");
     CDifferences diff(doc, nSlot);
     if (format == "tsv")
-        PrintTsv(diff);
+        PrintTsv(doc, diff);
     else if (format == "json")
-        PrintJson(diff);
+        PrintJson(doc, diff);
     else
-        PrintText(diff);
+        PrintText(doc, diff);
     return kExitOk;
 }
 
@@ -172,7 +174,8 @@ const bool s_registered = RegisterCliCommand({
         "largest absolute change in engineering units and the largest relative change in "
         "percent (\"-\" where the reference value is 0), separated by tabs; then one line per "
         "differing byte range that belongs to no item, in address order: \"bytes\", the first "
-        "and the last offset (0x%04X) and the length. text prints the same as an aligned table, "
+        "and the last address (0x%04X, as the unit sees it: the definition's base offset added) "
+        "and the length. text prints the same as an aligned table, "
         "json as {\"reference\": N, \"items\": [...], \"ranges\": [...]}.\n\n"
         "No differences print no lines (json: empty arrays). The exit code is 0 whether or not "
         "there are differences; a reference slot without an image is an input error.",

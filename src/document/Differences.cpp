@@ -103,6 +103,7 @@ void CDifferences::SetReferenceSlot(int nSlot) {
     m_nSlot = nSlot;
     m_bStale = true;
     ++m_nGeneration;
+    m_doc.Notify(this, HINT_REFERENCE_SLOT, nullptr);
 }
 
 bool CDifferences::IsComparable() const {

@@ -37,8 +37,17 @@ std::string ItemName(const CResource& item, const std::string& strAxis) {
 
 } // namespace
 
+// What the index and the watches were made from: list edits and item hints, and the number
+// of items (the history takes items out of the lists after their last hint).
+uint64_t COrvelDoc::LinkGeneration() const {
+    uint64_t nItems = 0;
+    for (const ItemVector& list : m_Items)
+        nItems += list.size();
+    return (static_cast<uint64_t>(m_nListEdits + m_nItemHints) << 32) ^ nItems;
+}
+
 const CParamRes* COrvelDoc::LinkedParam(const std::string& strId) const {
-    const unsigned nGeneration = m_nListEdits + m_nItemHints;
+    const uint64_t nGeneration = LinkGeneration();
     if (!m_bLinkIndexValid || m_nLinkIndexGeneration != nGeneration) {
         m_paramsById.clear();
         for (const auto& p : m_Params)
@@ -122,7 +131,7 @@ std::vector<std::string> COrvelDoc::BindEquations() {
 }
 
 void COrvelDoc::NotifyLinkedValues(int nOffset) {
-    const unsigned nGeneration = m_nListEdits + m_nItemHints;
+    const uint64_t nGeneration = LinkGeneration();
     if (!m_bWatchesValid || m_nWatchGeneration != nGeneration) {
         // Which bytes each bound equation reads, through every link of a chain.
         m_linkWatches.clear();

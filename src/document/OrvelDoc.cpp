@@ -4,6 +4,7 @@
 #include "base/SettingsStore.h"
 #include "base/UserPrompts.h"
 #include "base/ViewOpener.h"
+#include "document/DefinitionChange.h"
 #include "document/Differences.h"
 #include "resources/ChecksumRes.h"
 #include "resources/FuncRes.h"
@@ -32,9 +33,10 @@ void* HintObject(CResource* pItem) {
 // The three steps of the sorts: about-to-go hints in the old order, a stable sort by the
 // items' keys, added hints in the new order. Empty lists send nothing. The keys are taken
 // once, side by side with the old positions (which keep equal keys in their order).
+// Returns the old place of each item in the new order; none when the order stayed.
 template <typename KeyOf>
-void SortList(COrvelDoc& doc, ItemVector& list, ResourceKind kind, KeyOf keyOf) {
-    if (list.empty()) return;
+std::vector<uint32_t> SortList(COrvelDoc& doc, ItemVector& list, ResourceKind kind, KeyOf keyOf) {
+    if (list.empty()) return {};
     // The hints walk snapshots: a view must not invalidate the walk by changing the list.
     auto snapshot = [&list] {
         std::vector<CResource*> items;
@@ -51,13 +53,21 @@ void SortList(COrvelDoc& doc, ItemVector& list, ResourceKind kind, KeyOf keyOf) 
     for (size_t i = 0; i < list.size(); ++i)
         keys.emplace_back(keyOf(*list[i]), i);
     std::sort(keys.begin(), keys.end());
+    std::vector<uint32_t> order;
+    order.reserve(list.size());
+    bool bMoved = false;
     ItemVector sorted;
     sorted.reserve(list.size());
-    for (const auto& key : keys)
+    for (const auto& key : keys) {
+        bMoved = bMoved || key.second != sorted.size();
+        order.push_back(static_cast<uint32_t>(key.second));
         sorted.push_back(std::move(list[key.second]));
+    }
     list = std::move(sorted);
     for (CResource* p : snapshot())
         doc.Notify(nullptr, AddedHint(kind), HintObject(p));
+    if (!bMoved) order.clear();
+    return order;
 }
 
 // Names compare byte by byte as unsigned values, case-sensitive (as std::string's own
@@ -120,12 +130,29 @@ std::vector<CDocView*> COrvelDoc::Views() const {
 }
 
 void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
+    if (nHint == HINT_ITEM_CHANGING) {
+        KeepItemState(static_cast<CResource*>(pObject));
+        return;
+    }
     CMemorySet::Notify(pSender, nHint, pObject);
     if (nHint >= kFirstItemHint) ++m_nItemHints;
-    // Items added, changed or about to go: the definition differs from its file.
     if (ResourceKind kind{}; KindOfHint(nHint, kind)) {
-        ++m_nDefinitionChanges;
-        if (m_changeListener) m_changeListener();
+        CResource* pItem = static_cast<CResource*>(pObject);
+        if (nHint == AddedHint(kind)) {
+            // An item counts as added to the definition once it is announced.
+            CDefinitionChange* pEntry = DefinitionEntry();
+            const int nIndex =
+                pEntry && !pEntry->Covers(pItem) ? FindItem(ListOf(kind), pItem) : -1;
+            if (nIndex >= 0) pEntry->ItemAdded(kind, static_cast<size_t>(nIndex), pItem);
+        } else if (nHint == ChangedHint(kind)) {
+            // An item changed that the history kept nothing of (a caller that did not tell
+            // first): the definition differs from its file until it is saved.
+            CDefinitionChange* pEntry = DefinitionEntry();
+            if (pEntry && !pEntry->Covers(pItem) && !m_bUnrecordedChange) {
+                m_bUnrecordedChange = true;
+                if (m_changeListener) m_changeListener();
+            }
+        }
     }
     // Walked by index up to the views attached when the hint started: places only ever
     // empty or are added at the end during a delivery, so the index stays valid.
@@ -159,8 +186,35 @@ void COrvelDoc::EndListsChange() {
 }
 
 void COrvelDoc::MarkDefinitionClean() {
-    m_nDefinitionSaved = m_nDefinitionChanges;
-    if (m_changeListener) m_changeListener();
+    m_bUnrecordedChange = false;
+    m_Journal.DefinitionSaved(); // tells the listener
+}
+
+CDefinitionChange* COrvelDoc::DefinitionEntry() {
+    if (m_nRecordingOff > 0) return nullptr;
+    return static_cast<CDefinitionChange*>(
+        m_Journal.OpenEntry([this] { return std::make_unique<CDefinitionChange>(*this); }));
+}
+
+void COrvelDoc::KeepItemState(CResource* pItem) {
+    if (pItem == nullptr) return;
+    CDefinitionChange* pEntry = DefinitionEntry();
+    // An item outside the lists (a dialog's copy) has no history.
+    if (pEntry && !pEntry->Covers(pItem) && IndexOf(pItem) >= 0) pEntry->ItemChanging(*pItem);
+}
+
+void COrvelDoc::TakeOutOfList(ResourceKind kind, size_t nIndex) {
+    ItemVector& list = ListOf(kind);
+    CResource* pItem = list[nIndex].get();
+    ForgetViewItem(pItem);
+    std::unique_ptr<CResource> pGone = std::move(list[nIndex]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(nIndex));
+    ++m_nListEdits; // nothing may keep pointing at the item
+    if (CDefinitionChange* pEntry = DefinitionEntry()) {
+        std::vector<CDefinitionChange::ItemSlot> slots(1);
+        slots[0] = {nIndex, pItem, std::move(pGone)};
+        pEntry->ItemsRemoved(kind, std::move(slots));
+    }
 }
 
 // The per-kind names: thin calls of the kind-generic operations. An item pointer is only
@@ -276,9 +330,7 @@ int COrvelDoc::DeleteFromList(ResourceKind kind, CResource* pItem) {
     // The hint may have changed the list (a view deleting something): find it again.
     const int j = FindItem(list, pItem);
     if (j < 0) return ITEM_DONE;
-    ForgetViewItem(pItem);
-    list.erase(list.begin() + j);
-    ++m_nListEdits; // nothing may keep pointing at the item
+    TakeOutOfList(kind, static_cast<size_t>(j));
     return ITEM_DONE;
 }
 
@@ -375,14 +427,30 @@ void COrvelDoc::SortByName() {
     CListsChange change(*this);
     ++m_nListEdits;
     for (ResourceKind kind : kResourceKinds)
-        if (KindTraits(kind).bSorted) SortList(*this, ListOf(kind), kind, NameKey);
+        if (KindTraits(kind).bSorted) {
+            ++m_nRecordingOff; // the added hints announce a new order, not new items
+            std::vector<uint32_t> order = SortList(*this, ListOf(kind), kind, NameKey);
+            --m_nRecordingOff;
+            KeepOrder(kind, std::move(order));
+        }
 }
 
 void COrvelDoc::SortByAddress() {
     CListsChange change(*this);
     ++m_nListEdits;
     for (ResourceKind kind : kResourceKinds)
-        if (KindTraits(kind).bSorted) SortList(*this, ListOf(kind), kind, AddressKey);
+        if (KindTraits(kind).bSorted) {
+            ++m_nRecordingOff;
+            std::vector<uint32_t> order = SortList(*this, ListOf(kind), kind, AddressKey);
+            --m_nRecordingOff;
+            KeepOrder(kind, std::move(order));
+        }
+}
+
+void COrvelDoc::KeepOrder(ResourceKind kind, std::vector<uint32_t> order) {
+    if (order.empty()) return; // the list kept its order: nothing to take back
+    if (CDefinitionChange* pEntry = DefinitionEntry())
+        pEntry->ListReordered(kind, std::move(order));
 }
 
 void COrvelDoc::DeleteDuplicates() {
@@ -417,6 +485,9 @@ void COrvelDoc::DeleteSameAddress(ResourceKind kind) {
         std::vector<bool> gone(list.size(), false);
         for (size_t i : doomed)
             gone[i] = true;
+        // The items go into the history (or are destroyed) here, after every hint.
+        std::vector<CDefinitionChange::ItemSlot> slots;
+        slots.reserve(doomed.size());
         size_t nKept = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             if (!gone[i]) {
@@ -424,9 +495,12 @@ void COrvelDoc::DeleteSameAddress(ResourceKind kind) {
                 ++nKept;
             } else {
                 ForgetViewItem(list[i].get());
+                slots.push_back({i, list[i].get(), std::move(list[i])});
             }
         }
-        list.resize(nKept); // the items go here, after every hint
+        list.resize(nKept);
+        if (CDefinitionChange* pEntry = DefinitionEntry())
+            pEntry->ItemsRemoved(kind, std::move(slots));
         return;
     }
     // The slow walk. The announced items are looked for by their pointers (compared, never
@@ -434,8 +508,7 @@ void COrvelDoc::DeleteSameAddress(ResourceKind kind) {
     for (size_t k = 0; k < nAnnounced; ++k) {
         const int i = FindItem(list, doomedItems[k]);
         if (i < 0) continue;
-        ForgetViewItem(doomedItems[k]);
-        list.erase(list.begin() + i);
+        TakeOutOfList(kind, static_cast<size_t>(i));
     }
     size_t i = 1;
     while (i < list.size()) {
@@ -446,16 +519,26 @@ void COrvelDoc::DeleteSameAddress(ResourceKind kind) {
     }
 }
 
+// The items are kept for the history here, all known to be listed, rather than looked for
+// one by one as each tells it is about to change.
 void COrvelDoc::NormalizeAll() {
-    for (size_t i = 0; i < m_Funcs.size(); ++i)
+    CDefinitionChange* pEntry = DefinitionEntry();
+    for (size_t i = 0; i < m_Funcs.size(); ++i) {
+        if (pEntry && !pEntry->Covers(m_Funcs[i].get())) pEntry->ItemChanging(*m_Funcs[i]);
         m_Funcs[i]->Normalize();
+    }
 }
 
 void COrvelDoc::AutoScaleAll() {
-    for (size_t i = 0; i < m_Maps.size(); ++i)
+    CDefinitionChange* pEntry = DefinitionEntry();
+    for (size_t i = 0; i < m_Maps.size(); ++i) {
+        if (pEntry && !pEntry->Covers(m_Maps[i].get())) pEntry->ItemChanging(*m_Maps[i]);
         m_Maps[i]->AutoScale();
-    for (size_t i = 0; i < m_Funcs.size(); ++i)
+    }
+    for (size_t i = 0; i < m_Funcs.size(); ++i) {
+        if (pEntry && !pEntry->Covers(m_Funcs[i].get())) pEntry->ItemChanging(*m_Funcs[i]);
         m_Funcs[i]->AutoScale();
+    }
 }
 
 void COrvelDoc::UpdateChecksums() {

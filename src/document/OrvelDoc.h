@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@ class CFuncRes;
 class CChecksumRes;
 class CResource;
 class CDifferences;
+class CDefinitionChange;
 
 // Results of the list and view operations on one item.
 enum ItemResult : int {
@@ -115,6 +117,8 @@ public:
     // with its kind's added hint (100 / 110 / 120 / 130).
     CResource* AddNamedItem(ResourceKind kind, const std::string& strName);
     // Sends the item's added hint: for an item from AddItem once its fields are filled.
+    // The added hint is what makes the item's coming a change of the history (Undo takes
+    // it out again); an item never announced is not.
     void AnnounceItem(CResource* pItem);
     // ITEM_DONE deleted (its kind's about-to-go hint first), ITEM_NOT_IN_LIST (also for
     // no item).
@@ -227,8 +231,12 @@ public:
     // Memory 1 differs from what was last loaded or saved.
     bool IsMemoryModified() const { return m_nCount > 0 && m_Journal.IsModified(); }
     // The definition changed (an item added, deleted, its definition or level edited, the
-    // lists sorted or imported) since it was last loaded or saved.
-    bool IsDefinitionModified() const { return m_nDefinitionChanges != m_nDefinitionSaved; }
+    // lists sorted or imported) since it was last loaded or saved. Every such change is a
+    // step of the history (DefinitionChange.h), so this follows Undo and Redo; an item
+    // changed without telling first (CResource::BeginChange) counts until the next save.
+    bool IsDefinitionModified() const {
+        return m_bUnrecordedChange || m_Journal.IsDefinitionModified();
+    }
     bool IsModified() const { return IsMemoryModified() || IsDefinitionModified(); }
     void MarkDefinitionClean();
     // Called whenever IsModified or what Undo / Redo offer may have changed.
@@ -298,6 +306,17 @@ protected:
     void WriteResDef(CTokenFile& file) const;
 
 private:
+    friend class CDefinitionChange; // takes items out of the lists and puts them back
+    // The definition part of the open step of the history; none while the history is not
+    // recording (Undo and Redo, a definition read into an empty project).
+    CDefinitionChange* DefinitionEntry();
+    // Hint 150: pItem (when listed) is about to change.
+    void KeepItemState(CResource* pItem);
+    // Takes the item at nIndex out of the kind's list, into the history when it records.
+    void TakeOutOfList(ResourceKind kind, size_t nIndex);
+    // A sort's new order (SortList) into the history.
+    void KeepOrder(ResourceKind kind, std::vector<uint32_t> order);
+
     CUserPrompts* m_pPrompts;
     CSettingsStore* m_pSettings;
     CViewOpener* m_pViewOpener = nullptr;
@@ -318,10 +337,11 @@ private:
         CResource* pItem;
     };
     mutable std::unordered_map<std::string, const CParamRes*> m_paramsById;
-    mutable unsigned m_nLinkIndexGeneration = 0;
+    mutable uint64_t m_nLinkIndexGeneration = 0;
     mutable bool m_bLinkIndexValid = false;
     mutable bool m_bWatchesValid = false;
-    unsigned m_nWatchGeneration = 0;
+    uint64_t m_nWatchGeneration = 0;
+    uint64_t LinkGeneration() const;
     std::vector<LinkWatch> m_linkWatches;
     const CParamRes* LinkedParam(const std::string& strId) const;
     void NotifyLinkedValues(int nOffset);
@@ -331,8 +351,8 @@ private:
     bool m_bEmptyPlaces = false;    // a view was detached during a delivery
     CChangeJournal m_Journal{*this};
     std::function<void()> m_changeListener;
-    unsigned m_nDefinitionChanges = 0;
-    unsigned m_nDefinitionSaved = 0;
+    int m_nRecordingOff = 0;          // definition changes not kept (a fresh definition read)
+    bool m_bUnrecordedChange = false; // an item hint the history has no state for
     std::unique_ptr<CDifferences> m_pDifferences; // a view of this document, detached first
 
 public:

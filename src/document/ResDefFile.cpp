@@ -61,6 +61,9 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
                         std::all_of(m_Items.begin(), m_Items.end(),
                                     [](const ItemVector& list) { return list.empty(); });
     int nRevision = 0;
+    // A fresh read is where the history of the definition starts, not a step of it; a read
+    // into a project that has items already adds them as one step.
+    if (bFresh) ++m_nRecordingOff;
     BeginListsChange();
     for (;;) {
         const int key = file.ReadKeyword(keys);
@@ -90,6 +93,7 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
         }
     }
     EndListsChange();
+    if (bFresh) --m_nRecordingOff;
     const std::vector<std::string> problems = BindEquations();
     if (!problems.empty() && m_pPrompts) {
         std::string text = "These items show raw values: their equations cannot be used.";

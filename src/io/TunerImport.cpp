@@ -148,18 +148,21 @@ struct RecordFixes {
         BinaryPoint(r.nBinaryPoint);
         BinaryPoint(r.nYBinaryPoint);
     }
-    void Report(COrvelDoc& doc) const {
+    // The notices, one per line (none when nothing was changed).
+    std::string Notices() const {
+        std::string text;
         if (nTexts > 0)
-            Tell(doc, std::to_string(nTexts) +
-                          " names or labels were changed so that the definition file can hold "
-                          "them: double quotes became apostrophes, line breaks blanks, and "
-                          "texts longer than " +
-                          std::to_string(CTokenFile::kMaxTextLength) + " bytes were shortened");
+            text += std::to_string(nTexts) +
+                    " names or labels were changed so that the definition file can hold "
+                    "them: double quotes became apostrophes, line breaks blanks, and "
+                    "texts longer than " +
+                    std::to_string(CTokenFile::kMaxTextLength) + " bytes were shortened";
         if (nScales > 0)
-            Tell(doc, std::to_string(nScales) +
-                          " binary points were beyond what the definition file holds and were "
-                          "limited to " +
-                          std::to_string(kMaxBinaryPoint));
+            text += (text.empty() ? "" : "\n") + std::to_string(nScales) +
+                    " binary points were beyond what the definition file holds and were "
+                    "limited to " +
+                    std::to_string(kMaxBinaryPoint);
+        return text;
     }
 };
 
@@ -183,22 +186,26 @@ bool LooksLikeXdf(const std::vector<uint8_t>& file) {
 
 } // namespace
 
-void ConvertTunerRecords(COrvelDoc& doc, const std::vector<TunerItemRecord>& original) {
+TunerImportReport ConvertTunerRecords(COrvelDoc& doc,
+                                      const std::vector<TunerItemRecord>& original) {
     std::vector<TunerItemRecord> records = original;
     RecordFixes fixes;
     for (TunerItemRecord& r : records)
         fixes.Record(r);
     // The last record read is never converted.
+    int nMaps = 0, nFuncs = 0, nParams = 0;
     for (size_t i = 0; i + 1 < records.size(); ++i) {
         const TunerItemRecord& r = records[i];
         if (r.nCols != 0)
-            AddMapItem(doc, r, records);
+            AddMapItem(doc, r, records), ++nMaps;
         else if (r.nRows != 0)
-            AddFuncItem(doc, r);
+            AddFuncItem(doc, r), ++nFuncs;
         else
-            AddParamItem(doc, r);
+            AddParamItem(doc, r), ++nParams;
     }
-    fixes.Report(doc);
+    return {"imported: " + std::to_string(nParams) + " parameters, " + std::to_string(nMaps) +
+                " maps, " + std::to_string(nFuncs) + " functions",
+            fixes.Notices()};
 }
 
 std::string TunerDefinitionPath(const std::string& strPath) {
@@ -227,10 +234,13 @@ int ImportTunerConfig(COrvelDoc& doc, const std::string& strPath, ConfigUnscramb
                       : ""));
         return TUNER_UNREADABLE;
     }
+    TunerImportReport report;
     {
         CListsChange change(doc);
-        ConvertTunerRecords(doc, records);
+        report = ConvertTunerRecords(doc, records);
     }
+    // Said once the views show the new items.
+    if (doc.Prompts()) doc.Prompts()->ShowReport(report.strSummary, report.strDetails);
     if (doc.m_strResDefPath.empty()) {
         doc.m_strResDefPath = TunerDefinitionPath(strPath);
         doc.Notify(nullptr, HINT_RESDEF_LOADED, nullptr);

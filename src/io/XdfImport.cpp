@@ -72,6 +72,13 @@ std::string XdfImportReport::MessageText(size_t nMaxLines) const {
     return text;
 }
 
+std::string XdfImportReport::DetailsText() const {
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
 namespace {
 
 // The import of a file's text, decoded in place. The parsed file and the text are gone

@@ -31,6 +31,8 @@ struct XdfImportReport {
     std::string SummaryLine() const;
     // The summary line and, below it, at most nMaxLines of the lines.
     std::string MessageText(size_t nMaxLines = 20) const;
+    // Every line, one per line of text.
+    std::string DetailsText() const;
 };
 
 // File > Import > "XDF Definition...": reads an XDF definition file into the project as the

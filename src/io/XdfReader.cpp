@@ -18,8 +18,23 @@ namespace {
 // is no definition.
 constexpr int kMaxDepth = 64;
 
+// Names compared without regard to ASCII case. Inline: the reader compares names of every
+// element and attribute it looks for, and a library call per compare was a fifth of the
+// import of a large definition.
+bool SameName(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x == y) {
+            if (x == 0) return true;
+            continue;
+        }
+        const unsigned char lx = x | 0x20;
+        if (lx != (y | 0x20) || lx < 'a' || lx > 'z') return false;
+    }
+}
+
 bool NameIs(const pugi::xml_node& node, const char* pszName) {
-    return strcasecmp(node.name(), pszName) == 0;
+    return SameName(node.name(), pszName);
 }
 
 pugi::xml_node Child(const pugi::xml_node& node, const char* pszName) {
@@ -30,7 +45,7 @@ pugi::xml_node Child(const pugi::xml_node& node, const char* pszName) {
 
 pugi::xml_attribute Attr(const pugi::xml_node& node, const char* pszName) {
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (strcasecmp(a.name(), pszName) == 0) return a;
+        if (SameName(a.name(), pszName)) return a;
     return {};
 }
 
@@ -59,7 +74,7 @@ constexpr NumberField kNumberFields[] = {
 
 NumberField FieldOf(const char* pszName) {
     for (const NumberField& f : kNumberFields)
-        if (strcasecmp(f.pszName, pszName) == 0) return f;
+        if (SameName(f.pszName, pszName)) return f;
     return {pszName, pszName, INT32_MIN, INT32_MAX};
 }
 

@@ -27,6 +27,10 @@ public:
     int EditDefinition(DefinitionDialogs& dialogs) override; // hint 131 on OK
     ResourceKind Kind() const override { return ResourceKind::Checksum; }
     int SortAddress() const override { return m_nAddress; }
+    std::unique_ptr<CResource> Clone() const override { return CloneOf(*this); }
+    bool SameAs(const CResource& other) const override { return SameItems(*this, other); }
+    void TakeFrom(const CResource& other) override { TakeItem(*this, other); }
+    bool operator==(const CChecksumRes&) const = default;
 
     // Computes over memory 1 and stores the result in m_nCalc; no hint. Bytes outside the
     // image count 0, so a range reaching past the image sums only what lies inside.

@@ -238,7 +238,11 @@ ValueWrite CFuncRes::EnterValue(int nIndex, ValueDialogs& dialogs) {
     if (nIndex < 0) return {-2, {}};
     double x = GetEng(PointAddress(nIndex, kAxisX), kAxisX, 0);
     double y = GetEng(PointAddress(nIndex, kAxisY), kAxisY, 0);
-    if (!dialogs.EnterPoint(x, y)) return {1, {}};
+    const std::string label =
+        "\"" + RefusalName(*this) + "\", point " + std::to_string(nIndex + 1) + "\nX" +
+        UnitsSuffix(m_X.m_strUnits) + ": " + StorableText(m_X.Scaling(), m_X.m_strFormat) + "\nY" +
+        UnitsSuffix(m_Y.m_strUnits) + ": " + StorableText(m_Y.Scaling(), m_Y.m_strFormat);
+    if (!dialogs.EnterPoint(x, y, label)) return {1, {}};
     return WritePoints(nIndex, &x, &y, 1);
 }
 
@@ -327,6 +331,89 @@ ValueWrite CFuncRes::ScaleY(int nFirst, int nLast, ValueDialogs& dialogs) {
     return WritePoints(nFirst, nullptr, y.data(), static_cast<int>(y.size()));
 }
 
+namespace {
+
+// The points nFirst..nLast clipped to the table; false when none is left.
+bool ClipPoints(int& nFirst, int& nLast, int nCount) {
+    if (nFirst > nLast) std::swap(nFirst, nLast);
+    nFirst = std::max(nFirst, 0);
+    nLast = std::min(nLast, nCount - 1);
+    return nFirst <= nLast;
+}
+
+} // namespace
+
+ValueWrite CFuncRes::InterpolateY(int nFirst, int nLast) {
+    if (!ClipPoints(nFirst, nLast, PointCount())) return {};
+    std::vector<double> x, y;
+    for (int i = nFirst; i <= nLast; ++i) {
+        x.push_back(GetEng(PointAddress(i, kAxisX), kAxisX, 0));
+        y.push_back(GetEng(PointAddress(i, kAxisY), kAxisY, 0));
+    }
+    const size_t n = x.size();
+    bool bRising = true, bFalling = true;
+    for (size_t i = 1; i < n; ++i) {
+        bRising = bRising && x[i] > x[i - 1];
+        bFalling = bFalling && x[i] < x[i - 1];
+    }
+    const bool bByX = n > 1 && (bRising || bFalling);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const double t = bByX ? (x[i] - x[0]) / (x[n - 1] - x[0])
+                              : static_cast<double>(i) / static_cast<double>(n - 1);
+        y[i] = y[0] + (y[n - 1] - y[0]) * t;
+    }
+    return WritePoints(nFirst, nullptr, y.data(), static_cast<int>(n));
+}
+
+ValueWrite CFuncRes::SmoothY(int nFirst, int nLast, const SmoothRequest& weights) {
+    const int nCount = PointCount();
+    if (!ClipPoints(nFirst, nLast, nCount)) return {};
+    const int i0 = std::max(nFirst - 1, 0), i1 = std::min(nLast + 1, nCount - 1);
+    std::vector<double> before;
+    for (int i = i0; i <= i1; ++i)
+        before.push_back(GetEng(PointAddress(i, kAxisY), kAxisY, 0));
+    const double* w = weights.dWeight[1];
+    std::vector<double> y;
+    for (int i = nFirst; i <= nLast; ++i) {
+        double sum = 0.0, total = 0.0;
+        for (int j = std::max(i - 1, i0); j <= std::min(i + 1, i1); ++j) {
+            sum += w[j - i + 1] * before[static_cast<size_t>(j - i0)];
+            total += w[j - i + 1];
+        }
+        y.push_back(total != 0.0 ? sum / total : before[static_cast<size_t>(i - i0)]);
+    }
+    return WritePoints(nFirst, nullptr, y.data(), static_cast<int>(y.size()));
+}
+
+ValueWrite CFuncRes::SmoothY(int nFirst, int nLast, ValueDialogs& dialogs) {
+    SmoothRequest request;
+    if (!dialogs.Smooth(request)) return {1, {}};
+    return SmoothY(nFirst, nLast, request);
+}
+
+ValueWrite CFuncRes::ChangeY(int nFirst, int nLast, ValueChange change, double dOperand) {
+    if (!ClipPoints(nFirst, nLast, PointCount())) return {};
+    std::vector<double> y;
+    for (int i = nFirst; i <= nLast; ++i)
+        y.push_back(ChangedValue(change, dOperand, GetEng(PointAddress(i, kAxisY), kAxisY, 0)));
+    return WritePoints(nFirst, nullptr, y.data(), static_cast<int>(y.size()));
+}
+
+ValueWrite CFuncRes::ChangeY(int nFirst, int nLast, ValueChange change, ValueDialogs& dialogs) {
+    if (!ClipPoints(nFirst, nLast, PointCount())) return {1, {}};
+    ValueChangeRequest request;
+    request.change = change;
+    request.dValue = change == ValueChange::kSet ? GetEng(PointAddress(nFirst, kAxisY), kAxisY, 0)
+                     : change == ValueChange::kMultiplyPercent ? 100.0
+                                                               : 0.0;
+    const std::string place = nFirst == nLast ? ", y of point " + std::to_string(nFirst + 1)
+                                              : ", y of points " + std::to_string(nFirst + 1) +
+                                                    " to " + std::to_string(nLast + 1);
+    request.strLabel = ValueLabel(*this, place, m_Y.m_strUnits, m_Y.Scaling(), m_Y.m_strFormat);
+    if (!dialogs.ChangeValues(request)) return {1, {}};
+    return ChangeY(nFirst, nLast, change, request.dValue);
+}
+
 void CFuncRes::StepPoints(int nFirst, int nLast, long long dx, long long dy) {
     if (nFirst > nLast) std::swap(nFirst, nLast);
     nFirst = std::max(nFirst, 0);
@@ -338,6 +425,7 @@ void CFuncRes::StepPoints(int nFirst, int nLast, long long dx, long long dy) {
 }
 
 void CFuncRes::Normalize() {
+    BeginChange();
     // The scan runs in rising address order whatever the signs of the steps.
     auto raw = [this](int i, const FuncAxis& axis) {
         const int addr =
@@ -363,6 +451,7 @@ void CFuncRes::Normalize() {
 }
 
 void CFuncRes::AutoScale() {
+    BeginChange();
     const int n = std::max(PointCount(), 1);
     // Raw values are ordered by the X they stand for (a float's bit pattern is not).
     auto below = [](const FuncAxis& axis, int64_t a, int64_t b) {

@@ -7,6 +7,8 @@
 #include <string>
 
 class ValueDialogs;
+struct SmoothRequest;
+enum class ValueChange;
 
 // One axis of a function: where its table lies, and its scaling.
 struct FuncAxis : CRangedValueDef {
@@ -15,6 +17,8 @@ struct FuncAxis : CRangedValueDef {
     std::string m_strLabel;
     int m_nAddress = 0;
     int m_nStep = 1;
+
+    bool operator==(const FuncAxis&) const = default;
 };
 
 // A breakpoint table of m_nSize x/y points stored as two (possibly interleaved) tables.
@@ -38,6 +42,10 @@ public:
     int EditDefinition(DefinitionDialogs& dialogs) override; // hint 121 on OK
     ResourceKind Kind() const override { return ResourceKind::Func; }
     int SortAddress() const override { return m_X.m_nAddress; }
+    std::unique_ptr<CResource> Clone() const override { return CloneOf(*this); }
+    bool SameAs(const CResource& other) const override { return SameItems(*this, other); }
+    void TakeFrom(const CResource& other) override { TakeItem(*this, other); }
+    bool operator==(const CFuncRes&) const = default;
 
     int PointCount() const;
     const FuncAxis& AxisOf(int nAxis) const { return nAxis == kAxisY ? m_Y : m_X; }
@@ -71,6 +79,20 @@ public:
     ValueWrite PastePoints(int nFirst, int nLast);
     // Scale dialog (copy-before unchecked, and ignored); scales the y values only.
     ValueWrite ScaleY(int nFirst, int nLast, ValueDialogs& dialogs);
+    // The block tools over points nFirst..nLast, on y only, in engineering values of memory
+    // 1, all or nothing (result 0 done, 1 cancelled, kValueRefused):
+    // Interpolate: each y on the straight line between the first and the last point, by x
+    // where the points' x rise or fall throughout, else by their place in the table.
+    ValueWrite InterpolateY(int nFirst, int nLast);
+    // Smooth: each y the weighted mean of its own and its neighbours' y (the weights' middle
+    // row: before, itself, after), from the values before the command; neighbours outside
+    // the range but in the table count, places past the table do not.
+    ValueWrite SmoothY(int nFirst, int nLast, const SmoothRequest& weights);
+    ValueWrite SmoothY(int nFirst, int nLast, ValueDialogs& dialogs);
+    // "Set Value", "Add", "Multiply by %" of the y values; asked from the dialog preset with
+    // the first point's y, 0 or 100 %.
+    ValueWrite ChangeY(int nFirst, int nLast, ValueChange change, double dOperand);
+    ValueWrite ChangeY(int nFirst, int nLast, ValueChange change, ValueDialogs& dialogs);
     // Moves the raw x and y of the points by dx and dy, stopping at the types' limits.
     void StepPoints(int nFirst, int nLast, long long dx, long long dy);
     void Normalize(); // hint 121

@@ -157,7 +157,11 @@ void CMapRes::FillCell(double* pOut, int nStride, int nCol, int nRow) const {
 ValueWrite CMapRes::EnterValue(int nCol, int nRow, ValueDialogs& dialogs) {
     if (nCol < 0 || nRow < 0 || nCol >= ShownCols() || nRow >= ShownRows()) return {1, {}};
     double value = GetEng(CellAddress(nCol, nRow), 0);
-    if (!dialogs.EnterValue(ValueDialogs::kMapValueDialog, value)) return {1, {}};
+    const std::string place =
+        ", column " + std::to_string(nCol + 1) + ", row " + std::to_string(nRow + 1);
+    if (!dialogs.EnterValue(ValueDialogs::kMapValueDialog, value,
+                            ValueLabel(*this, place, m_strUnits, Scaling(), m_strFormat)))
+        return {1, {}};
     return WriteValues(nCol, nRow, {value}, 1);
 }
 
@@ -290,23 +294,77 @@ ValueWrite CMapRes::InterpolateBlock(int nC0, int nC1, int nR0, int nR1, Interpo
 }
 
 ValueWrite CMapRes::SmoothBlock(int nC0, int nC1, int nR0, int nR1) {
+    return SmoothBlock(nC0, nC1, nR0, nR1, SmoothRequest());
+}
+
+ValueWrite CMapRes::SmoothBlock(int nC0, int nC1, int nR0, int nR1, const SmoothRequest& weights) {
     const Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
     if (b.Empty()) return {};
     const int nCols = ShownCols(), nRows = ShownRows();
-    // Every mean is taken before anything is written, so no cell sees a smoothed neighbour.
+    // The values around the block are read once, and every mean is taken before anything
+    // is written, so no cell sees a smoothed neighbour.
+    const int c0 = std::max(b.c0 - 1, 0), c1 = std::min(b.c1 + 1, nCols - 1);
+    const int r0 = std::max(b.r0 - 1, 0), r1 = std::min(b.r1 + 1, nRows - 1);
+    const int nWidth = c1 - c0 + 1;
+    std::vector<double> before(static_cast<size_t>(nWidth) * (r1 - r0 + 1));
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            before[static_cast<size_t>(c - c0) + static_cast<size_t>(r - r0) * nWidth] =
+                EngOf(ReadRaw(CellAddress(c, r), 0));
+    auto at = [&](int c, int r) {
+        return before[static_cast<size_t>(c - c0) + static_cast<size_t>(r - r0) * nWidth];
+    };
     CBlockConversion block(*this);
     ForEachCell(b, [&](int c, int r) {
-        double sum = 0.0;
-        int n = 0;
+        double sum = 0.0, total = 0.0;
         for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, nRows - 1); ++rr)
             for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, nCols - 1); ++cc) {
-                sum += EngOf(ReadRaw(CellAddress(cc, rr), 0));
-                ++n;
+                const double w = weights.dWeight[rr - r + 1][cc - c + 1];
+                sum += w * at(cc, rr);
+                total += w;
             }
-        block.Add(Scaling(), m_strFormat, sum / n, Cell(c, r));
+        // Weights that give nothing here (all of them on places off the map) keep the cell.
+        block.Add(Scaling(), m_strFormat, total != 0.0 ? sum / total : at(c, r), Cell(c, r));
     });
     WriteBlock(b, block);
     return block.Outcome();
+}
+
+ValueWrite CMapRes::SmoothBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs) {
+    SmoothRequest request;
+    if (!dialogs.Smooth(request)) return {1, {}};
+    return SmoothBlock(nC0, nC1, nR0, nR1, request);
+}
+
+ValueWrite CMapRes::ChangeBlock(int nC0, int nC1, int nR0, int nR1, ValueChange change,
+                                double dOperand) {
+    const Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
+    if (b.Empty()) return {};
+    CBlockConversion block(*this);
+    ForEachCell(b, [&](int c, int r) {
+        block.Add(Scaling(), m_strFormat,
+                  ChangedValue(change, dOperand, EngOf(ReadRaw(CellAddress(c, r), 0))), Cell(c, r));
+    });
+    WriteBlock(b, block);
+    return block.Outcome();
+}
+
+ValueWrite CMapRes::ChangeBlock(int nC0, int nC1, int nR0, int nR1, ValueChange change,
+                                ValueDialogs& dialogs) {
+    const Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
+    if (b.Empty()) return {1, {}};
+    ValueChangeRequest request;
+    request.change = change;
+    request.dValue = change == ValueChange::kSet ? EngOf(ReadRaw(CellAddress(b.c0, b.r0), 0))
+                     : change == ValueChange::kMultiplyPercent ? 100.0
+                                                               : 0.0;
+    const int nCells = (b.c1 - b.c0 + 1) * (b.r1 - b.r0 + 1);
+    const std::string place =
+        nCells == 1 ? ", column " + std::to_string(b.c0 + 1) + ", row " + std::to_string(b.r0 + 1)
+                    : ", " + std::to_string(nCells) + " cells";
+    request.strLabel = ValueLabel(*this, place, m_strUnits, Scaling(), m_strFormat);
+    if (!dialogs.ChangeValues(request)) return {1, {}};
+    return ChangeBlock(b.c0, b.c1, b.r0, b.r1, change, request.dValue);
 }
 
 void CMapRes::StepBlock(int nC0, int nC1, int nR0, int nR1, long long nDelta) {
@@ -328,6 +386,7 @@ void CMapRes::WriteBlock(const Block& b, const CBlockConversion& block) {
 }
 
 void CMapRes::AutoScale() {
+    BeginChange();
     double m = 0.0;
     const int nCols = ShownCols(), nRows = ShownRows();
     for (int r = 0; r < nRows; ++r)

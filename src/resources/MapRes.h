@@ -10,6 +10,8 @@
 
 class CFuncRes;
 class ValueDialogs;
+struct SmoothRequest;
+enum class ValueChange;
 
 // A two-dimensional table of m_nCols x m_nRows elements with byte strides between
 // neighbouring columns and rows; m_nAddress is always the lowest address of the block.
@@ -36,6 +38,10 @@ public:
     int EditDefinition(DefinitionDialogs& dialogs) override; // hint 111 on OK
     ResourceKind Kind() const override { return ResourceKind::Map; }
     int SortAddress() const override { return m_nAddress; }
+    std::unique_ptr<CResource> Clone() const override { return CloneOf(*this); }
+    bool SameAs(const CResource& other) const override { return SameItems(*this, other); }
+    void TakeFrom(const CResource& other) override { TakeItem(*this, other); }
+    bool operator==(const CMapRes&) const = default;
 
     int ShownCols() const;
     int ShownRows() const;
@@ -86,6 +92,17 @@ public:
     // taken from the values before the command; neighbours outside the block but on the map
     // count, places off the map do not. Result 0 done, kValueRefused.
     ValueWrite SmoothBlock(int nC0, int nC1, int nR0, int nR1);
+    // The same with the given 3 x 3 weights (the weighted mean of the neighbours on the map;
+    // a cell whose weights on the map sum to 0 keeps its value), and with the weights asked
+    // from the Smooth dialog (1 cancelled).
+    ValueWrite SmoothBlock(int nC0, int nC1, int nR0, int nR1, const SmoothRequest& weights);
+    ValueWrite SmoothBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs);
+    // "Set Value", "Add", "Multiply by %" over the block's engineering values, all or
+    // nothing; with the number given, or asked from the dialog (preset with the first
+    // cell's value, 0 or 100 %; 1 cancelled).
+    ValueWrite ChangeBlock(int nC0, int nC1, int nR0, int nR1, ValueChange change, double dOperand);
+    ValueWrite ChangeBlock(int nC0, int nC1, int nR0, int nR1, ValueChange change,
+                           ValueDialogs& dialogs);
     // Moves every raw value of the block by nDelta, stopping at the type's limits.
     void StepBlock(int nC0, int nC1, int nR0, int nR1, long long nDelta);
     void FlipCols();

@@ -109,7 +109,9 @@ ValueWrite CParamRes::SetValue(double dEng) {
 
 ValueWrite CParamRes::EnterValue(ValueDialogs& dialogs) {
     double value = GetEng(0);
-    if (!dialogs.EnterValue(ValueDialogs::kParamValueDialog, value)) return {1, {}};
+    if (!dialogs.EnterValue(ValueDialogs::kParamValueDialog, value,
+                            ValueLabel(*this, "", m_strUnits, Scaling(), m_strFormat)))
+        return {1, {}};
     return SetValue(value);
 }
 

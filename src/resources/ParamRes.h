@@ -21,6 +21,10 @@ public:
     int EditDefinition(DefinitionDialogs& dialogs) override; // hint 101 on OK
     ResourceKind Kind() const override { return ResourceKind::Param; }
     int SortAddress() const override { return m_nAddress; }
+    std::unique_ptr<CResource> Clone() const override { return CloneOf(*this); }
+    bool SameAs(const CResource& other) const override { return SameItems(*this, other); }
+    void TakeFrom(const CResource& other) override { TakeItem(*this, other); }
+    bool operator==(const CParamRes&) const = default;
 
     int64_t ReadRaw(int nSlot) const;
     void WriteRaw(int64_t nRaw); // memory 1, hints 1 and 2 per byte

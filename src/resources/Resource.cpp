@@ -32,7 +32,12 @@ void ReadEquationKey(CTokenFile& file, CResource& item, std::string_view name) {
 
 } // namespace
 
+void CResource::BeginChange() {
+    if (m_pMem) m_pMem->Notify(nullptr, HINT_ITEM_CHANGING, ItemHintObject(this));
+}
+
 void CResource::SetLevel(int nLevel) {
+    BeginChange();
     m_nLevel = std::clamp(nLevel, 0, 3);
 }
 

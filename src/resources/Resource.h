@@ -2,6 +2,7 @@
 
 #include "resources/ResourceKind.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,18 @@ public:
     // "changed" hint. Returns kDialogOk or kDialogCancel.
     virtual int EditDefinition(DefinitionDialogs& dialogs) = 0;
 
+    // The item as a value, for the document's history: a copy of every field; whether
+    // another item is of the same kind with every field equal; taking every field of an
+    // item of the same kind while keeping the memory pointer.
+    virtual std::unique_ptr<CResource> Clone() const = 0;
+    virtual bool SameAs(const CResource& other) const = 0;
+    virtual void TakeFrom(const CResource& other) = 0;
+    // Said before the item's definition changes (a dialog's OK, a browse move, AutoScale,
+    // the level): the document keeps the item as it is now, so that Undo can bring it back.
+    void BeginChange();
+
+    bool operator==(const CResource&) const = default;
+
     // The address the document sorts and de-duplicates by (function: X address).
     virtual int SortAddress() const = 0;
     // ORs the kind's usage bit into m_pMem->m_pUsage for every byte the item owns; an item
@@ -81,12 +94,29 @@ protected:
     // the item as a CResource*, which views read back through HintItem (ItemHint.h).
     void SendHint(int nHint, CResource* pItem);
 
+    // Clone, SameAs and TakeFrom for the kind T.
+    template <typename T> static std::unique_ptr<CResource> CloneOf(const T& item) {
+        return std::make_unique<T>(item);
+    }
+    template <typename T> static bool SameItems(const T& item, const CResource& other) {
+        const T* p = dynamic_cast<const T*>(&other);
+        return p != nullptr && item == *p;
+    }
+    template <typename T> static void TakeItem(T& item, const CResource& other) {
+        const T* p = dynamic_cast<const T*>(&other);
+        if (p == nullptr || p == &item) return;
+        CMemorySet* pMem = item.m_pMem;
+        item = *p;
+        item.m_pMem = pMem;
+    }
+
     // The definition dialog protocol: edit(copy) edits a copy; on OK the item takes it
     // (keeping its memory pointer) and sends nHint.
     template <typename T, typename Edit> static int EditAsCopy(T& item, Edit edit, int nHint) {
         T copy(item);
         if (!edit(copy)) return kDialogCancel;
         copy.m_pMem = item.m_pMem;
+        item.BeginChange();
         item = copy;
         item.SendHint(nHint, &item);
         return kDialogOk;

@@ -28,15 +28,41 @@ template <typename T> bool Take(std::deque<T>& queue, T& out) {
 
 } // namespace
 
-bool CScriptedValueDialogs::EnterValue(int nDialogId, double& dValue) {
+double ChangedValue(ValueChange change, double dOperand, double dOld) {
+    switch (change) {
+    case ValueChange::kSet:
+        return dOperand;
+    case ValueChange::kAdd:
+        return dOld + dOperand;
+    case ValueChange::kMultiplyPercent:
+        return dOld * dOperand / 100.0;
+    }
+    return dOld;
+}
+
+const char* ValueChangeTitle(ValueChange change) {
+    switch (change) {
+    case ValueChange::kSet:
+        return "Set Value";
+    case ValueChange::kAdd:
+        return "Add";
+    case ValueChange::kMultiplyPercent:
+        return "Multiply by %";
+    }
+    return "";
+}
+
+bool CScriptedValueDialogs::EnterValue(int nDialogId, double& dValue, const std::string& strLabel) {
     ++m_nCalls;
+    m_strLastLabel = strLabel;
     m_nLastDialogId = nDialogId;
     m_dLastPreset = dValue;
     return Take(m_Values, dValue);
 }
 
-bool CScriptedValueDialogs::EnterPoint(double& dX, double& dY) {
+bool CScriptedValueDialogs::EnterPoint(double& dX, double& dY, const std::string& strLabel) {
     ++m_nCalls;
+    m_strLastLabel = strLabel;
     m_LastPoint = {dX, dY};
     Point p{};
     if (!Take(m_Points, p)) return false;
@@ -72,4 +98,16 @@ bool CScriptedValueDialogs::CopyFrom(CopyFromRequest& request) {
     answer.nImages = request.nImages;
     request = answer;
     return true;
+}
+
+bool CScriptedValueDialogs::Smooth(SmoothRequest& request) {
+    ++m_nCalls;
+    return Take(m_Smooths, request);
+}
+
+bool CScriptedValueDialogs::ChangeValues(ValueChangeRequest& request) {
+    ++m_nCalls;
+    m_LastChange = request;
+    m_strLastLabel = request.strLabel;
+    return Take(m_Changes, request.dValue);
 }

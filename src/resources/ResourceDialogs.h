@@ -55,6 +55,25 @@ struct CopyFromRequest {
     bool bPaste = true;
 };
 
+// "Smooth": the weights of the 3 x 3 cells around each smoothed cell, [row][column] with the
+// cell itself in the middle; equal weights unless the tuner gives others. A function's points
+// take the middle row: the point before, the point itself, the point after.
+struct SmoothRequest {
+    double dWeight[3][3] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
+};
+
+// "Set Value", "Add", "Multiply by %": one number applied to every selected value.
+enum class ValueChange { kSet, kAdd, kMultiplyPercent };
+struct ValueChangeRequest {
+    ValueChange change = ValueChange::kSet;
+    double dValue = 0.0;  // preset by the caller, the answer on OK
+    std::string strLabel; // what the values are: the item, the selection, units, range
+};
+// The new value of dOld: dOperand itself, dOld + dOperand, or dOld x dOperand / 100.
+double ChangedValue(ValueChange change, double dOperand, double dOld);
+// The dialog's title and field name of a change ("Set Value", "Add", "Multiply by %").
+const char* ValueChangeTitle(ValueChange change);
+
 // Value dialogs 170/169, 168, 175, 176 and 178. Each returns true for OK; the in/out
 // arguments hold the preset on entry and the answer on OK (unchanged on Cancel).
 class ValueDialogs {
@@ -63,13 +82,18 @@ public:
     static constexpr int kMapValueDialog = 169;
 
     virtual ~ValueDialogs() = default;
-    // "Enter New Value", one number; nDialogId is 170 (parameter) or 169 (map).
-    virtual bool EnterValue(int nDialogId, double& dValue) = 0;
-    // "Enter New Value" of a function point (dialog 168): Y and X.
-    virtual bool EnterPoint(double& dX, double& dY) = 0;
+    // "Enter New Value", one number; nDialogId is 170 (parameter) or 169 (map). The label
+    // names the item, the cell, the units and the values it can store (ValueLabel).
+    virtual bool EnterValue(int nDialogId, double& dValue, const std::string& strLabel) = 0;
+    // "Enter New Value" of a function point (dialog 168): Y and X, with the point's label.
+    virtual bool EnterPoint(double& dX, double& dY, const std::string& strLabel) = 0;
     virtual bool Scale(ScaleRequest& request) = 0;
     virtual bool Blend(BlendRequest& request) = 0;
     virtual bool CopyFrom(CopyFromRequest& request) = 0;
+    // The Smooth weights; the desktop program presets them with the last ones given.
+    virtual bool Smooth(SmoothRequest& request) = 0;
+    // The number of "Set Value", "Add" or "Multiply by %".
+    virtual bool ChangeValues(ValueChangeRequest& request) = 0;
 };
 
 // Share texts of the Blend dialog, one per slot: "%i %%" of w * 100 / W; memory 1 100 %
@@ -80,11 +104,13 @@ std::vector<std::string> BlendShareTexts(const int nWeight[BlendRequest::kSlots]
 // records what each dialog was preset with.
 class CScriptedValueDialogs : public ValueDialogs {
 public:
-    bool EnterValue(int nDialogId, double& dValue) override;
-    bool EnterPoint(double& dX, double& dY) override;
+    bool EnterValue(int nDialogId, double& dValue, const std::string& strLabel) override;
+    bool EnterPoint(double& dX, double& dY, const std::string& strLabel) override;
     bool Scale(ScaleRequest& request) override;
     bool Blend(BlendRequest& request) override;
     bool CopyFrom(CopyFromRequest& request) override;
+    bool Smooth(SmoothRequest& request) override;
+    bool ChangeValues(ValueChangeRequest& request) override;
 
     struct Point {
         double dX, dY;
@@ -94,6 +120,8 @@ public:
     std::deque<ScaleRequest> m_Scales;
     std::deque<BlendRequest> m_Blends; // the weights are taken; nImages comes from the caller
     std::deque<CopyFromRequest> m_CopyFroms;
+    std::deque<SmoothRequest> m_Smooths;
+    std::deque<double> m_Changes; // answers of ChangeValues
 
     // What the last call of each kind was preset with.
     int m_nLastDialogId = 0;
@@ -102,6 +130,8 @@ public:
     ScaleRequest m_LastScale;
     BlendRequest m_LastBlend;
     CopyFromRequest m_LastCopyFrom;
+    ValueChangeRequest m_LastChange;
+    std::string m_strLastLabel; // of EnterValue, EnterPoint and ChangeValues
     int m_nCalls = 0;
 };
 

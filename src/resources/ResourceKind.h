@@ -33,6 +33,9 @@ inline constexpr int HINT_CHECKSUMS_COMPUTED = 133; // every checksum computed a
 // the first and rebuild them once at the second. No object; never nested.
 inline constexpr int HINT_LISTS_CHANGING = 140;
 inline constexpr int HINT_LISTS_CHANGED = 141;
+// An item's definition is about to change (CResource::BeginChange; the object is the item,
+// still as it was): the document keeps the item's state for Undo. Never delivered to views.
+inline constexpr int HINT_ITEM_CHANGING = 150;
 
 // Usage map bits: which kind of item owns an image byte (CMemorySet::m_pUsage).
 enum UsageBits : uint8_t { USAGE_PARAM = 0x01, USAGE_MAP = 0x02, USAGE_FUNC = 0x04 };

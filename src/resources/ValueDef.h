@@ -56,6 +56,8 @@ struct CValueDef {
     // SCALE, OFFSET, ADJUST, ALTADJUST; a function axis's keys without their X or Y); false
     // for any other key, whose value is then left unread.
     bool ReadValueDefKey(CTokenFile& file, std::string_view key);
+
+    bool operator==(const CValueDef&) const = default;
 };
 
 // A value definition with the display range of a map or a function axis: the graph's and the map
@@ -69,4 +71,6 @@ struct CRangedValueDef : CValueDef {
     // MATH (when not 0), SCALE, OFFSET, MIN, MAX, ADJUST and ALTADJUST, each key after
     // strPrefix ("X", "Y" or nothing): the order maps and function axes write them in.
     void WriteRangeKeys(CTokenFile& file, std::string_view strPrefix) const;
+
+    bool operator==(const CRangedValueDef&) const = default;
 };

@@ -79,6 +79,24 @@ std::string RefusalName(const CResource& item) {
     return item.m_strName.empty() ? item.m_strId : item.m_strName;
 }
 
+std::string StorableText(const ValueScaling& scaling, const std::string& strFormat) {
+    const StorableRange r = StorableRangeOf(scaling);
+    if (!r.bValid) return "stores no distinct values";
+    return "stores " + Shown(strFormat, r.dLowest) + " to " + Shown(strFormat, r.dHighest);
+}
+
+std::string UnitsSuffix(const std::string& strUnits) {
+    return strUnits.empty() ? std::string() : " (" + strUnits + ")";
+}
+
+std::string ValueLabel(const CResource& item, const std::string& strPlace,
+                       const std::string& strUnits, const ValueScaling& scaling,
+                       const std::string& strFormat) {
+    std::string range = StorableText(scaling, strFormat);
+    range[0] = 'S';
+    return "\"" + RefusalName(item) + "\"" + strPlace + UnitsSuffix(strUnits) + "\n" + range;
+}
+
 CBlockConversion::CBlockConversion(const CResource& item) {
     m_refusal.m_strItem = RefusalName(item);
 }

@@ -60,6 +60,16 @@ struct ValueWrite {
 // The name a refusal gives an item.
 std::string RefusalName(const CResource& item);
 
+// "stores 0.00 to 255.00": the values a scaling can store, shown through the FORMAT.
+std::string StorableText(const ValueScaling& scaling, const std::string& strFormat);
+// A value dialog's label: the item and the place on its first line ("\"Spark\", column 3,
+// row 2 (deg)"), then "Stores ... to ...". strPlace starts with ", " or is empty.
+std::string ValueLabel(const CResource& item, const std::string& strPlace,
+                       const std::string& strUnits, const ValueScaling& scaling,
+                       const std::string& strFormat);
+// " (units)", or nothing without units.
+std::string UnitsSuffix(const std::string& strUnits);
+
 // Values of one block converted all or nothing: Add each value with where it goes, then
 // write Raw(i) for each only when Refusal() is empty.
 class CBlockConversion {

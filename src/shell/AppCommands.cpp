@@ -164,7 +164,7 @@ bool COrvelApp::IsCommandEnabled(int nId) const {
 
 bool COrvelApp::IsCommandChecked(int nId) const {
     if (!m_pMainFrame) return false;
-    if (nId == Cmd::kViewToolbar) return !m_pMainFrame->ToolBar()->isHidden();
+    if (nId == Cmd::kViewToolbar) return m_pMainFrame->ToolBarShown();
     if (nId == Cmd::kViewStatusBar) return !m_pMainFrame->statusBar()->isHidden();
     if (nId == Cmd::kViewFileOffsets)
         return ActiveProject() && ActiveProject()->Doc().m_bFileOffsets;
@@ -238,9 +238,10 @@ void COrvelApp::ExecuteCommand(int nId) {
         if (dialog.exec() == QDialog::Accepted) ApplyOptions(dialog.Values());
         break;
     }
-    case Cmd::kViewToolbar:
-        m_pMainFrame->ToolBar()->setVisible(m_pMainFrame->ToolBar()->isHidden());
-        break;
+    case Cmd::kViewToolbar: {
+        QToolBar* pBar = m_pMainFrame->ToolBar();
+        pBar->setVisible(pBar->isHidden());
+    } break;
     case Cmd::kViewStatusBar:
         m_pMainFrame->statusBar()->setVisible(m_pMainFrame->statusBar()->isHidden());
         break;

@@ -53,6 +53,8 @@ public:
     virtual bool IsProjectFileStale(const CProject& project) const = 0;
     virtual void NoteProjectFileSaved(CProject& project) = 0;
     virtual void CloseProject(CProject& project) = 0;
+    // Keeps the project's windows in the settings, for its next opening.
+    virtual void StoreWindowLayout(CProject& project) = 0;
     // The project's last window has gone: the project ends.
     virtual void ProjectWindowsClosed(CProject* pProject) = 0;
 

@@ -2,10 +2,17 @@
 
 #include "views/common/CommandIds.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace {
 constexpr int kTile = 128; // every pattern repeats within 128 pixels, so tiles meet cleanly
@@ -246,12 +253,94 @@ QPixmap ToolIcon(int nCommand) {
     return pm;
 }
 
+namespace {
+// An icon whose pictures are made when they are first asked for: the tool bar starts
+// hidden and a window shows one or two of the program icon's sizes, so the first window
+// neither draws the buttons nor reads all seven icon files. Other modes than Normal are
+// derived from the picture by the style, as Qt's own icons are.
+class CLazyIconEngine : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        QPixmap pm = Picture(size);
+        if (!pm.isNull() && (pm.width() > size.width() || pm.height() > size.height()))
+            pm = pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode == QIcon::Normal || pm.isNull()) return pm;
+        QStyleOption option;
+        option.palette = QApplication::palette();
+        const QPixmap generated = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+        return generated.isNull() ? pm : generated;
+    }
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        p->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return PictureSize(size).boundedTo(size);
+    }
+
+protected:
+    // The picture for the size asked for, at that size or larger, and its size (known
+    // without making it).
+    virtual QPixmap Picture(const QSize& size) = 0;
+    virtual QSize PictureSize(const QSize& size) const = 0;
+};
+
+class CToolIconEngine : public CLazyIconEngine {
+public:
+    explicit CToolIconEngine(int nCommand) : m_nCommand(nCommand) {}
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(16, 15)}; }
+    QIconEngine* clone() const override { return new CToolIconEngine(*this); }
+
+protected:
+    QPixmap Picture(const QSize&) override {
+        if (m_picture.isNull()) m_picture = ToolIcon(m_nCommand);
+        return m_picture;
+    }
+    QSize PictureSize(const QSize&) const override { return {16, 15}; }
+
+private:
+    int m_nCommand;
+    QPixmap m_picture;
+};
+
+// The program's icon from its files (packaging/icons), each size read when first asked for.
+class CProgramIconEngine : public CLazyIconEngine {
+public:
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int n : kSizes)
+            sizes << QSize(n, n);
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new CProgramIconEngine(*this); }
+
+protected:
+    QPixmap Picture(const QSize& size) override {
+        const int nFile = FileSize(size);
+        QPixmap& pm = m_files[nFile];
+        if (pm.isNull()) pm = QPixmap(QString(":/icons/tarvelo-%1.png").arg(nFile));
+        return pm;
+    }
+    QSize PictureSize(const QSize& size) const override { return {FileSize(size), FileSize(size)}; }
+    // The smallest file at least as large as the size asked for, else the largest.
+    static int FileSize(const QSize& size) {
+        const int nWant = std::max(size.width(), size.height());
+        for (int n : kSizes)
+            if (n >= nWant) return n;
+        return kSizes.back();
+    }
+
+private:
+    static constexpr std::array<int, 7> kSizes = {16, 24, 32, 48, 64, 128, 256};
+    std::map<int, QPixmap> m_files;
+};
+} // namespace
+
+QIcon ToolButtonIcon(int nCommand) {
+    return QIcon(new CToolIconEngine(nCommand));
+}
+
 QIcon ProgramIcon() {
-    // The menu entry's icon (packaging/icons), at every size it is installed in. The
-    // resource lives in a static library, so it is registered by hand.
+    // The resource lives in a static library, so it is registered by hand.
     Q_INIT_RESOURCE(ProgramIcon);
-    QIcon icon;
-    for (int nSize : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QString(":/icons/tarvelo-%1.png").arg(nSize), QSize(nSize, nSize));
-    return icon;
+    return QIcon(new CProgramIconEngine);
 }

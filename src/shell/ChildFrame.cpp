@@ -40,6 +40,7 @@ void CChildFrame::closeEvent(QCloseEvent* pEvent) {
         pEvent->ignore();
         return;
     }
+    if (!m_bClosing && m_project.OpenFrameCount() == 1) m_project.LastWindowClosing();
     m_bClosing = true;
     QMdiSubWindow::closeEvent(pEvent);
 }

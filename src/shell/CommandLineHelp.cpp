@@ -35,10 +35,12 @@ options:
   -o OUT.png     the picture file to write (required with --render)
   --item ID      the map or function to draw, by ID or name (default: the
                  first)
-  --mode MODE    a face of the view: grid, row, col, mesh or solid for a map;
-                 table or graph for a function; byte, motorola or intel for the
-                 hex view; updated for the checksums as "Update Checksums"
-                 leaves them
+  --mode MODE    a face of the view: grid, row, col, mesh or solid for a map,
+                 diff for its grid with the difference to the reference,
+                 mesh-diff or solid-diff for its difference surface; table,
+                 graph or diff for a function; values, diff or percent for the
+                 parameter list; byte, motorola or intel for the hex view;
+                 updated for the checksums as "Update Checksums" leaves them
   --size WxH     the view's client size in pixels (default 1200x800)
   --help, -h     print this help and exit
   --version      print the program's name and version and exit

@@ -461,6 +461,9 @@ bool CDocCommands::ImportXdfFrom(const QString& strPath) {
         CBusyCursor busy;
         nResult = ImportXdf(m_doc, strPath.toStdString(), report);
     }
-    m_app.Prompts().ShowMessage(nResult == XDF_IMPORTED ? report.MessageText() : report.strError);
+    if (nResult == XDF_IMPORTED)
+        m_app.Prompts().ShowReport(report.SummaryLine(), report.DetailsText());
+    else
+        m_app.Prompts().ShowMessage(report.strError);
     return nResult == XDF_IMPORTED;
 }

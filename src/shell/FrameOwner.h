@@ -17,6 +17,8 @@ public:
     virtual int OpenFrameCount() const = 0;
     // Asks about unsaved changes before the last window closes; false keeps it open.
     virtual bool ConfirmClose() = 0;
+    // The last window is closing (its close accepted, the window still whole).
+    virtual void LastWindowClosing() = 0;
     virtual QString Title() const = 0;
     // Memory 1 or the definition differ from their files.
     virtual bool IsModified() const = 0;

@@ -2,6 +2,7 @@
 
 #include "views/common/MenuTable.h"
 #include "views/common/ViewKind.h"
+#include "views/overview/OverviewView.h"
 
 #include <QKeySequence>
 #include <QStringList>
@@ -56,7 +57,7 @@ QString CommandNameOf(const QString& strMenuText) {
 QString CommandTitle(const CViewKind* pKind, int nId) {
     if (const CMenuItem* p = pKind ? FindEntry(pKind->menu, nId) : nullptr)
         return CommandNameOf(p->strText);
-    const CMenuTable overview = MenuParts::OverviewMenu(), main = MenuParts::MainMenu();
+    const CMenuTable overview = OverviewMenu(), main = MenuParts::MainMenu();
     if (const CMenuItem* p = FindEntry(overview, nId)) return CommandNameOf(p->strText);
     if (const CMenuItem* p = FindEntry(main, nId)) return CommandNameOf(p->strText);
     return QString("Command %1").arg(nId);

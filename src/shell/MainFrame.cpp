@@ -43,7 +43,6 @@ CMainFrame::CMainFrame(CMainFrameHost& app) : m_app(app), m_pWorkspace(new QMdiA
     m_pWorkspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pWorkspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_pWorkspace, &QMdiArea::subWindowActivated, this, &CMainFrame::OnActivated);
-    BuildToolBar();
     BuildStatusBar();
     SetBackgroundIndex(1);
     // A comfortable size that still leaves room for the frame on a small screen.
@@ -72,6 +71,20 @@ QAction* CMainFrame::Action(int nId) {
     return pAction;
 }
 
+// The tool bar starts hidden, so it is made when it is first asked for, and then placed
+// where the user left it.
+QToolBar* CMainFrame::ToolBar() {
+    if (!m_pToolBar) {
+        BuildToolBar();
+        if (!m_barState.isEmpty()) restoreState(m_barState);
+    }
+    return m_pToolBar;
+}
+
+bool CMainFrame::ToolBarShown() const {
+    return m_pToolBar && !m_pToolBar->isHidden();
+}
+
 void CMainFrame::BuildToolBar() {
     m_pToolBar = new QToolBar("Toolbar", this);
     m_pToolBar->setObjectName("toolbar128");
@@ -94,7 +107,7 @@ void CMainFrame::BuildToolBar() {
             continue;
         }
         QAction* pAction = Action(b.nId);
-        pAction->setIcon(ToolIcon(b.nId));
+        pAction->setIcon(ToolButtonIcon(b.nId));
         pAction->setToolTip(b.pszTip);
         m_pToolBar->addAction(pAction);
     }
@@ -119,14 +132,20 @@ void CMainFrame::BuildStatusBar() {
 
 void CMainFrame::RestoreBars(const CSettingsStore& settings) {
     if (const auto state = settings.GetRecord("BarState"))
-        restoreState(QByteArray(reinterpret_cast<const char*>(state->data()),
-                                static_cast<qsizetype>(state->size())));
+        m_barState = QByteArray(reinterpret_cast<const char*>(state->data()),
+                                static_cast<qsizetype>(state->size()));
+    // A tool bar left shown is made now (settings without "ToolBar" predate the flag);
+    // a hidden one waits until it is shown.
+    if (!m_barState.isEmpty() && settings.GetNumber("ToolBar").value_or(1) != 0) ToolBar();
     if (const auto nShown = settings.GetNumber("StatusBar")) statusBar()->setVisible(*nShown != 0);
 }
 
 void CMainFrame::StoreBars(CSettingsStore& settings) const {
-    const QByteArray state = saveState();
-    settings.SetRecord("BarState", std::vector<uint8_t>(state.begin(), state.end()));
+    // A tool bar never made this session keeps its place from the last.
+    const QByteArray state = m_pToolBar ? saveState() : m_barState;
+    if (!state.isEmpty())
+        settings.SetRecord("BarState", std::vector<uint8_t>(state.begin(), state.end()));
+    settings.SetNumber("ToolBar", ToolBarShown() ? 1 : 0);
     settings.SetNumber("StatusBar", statusBar()->isHidden() ? 0 : 1);
 }
 
@@ -170,6 +189,16 @@ void CMainFrame::RebuildMenus() {
     const CChildFrame* pChild = ActiveChild();
     const CViewKind* pKind = pChild ? m_app.Registry().Find(pChild->KindId()) : nullptr;
     m_nMenuId = pKind ? pKind->nId : 128;
+    // The menus of the same kind with the same recent projects are not built again (a window
+    // opened and activated asks several times); the commands' states still follow the
+    // active window.
+    const QStringList recent = m_app.RecentProjects();
+    if (m_nBuiltMenuId == m_nMenuId && m_builtRecent == recent) {
+        UpdateActions();
+        return;
+    }
+    m_nBuiltMenuId = m_nMenuId;
+    m_builtRecent = recent;
     QMenuBar* pBar = menuBar();
     pBar->clear();
     // The old pop-ups may be the ones whose command is running now: they go later.

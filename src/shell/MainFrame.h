@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <map>
 
@@ -54,9 +55,11 @@ public:
     void SetRotationText(const QString& strText);
     QLabel* CursorInfoPane() const { return m_pCursorPane; }
     QLabel* RotationPane() const { return m_pRotationPane; }
-    QToolBar* ToolBar() const { return m_pToolBar; }
+    // The tool bar, made on first use.
+    QToolBar* ToolBar();
+    bool ToolBarShown() const;
     // The bars as the user left them: the tool bar's side and whether each bar shows
-    // ("BarState", "StatusBar"). The tool bar starts hidden, the status bar shown.
+    // ("BarState", "ToolBar", "StatusBar"). The tool bar starts hidden, the status bar shown.
     void RestoreBars(const CSettingsStore& settings);
     void StoreBars(CSettingsStore& settings) const;
 
@@ -74,9 +77,12 @@ private:
     CMainFrameHost& m_app;
     QMdiArea* m_pWorkspace;
     QToolBar* m_pToolBar = nullptr;
+    QByteArray m_barState; // the bars' state read at start, for a tool bar made later
     QLabel* m_pCursorPane = nullptr;
     QLabel* m_pRotationPane = nullptr;
     std::map<int, QAction*> m_actions;
     int m_nMenuId = 128;
+    int m_nBuiltMenuId = -1; // the menus in the bar: their kind and recent projects
+    QStringList m_builtRecent;
     int m_nBackground = 1;
 };

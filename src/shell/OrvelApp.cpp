@@ -2,6 +2,10 @@
 
 #include "document/OrvelDoc.h"
 #include "emulator/SerialPort.h"
+#include "resources/ChecksumRes.h"
+#include "resources/FuncRes.h"
+#include "resources/MapRes.h"
+#include "resources/ParamRes.h"
 #include "shell/AboutDialog.h"
 #include "shell/ChildFrame.h"
 #include "shell/DocCommands.h"
@@ -12,6 +16,7 @@
 #include "shell/QtSettingsStore.h"
 #include "shell/StartupFiles.h"
 #include "shell/ViewKinds.h"
+#include "shell/WindowLayout.h"
 #include "views/common/CommandIds.h"
 #include "views/common/DisplaySettings.h"
 #include "views/common/FileDialogs.h"
@@ -121,6 +126,8 @@ bool COrvelApp::InitInstance(const QStringList& arguments) {
 void COrvelApp::ExitInstance() {
     if (m_bExited || !m_pSettings) return;
     m_bExited = true;
+    for (const auto& pProject : m_projects)
+        pProject->KeepWindowLayout();
     // Every window leaves its document before the documents go.
     if (m_pMainFrame)
         for (QMdiSubWindow* pWindow : m_pMainFrame->Workspace()->subWindowList())
@@ -178,6 +185,11 @@ void COrvelApp::ReadRecentList() {
 void COrvelApp::WriteRecentList() {
     QSettings settings("ZOLK", "Tarvelo");
     settings.beginGroup(kRecentGroup);
+    // The list the file holds already is not written again.
+    bool bSame = settings.childKeys().size() == m_recent.size();
+    for (int i = 0; bSame && i < m_recent.size(); ++i)
+        bSame = settings.value(QString("File%1").arg(i + 1)).toString() == m_recent[i];
+    if (bSame) return;
     settings.remove("");
     for (int i = 0; i < m_recent.size(); ++i)
         settings.setValue(QString("File%1").arg(i + 1), m_recent[i]);
@@ -245,7 +257,7 @@ CProject* COrvelApp::OpenProject(const QString& strPath) {
     pProject->SetPath(strAbsolute);
     pProject->NoteProjectFileSaved();
     AddRecentProject(strAbsolute);
-    if (!OpenViewWindow(*pProject, ViewKindId::kOverview)) {
+    if (!RestoreWindowLayout(*pProject) && !OpenViewWindow(*pProject, ViewKindId::kOverview)) {
         ProjectWindowsClosed(pProject);
         return nullptr;
     }
@@ -300,6 +312,7 @@ bool COrvelApp::SaveAllProjects() {
 
 void COrvelApp::CloseProject(CProject& project) {
     if (!project.ConfirmClose()) return;
+    project.KeepWindowLayout();
     // The frames go when control returns to the event loop; the project with the last one.
     const std::vector<CChildFrame*> frames = project.Frames();
     for (CChildFrame* pFrame : frames)
@@ -328,6 +341,10 @@ CProject* COrvelApp::ProjectOf(const COrvelDoc& doc) const {
 }
 
 CChildFrame* COrvelApp::OpenViewWindow(CProject& project, int nKindId) {
+    return OpenViewWindow(project, nKindId, nullptr);
+}
+
+CChildFrame* COrvelApp::OpenViewWindow(CProject& project, int nKindId, const QRect* pPlace) {
     const CViewKind* pKind = m_registry.Find(nKindId);
     if (!pKind || !pKind->factory || !m_pMainFrame) return nullptr;
     CViewBase* pView = pKind->factory(project.Doc());
@@ -338,14 +355,106 @@ CChildFrame* COrvelApp::OpenViewWindow(CProject& project, int nKindId) {
     m_pMainFrame->Workspace()->addSubWindow(pFrame);
     pView->InitialUpdate();
     pFrame->show();
-    // Once now and once more after the view's own deferred fit of its window.
-    PlaceNewFrame(pFrame);
-    QTimer::singleShot(0, pFrame, [pFrame] { PlaceNewFrame(pFrame); });
+    if (pPlace) {
+        pFrame->setGeometry(*pPlace);
+    } else {
+        // Once now and once more after the view's own deferred fit of its window.
+        PlaceNewFrame(pFrame);
+        QTimer::singleShot(0, pFrame, [pFrame] { PlaceNewFrame(pFrame); });
+    }
     m_pMainFrame->Workspace()->setActiveSubWindow(pFrame);
     pView->setFocus();
     m_pMainFrame->RebuildMenus();
     RefreshTitle();
     return pFrame;
+}
+
+void COrvelApp::StoreWindowLayout(CProject& project) {
+    if (project.Path().isEmpty() || !m_pMainFrame || m_bReadOnlySettings) return;
+    const COrvelDoc& doc = project.Doc();
+    std::vector<WindowLayout::Window> windows;
+    for (QMdiSubWindow* pWindow :
+         m_pMainFrame->Workspace()->subWindowList(QMdiArea::StackingOrder)) {
+        auto* pFrame = qobject_cast<CChildFrame*>(pWindow);
+        if (!pFrame || &pFrame->Project() != &project || !pFrame->View()) continue;
+        WindowLayout::Window w;
+        w.nKindId = pFrame->KindId();
+        if (const CResource* pItem = pFrame->View()->ShownItem()) {
+            const int nIndex = doc.IndexOf(pItem);
+            if (nIndex < 0) continue;
+            w.nItemKind = static_cast<int>(pItem->Kind());
+            w.nItemIndex = nIndex;
+            w.strItemName = QString::fromStdString(pItem->m_strName);
+        }
+        w.place = pFrame->geometry();
+        w.bMaximized = pFrame->isMaximized();
+        w.bMinimized = pFrame->isMinimized();
+        w.state = pFrame->View()->WindowState();
+        windows.push_back(std::move(w));
+    }
+    WindowLayout::Store(project.Path(), windows);
+}
+
+namespace {
+
+// The item a kept window was on: at its place in the list when the name still matches,
+// else the first item of that name; none when it is gone.
+CResource* FindKeptItem(const COrvelDoc& doc, const WindowLayout::Window& w) {
+    if (w.nItemKind < 0 || w.nItemKind >= kResourceKindCount) return nullptr;
+    const auto kind = static_cast<ResourceKind>(w.nItemKind);
+    const std::string strName = w.strItemName.toStdString();
+    if (w.nItemIndex >= 0)
+        if (CResource* p = doc.ItemAt(kind, static_cast<size_t>(w.nItemIndex));
+            p && p->m_strName == strName)
+            return p;
+    for (size_t i = 0; i < doc.ItemCount(kind); ++i)
+        if (doc.ItemAt(kind, i)->m_strName == strName) return doc.ItemAt(kind, i);
+    return nullptr;
+}
+
+// Makes pItem the item the next view of its kind starts with.
+void StartNextViewWith(COrvelDoc& doc, CResource* pItem) {
+    switch (pItem->Kind()) {
+    case ResourceKind::Param:
+        doc.m_pViewParam = static_cast<CParamRes*>(pItem);
+        break;
+    case ResourceKind::Map:
+        doc.m_pViewMap = static_cast<CMapRes*>(pItem);
+        break;
+    case ResourceKind::Func:
+        doc.m_pViewFunc = static_cast<CFuncRes*>(pItem);
+        break;
+    case ResourceKind::Checksum:
+        doc.m_pViewChecksum = static_cast<CChecksumRes*>(pItem);
+        break;
+    }
+}
+
+} // namespace
+
+bool COrvelApp::RestoreWindowLayout(CProject& project) {
+    if (project.Path().isEmpty() || !m_pMainFrame) return false;
+    bool bAny = false;
+    for (const WindowLayout::Window& w : WindowLayout::Read(project.Path())) {
+        if (w.nItemKind >= 0) {
+            CResource* pItem = FindKeptItem(project.Doc(), w);
+            if (!pItem) continue;
+            StartNextViewWith(project.Doc(), pItem);
+        }
+        CChildFrame* pFrame = OpenViewWindow(project, w.nKindId, &w.place);
+        if (!pFrame) continue;
+        bAny = true;
+        pFrame->View()->RestoreWindowState(w.state);
+        // Again once the view's own deferred fit of its window is done.
+        const QRect place = w.place;
+        pFrame->setGeometry(place);
+        QTimer::singleShot(0, pFrame, [pFrame, place] { pFrame->setGeometry(place); });
+        if (w.bMaximized)
+            pFrame->showMaximized();
+        else if (w.bMinimized)
+            pFrame->showMinimized();
+    }
+    return bAny;
 }
 
 void COrvelApp::ProjectWindowsClosed(CProject* pProject) {

@@ -91,6 +91,12 @@ public:
     CProject* ProjectOf(const COrvelDoc& doc) const override;
     // A new child window of the kind on the project, with its first update.
     CChildFrame* OpenViewWindow(CProject& project, int nKindId) override;
+    // The project's windows into the settings under its project file (nothing for a
+    // project without one), and back: RestoreWindowLayout opens the kept windows in their
+    // places, each on its item (a window whose item is gone is left out), and says whether
+    // it opened any.
+    void StoreWindowLayout(CProject& project) override;
+    bool RestoreWindowLayout(CProject& project);
     // Called by a project when its last window has gone: the project ends.
     void ProjectWindowsClosed(CProject* pProject) override;
 
@@ -135,6 +141,8 @@ public:
     void ExecuteCommand(int nId) override;
 
 private:
+    // At the place given, or placed as a new window is (PlaceNewFrame).
+    CChildFrame* OpenViewWindow(CProject& project, int nKindId, const QRect* pPlace);
     void ReadSettings();
     void WriteSettings();
     void ReadRecentList();

@@ -89,6 +89,12 @@ bool CProject::ConfirmClose() {
     return true;
 }
 
+void CProject::KeepWindowLayout() {
+    if (m_bLayoutKept) return;
+    m_bLayoutKept = true;
+    m_app.StoreWindowLayout(*this);
+}
+
 void CProject::OnUpdate(CDocView*, int nHint, void*) {
     // The byte hints come in bursts and change no command state.
     if (nHint == HINT_BYTE_CHANGING || nHint == HINT_BYTE_CHANGED) return;

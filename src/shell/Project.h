@@ -53,6 +53,10 @@ public:
     // Discard drops the changes, Cancel keeps the project open (false). Once answered,
     // later calls return true until SetCloseConfirmed(false).
     bool ConfirmClose() override;
+    // The windows are about to close: they are kept for the project's next opening, once
+    // (CloseProject and quitting keep every window before the first one closes).
+    void LastWindowClosing() override { KeepWindowLayout(); }
+    void KeepWindowLayout();
     void SetCloseConfirmed(bool bConfirmed) { m_bCloseConfirmed = bConfirmed; }
 
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
@@ -67,4 +71,5 @@ private:
     std::vector<uint8_t> m_savedProjectFile;
     bool m_bShownModified = false;
     bool m_bCloseConfirmed = false;
+    bool m_bLayoutKept = false;
 };

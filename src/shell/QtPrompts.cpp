@@ -40,6 +40,17 @@ void CQtPrompts::ShowMessage(const std::string& strText) {
     QMessageBox::warning(Owner(), Caption(), QString::fromStdString(strText), QMessageBox::Ok);
 }
 
+// The details go into the box's detailed text: a read-only text field the user opens with
+// "Show Details...", where every line can be selected and copied.
+void CQtPrompts::ShowReport(const std::string& strSummary, const std::string& strDetails) {
+    QMessageBox box(QMessageBox::Information, Caption(), QString::fromStdString(strSummary),
+                    QMessageBox::Ok, Owner());
+    box.setObjectName("report");
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (!strDetails.empty()) box.setDetailedText(QString::fromStdString(strDetails));
+    box.exec();
+}
+
 bool CQtPrompts::AskOkCancel(const std::string& strText) {
     return QMessageBox::question(Owner(), Caption(), QString::fromStdString(strText),
                                  QMessageBox::Ok | QMessageBox::Cancel,
@@ -81,6 +92,11 @@ PromptAnswer CQtPrompts::AskSaveDiscardCancel(const std::string& strText) {
 void CPromptRouter::ShowMessage(const std::string& strText) {
     CCursorSuspension suspension;
     Target().ShowMessage(strText);
+}
+
+void CPromptRouter::ShowReport(const std::string& strSummary, const std::string& strDetails) {
+    CCursorSuspension suspension;
+    Target().ShowReport(strSummary, strDetails);
 }
 
 bool CPromptRouter::AskOkCancel(const std::string& strText) {

@@ -5,11 +5,13 @@
 class QWidget;
 
 // Messages and questions as modal message boxes: failures with an exclamation icon and an
-// OK button, OK/Cancel questions with OK as the default, Yes/No questions with No as the
-// default (they guard deletions).
+// OK button, reports with the information icon and their details behind "Show Details...",
+// OK/Cancel questions with OK as the default, Yes/No questions with No as the default
+// (they guard deletions).
 class CQtPrompts : public CUserPrompts {
 public:
     void ShowMessage(const std::string& strText) override;
+    void ShowReport(const std::string& strSummary, const std::string& strDetails) override;
     bool AskOkCancel(const std::string& strText) override;
     bool AskYesNo(const std::string& strText) override;
     // Yes as the default: the answer that keeps the work.
@@ -25,6 +27,7 @@ class CPromptRouter : public CUserPrompts {
 public:
     void SetTarget(CUserPrompts* pTarget) { m_pTarget = pTarget; }
     void ShowMessage(const std::string& strText) override;
+    void ShowReport(const std::string& strSummary, const std::string& strDetails) override;
     bool AskOkCancel(const std::string& strText) override;
     bool AskYesNo(const std::string& strText) override;
     PromptAnswer AskYesNoCancel(const std::string& strText) override;

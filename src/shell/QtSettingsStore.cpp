@@ -20,8 +20,15 @@ std::optional<int32_t> CQtSettingsStore::GetNumber(const std::string& strName) c
     return static_cast<int32_t>(n);
 }
 
+// A value the file already holds is not set again: an exit that changed nothing then leaves
+// the settings file as it is instead of writing and syncing it anew.
 void CQtSettingsStore::SetNumber(const std::string& strName, int32_t nValue) {
-    m_settings.setValue(Key(strName), static_cast<int>(nValue));
+    const QString strKey = Key(strName);
+    const QVariant old = m_settings.value(strKey);
+    if (old.isValid() && old.typeId() != QMetaType::QByteArray &&
+        old.toString() == QString::number(nValue))
+        return;
+    m_settings.setValue(strKey, static_cast<int>(nValue));
 }
 
 std::optional<std::vector<uint8_t>> CQtSettingsStore::GetRecord(const std::string& strName) const {
@@ -32,8 +39,12 @@ std::optional<std::vector<uint8_t>> CQtSettingsStore::GetRecord(const std::strin
 }
 
 void CQtSettingsStore::SetRecord(const std::string& strName, const std::vector<uint8_t>& data) {
-    m_settings.setValue(Key(strName), QByteArray(reinterpret_cast<const char*>(data.data()),
-                                                 static_cast<qsizetype>(data.size())));
+    const QString strKey = Key(strName);
+    const QByteArray record(reinterpret_cast<const char*>(data.data()),
+                            static_cast<qsizetype>(data.size()));
+    const QVariant old = m_settings.value(strKey);
+    if (old.typeId() == QMetaType::QByteArray && old.toByteArray() == record) return;
+    m_settings.setValue(strKey, record);
 }
 
 std::optional<std::string> CQtSettingsStore::GetText(const std::string& strName) const {
@@ -43,5 +54,9 @@ std::optional<std::string> CQtSettingsStore::GetText(const std::string& strName)
 }
 
 void CQtSettingsStore::SetText(const std::string& strName, const std::string& strValue) {
-    m_settings.setValue(Key(strName), QString::fromStdString(strValue));
+    const QString strKey = Key(strName);
+    const QString strText = QString::fromStdString(strValue);
+    const QVariant old = m_settings.value(strKey);
+    if (old.isValid() && old.typeId() == QMetaType::QString && old.toString() == strText) return;
+    m_settings.setValue(strKey, strText);
 }

@@ -3,6 +3,7 @@
 // project wrongly reported clean or modified, and a history that outlives its image.
 #include "../resources/ResourceTestSupport.h"
 #include "../support/TempDir.h"
+#include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 #include "resources/ResourceDialogs.h"
@@ -94,6 +95,9 @@ TEST(ChangeJournal, InterpolateAndSmoothAreOneStepEach) {
              return m.InterpolateBlock(0, 15, 0, 15, CMapRes::Interpolation::kCorners);
          }},
         {"Smooth", [](CMapRes& m) { return m.SmoothBlock(0, 15, 0, 15); }},
+        {"Add", [](CMapRes& m) { return m.ChangeBlock(0, 15, 0, 15, ValueChange::kAdd, -3); }},
+        {"Multiply by %",
+         [](CMapRes& m) { return m.ChangeBlock(2, 9, 3, 8, ValueChange::kMultiplyPercent, 40); }},
     };
     for (const auto& [name, run] : tools) {
         JournalFixture f;
@@ -102,6 +106,35 @@ TEST(ChangeJournal, InterpolateAndSmoothAreOneStepEach) {
         {
             CChangeStep step(f.doc, name);
             ASSERT_EQ(run(*m).nResult, 0) << name;
+        }
+        EXPECT_NE(f.Work(), before) << name;
+        EXPECT_EQ(f.Journal().UndoCount(), 1u) << name;
+        ASSERT_TRUE(f.doc.Undo());
+        EXPECT_EQ(f.Work(), before) << name;
+    }
+}
+
+TEST(ChangeJournal, TheFunctionsBlockToolsAreOneStepEach) {
+    using Tool = std::function<ValueWrite(CFuncRes&)>;
+    SmoothRequest weights;
+    weights.dWeight[1][1] = 4;
+    const std::pair<const char*, Tool> tools[] = {
+        {"Interpolate", [](CFuncRes& f) { return f.InterpolateY(0, 31); }},
+        {"Smooth", [&](CFuncRes& f) { return f.SmoothY(0, 31, weights); }},
+        {"Set Value", [](CFuncRes& f) { return f.ChangeY(3, 20, ValueChange::kSet, 1234); }},
+    };
+    for (const auto& [name, run] : tools) {
+        JournalFixture f;
+        CFuncRes* fn = f.doc.AddFunc();
+        fn->m_nSize = 32;
+        fn->m_X.m_nType = fn->m_Y.m_nType = 0x02;
+        fn->m_X.m_nAddress = 0x200;
+        fn->m_Y.m_nAddress = 0x202;
+        fn->m_X.m_nStep = fn->m_Y.m_nStep = 4;
+        const Bytes before = f.Work();
+        {
+            CChangeStep step(f.doc, name);
+            ASSERT_EQ(run(*fn).nResult, 0) << name;
         }
         EXPECT_NE(f.Work(), before) << name;
         EXPECT_EQ(f.Journal().UndoCount(), 1u) << name;
@@ -231,13 +264,14 @@ TEST(ChangeJournal, TheDefinitionKnowsWhetherItDiffersFromItsFile) {
     ASSERT_EQ(f.doc.SaveResDef(strRdt), 0);
     EXPECT_FALSE(f.doc.IsDefinitionModified());
     EXPECT_FALSE(f.doc.IsModified());
-    // Item edits, sorts and deletions are changes of the definition.
+    // Item edits and deletions are changes of the definition; a sort that leaves the order
+    // as it was is none.
     for (int nCase = 0; nCase < 3; ++nCase) {
         f.doc.MarkDefinitionClean();
         if (nCase == 0) p->SetLevel(2);
-        if (nCase == 1) f.doc.SortByName();
+        if (nCase == 1) f.doc.SortByName(); // one item: already in order
         if (nCase == 2) f.doc.DeleteParam(p);
-        EXPECT_TRUE(f.doc.IsDefinitionModified()) << nCase;
+        EXPECT_EQ(f.doc.IsDefinitionModified(), nCase != 1) << nCase;
     }
     // A definition read into a fresh project is as its file says.
     JournalFixture g;

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTest>
@@ -273,6 +274,33 @@ private slots:
         for (int i = 1; i < 8; ++i)
             QCOMPARE(Doc().LoadMemory(kImage), 0);
         CheckEnabled({{Cmd::kLoadMemory, false}}); // a ninth image is not offered
+    }
+
+    // A window of the kind whose menus are shown keeps them (not built again), while the
+    // commands' states follow the active window; another kind or a new recent project
+    // builds them anew.
+    void menusAreBuiltAgainOnlyWhenTheyChange() {
+        QMenuBar* pBar = m_pApp->MainFrame()->menuBar();
+        QPointer<QMenu> pFile = TopMenu(pBar, "&File");
+        QVERIFY(pFile);
+        QMdiSubWindow* pFirst = m_pApp->MainFrame()->ActiveChild();
+        QVERIFY(m_pApp->Execute(Cmd::kFileNew)); // a second project's overview
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        DrainEvents();
+        QCOMPARE(TopMenu(pBar, "&File"), pFile.data());
+        QAction* pSaveAs = m_pApp->MainFrame()->Action(Cmd::kSaveMemoryAs);
+        m_pApp->MainFrame()->UpdateActions();
+        QVERIFY(pSaveAs->isEnabled());
+        m_pApp->MainFrame()->Workspace()->setActiveSubWindow(pFirst); // no image there
+        QVERIFY(!pSaveAs->isEnabled());
+        QVERIFY(m_pApp->Execute(Cmd::kNewParam));
+        DrainEvents();
+        QVERIFY(!pFile);
+        pFile = TopMenu(pBar, "&File");
+        m_pApp->AddRecentProject("/tmp/recent.tvp");
+        DrainEvents();
+        QVERIFY(!pFile);
+        QVERIFY(Texts(TopMenu(pBar, "&File")).contains("&1 /tmp/recent.tvp"));
     }
 
     void levelMenuShowsOneRadioMark() {

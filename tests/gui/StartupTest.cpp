@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 
 #include "base/UserPrompts.h"
+#include "shell/Artwork.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/OptionsDialog.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+
+#include <functional>
 
 #include <limits>
 
@@ -94,12 +98,33 @@ private slots:
             // The window shows the menu entry's icon, compiled in at its sizes.
             QCOMPARE(app.MainFrame()->windowIcon().pixmap(QSize(48, 48)).size(), QSize(48, 48));
             QCOMPARE(pChild->windowIcon().pixmap(QSize(16, 16)).size(), QSize(16, 16));
-            // The tool bar starts hidden, the status bar shown; the View menu switches them.
+            // Each size is the picture of the file of that size; sizes between files come
+            // from the next larger one.
+            const QIcon icon = app.MainFrame()->windowIcon();
+            QCOMPARE(icon.availableSizes().size(), 7);
+            for (int nSize : {16, 48, 256}) {
+                const QImage file = QImage(QString(":/icons/tarvelo-%1.png").arg(nSize))
+                                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                QCOMPARE(icon.pixmap(QSize(nSize, nSize))
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                         file);
+            }
+            QCOMPARE(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
+            QCOMPARE(icon.actualSize(QSize(512, 512)), QSize(256, 256));
+            // The tool bar starts hidden (not even made), the status bar shown; the View menu
+            // switches them.
+            QVERIFY(!app.MainFrame()->findChild<QToolBar*>());
             QVERIFY(app.MainFrame()->ToolBar()->isHidden());
             QVERIFY(!app.MainFrame()->statusBar()->isHidden());
             QVERIFY(app.Execute(Cmd::kViewToolbar));
             QVERIFY(!app.MainFrame()->ToolBar()->isHidden());
             QVERIFY(app.MainFrame()->Action(Cmd::kViewToolbar)->isChecked());
+            // The buttons show the drawn pictures, greyed where a command cannot run.
+            const QIcon save = app.MainFrame()->Action(Cmd::kFileSave)->icon();
+            const QImage drawn = ToolIcon(Cmd::kFileSave).toImage();
+            QCOMPARE(save.pixmap(QSize(16, 15)).toImage(), drawn);
+            QVERIFY(save.pixmap(QSize(16, 15), QIcon::Disabled).toImage() != drawn);
             QVERIFY(app.Execute(Cmd::kViewStatusBar));
             QVERIFY(app.MainFrame()->statusBar()->isHidden());
             app.MainFrame()->removeToolBar(app.MainFrame()->ToolBar());
@@ -114,6 +139,23 @@ private slots:
             QVERIFY(!app.MainFrame()->ToolBar()->isHidden());
             QCOMPARE(app.MainFrame()->toolBarArea(app.MainFrame()->ToolBar()), Qt::LeftToolBarArea);
             QVERIFY(app.MainFrame()->statusBar()->isHidden());
+            QVERIFY(app.Execute(Cmd::kViewToolbar));
+            app.ExitInstance();
+        }
+        // A tool bar left hidden is made only when it is shown again, on the side it was.
+        for (int nRun = 0; nRun < 2; ++nRun) {
+            COrvelApp app;
+            QVERIFY(app.InitInstance({}));
+            QVERIFY(!app.MainFrame()->findChild<QToolBar*>());
+            app.MainFrame()->UpdateActions();
+            QVERIFY(!app.MainFrame()->Action(Cmd::kViewToolbar)->isChecked());
+            if (nRun == 1) {
+                QVERIFY(app.Execute(Cmd::kViewToolbar));
+                QVERIFY(!app.MainFrame()->ToolBar()->isHidden());
+                QCOMPARE(app.MainFrame()->toolBarArea(app.MainFrame()->ToolBar()),
+                         Qt::LeftToolBarArea);
+                QVERIFY(app.Execute(Cmd::kViewToolbar));
+            }
             app.ExitInstance();
         }
         // Exit wrote every display value back with its kind and size.
@@ -125,6 +167,44 @@ private slots:
         QCOMPARE(settings.value("HexViewType").toInt(), 0);
         QCOMPARE(settings.value("TextFont").toByteArray().size(), 60);
         QCOMPARE(settings.value("GraphicFont").toByteArray().size(), 60);
+    }
+
+    // An exit that changed nothing leaves the settings file as it is; a changed value or
+    // recent list is written. A comment line added to the file shows whether it was
+    // written again: the settings file keeps no comments when it is written.
+    void anExitThatChangedNothingLeavesTheSettingsFile() {
+        auto run = [](const std::function<void(COrvelApp&)>& change) {
+            COrvelApp app;
+            CScriptedPrompts prompts;
+            app.SetPromptTarget(&prompts);
+            QVERIFY(app.InitInstance({}));
+            change(app);
+            app.ExitInstance();
+        };
+        QFile file(QSettings("ZOLK", "Tarvelo").fileName());
+        auto mark = [&file] {
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("; left as it was\n");
+            file.close();
+        };
+        auto marked = [&file] {
+            if (!file.open(QIODevice::ReadOnly)) return false;
+            const bool bMarked = file.readAll().contains("; left as it was");
+            file.close();
+            return bMarked;
+        };
+        run([](COrvelApp& app) { app.AddRecentProject("/tmp/first.tvp"); });
+        mark();
+        run([](COrvelApp&) {});
+        QVERIFY(marked());
+        run([](COrvelApp& app) { app.MainFrame()->SetBackgroundIndex(3); });
+        QVERIFY(!marked());
+        mark();
+        run([](COrvelApp& app) { app.AddRecentProject("/tmp/second.tvp"); });
+        QVERIFY(!marked());
+        QSettings settings("ZOLK", "Tarvelo");
+        QCOMPARE(settings.value("Settings/BackgroundIndex").toInt(), 3);
+        QCOMPARE(settings.value("Recent File List/File2").toString(), QString("/tmp/first.tvp"));
     }
 
     void valuesOfTheWrongSizeOrKindFallBackToDefaults() {

@@ -8,14 +8,21 @@
 #include "../support/TempDir.h"
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
+#include "io/XdfImport.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvelApp.h"
 #include "shell/Project.h"
+#include "shell/QtPrompts.h"
 #include "views/common/CommandIds.h"
 #include "views/overview/OverviewView.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <set>
 
@@ -77,6 +84,17 @@ private slots:
                     "1 checksums; skipped: 12; raw: 0\n"
                     "skipped checksum \"1CLR\": it only prepares the bytes",
                     0) == 0);
+        // A report, not a warning; its details hold every line of the import, uncut.
+        QCOMPARE(m_prompts.m_nReports, 1);
+        {
+            XdfImportReport again;
+            COrvelDoc other(&m_prompts);
+            other.LoadMemory(kImage.toStdString());
+            QCOMPARE(ImportXdf(other, kXdf.toStdString(), again), 0);
+            QCOMPARE(QString::fromStdString(m_prompts.m_strLastDetails),
+                     QString::fromStdString(again.DetailsText()));
+            QCOMPARE(int(again.lines.size()), 12); // the skipped items; no item is raw
+        }
         QCOMPARE(QString::fromStdString(doc.m_strResDefPath),
                  QString(TARVELO_FIXTURES "/xdf/A1C_200702.rdt"));
         QVERIFY(!app.IsEnabled(Cmd::kImportXdf));
@@ -103,6 +121,41 @@ private slots:
         QVERIFY(TempDir::Read(strOut.toStdString()).find("BEGIN MAP \"FN1862N - ISC Multiplier") !=
                 std::string::npos);
         app.ExitInstance();
+    }
+
+    // The message box of a report: the information icon, the summary as its text, and
+    // details the user opens, selects and copies whole; a failure keeps the warning icon.
+    void reportBoxHasTheInformationIconAndCopyableDetails() {
+        const std::string strDetails = "skipped map \"A\": no rows\nraw function \"B\": X*X";
+        struct Seen {
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            QString strText, strDetails, strCopied;
+        } seen;
+        auto inspect = [&seen] {
+            auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!pBox) return;
+            seen.icon = pBox->icon();
+            seen.strText = pBox->text();
+            seen.strDetails = pBox->detailedText();
+            if (auto* pEdit = pBox->findChild<QTextEdit*>()) {
+                pEdit->selectAll();
+                pEdit->copy();
+                seen.strCopied = QApplication::clipboard()->text();
+            }
+            pBox->accept();
+        };
+        CQtPrompts prompts;
+        QTimer::singleShot(0, inspect);
+        prompts.ShowReport("imported: 1 parameters", strDetails);
+        QCOMPARE(seen.icon, QMessageBox::Information);
+        QCOMPARE(seen.strText, QString("imported: 1 parameters"));
+        QCOMPARE(seen.strDetails, QString::fromStdString(strDetails));
+        QCOMPARE(seen.strCopied, QString::fromStdString(strDetails));
+        seen = {};
+        QTimer::singleShot(0, inspect);
+        prompts.ShowMessage("Unable to read configuration file x.dat");
+        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QVERIFY(seen.strDetails.isEmpty());
     }
 
     void exportsTheDefinitionAndNamesWhatItLeftOut() {

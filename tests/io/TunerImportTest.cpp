@@ -80,6 +80,10 @@ TEST_F(TunerImportTest, LastRecordReadIsNotConverted) {
     EXPECT_EQ(doc.m_Params[0]->m_strId, "A");
     EXPECT_EQ(doc.m_Params[0]->m_strName, "Name of A");
     EXPECT_EQ(doc.m_Params[0]->m_nAddress, 0x10);
+    // One report of what came in, with nothing changed to list.
+    EXPECT_EQ(prompts.m_nReports, 1);
+    EXPECT_EQ(prompts.m_strLastMessage, "imported: 1 parameters, 0 maps, 0 functions");
+    EXPECT_EQ(prompts.m_strLastDetails, "");
 }
 
 TEST_F(TunerImportTest, ReaderDependsOnTheTransform) {
@@ -315,13 +319,18 @@ TEST(TunerImportFixes, QuotesAndHugeScalesSurviveASave) {
     CScriptedPrompts prompts;
     COrvelDoc doc(&prompts);
     doc.AddImage(0x100);
-    ConvertTunerRecords(doc, {idle, idle, last});
+    const TunerImportReport report = ConvertTunerRecords(doc, {idle, idle, last});
     ASSERT_EQ(doc.m_Params.size(), 2u);
     EXPECT_EQ(doc.m_Params[0]->m_strName, "Idle' BEGIN MAP 'Speed");
     EXPECT_EQ(doc.m_Params[0]->m_dScale, std::ldexp(1.0, 127));
-    EXPECT_EQ(prompts.m_nMessages, 2); // one for the texts, one for the scales
-    EXPECT_NE(prompts.m_strLastMessage.find("3 binary points"), std::string::npos);
-    EXPECT_NE(prompts.m_strLastMessage.find("limited to 127"), std::string::npos);
+    EXPECT_EQ(report.strSummary, "imported: 2 parameters, 0 maps, 0 functions");
+    // One line for the texts, one for the scales.
+    const size_t nBreak = report.strDetails.find('\n');
+    ASSERT_NE(nBreak, std::string::npos);
+    EXPECT_EQ(report.strDetails.rfind("3 names or labels were changed", 0), 0u);
+    EXPECT_NE(report.strDetails.find("3 binary points", nBreak), std::string::npos);
+    EXPECT_NE(report.strDetails.find("limited to 127", nBreak), std::string::npos);
+    EXPECT_EQ(prompts.m_nMessages, 0); // the caller shows it
 
     TempDir dir;
     ASSERT_EQ(doc.SaveResDef(dir.Path("import.rdt")), 0);

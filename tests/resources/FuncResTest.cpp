@@ -3,6 +3,10 @@
 #include "ResourceTestSupport.h"
 #include "resources/ResourceDialogs.h"
 #include "resources/ValueClipboard.h"
+#include "resources/ValueSpan.h"
+
+#include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -296,3 +300,121 @@ TEST(FuncRes, AbsurdGeometryStaysInsideBounds) {
 }
 
 } // namespace
+
+TEST(FuncRes, BlockToolsChangeTheYOfTheSelectedPoints) {
+    SmoothRequest lean; // before 1, itself 2, after 0: the middle row only counts
+    lean.dWeight[1][0] = 1;
+    lean.dWeight[1][1] = 2;
+    lean.dWeight[1][2] = 0;
+    lean.dWeight[0][1] = 50; // rows above and below do not apply to a function
+    struct Case {
+        const char* what;
+        std::function<ValueWrite(CFuncRes&)> run;
+        std::vector<int> y;
+    };
+    const Case cases[] = {
+        // x 0, 10, 40, 50, 100: y on the line from (0, 100) to (50, 200) by x.
+        {"interpolate by x",
+         [](CFuncRes& f) { return f.InterpolateY(0, 3); },
+         {100, 120, 180, 200, 7}},
+        {"interpolate two points",
+         [](CFuncRes& f) { return f.InterpolateY(3, 4); },
+         {100, 0, 0, 200, 7}},
+        // (100 + 0) / 2 = 50, (100 + 0 + 0) / 3 = 33, (0 + 0 + 200) / 3 = 67, ...
+        {"smooth equal",
+         [](CFuncRes& f) { return f.SmoothY(0, 4, SmoothRequest()); },
+         {50, 33, 67, 69, 104}},
+        // Point 0: (2*100) / 2; point 1: (100 + 0) / 3; point 4: (200 + 14) / 3.
+        {"smooth weighted",
+         [&](CFuncRes& f) { return f.SmoothY(0, 4, lean); },
+         {100, 33, 0, 133, 71}},
+        {"set",
+         [](CFuncRes& f) { return f.ChangeY(1, 2, ValueChange::kSet, 9.5); },
+         {100, 10, 10, 200, 7}},
+        {"add",
+         [](CFuncRes& f) { return f.ChangeY(3, 4, ValueChange::kAdd, -7); },
+         {100, 0, 0, 193, 0}},
+        {"multiply",
+         [](CFuncRes& f) { return f.ChangeY(0, 4, ValueChange::kMultiplyPercent, 50); },
+         {50, 0, 0, 100, 4}},
+    };
+    for (const Case& c : cases) {
+        PointFixture p({0, 10, 40, 50, 100}, {100, 0, 0, 200, 7});
+        EXPECT_EQ(c.run(*p.fn).nResult, 0) << c.what;
+        std::vector<int> y, x;
+        for (int i = 0; i < 5; ++i) {
+            y.push_back(p.fn->ReadRaw(i, CFuncRes::kAxisY, 0));
+            x.push_back(p.fn->ReadRaw(i, CFuncRes::kAxisX, 0));
+        }
+        EXPECT_EQ(y, c.y) << c.what;
+        EXPECT_EQ(x, (std::vector<int>{0, 10, 40, 50, 100})) << c.what; // x never changes
+    }
+    // x that do not rise throughout: by the points' places in the table instead.
+    PointFixture p({0, 50, 10, 100}, {0, 9, 9, 300});
+    EXPECT_EQ(p.fn->InterpolateY(0, 3).nResult, 0);
+    EXPECT_EQ(p.fn->ReadRaw(1, CFuncRes::kAxisY, 0), 100);
+    EXPECT_EQ(p.fn->ReadRaw(2, CFuncRes::kAxisY, 0), 200);
+    // A value the word cannot hold (300 x 300) writes nothing, not even the 60000 that fits,
+    // and names the point.
+    const ValueWrite refused = p.fn->ChangeY(2, 3, ValueChange::kMultiplyPercent, 30000);
+    EXPECT_TRUE(refused.Refused());
+    EXPECT_EQ(refused.refusal.Text(), "Cannot store 90000 in \"\" at y of point 4: it holds 0.00 "
+                                      "to 65535.00. Nothing was written.");
+    EXPECT_EQ(p.fn->ReadRaw(2, CFuncRes::kAxisY, 0), 200);
+}
+
+TEST(FuncRes, DialogsOfTheBlockToolsAndTheirLabels) {
+    PointFixture p({10, 20, 30}, {100, 200, 300});
+    p.fn->m_strName = "Load scale";
+    p.fn->m_Y.m_strUnits = "%";
+    p.fn->m_X.m_strUnits = "rpm";
+    p.fn->m_Y.m_strFormat = "%.1f";
+    p.fn->m_X.m_strFormat = "%.0f";
+    CScriptedValueDialogs dialogs;
+    dialogs.m_Changes = {5};
+    EXPECT_EQ(p.fn->ChangeY(1, 2, ValueChange::kAdd, dialogs).nResult, 0);
+    EXPECT_EQ(dialogs.m_LastChange.dValue, 0);
+    EXPECT_EQ(dialogs.m_strLastLabel,
+              "\"Load scale\", y of points 2 to 3 (%)\nStores 0.0 to 65535.0");
+    EXPECT_EQ(p.fn->ReadRaw(2, CFuncRes::kAxisY, 0), 305);
+    EXPECT_EQ(p.fn->ChangeY(0, 0, ValueChange::kSet, dialogs).nResult, 1); // cancelled
+    EXPECT_EQ(dialogs.m_LastChange.dValue, 100);
+    EXPECT_EQ(p.fn->SmoothY(0, 2, dialogs).nResult, 1);
+    EXPECT_EQ(p.fn->ReadRaw(0, CFuncRes::kAxisY, 0), 100);
+    p.fn->EnterValue(1, dialogs);
+    EXPECT_EQ(dialogs.m_strLastLabel, "\"Load scale\", point 2\nX (rpm): stores 0 to 65535\n"
+                                      "Y (%): stores 0.0 to 65535.0");
+}
+
+TEST(ValueSpan, GraphsOpenOnTheDefinitionsNarrowRangeElseFittedToTheValues) {
+    CRangedValueDef def; // unsigned byte, 0..255 is all it stores
+    CSpanFit fit;
+    EXPECT_FALSE(fit.Fitted());
+    for (double d : {40.0, std::numeric_limits<double>::quiet_NaN(), 20.0, 30.0})
+        fit.Add(d);
+    struct Case {
+        double dMin, dMax;
+        double dOpenMin, dOpenMax;
+    };
+    const Case cases[] = {
+        {0, 255, 18, 42},   // as wide as the type: fitted, a tenth of 20 each side
+        {-10, 300, 18, 42}, // wider than the type
+        {5, 5, 18, 42},     // no range at all
+        {0, 100, 0, 100},   // narrower: somebody chose it
+        {10, 12, 10, 12},   // even when the values lie outside it
+    };
+    for (const Case& c : cases) {
+        def.m_dMin = c.dMin;
+        def.m_dMax = c.dMax;
+        const ValueSpan span = OpeningSpan(def, fit);
+        EXPECT_DOUBLE_EQ(span.dMin, c.dOpenMin) << c.dMin << ".." << c.dMax;
+        EXPECT_DOUBLE_EQ(span.dMax, c.dOpenMax) << c.dMin << ".." << c.dMax;
+    }
+    CSpanFit flat;
+    flat.Add(-50);
+    EXPECT_DOUBLE_EQ(flat.Fitted()->dMin, -55);
+    EXPECT_DOUBLE_EQ(flat.Fitted()->dMax, -45);
+    CSpanFit zero;
+    zero.Add(0);
+    EXPECT_DOUBLE_EQ(zero.Fitted()->dMax, 1);
+}

@@ -601,3 +601,94 @@ TEST(MapRes, ABlockLargerThanTheRoomToTheEdgeIsRefusedWhole) {
     EXPECT_FALSE(g.map->WriteValues(2, 1, {1, 2, 3, 4}, 2).Refused());
     EXPECT_EQ(g.Cells(), (std::vector<int>{10, 0, 0, 40, 0, 55, 1, 2, 70, 0, 3, 4}));
 }
+
+TEST(MapRes, SmoothWithWeightsTakesTheWeightedMeanOfTheNeighboursOnTheMap) {
+    SmoothRequest cross; // the cell twice, its four edge neighbours once, corners not at all
+    for (auto& row : cross.dWeight)
+        for (double& w : row)
+            w = 0;
+    cross.dWeight[0][1] = cross.dWeight[1][0] = cross.dWeight[1][2] = cross.dWeight[2][1] = 1;
+    cross.dWeight[1][1] = 2;
+    SmoothRequest corners{}; // only the corners: none of them lies on a 1-row map
+    corners.dWeight[0][1] = corners.dWeight[1][0] = corners.dWeight[1][1] = 0;
+    corners.dWeight[1][2] = corners.dWeight[2][1] = 0;
+    struct Case {
+        const char* what;
+        SmoothRequest weights;
+        BlockCase block;
+    };
+    const Case cases[] = {
+        // (1,1): (0 + 0 + 2*55 + 0 + 0) / 6 = 18.3; (0,0): (2*10 + 0 + 0) / 4 = 5.
+        {"cross inside", cross, {"", 1, 1, 1, 1, {10, 0, 0, 40, 0, 18, 0, 0, 70, 0, 0, 100}}},
+        {"cross at a corner", cross, {"", 0, 0, 0, 0, {5, 0, 0, 40, 0, 55, 0, 0, 70, 0, 0, 100}}},
+        // Corners of (0,1): (1,0)=0 and (1,2)=0 -> 0; equal weights stay the default.
+        {"corners", corners, {"", 0, 0, 1, 1, {10, 0, 0, 40, 0, 55, 0, 0, 70, 0, 0, 100}}},
+        {"equal", SmoothRequest(), {"", 1, 1, 1, 1, {10, 0, 0, 40, 0, 15, 0, 0, 70, 0, 0, 100}}},
+    };
+    for (const Case& c : cases) {
+        GridFixture g;
+        const BlockCase& b = c.block;
+        EXPECT_EQ(g.map->SmoothBlock(b.c0, b.c1, b.r0, b.r1, c.weights).nResult, 0) << c.what;
+        EXPECT_EQ(g.Cells(), b.expected) << c.what;
+    }
+    // On a map of one row the corner weights find no neighbour: the cell keeps its value.
+    GridFixture g;
+    g.map->m_nRows = 1;
+    EXPECT_EQ(g.map->SmoothBlock(1, 2, 0, 0, corners).nResult, 0);
+    EXPECT_EQ(g.Cells()[1], 0);
+    // The dialog's answer is used; Cancel writes nothing.
+    CScriptedValueDialogs dialogs;
+    EXPECT_EQ(g.map->SmoothBlock(0, 3, 0, 0, dialogs).nResult, 1);
+    EXPECT_EQ(g.Cells()[0], 10);
+}
+
+TEST(MapRes, SetAddAndMultiplyOverABlockAllOrNothing) {
+    struct Case {
+        ValueChange change;
+        double dOperand;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {ValueChange::kSet, 7.6, {10, 8, 8, 40, 0, 8, 8, 0, 70, 0, 0, 100}},
+        {ValueChange::kAdd, -0.4, {10, 0, 0, 40, 0, 55, 0, 0, 70, 0, 0, 100}}, // nearest: same
+        {ValueChange::kAdd, 12, {10, 12, 12, 40, 0, 67, 12, 0, 70, 0, 0, 100}},
+        {ValueChange::kMultiplyPercent, 150, {10, 0, 0, 40, 0, 83, 0, 0, 70, 0, 0, 100}},
+    };
+    for (const Case& c : cases) {
+        GridFixture g;
+        EXPECT_EQ(g.map->ChangeBlock(1, 2, 0, 1, c.change, c.dOperand).nResult, 0);
+        EXPECT_EQ(g.Cells(), c.expected) << static_cast<int>(c.change) << " " << c.dOperand;
+    }
+    // 55 + 201 does not fit a byte: nothing of the block is written and the cell is named.
+    GridFixture g;
+    const ValueWrite refused = g.map->ChangeBlock(1, 2, 0, 1, ValueChange::kAdd, 201);
+    EXPECT_TRUE(refused.Refused());
+    EXPECT_EQ(refused.refusal.Text(), "Cannot store 256 in \"Grid\" at column 2, row 2: it holds "
+                                      "0.00 to 255.00. Nothing was written.");
+    EXPECT_TRUE(g.view.entries.empty());
+    // Through the dialog: preset with the first cell (Set), 0 (Add) or 100 (Multiply by %),
+    // labelled with the item, the cells, the units and the storable range.
+    g.map->m_strUnits = "deg";
+    CScriptedValueDialogs dialogs;
+    dialogs.m_Changes = {3};
+    EXPECT_EQ(g.map->ChangeBlock(3, 3, 0, 1, ValueChange::kSet, dialogs).nResult, 0);
+    EXPECT_EQ(dialogs.m_LastChange.dValue, 40);
+    EXPECT_EQ(dialogs.m_strLastLabel, "\"Grid\", 2 cells (deg)\nStores 0.00 to 255.00");
+    EXPECT_EQ(g.Cells()[3], 3);
+    EXPECT_EQ(g.Cells()[7], 3);
+    EXPECT_EQ(g.map->ChangeBlock(0, 0, 2, 2, ValueChange::kMultiplyPercent, dialogs).nResult, 1);
+    EXPECT_EQ(dialogs.m_LastChange.dValue, 100);
+    EXPECT_EQ(dialogs.m_strLastLabel, "\"Grid\", column 1, row 3 (deg)\nStores 0.00 to 255.00");
+    EXPECT_EQ(g.Cells()[8], 70);
+}
+
+TEST(MapRes, EnterValueLabelNamesTheCellUnitsAndRange) {
+    GridFixture g;
+    g.map->m_nType = 0x11; // signed byte
+    g.map->m_dScale = 0.5;
+    g.map->m_strUnits = "deg";
+    g.map->m_strFormat = "%.1f";
+    CScriptedValueDialogs dialogs;
+    g.map->EnterValue(2, 1, dialogs);
+    EXPECT_EQ(dialogs.m_strLastLabel, "\"Grid\", column 3, row 2 (deg)\nStores -64.0 to 63.5");
+}

@@ -86,6 +86,13 @@ constexpr int kCopyFromReference = 32973; // "Copy From &Reference": the selecte
 constexpr int kData = 32890;       // "&Data...\tEnter"
 constexpr int kDefinition = 32781; // "De&finition...\tAlt+Enter"
 constexpr int kDelete = 32900;     // "&Delete\tDel"
+
+// One number applied to every selected value of the map grid and the function view.
+constexpr int kSetValue = 33202;      // "Set &Value...\tCtrl+E"
+constexpr int kAddValue = 33203;      // "A&dd...\tCtrl+K"
+constexpr int kMultiplyValue = 33204; // "Multiply by &%...\tCtrl+U"
+// The graphs' value axes fitted to the values in memory, the definition unchanged.
+constexpr int kFitToData = 33205; // "Fit to Da&ta\tF"
 } // namespace Cmd
 
 // Resource numbers of the view kinds: each names a menu and, where one exists, a key table.

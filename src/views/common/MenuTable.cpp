@@ -1,7 +1,6 @@
 #include "views/common/MenuTable.h"
 
 #include "views/common/CommandIds.h"
-#include "views/common/ViewCommands.h"
 
 namespace MenuParts {
 
@@ -117,23 +116,6 @@ CMenuTable MainMenu() {
             ViewPopup(), HelpPopup()};
 }
 
-CMenuTable OverviewMenu() {
-    CMenuItem edit = EditPopup(
-        {Item("Cu&t\tCtrl+X", Cmd::kEditCut), Item("&Copy\tCtrl+C", Cmd::kEditCopy),
-         Item("&Paste\tCtrl+V", Cmd::kEditPaste), OverviewCommands().Item(Cmd::kDelete), Sep(),
-         Item("Sort by &Name", Cmd::kSortByName), Item("&Sort by Address", Cmd::kSortByAddress),
-         Item("Delete D&uplicates", Cmd::kDeleteDuplicates),
-         Item("Nor&malize All", Cmd::kNormalizeAll), Item("&AutoScale All", Cmd::kAutoScaleAll),
-         Sep(), Item("&Correct Checksums", Cmd::kCorrectChecksums)});
-    CMenuItem view = ViewPopup();
-    view.children.push_back(Sep());
-    view.children.push_back(Item("&Differences\tCtrl+D", Cmd::kNewDifferences));
-    view.children.push_back(Item("Ne&xt Difference\tF3", Cmd::kNextDifference));
-    view.children.push_back(Item("Pre&vious Difference\tShift+F3", Cmd::kPrevDifference));
-    return {ProjectFilePopup(), edit,          view,       EmulatorPopup(),
-            LevelPopup(),       WindowPopup(), HelpPopup()};
-}
-
 CKeyTable MainKeys() {
     return {{QKeySequence(Qt::CTRL | Qt::Key_N), Cmd::kFileNew},
             {QKeySequence(Qt::CTRL | Qt::Key_O), Cmd::kFileOpen},
@@ -155,20 +137,6 @@ CKeyTable MainKeys() {
             {QKeySequence(Qt::CTRL | Qt::Key_D), Cmd::kNewDifferences},
             {QKeySequence(Qt::Key_F3), Cmd::kNextDifference},
             {QKeySequence(Qt::SHIFT | Qt::Key_F3), Cmd::kPrevDifference}};
-}
-
-const CViewCommands& OverviewCommands() {
-    using K = QKeySequence;
-    static const CViewCommands s_commands = {
-        {Cmd::kData, nullptr, {K(Qt::Key_Return), K(Qt::Key_Enter)}},
-        {Cmd::kDefinition, nullptr, {K(Qt::ALT | Qt::Key_Return), K(Qt::ALT | Qt::Key_Enter)}},
-        {Cmd::kDelete, "&Delete\tDel", {K(Qt::Key_Delete)}},
-    };
-    return s_commands;
-}
-
-CKeyTable OverviewKeys() {
-    return OverviewCommands().Keys();
 }
 
 } // namespace MenuParts

@@ -29,8 +29,6 @@ struct CKeyBinding {
 };
 using CKeyTable = std::vector<CKeyBinding>;
 
-class CViewCommands;
-
 // The shared pieces of the menus, for view kinds that repeat them.
 namespace MenuParts {
 // "&File" of a project window (the overview's menu bar), whole. Every view kind that shows one of
@@ -51,10 +49,6 @@ std::vector<CMenuItem> UndoRedoItems();
 // with an Edit menu builds it with this.
 CMenuItem EditPopup(std::vector<CMenuItem> items);
 
-CMenuTable MainMenu();     // the main window's menu bar while no project is open
-CMenuTable OverviewMenu(); // the overview's menu bar
-CKeyTable MainKeys();      // the program's keys, in every window (Undo and Redo included)
-CKeyTable OverviewKeys();  // the overview's keys
-// The commands the overview carries out itself (its menu's Delete and its keys).
-const CViewCommands& OverviewCommands();
+CMenuTable MainMenu(); // the main window's menu bar while no project is open
+CKeyTable MainKeys();  // the program's keys, in every window (Undo and Redo included)
 } // namespace MenuParts

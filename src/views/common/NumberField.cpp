@@ -20,12 +20,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-void Refuse(QLineEdit* pEdit, const QString& strMessage) {
-    ViewServices().Prompts().ShowMessage(strMessage.toStdString());
-    pEdit->setFocus();
-    pEdit->selectAll();
-}
-
 std::optional<long long> ParseInteger(const QString& strText, int nBase) {
     const std::string s = strText.toStdString();
     const char* p = s.c_str();
@@ -76,6 +70,12 @@ std::optional<double> ParseReal(const QString& strText) {
         if (!IsBlank(*q)) return std::nullopt;
     if (d == 0.0 && cFirst != '0') return std::nullopt;
     return d;
+}
+
+void Refuse(QLineEdit* pEdit, const QString& strMessage) {
+    ViewServices().Prompts().ShowMessage(strMessage.toStdString());
+    pEdit->setFocus();
+    pEdit->selectAll();
 }
 
 std::optional<int> ParseIntI(const QString& strText) {

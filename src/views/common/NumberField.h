@@ -22,6 +22,8 @@ std::optional<int> ParseIntD(const QString& strText);
 // "0x%04X".
 QString FormatAddress(int nAddress);
 
+// Shows why a field's text was refused and puts the focus back into the field.
+void Refuse(QLineEdit* pEdit, const QString& strMessage);
 // Reads an edit field for a dialog's OK: on failure shows the message through the
 // view services' prompts, puts the focus back into the field and returns nothing.
 std::optional<double> TakeReal(QLineEdit* pEdit);

@@ -4,6 +4,7 @@
 #include "views/common/CommandTarget.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <QWidget>
 
 class COrvelDoc;
@@ -60,6 +61,14 @@ public:
     // Whether the view shows the item (a map view its map, the parameter list every
     // parameter), so that the differences can show it there instead of a new window.
     virtual bool ShowsItem(const CResource*) const { return false; }
+
+    // What the window shows besides its place, kept when its project closes and given back
+    // when the project is opened again: the item it is on (none for a view of no single
+    // item), and its face, rotation, colouring or mode as values of its own choosing. A
+    // restored state comes after the first update; values it does not know are ignored.
+    virtual CResource* ShownItem() const { return nullptr; }
+    virtual QVariantMap WindowState() const { return {}; }
+    virtual void RestoreWindowState(const QVariantMap&) {}
     // Selects what differs of an item the view shows: the differing cells or points, or
     // the parameter's row.
     virtual void SelectDifference(const ItemDifference&) {}

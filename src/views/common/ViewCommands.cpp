@@ -1,21 +1,20 @@
 #include "views/common/ViewCommands.h"
 
-bool CViewCommands::Handles(int nId) const {
-    for (const CEntry& entry : m_entries)
-        if (entry.nId == nId) return true;
-    return false;
+int CViewCommands::Find(int nId) const {
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].nId == nId) return static_cast<int>(i);
+    return -1;
 }
 
 bool CViewCommands::IsRadio(int nId) const {
-    for (const CEntry& entry : m_entries)
-        if (entry.nId == nId) return entry.bRadio;
-    return false;
+    const int i = Find(nId);
+    return i >= 0 && m_entries[i].bRadio;
 }
 
 CMenuItem CViewCommands::Item(int nId) const {
-    for (const CEntry& entry : m_entries)
-        if (entry.nId == nId && entry.pszText) return {QString::fromUtf8(entry.pszText), nId, {}};
-    return CMenuItem::Separator();
+    const int i = Find(nId);
+    if (i < 0 || !m_entries[i].pszText) return CMenuItem::Separator();
+    return {QString::fromUtf8(m_entries[i].pszText), nId, {}};
 }
 
 std::vector<CMenuItem> CViewCommands::MenuItems() const {

@@ -11,8 +11,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
 
 using NumberField::FormatReal;
 using NumberField::TakeReal;
@@ -37,19 +41,63 @@ QLineEdit* NumberEdit(double dValue, int nId, QWidget* pParent) {
 QWidget* Owner() {
     return QApplication::activeWindow();
 }
+
+QLabel* ValueLabel(const QString& strLabel, QWidget* pParent) {
+    auto* pLabel = new QLabel(strLabel, pParent);
+    pLabel->setObjectName("valueLabel");
+    pLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return pLabel;
+}
+
+// The weights as the settings keep them: nine numbers separated by spaces.
+const char* const kSmoothKey = "Smooth/Weights";
+
+QString WeightsText(const SmoothRequest& request) {
+    QStringList numbers;
+    for (const auto& row : request.dWeight)
+        for (double w : row)
+            numbers << QString::number(w, 'g', 17);
+    return numbers.join(' ');
+}
+
+std::optional<SmoothRequest> WeightsFromText(const QString& strText) {
+    const QStringList numbers = strText.split(' ', Qt::SkipEmptyParts);
+    if (numbers.size() != 9) return std::nullopt;
+    SmoothRequest request;
+    double total = 0.0;
+    for (int i = 0; i < 9; ++i) {
+        bool bOk = false;
+        const double w = numbers[i].toDouble(&bOk);
+        if (!bOk || !std::isfinite(w) || w < 0) return std::nullopt;
+        request.dWeight[i / 3][i % 3] = w;
+        total += w;
+    }
+    if (total <= 0) return std::nullopt;
+    return request;
+}
 } // namespace
 
 // --- Enter New Value -----------------------------------------------------------------------
 
-CValueDialog::CValueDialog(int nDialogId, double dValue, QWidget* pParent)
+CValueDialog::CValueDialog(int nDialogId, double dValue, const QString& strLabel, QWidget* pParent)
     : QDialog(pParent), m_dValue(dValue) {
     setWindowTitle("Enter New Value");
     setObjectName(QString("dialog%1").arg(nDialogId));
+    m_pLabel = ValueLabel(strLabel, this);
     m_pEdit = NumberEdit(dValue, 1091, this);
+    m_pLabel->setBuddy(m_pEdit);
+    auto* pLeft = new QVBoxLayout;
+    pLeft->addWidget(m_pLabel);
+    pLeft->addWidget(m_pEdit);
+    pLeft->addStretch(1);
     auto* pLayout = new QHBoxLayout(this);
-    pLayout->addWidget(m_pEdit, 1, Qt::AlignTop);
+    pLayout->addLayout(pLeft, 1);
     pLayout->addWidget(OkCancel(this));
     m_pEdit->selectAll();
+}
+
+QString CValueDialog::LabelText() const {
+    return m_pLabel->text();
 }
 
 void CValueDialog::accept() {
@@ -59,10 +107,11 @@ void CValueDialog::accept() {
     QDialog::accept();
 }
 
-CPointDialog::CPointDialog(double dX, double dY, QWidget* pParent)
+CPointDialog::CPointDialog(double dX, double dY, const QString& strLabel, QWidget* pParent)
     : QDialog(pParent), m_dX(dX), m_dY(dY) {
     setWindowTitle("Enter New Value");
     setObjectName("dialog168");
+    QLabel* pLabel = ValueLabel(strLabel, this);
     m_pY = NumberEdit(dY, 1089, this);
     m_pX = NumberEdit(dX, 1088, this);
     auto* pFields = new QGridLayout;
@@ -75,8 +124,11 @@ CPointDialog::CPointDialog(double dX, double dY, QWidget* pParent)
     pFields->addWidget(m_pY, 1, 0);
     pFields->addWidget(m_pX, 1, 1);
     pFields->setRowStretch(2, 1);
+    auto* pLeft = new QVBoxLayout;
+    pLeft->addWidget(pLabel);
+    pLeft->addLayout(pFields, 1);
     auto* pLayout = new QHBoxLayout(this);
-    pLayout->addLayout(pFields, 1);
+    pLayout->addLayout(pLeft, 1);
     pLayout->addWidget(OkCancel(this));
     setTabOrder(m_pY, m_pX);
     // Typing replaces the first value at once, as in the other value dialogs.
@@ -259,17 +311,75 @@ CopyFromRequest CCopyFromDialog::Request() const {
     return r;
 }
 
+// --- Smooth ------------------------------------------------------------------------------
+
+CSmoothDialog::CSmoothDialog(const SmoothRequest& request, QWidget* pParent)
+    : QDialog(pParent), m_request(request) {
+    setWindowTitle("Smooth");
+    setObjectName("dialogSmooth");
+    auto* pGrid = new QGridLayout;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            auto* pEdit = new QLineEdit(FormatReal(request.dWeight[r][c]), this);
+            pEdit->setObjectName(QString("weight%1%2").arg(r).arg(c));
+            pEdit->setMaximumWidth(pEdit->fontMetrics().horizontalAdvance("0000.000") + 12);
+            pGrid->addWidget(pEdit, r, c);
+            m_pWeight[r][c] = pEdit;
+        }
+    auto* pEqual = new QPushButton("&Equal Weights", this);
+    pEqual->setObjectName("equalWeights");
+    connect(pEqual, &QPushButton::clicked, this, [this] {
+        for (auto& row : m_pWeight)
+            for (QLineEdit* pEdit : row)
+                pEdit->setText("1");
+    });
+    auto* pLeft = new QVBoxLayout;
+    pLeft->addWidget(new QLabel("Weights of each cell (middle) and its neighbours;\n"
+                                "a function's points take the middle row.",
+                                this));
+    pLeft->addLayout(pGrid);
+    pLeft->addWidget(pEqual, 0, Qt::AlignLeft);
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->addLayout(pLeft, 1);
+    pLayout->addWidget(OkCancel(this));
+    m_pWeight[1][1]->setFocus();
+    m_pWeight[1][1]->selectAll();
+}
+
+// Weights are numbers of 0 or more, not all 0: a mean needs something to weigh.
+void CSmoothDialog::accept() {
+    SmoothRequest request;
+    double total = 0.0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const auto w = TakeReal(m_pWeight[r][c]);
+            if (!w) return;
+            if (*w < 0) {
+                NumberField::Refuse(m_pWeight[r][c], "A weight cannot be below 0.");
+                return;
+            }
+            request.dWeight[r][c] = *w;
+            total += *w;
+        }
+    if (total <= 0) {
+        NumberField::Refuse(m_pWeight[1][1], "At least one weight must be above 0.");
+        return;
+    }
+    m_request = request;
+    QDialog::accept();
+}
+
 // --- The interface the resources use -----------------------------------------------------
 
-bool CQtValueDialogs::EnterValue(int nDialogId, double& dValue) {
-    CValueDialog dialog(nDialogId, dValue, Owner());
+bool CQtValueDialogs::EnterValue(int nDialogId, double& dValue, const std::string& strLabel) {
+    CValueDialog dialog(nDialogId, dValue, QString::fromStdString(strLabel), Owner());
     if (dialog.exec() != QDialog::Accepted) return false;
     dValue = dialog.Value();
     return true;
 }
 
-bool CQtValueDialogs::EnterPoint(double& dX, double& dY) {
-    CPointDialog dialog(dX, dY, Owner());
+bool CQtValueDialogs::EnterPoint(double& dX, double& dY, const std::string& strLabel) {
+    CPointDialog dialog(dX, dY, QString::fromStdString(strLabel), Owner());
     if (dialog.exec() != QDialog::Accepted) return false;
     dX = dialog.m_dX;
     dY = dialog.m_dY;
@@ -294,5 +404,26 @@ bool CQtValueDialogs::CopyFrom(CopyFromRequest& request) {
     CCopyFromDialog dialog(request, Owner());
     if (dialog.exec() != QDialog::Accepted) return false;
     request = dialog.Request();
+    return true;
+}
+
+bool CQtValueDialogs::Smooth(SmoothRequest& request) {
+    static std::optional<SmoothRequest> s_last;
+    if (!s_last)
+        s_last = WeightsFromText(QSettings("ZOLK", "Tarvelo").value(kSmoothKey).toString());
+    CSmoothDialog dialog(s_last.value_or(request), Owner());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    request = dialog.Request();
+    s_last = request;
+    QSettings("ZOLK", "Tarvelo").setValue(kSmoothKey, WeightsText(request));
+    return true;
+}
+
+bool CQtValueDialogs::ChangeValues(ValueChangeRequest& request) {
+    CValueDialog dialog(0, request.dValue, QString::fromStdString(request.strLabel), Owner());
+    dialog.setObjectName("dialogChange");
+    dialog.setWindowTitle(ValueChangeTitle(request.change));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    request.dValue = dialog.Value();
     return true;
 }

@@ -10,24 +10,29 @@ class QLineEdit;
 class QRadioButton;
 class QSlider;
 
-// "Enter New Value" with one number, for a parameter or a map cell.
+// "Enter New Value" with one number, for a parameter or a map cell, under a label that names
+// the item, the cell, the units and the values it can store. Set Value, Add and Multiply by %
+// use it with their own title.
 class CValueDialog : public QDialog {
     Q_OBJECT
 public:
-    CValueDialog(int nDialogId, double dValue, QWidget* pParent = nullptr);
+    CValueDialog(int nDialogId, double dValue, const QString& strLabel, QWidget* pParent = nullptr);
     double Value() const { return m_dValue; }
+    QString LabelText() const;
     void accept() override;
 
 private:
+    QLabel* m_pLabel;
     QLineEdit* m_pEdit;
     double m_dValue;
 };
 
-// "Enter New Value" of a function point: Y on the left, X on the right.
+// "Enter New Value" of a function point: Y on the left, X on the right, under the point's
+// label.
 class CPointDialog : public QDialog {
     Q_OBJECT
 public:
-    CPointDialog(double dX, double dY, QWidget* pParent = nullptr);
+    CPointDialog(double dX, double dY, const QString& strLabel, QWidget* pParent = nullptr);
     double m_dX;
     double m_dY;
     void accept() override;
@@ -90,12 +95,29 @@ private:
     QPushButton* m_pOk;
 };
 
-// The value dialogs as the resources ask for them.
+// "Smooth": the 3 x 3 weights, the smoothed cell in the middle.
+class CSmoothDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CSmoothDialog(const SmoothRequest& request, QWidget* pParent = nullptr);
+    SmoothRequest Request() const { return m_request; }
+    QLineEdit* Weight(int r, int c) const { return m_pWeight[r][c]; }
+    void accept() override;
+
+private:
+    SmoothRequest m_request;
+    QLineEdit* m_pWeight[3][3];
+};
+
+// The value dialogs as the resources ask for them. The Smooth weights given last are kept
+// for the next Smooth, in this run and in the settings.
 class CQtValueDialogs : public ValueDialogs {
 public:
-    bool EnterValue(int nDialogId, double& dValue) override;
-    bool EnterPoint(double& dX, double& dY) override;
+    bool EnterValue(int nDialogId, double& dValue, const std::string& strLabel) override;
+    bool EnterPoint(double& dX, double& dY, const std::string& strLabel) override;
     bool Scale(ScaleRequest& request) override;
     bool Blend(BlendRequest& request) override;
     bool CopyFrom(CopyFromRequest& request) override;
+    bool Smooth(SmoothRequest& request) override;
+    bool ChangeValues(ValueChangeRequest& request) override;
 };

@@ -28,15 +28,6 @@ enum Column { kName, kKind, kAddress, kValues, kChange, kPercent, kColumnCount }
 constexpr int kRowKeyRole = Qt::UserRole; // the item pointer, or the range start
 constexpr int kRowIsRangeRole = Qt::UserRole + 1;
 
-const CViewCommands& DiffViewCommands() {
-    using K = QKeySequence;
-    static const CViewCommands s_commands = {
-        {Cmd::kData, "&Show Difference\tEnter", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
-        {Cmd::kCopyFromReference, "Copy From &Reference", {}},
-    };
-    return s_commands;
-}
-
 QString KindText(ResourceKind kind) {
     switch (kind) {
     case ResourceKind::Param:
@@ -65,9 +56,10 @@ QString UnitsOf(const ItemDifference& d) {
     return {};
 }
 
-QString Hex(int n) {
+// An offset as the unit sees it (the definition's base offset, unless View > "File Offsets").
+QString Hex(const COrvelDoc& doc, int nOffset) {
     return QString("0x%1")
-        .arg(static_cast<unsigned>(n), 4, 16, QChar('0'))
+        .arg(static_cast<qulonglong>(doc.ShownAddress(nOffset) & 0xFFFFFFFF), 4, 16, QChar('0'))
         .toUpper()
         .replace("0X", "0x");
 }
@@ -92,23 +84,24 @@ RowKey KeyOf(const QTreeWidgetItem* p) {
     return {p->data(0, kRowIsRangeRole).toBool(), p->data(0, kRowKeyRole).toULongLong()};
 }
 
-QStringList RowTexts(const DifferenceRow& row) {
+QStringList RowTexts(const COrvelDoc& doc, const DifferenceRow& row) {
     QStringList texts;
     if (row.pItem) {
         const ItemDifference& d = *row.pItem;
         const QString units = UnitsOf(d);
         texts << QString::fromStdString(d.pItem->m_strName) << KindText(d.kind)
-              << Hex(row.Address()) << QString("%1 of %2").arg(d.nDiffering).arg(d.nValues)
+              << Hex(doc, row.Address()) << QString("%1 of %2").arg(d.nDiffering).arg(d.nValues)
               << (SignedNumber(d.dMaxChange) + (units.isEmpty() ? "" : " " + units))
               << PercentText(d.dMaxPercent);
     } else {
         const UnownedRange& r = *row.pRange;
-        QString name = QString("Bytes %1..%2").arg(Hex(r.nStart), Hex(r.nStart + r.nLength - 1));
+        QString name =
+            QString("Bytes %1..%2").arg(Hex(doc, r.nStart), Hex(doc, r.nStart + r.nLength - 1));
         if (r.pBefore)
             name += QString(" (after %1)").arg(QString::fromStdString(r.pBefore->m_strName));
         const QString length =
             r.nLength == 1 ? QString("1 byte") : QString("%1 bytes").arg(r.nLength);
-        texts << name << "Bytes" << Hex(r.nStart) << length << ""
+        texts << name << "Bytes" << Hex(doc, r.nStart) << length << ""
               << "";
     }
     return texts;
@@ -117,8 +110,8 @@ QStringList RowTexts(const DifferenceRow& row) {
 } // namespace
 
 CDiffView::CDiffView(COrvelDoc& doc, QWidget* pParent)
-    : CViewBase(&doc, pParent), m_pReference(new QComboBox(this)), m_pOrder(new QComboBox(this)),
-      m_pTree(new QTreeWidget(this)), m_pEmpty(new QLabel(this)) {
+    : CCommandTableView(&doc, pParent), m_pReference(new QComboBox(this)),
+      m_pOrder(new QComboBox(this)), m_pTree(new QTreeWidget(this)), m_pEmpty(new QLabel(this)) {
     auto* pBar = new QHBoxLayout;
     pBar->addWidget(new QLabel("&Reference:", this));
     qobject_cast<QLabel*>(pBar->itemAt(0)->widget())->setBuddy(m_pReference);
@@ -213,7 +206,7 @@ void CDiffView::RefreshNow() {
     m_pTree->clear();
     QList<QTreeWidgetItem*> rows;
     for (const DifferenceRow& row : Diff().Rows()) {
-        auto* pRow = new QTreeWidgetItem(RowTexts(row));
+        auto* pRow = new QTreeWidgetItem(RowTexts(*Document(), row));
         const RowKey key = KeyOf(row);
         pRow->setData(0, kRowIsRangeRole, key.first);
         pRow->setData(0, kRowKeyRole, key.second);
@@ -270,26 +263,18 @@ void CDiffView::CopyFromReference() {
     RefreshNow();
 }
 
-bool CDiffView::HandlesCommand(int nId) const {
-    return DiffViewCommands().Handles(nId);
-}
-
-bool CDiffView::IsCommandEnabled(int nId) const {
-    switch (nId) {
-    case Cmd::kData:
-        return m_pTree->currentItem() != nullptr;
-    case Cmd::kCopyFromReference:
-        return !m_pTree->selectedItems().isEmpty();
-    default:
-        return true;
-    }
-}
-
-void CDiffView::ExecuteCommand(int nId) {
-    if (nId == Cmd::kData)
-        ShowRow(m_pTree->currentItem());
-    else if (nId == Cmd::kCopyFromReference)
-        CopyFromReference();
+const CViewCommandTable<CDiffView>& CDiffView::Commands() {
+    using namespace CommandKeys;
+    using V = const CDiffView&;
+    static const CViewCommandTable<CDiffView> s_commands = {
+        {{Cmd::kData, "&Show Difference\tEnter", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+         {[](V v, int) { return v.m_pTree->currentItem() != nullptr; }, nullptr,
+          [](CDiffView& v, int) { v.ShowRow(v.m_pTree->currentItem()); }}},
+        {{Cmd::kCopyFromReference, "Copy From &Reference", {}},
+         {[](V v, int) { return !v.m_pTree->selectedItems().isEmpty(); }, nullptr,
+          [](CDiffView& v, int) { v.CopyFromReference(); }}},
+    };
+    return s_commands;
 }
 
 bool CDiffView::SetRenderFace(const QString& strMode) {
@@ -347,12 +332,12 @@ CViewKind DiffViewKind() {
     kind.strCaption = "Differences";
     kind.nOpenCommand = Cmd::kNewDifferences;
     kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CDiffView(doc); };
-    std::vector<CMenuItem> edit = DiffViewCommands().MenuItems();
+    std::vector<CMenuItem> edit = CDiffView::Commands().MenuItems();
     edit.push_back(CMenuItem::Separator());
     edit.push_back({"Ne&xt Difference\tF3", Cmd::kNextDifference, {}});
     edit.push_back({"Pre&vious Difference\tShift+F3", Cmd::kPrevDifference, {}});
     kind.menu = {MenuParts::ShortFilePopup(), MenuParts::EditPopup(edit), MenuParts::ViewPopup(),
                  MenuParts::WindowPopup(), MenuParts::HelpPopup()};
-    kind.keys = DiffViewCommands().Keys();
+    kind.keys = CDiffView::Commands().Keys();
     return kind;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/common/ViewBase.h"
+#include "views/common/CommandTableView.h"
 #include "views/common/ViewKind.h"
 
 class CDifferences;
@@ -16,7 +16,7 @@ class QTreeWidgetItem;
 // double-click shows the row's item with its differing cells selected, or the hex view
 // at the range; "Copy From Reference" writes the reference's values of the selected rows
 // into memory 1 as one step.
-class CDiffView : public CViewBase {
+class CDiffView : public CCommandTableView<CDiffView> {
     Q_OBJECT
 public:
     explicit CDiffView(COrvelDoc& doc, QWidget* pParent = nullptr);
@@ -24,9 +24,8 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
 
-    bool HandlesCommand(int nId) const override;
-    bool IsCommandEnabled(int nId) const override;
-    void ExecuteCommand(int nId) override;
+    // The commands of the list: menu entries, keys, enable rules and handlers.
+    static const CViewCommandTable<CDiffView>& Commands();
 
     bool CanPrint() const override { return true; }
     void PaintView(QPainter& painter, const QRect& rcArea) override;

@@ -91,7 +91,7 @@ QString ToQString(const std::string& str) {
 
 } // namespace
 
-CKestromView::CKestromView(COrvelDoc& doc, QWidget* pParent) : CViewBase(&doc, pParent) {
+CKestromView::CKestromView(COrvelDoc& doc, QWidget* pParent) : CCommandTableView(&doc, pParent) {
     SetCaptionSuffix("Kestrom");
     BuildForm();
     m_Timer.setInterval(kStatusPeriodMs);
@@ -262,61 +262,74 @@ void CKestromView::RefreshStatus() {
 
 // --- Commands ----------------------------------------------------------------------------
 
-bool CKestromView::HandlesCommand(int nId) const {
-    return KestromViewCommands().Handles(nId);
+const CViewCommandTable<CKestromView>& CKestromView::Commands() {
+    // A transfer: its operation on the link of the chosen port, its result shown.
+    static constexpr auto reset = [](CKestromView& v, int) {
+        v.ShowResult(v.LinkOnChosenPort().ResetEmulator());
+    };
+    static constexpr auto test = [](CKestromView& v, int) {
+        v.ShowResult(v.LinkOnChosenPort().TestEmulator());
+    };
+    static constexpr auto snapshot = [](CKestromView& v, int) {
+        v.ShowResult(v.LinkOnChosenPort().SnapshotEmulator());
+    };
+    static constexpr auto write = [](CKestromView& v, int) {
+        v.ShowResult(v.LinkOnChosenPort().WriteCalibration());
+    };
+    static constexpr auto read = [](CKestromView& v, int) {
+        v.ShowResult(v.LinkOnChosenPort().ReadCalibration());
+    };
+    static constexpr auto verify = [](CKestromView& v, int) {
+        v.ShowResult(v.LinkOnChosenPort().VerifyCalibration());
+    };
+    static constexpr auto clear = [](CKestromView& v, int) {
+        v.ShowResult(v.LinkOnChosenPort().ClearCalibration());
+    };
+    static constexpr auto readRam = [](CKestromView& v, int) {
+        v.ShowResult(v.LinkOnChosenPort().ReadEmulatorRam());
+    };
+    static const CViewCommandTable<CKestromView> s_commands = {
+        {{Cmd::kWriteEec, "&Write *.eec File...", {}},
+         {.execute =
+              [](CKestromView& v, int) {
+                  v.LinkOnChosenPort();
+                  v.WritePatchFile();
+              }}},
+        {{Cmd::kReadEec, "&Read *.eec File...", {}},
+         {.execute =
+              [](CKestromView& v, int) {
+                  v.LinkOnChosenPort();
+                  v.ReadPatchFile();
+              }}},
+        {{KestromCmd::kVerifyWrites, "&Verify Writes", {}},
+         {nullptr, [](const CKestromView& v, int) { return v.Link().m_bVerifyWrites; },
+          [](CKestromView& v, int) { v.LinkOnChosenPort().ToggleVerifyWrites(); }}},
+        {{KestromCmd::kReset, "&Reset", {}}, {.execute = reset}},
+        {{KestromCmd::kTest, "&Test", {}}, {.execute = test}},
+        {{KestromCmd::kSnapshot, "&Snapshot", {}}, {.execute = snapshot}},
+        // Shown and never enabled.
+        {{KestromCmd::kAboutKestrom, "About Kes&trom...", {}},
+         {[](const CKestromView&, int) { return false; }, nullptr, [](CKestromView&, int) {}}},
+        // The panel's buttons.
+        {{KestromCmd::kWriteCalibration, nullptr, {}}, {.execute = write}},
+        {{KestromCmd::kReadCalibration, nullptr, {}}, {.execute = read}},
+        {{KestromCmd::kVerifyCalibration, nullptr, {}}, {.execute = verify}},
+        {{KestromCmd::kClearCalibration, nullptr, {}}, {.execute = clear}},
+        {{KestromCmd::kReadKestromRam, nullptr, {}}, {.execute = readRam}},
+    };
+    return s_commands;
 }
 
-bool CKestromView::IsCommandEnabled(int nId) const {
-    return nId != KestromCmd::kAboutKestrom;
-}
-
-bool CKestromView::IsCommandChecked(int nId) const {
-    return nId == KestromCmd::kVerifyWrites && Link().m_bVerifyWrites;
-}
-
-void CKestromView::ExecuteCommand(int nId) {
+// The link opens the device the panel shows for the chosen port.
+CEmulatorLink& CKestromView::LinkOnChosenPort() {
     CEmulatorLink& link = Link();
-    // The link opens the device the panel shows for the chosen port.
     link.m_strPortDevice =
         QFile::encodeName(ViewServices().PortPath(link.m_nComPort)).toStdString();
-    int nResult = LINK_REFUSED;
-    switch (nId) {
-    case Cmd::kWriteEec:
-        WritePatchFile();
-        return;
-    case Cmd::kReadEec:
-        ReadPatchFile();
-        return;
-    case KestromCmd::kVerifyWrites:
-        link.ToggleVerifyWrites();
-        return;
-    case KestromCmd::kReset:
-        nResult = link.ResetEmulator();
-        break;
-    case KestromCmd::kTest:
-        nResult = link.TestEmulator();
-        break;
-    case KestromCmd::kSnapshot:
-        nResult = link.SnapshotEmulator();
-        break;
-    case KestromCmd::kWriteCalibration:
-        nResult = link.WriteCalibration();
-        break;
-    case KestromCmd::kReadCalibration:
-        nResult = link.ReadCalibration();
-        break;
-    case KestromCmd::kVerifyCalibration:
-        nResult = link.VerifyCalibration();
-        break;
-    case KestromCmd::kClearCalibration:
-        nResult = link.ClearCalibration();
-        break;
-    case KestromCmd::kReadKestromRam:
-        nResult = link.ReadEmulatorRam();
-        break;
-    default:
-        return;
-    }
+    return link;
+}
+
+void CKestromView::ShowResult(int nResult) {
+    CEmulatorLink& link = Link();
     // A transfer this command started shows "Initializing" at once, whatever pass the worker
     // has reached meanwhile; the next tick shows where it is. (The operation's own result
     // says whether it started: asking the link whether it is busy would show "Communication
@@ -360,32 +373,13 @@ void CKestromView::PaintView(QPainter& painter, const QRect& rcArea) {
            QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
-const CViewCommands& KestromViewCommands() {
-    static const CViewCommands s_commands = {
-        {Cmd::kWriteEec, "&Write *.eec File...", {}},
-        {Cmd::kReadEec, "&Read *.eec File...", {}},
-        {KestromCmd::kVerifyWrites, "&Verify Writes", {}},
-        {KestromCmd::kReset, "&Reset", {}},
-        {KestromCmd::kTest, "&Test", {}},
-        {KestromCmd::kSnapshot, "&Snapshot", {}},
-        {KestromCmd::kAboutKestrom, "About Kes&trom...", {}},
-        // The panel's buttons.
-        {KestromCmd::kWriteCalibration, nullptr, {}},
-        {KestromCmd::kReadCalibration, nullptr, {}},
-        {KestromCmd::kVerifyCalibration, nullptr, {}},
-        {KestromCmd::kClearCalibration, nullptr, {}},
-        {KestromCmd::kReadKestromRam, nullptr, {}},
-    };
-    return s_commands;
-}
-
 CViewKind KestromViewKind() {
     CViewKind kind;
     kind.nId = ViewKindId::kKestrom;
     kind.strCaption = "Kestrom";
     kind.nOpenCommand = Cmd::kKestrom;
     kind.factory = [](COrvelDoc& doc) -> CViewBase* { return new CKestromView(doc); };
-    const CViewCommands& c = KestromViewCommands();
+    const CViewCommands& c = CKestromView::Commands();
     kind.menu = {
         CMenuItem::Popup("&File", {c.Item(Cmd::kWriteEec),
                                    c.Item(Cmd::kReadEec),

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "views/common/ViewBase.h"
+#include "views/common/CommandTableView.h"
 #include "views/common/ViewKind.h"
 
 #include <QTimer>
 
 class CEmulatorLink;
-class CViewCommands;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -31,7 +30,7 @@ constexpr int kReadKestromRam = 1082;
 // same settings (hint 1000) and the same status. Every transfer runs on the link's worker;
 // the panel only polls it from its 250 ms timer, which also applies a finished transfer's
 // result on this thread.
-class CKestromView : public CViewBase {
+class CKestromView : public CCommandTableView<CKestromView> {
     Q_OBJECT
 public:
     static constexpr int kStatusPeriodMs = 250;
@@ -42,10 +41,9 @@ public:
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
     void OnFontChange(int nWhich) override;
 
-    bool HandlesCommand(int nId) const override;
-    bool IsCommandEnabled(int nId) const override;
-    bool IsCommandChecked(int nId) const override;
-    void ExecuteCommand(int nId) override;
+    // The commands of the panel's menu and buttons: menu entries, enable and check rules and
+    // handlers.
+    static const CViewCommandTable<CKestromView>& Commands();
     // The panel is made of controls: its picture is the controls as the screen shows them.
     void PaintView(QPainter& painter, const QRect& rcArea) override;
 
@@ -70,6 +68,10 @@ private:
     void OnListChanged(QComboBox* pChanged);
     void RefreshPortDevices();
     void WritePatchFile();
+    // The project's link, set to open the device the panel shows for the chosen port.
+    CEmulatorLink& LinkOnChosenPort();
+    // Shows what a transfer command's start gave (LINK_STARTED or a refusal).
+    void ShowResult(int nResult);
     void ReadPatchFile();
 
     QTimer m_Timer;
@@ -88,5 +90,3 @@ private:
 };
 
 CViewKind KestromViewKind();
-// The commands the panel carries out: its menu entries and its buttons.
-const CViewCommands& KestromViewCommands();

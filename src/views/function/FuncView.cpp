@@ -51,7 +51,7 @@ bool SharesBytes(const CFuncRes& f) {
 } // namespace
 
 CFuncView::CFuncView(COrvelDoc& doc, QWidget* pParent)
-    : CViewBase(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)) {
+    : CCommandTableView(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_bNumeric = DisplaySettings().m_nFuncViewType != 1;
@@ -130,6 +130,38 @@ void CFuncView::RefreshPoint(int i) {
     c.strY[u] = FormatValue(m_pFunc->m_Y.m_strFormat, c.y[u]);
 }
 
+void CFuncView::FitAxes(bool bAlways) {
+    CSpanFit x, y;
+    const int nSlots = std::min(m_nSlots, static_cast<int>(m_Cache.size()));
+    for (int k = 0; k < nSlots; ++k)
+        for (int i = 0, n = Size(); i < n; ++i) {
+            x.Add(m_Cache[static_cast<size_t>(k)].x[static_cast<size_t>(i)]);
+            y.Add(m_Cache[static_cast<size_t>(k)].y[static_cast<size_t>(i)]);
+        }
+    auto span = [bAlways](const FuncAxis& axis, const CSpanFit& fit) {
+        const ValueSpan defined{axis.m_dMin, axis.m_dMax};
+        return bAlways ? fit.Fitted().value_or(defined) : OpeningSpan(axis, fit);
+    };
+    m_XSpan = span(m_pFunc->m_X, x);
+    m_YSpan = span(m_pFunc->m_Y, y);
+}
+
+void CFuncView::FitToData() {
+    if (!m_pFunc) return;
+    RefreshStale();
+    FitAxes(true);
+    Relayout();
+    update();
+}
+
+CGraphAxis CFuncView::ShownAxisX() const {
+    return CGraphAxis::Shown(m_XSpan.dMin, m_XSpan.dMax);
+}
+
+CGraphAxis CFuncView::ShownAxisY() const {
+    return CGraphAxis::Shown(m_YSpan.dMin, m_YSpan.dMax);
+}
+
 int CFuncView::LoadFunction() {
     for (SlotCache& c : m_Cache)
         c = SlotCache();
@@ -146,6 +178,7 @@ int CFuncView::LoadFunction() {
     for (int k = 0; k < std::max(1, m_nSlots); ++k)
         FillCache(k);
     m_bSharedBytes = SharesBytes(*m_pFunc);
+    FitAxes(false);
     m_nFirstRow = std::clamp(m_nFirstRow, 0, std::max(0, Size() - 1));
     SetCaptionSuffix(DisplayText(m_pFunc->m_strName));
     return 0;
@@ -196,9 +229,7 @@ void CFuncView::RecalcLayout(int cx, int cy) {
     }
     m_Layout = CFuncLayout::Compute(cx, cy, m_nSlots, m_nCharWidth, m_nLineHeight,
                                     m_nGraphCharWidth, m_nGraphLineHeight);
-    m_Mapping = CGraphMapping(m_Layout.m_rcGraph,
-                              CGraphAxis::Shown(m_pFunc->m_X.m_dMin, m_pFunc->m_X.m_dMax),
-                              CGraphAxis::Shown(m_pFunc->m_Y.m_dMin, m_pFunc->m_Y.m_dMax));
+    m_Mapping = CGraphMapping(m_Layout.m_rcGraph, ShownAxisX(), ShownAxisY());
     QSignalBlocker block(m_pScrollBar);
     if (m_bNumeric) {
         const int nPage = std::max(1, (cy - m_nLineHeight - 3) / m_Layout.m_nRowHeight);
@@ -298,6 +329,9 @@ void CFuncView::OnUpdate(CDocView*, int nHint, void* pObject) {
         Relayout();
         update();
         break;
+    case HINT_REFERENCE_SLOT: // the marks compare with another slot
+        update();
+        break;
     case HINT_LINKED_VALUES: // every value moved with a value its equation uses
     case HINT_FUNC_CHANGED:
         if (m_pFunc && HintItemAs<CFuncRes>(nHint, pObject) == m_pFunc) {
@@ -351,6 +385,19 @@ bool CFuncView::SetRenderFace(const QString& strMode) {
     m_referenceFace = ReferenceFace::Values; // a named face whatever the settings hold
     SetFace(strMode == "table");
     return true;
+}
+
+CResource* CFuncView::ShownItem() const {
+    return m_pFunc;
+}
+
+QVariantMap CFuncView::WindowState() const {
+    return {{"face", m_bNumeric ? "table" : "graph"}};
+}
+
+void CFuncView::RestoreWindowState(const QVariantMap& state) {
+    const QString strFace = state.value("face").toString();
+    if (strFace == "table" || strFace == "graph") SetFace(strFace == "table");
 }
 
 void CFuncView::SetFace(bool bNumeric) {

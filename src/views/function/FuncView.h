@@ -1,17 +1,16 @@
 #pragma once
 
+#include "resources/ValueSpan.h"
+#include "views/common/CommandTableView.h"
 #include "views/common/ParamViewText.h"
 #include "views/common/PointerDrag.h"
 #include "views/common/ReferenceFace.h"
-#include "views/common/ViewBase.h"
 #include "views/common/ViewKind.h"
 #include "views/function/FuncViewGeometry.h"
 
 #include <QFont>
 #include <QPoint>
 #include <QRect>
-
-class CViewCommands;
 
 #include <array>
 #include <string>
@@ -38,6 +37,8 @@ constexpr int kSelectAll = 32902;
 constexpr int kAutoScale = 32919;
 constexpr int kNormalize = 32863;
 constexpr int kHex = 32798;
+constexpr int kInterpolate = 33200;
+constexpr int kSmooth = 33201;
 // What the reference columns of the table show: their values, or memory 1's difference.
 constexpr int kShowReferenceValues = 32995;
 constexpr int kShowDifference = 32996;
@@ -49,7 +50,7 @@ constexpr int kShowDifferencePercent = 32997;
 // and their texts per image; painting reads only the cache. Every change goes through the
 // function resource or the document's AdjustValue, and the hints those send bring the
 // cache up to date: hint 2 refreshes the one point whose byte changed.
-class CFuncView : public CViewBase {
+class CFuncView : public CCommandTableView<CFuncView> {
     Q_OBJECT
 public:
     explicit CFuncView(COrvelDoc& doc, QWidget* pParent = nullptr);
@@ -59,17 +60,19 @@ public:
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
     void OnFontChange(int nWhich) override;
 
-    bool HandlesCommand(int nId) const override;
-    bool IsCommandEnabled(int nId) const override;
-    bool IsCommandChecked(int nId) const override;
-    bool IsCommandRadio(int nId) const override;
-    void ExecuteCommand(int nId) override;
+    // The commands the function view carries out: menu entries, keys, enable and check rules
+    // and handlers (FuncViewInput.cpp).
+    static const CViewCommandTable<CFuncView>& Commands();
 
     bool CanPrint() const override { return true; }
     void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
     void PaintView(QPainter& painter, const QRect& rcArea) override;
     bool SetRenderFace(const QString& strMode) override;
     bool ShowsItem(const CResource* pItem) const override;
+    // The function and the face (table or graph).
+    CResource* ShownItem() const override;
+    QVariantMap WindowState() const override;
+    void RestoreWindowState(const QVariantMap& state) override;
     // The text of point i of axis nAxis in slot k's column as the table shows it (memory
     // 1's difference on a reference column in a difference face).
     QString TableText(int k, int nAxis, int i) const;
@@ -108,6 +111,11 @@ public:
     QRect ClientRect() const;
     // The table row of point i in the client area.
     QRect RowRect(int i) const;
+    // The ranges the graph shows: the definition's where it sets narrow ones, else fitted to
+    // the values of every loaded image; Fit to Data fits both to the values.
+    CGraphAxis ShownAxisX() const;
+    CGraphAxis ShownAxisY() const;
+    void FitToData();
     // The lines of the graph's text block below the plot, as drawn (tests and pictures).
     QStringList GraphTextLines() const;
     void ScrollTo(int nRow);
@@ -130,6 +138,7 @@ private:
     void MeasureFonts();
     void Relayout();
     void FillCache(int k);
+    void FitAxes(bool bAlways);
     void RefreshPoint(int i);
     void OnByteChanged(int nOffset);
     // Reads memory 1 again when a byte change left its cache stale.
@@ -159,7 +168,6 @@ private:
 
     // The reference columns' face; new windows take the last choice (FuncViewDifference.cpp).
     ReferenceFace m_referenceFace = ReferenceFace::Values;
-    static bool IsDifferenceCommand(int nId);
     int ReferenceSlot() const;
     CFuncRes* m_pFunc = nullptr;
     bool m_bNumeric = true;
@@ -170,6 +178,7 @@ private:
     mutable bool m_bStale = false; // memory 1's cache awaits a refill (shared bytes only)
     CFuncLayout m_Layout;
     CGraphMapping m_Mapping;
+    ValueSpan m_XSpan, m_YSpan; // the graph's ranges (FitAxes)
     std::array<SlotCache, 8> m_Cache;
     int m_nSlots = 0; // slots cached
     QFont m_TextFont;
@@ -188,6 +197,4 @@ private:
     QScrollBar* m_pScrollBar;
 };
 
-// The commands the function view carries out, with their menu entries and keys.
-const CViewCommands& FuncViewCommands();
 CViewKind FuncViewKind();

@@ -14,11 +14,6 @@ void CFuncView::SelectDifference(const ItemDifference& diff) {
     if (SelectPoint(diff.cells.front()) >= 0) ExtendSelection(diff.cells.back());
 }
 
-bool CFuncView::IsDifferenceCommand(int nId) {
-    return nId == FuncCmd::kShowReferenceValues || nId == FuncCmd::kShowDifference ||
-           nId == FuncCmd::kShowDifferencePercent;
-}
-
 int CFuncView::ReferenceSlot() const {
     return Document()->Differences().ShownReferenceSlot();
 }

@@ -1,4 +1,5 @@
-// CFuncView: the commands of its menus, the keys handled directly and the mouse.
+// CFuncView: its command table (menu entries, keys, enable and check rules, handlers), the
+// keys handled directly and the mouse.
 #include "views/function/FuncView.h"
 
 #include "base/ChangeRecorder.h"
@@ -9,6 +10,7 @@
 #include "resources/ResourceDialogs.h"
 #include "resources/ValueClipboard.h"
 #include "views/common/CommandIds.h"
+#include "views/common/ValueChangeCommand.h"
 #include "views/common/ViewCommands.h"
 #include "views/common/ViewServices.h"
 #include "views/function/PointText.h"
@@ -25,132 +27,168 @@ namespace {
 constexpr int kDragPixels = 8;
 } // namespace
 
-bool CFuncView::HandlesCommand(int nId) const {
-    return FuncViewCommands().Handles(nId);
-}
-
-bool CFuncView::IsCommandEnabled(int nId) const {
-    const bool bShown = m_pFunc != nullptr;
-    const bool bPoints = bShown && HasImage() && Size() > 0;
-    if (IsDifferenceCommand(nId)) return bShown && m_bNumeric && ReferenceSlot() > 0;
-    switch (nId) {
-    case FuncCmd::kNumbers:
-    case FuncCmd::kGraph:
-        return true;
-    case Cmd::kData:
-        return bPoints && m_nSelStart == m_nSelEnd;
-    case FuncCmd::kCopyFrom:
-        return bPoints && Document()->m_nCount > 1;
-    case Cmd::kEditPaste: {
-        const ValueClipboard& clip = ValueClipboard::Instance();
-        return bPoints && clip.Columns() == 2 && clip.Rows() == m_nSelEnd - m_nSelStart + 1;
-    }
-    case Cmd::kEditPasteText: {
-        const QMimeData* pData = QApplication::clipboard()->mimeData();
-        return bPoints && pData && pData->hasText();
-    }
-    case FuncCmd::kAutoScale:
-        return true;
-    case FuncCmd::kNormalize:
-    case Cmd::kDefinition:
-    case FuncCmd::kHex:
-        return bShown;
-    default:
-        return bPoints;
-    }
-}
-
-bool CFuncView::IsCommandChecked(int nId) const {
-    if (IsDifferenceCommand(nId))
-        return m_referenceFace == (nId == FuncCmd::kShowDifference ? ReferenceFace::Difference
-                                   : nId == FuncCmd::kShowDifferencePercent
-                                       ? ReferenceFace::Percent
-                                       : ReferenceFace::Values);
-    return (nId == FuncCmd::kNumbers && m_bNumeric) || (nId == FuncCmd::kGraph && !m_bNumeric);
-}
-
-bool CFuncView::IsCommandRadio(int nId) const {
-    return FuncViewCommands().IsRadio(nId);
-}
-
-void CFuncView::ExecuteCommand(int nId) {
-    if (nId == FuncCmd::kNumbers || nId == FuncCmd::kGraph) {
-        SetFace(nId == FuncCmd::kNumbers);
-        return;
-    }
-    if (!m_pFunc || !IsCommandEnabled(nId)) return;
-    if (IsDifferenceCommand(nId)) {
-        m_referenceFace = nId == FuncCmd::kShowDifference          ? ReferenceFace::Difference
-                          : nId == FuncCmd::kShowDifferencePercent ? ReferenceFace::Percent
-                                                                   : ReferenceFace::Values;
-        RememberReferenceFace(Document()->Settings(), m_referenceFace);
-        update();
-        return;
-    }
-    const FuncAxis& x = m_pFunc->m_X;
-    const FuncAxis& y = m_pFunc->m_Y;
-    switch (nId) {
-    case Cmd::kData:
-        ReportRefusal(m_pFunc->EnterValue(m_nSelStart, ViewServices().ValueDialogsFor()));
-        break;
-    case FuncCmd::kIncY:
-        AdjustSelection(0, y.m_nAdjust);
-        break;
-    case FuncCmd::kDecY:
-        AdjustSelection(0, Geometry::Negate(y.m_nAdjust));
-        break;
-    case FuncCmd::kAltIncY:
-        AdjustSelection(0, y.m_nAltAdjust);
-        break;
-    case FuncCmd::kAltDecY:
-        AdjustSelection(0, Geometry::Negate(y.m_nAltAdjust));
-        break;
-    case FuncCmd::kIncX:
-        AdjustSelection(x.m_nAdjust, 0);
-        break;
-    case FuncCmd::kDecX:
-        AdjustSelection(Geometry::Negate(x.m_nAdjust), 0);
-        break;
-    case FuncCmd::kAltIncX:
-        AdjustSelection(x.m_nAltAdjust, 0);
-        break;
-    case FuncCmd::kAltDecX:
-        AdjustSelection(Geometry::Negate(x.m_nAltAdjust), 0);
-        break;
-    case FuncCmd::kScale:
-        ReportRefusal(m_pFunc->ScaleY(m_nSelStart, m_nSelEnd, ViewServices().ValueDialogsFor()));
-        break;
-    case Cmd::kEditCopy:
-        CopyPointsWithText();
-        break;
-    case FuncCmd::kCopyFrom:
-        CopyFrom();
-        break;
-    case Cmd::kEditPaste:
-        ReportRefusal(m_pFunc->PastePoints(m_nSelStart, m_nSelEnd));
-        break;
-    case Cmd::kEditPasteText:
-        PasteText();
-        break;
-    case FuncCmd::kSelectAll:
-        SelectPoint(0);
-        ExtendSelection(Size() - 1);
-        break;
-    case Cmd::kDefinition:
-        m_pFunc->EditDefinition(ViewServices().DefinitionDialogsFor());
-        break;
-    case FuncCmd::kAutoScale:
-        m_pFunc->AutoScale();
-        break;
-    case FuncCmd::kNormalize:
-        m_pFunc->Normalize();
-        break;
-    case FuncCmd::kHex:
-        OpenHex();
-        break;
-    default:
-        break;
-    }
+const CViewCommandTable<CFuncView>& CFuncView::Commands() {
+    using namespace CommandKeys;
+    using V = const CFuncView&;
+    // Enable rules shared by several commands: a function shown, and points of it to work on.
+    static constexpr auto shown = [](V v, int) { return v.m_pFunc != nullptr; };
+    static constexpr auto points = [](V v, int) {
+        return v.m_pFunc && v.HasImage() && v.Size() > 0;
+    };
+    // Moves the selected points by the axis' step (Alt: its alternative step), up or down.
+    static constexpr auto adjust = [](CFuncView& v, int nId) {
+        const bool bX = nId == FuncCmd::kIncX || nId == FuncCmd::kDecX ||
+                        nId == FuncCmd::kAltIncX || nId == FuncCmd::kAltDecX;
+        const bool bAlt = nId == FuncCmd::kAltIncY || nId == FuncCmd::kAltDecY ||
+                          nId == FuncCmd::kAltIncX || nId == FuncCmd::kAltDecX;
+        const bool bUp = nId == FuncCmd::kIncY || nId == FuncCmd::kAltIncY ||
+                         nId == FuncCmd::kIncX || nId == FuncCmd::kAltIncX;
+        const FuncAxis& axis = bX ? v.m_pFunc->m_X : v.m_pFunc->m_Y;
+        const int nStep = bAlt ? axis.m_nAltAdjust : axis.m_nAdjust;
+        const int nDelta = bUp ? nStep : Geometry::Negate(nStep);
+        v.AdjustSelection(bX ? nDelta : 0, bX ? 0 : nDelta);
+    };
+    // Set Value, Add, Multiply by %: one number for the y of every selected point.
+    static constexpr auto changeValues = [](CFuncView& v, int nId) {
+        ReportRefusal(v.m_pFunc->ChangeY(v.m_nSelStart, v.m_nSelEnd, ValueChangeOf(nId),
+                                         ViewServices().ValueDialogsFor()));
+    };
+    static constexpr auto setFace = [](CFuncView& v, int nId) {
+        v.SetFace(nId == FuncCmd::kNumbers);
+    };
+    static constexpr auto differenceShown = [](V v, int) {
+        return v.m_pFunc && v.m_bNumeric && v.ReferenceSlot() > 0;
+    };
+    static constexpr auto faceOf = [](int nId) {
+        return nId == FuncCmd::kShowDifference          ? ReferenceFace::Difference
+               : nId == FuncCmd::kShowDifferencePercent ? ReferenceFace::Percent
+                                                        : ReferenceFace::Values;
+    };
+    static constexpr auto isFace = [](V v, int nId) { return v.m_referenceFace == faceOf(nId); };
+    static constexpr auto showFace = [](CFuncView& v, int nId) {
+        v.m_referenceFace = faceOf(nId);
+        RememberReferenceFace(v.Document()->Settings(), v.m_referenceFace);
+        v.update();
+    };
+    static const CViewCommandTable<CFuncView> s_commands = {
+        // Edit
+        {{Cmd::kEditCopy, "&Copy\tCtrl+C", {K(kCtrl | Qt::Key_C), K(kCtrl | Qt::Key_Insert)}},
+         {points, nullptr, [](CFuncView& v, int) { v.CopyPointsWithText(); }}},
+        {{FuncCmd::kCopyFrom, "Copy From...\tAlt+C", {K(kAlt | Qt::Key_C)}},
+         {[](V v, int nId) { return points(v, nId) && v.Document()->m_nCount > 1; }, nullptr,
+          [](CFuncView& v, int) { v.CopyFrom(); }}},
+        {{Cmd::kEditPaste, "&Paste\tCtrl+V", {K(kCtrl | Qt::Key_V), K(kShift | Qt::Key_Insert)}},
+         {[](V v, int nId) {
+              const ValueClipboard& clip = ValueClipboard::Instance();
+              return points(v, nId) && clip.Columns() == 2 &&
+                     clip.Rows() == v.m_nSelEnd - v.m_nSelStart + 1;
+          },
+          nullptr,
+          [](CFuncView& v, int) {
+              ReportRefusal(v.m_pFunc->PastePoints(v.m_nSelStart, v.m_nSelEnd));
+          }}},
+        {{Cmd::kEditPasteText, "Paste &Text\tCtrl+Shift+V", {K(kCtrl | kShift | Qt::Key_V)}},
+         {[](V v, int nId) {
+              const QMimeData* pData = QApplication::clipboard()->mimeData();
+              return points(v, nId) && pData && pData->hasText();
+          },
+          nullptr, [](CFuncView& v, int) { v.PasteText(); }}},
+        {{FuncCmd::kSelectAll, "Select A&ll\tCtrl+A", {K(kCtrl | Qt::Key_A)}},
+         {points, nullptr,
+          [](CFuncView& v, int) {
+              v.SelectPoint(0);
+              v.ExtendSelection(v.Size() - 1);
+          }}},
+        {{Cmd::kData, "&Data...\tEnter", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+         {[](V v, int nId) { return points(v, nId) && v.m_nSelStart == v.m_nSelEnd; }, nullptr,
+          [](CFuncView& v, int) {
+              ReportRefusal(v.m_pFunc->EnterValue(v.m_nSelStart, ViewServices().ValueDialogsFor()));
+          }}},
+        {{FuncCmd::kIncY,
+          "Inc Y Data\t+",
+          {K(Qt::Key_Plus), K(Qt::Key_Equal), K(kPad | Qt::Key_Plus)}},
+         {points, nullptr, adjust}},
+        {{FuncCmd::kDecY,
+          "Dec Y Data\t-",
+          {K(Qt::Key_Minus), K(Qt::Key_Underscore), K(kPad | Qt::Key_Minus)}},
+         {points, nullptr, adjust}},
+        // The Alt steps also on the main keys, for keyboards without a numeric pad.
+        {{FuncCmd::kAltIncY,
+          "Alt Inc Y Data\tCtrl +",
+          {K(kCtrl | kPad | Qt::Key_Plus), K(kCtrl | Qt::Key_Plus), K(kCtrl | Qt::Key_Equal)}},
+         {points, nullptr, adjust}},
+        {{FuncCmd::kAltDecY,
+          "Alt Dec Y Data\tCtrl -",
+          {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
+         {points, nullptr, adjust}},
+        {{FuncCmd::kIncX, "Inc X Data\t*", {K(Qt::Key_Asterisk), K(kPad | Qt::Key_Asterisk)}},
+         {points, nullptr, adjust}},
+        {{FuncCmd::kDecX, "Dec X Data\t/", {K(Qt::Key_Slash), K(kPad | Qt::Key_Slash)}},
+         {points, nullptr, adjust}},
+        {{FuncCmd::kAltIncX,
+          "Alt Inc X Data\tCtrl *",
+          {K(kCtrl | kPad | Qt::Key_Asterisk), K(kCtrl | Qt::Key_Asterisk)}},
+         {points, nullptr, adjust}},
+        {{FuncCmd::kAltDecX,
+          "Alt Dec X Data\tCtrl /",
+          {K(kCtrl | kPad | Qt::Key_Slash), K(kCtrl | Qt::Key_Slash)}},
+         {points, nullptr, adjust}},
+        {{FuncCmd::kScale,
+          "&Scale...\tCtrl+Enter",
+          {K(kCtrl | Qt::Key_Return), K(kCtrl | Qt::Key_Enter)}},
+         {points, nullptr,
+          [](CFuncView& v, int) {
+              ReportRefusal(
+                  v.m_pFunc->ScaleY(v.m_nSelStart, v.m_nSelEnd, ViewServices().ValueDialogsFor()));
+          }}},
+        {{FuncCmd::kInterpolate, "&Interpolate\tCtrl+I", {K(kCtrl | Qt::Key_I)}},
+         {[](V v, int nId) { return points(v, nId) && v.m_nSelEnd > v.m_nSelStart; }, nullptr,
+          [](CFuncView& v, int) {
+              ReportRefusal(v.m_pFunc->InterpolateY(v.m_nSelStart, v.m_nSelEnd));
+          }}},
+        {{FuncCmd::kSmooth, "S&mooth...\tCtrl+M", {K(kCtrl | Qt::Key_M)}},
+         {points, nullptr,
+          [](CFuncView& v, int) {
+              ReportRefusal(
+                  v.m_pFunc->SmoothY(v.m_nSelStart, v.m_nSelEnd, ViewServices().ValueDialogsFor()));
+          }}},
+        {{Cmd::kSetValue, "Set &Value...\tCtrl+E", {K(kCtrl | Qt::Key_E)}},
+         {points, nullptr, changeValues}},
+        {{Cmd::kAddValue, "A&dd...\tCtrl+K", {K(kCtrl | Qt::Key_K)}},
+         {points, nullptr, changeValues}},
+        {{Cmd::kMultiplyValue, "Multiply by &%...\tCtrl+U", {K(kCtrl | Qt::Key_U)}},
+         {points, nullptr, changeValues}},
+        {{Cmd::kDefinition,
+          "De&finition...\tAlt+Enter",
+          {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
+         {shown, nullptr,
+          [](CFuncView& v, int) {
+              v.m_pFunc->EditDefinition(ViewServices().DefinitionDialogsFor());
+          }}},
+        {{FuncCmd::kAutoScale, "&AutoScale", {}},
+         {.execute =
+              [](CFuncView& v, int) {
+                  if (v.m_pFunc) v.m_pFunc->AutoScale();
+              }}},
+        {{FuncCmd::kNormalize, "&Normalize", {}},
+         {shown, nullptr, [](CFuncView& v, int) { v.m_pFunc->Normalize(); }}},
+        {{FuncCmd::kHex, "&Hex...", {}}, {shown, nullptr, [](CFuncView& v, int) { v.OpenHex(); }}},
+        // View
+        {{FuncCmd::kNumbers, "&Numbers\tF6", {K(Qt::Key_F6)}, kRadio},
+         {nullptr, [](V v, int) { return v.m_bNumeric; }, setFace}},
+        {{FuncCmd::kGraph, "&Graph\tF7", {K(Qt::Key_F7)}, kRadio},
+         {nullptr, [](V v, int) { return !v.m_bNumeric; }, setFace}},
+        {{Cmd::kFitToData, "Fit to Da&ta\tF", {K(Qt::Key_F)}},
+         {[](V v, int nId) { return points(v, nId) && !v.m_bNumeric; }, nullptr,
+          [](CFuncView& v, int) { v.FitToData(); }}},
+        {{FuncCmd::kShowReferenceValues, "&Reference Values", {}, kRadio},
+         {differenceShown, isFace, showFace}},
+        {{FuncCmd::kShowDifference, "Difference to R&eference", {}, kRadio},
+         {differenceShown, isFace, showFace}},
+        {{FuncCmd::kShowDifferencePercent, "Difference in Perc&ent", {}, kRadio},
+         {differenceShown, isFace, showFace}},
+    };
+    return s_commands;
 }
 
 // Copy: the raw points of memory 1 into the program's clipboard, and their engineering

@@ -240,8 +240,7 @@ void CFuncView::PaintGraph(QPainter& painter, const QRect& rcArea, bool bPrintin
     // Qt's backing store already draws the window off screen and shows it in one transfer,
     // so the double-buffer setting needs no picture of its own: the area is cleared either way.
     painter.fillRect(rcArea, Qt::white);
-    m_Mapping = CGraphMapping(rc, CGraphAxis::Shown(m_pFunc->m_X.m_dMin, m_pFunc->m_X.m_dMax),
-                              CGraphAxis::Shown(m_pFunc->m_Y.m_dMin, m_pFunc->m_Y.m_dMax));
+    m_Mapping = CGraphMapping(rc, ShownAxisX(), ShownAxisY());
     const CGraphAxis& ax = m_Mapping.X();
     const CGraphAxis& ay = m_Mapping.Y();
     const QFont font = bPrinting ? PixelFont(m_GraphFont) : m_GraphFont;

@@ -38,7 +38,7 @@ int RowStartOf(int a, int nTop, int nBytesPerRow) {
 } // namespace
 
 CHexView::CHexView(COrvelDoc& doc, QWidget* pParent)
-    : CViewBase(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)) {
+    : CCommandTableView(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_pScrollBar->setSingleStep(1);
@@ -213,49 +213,22 @@ bool CHexView::SetRenderFace(const QString& strMode) {
 
 // --- Commands -----------------------------------------------------------------------------
 
-bool CHexView::HandlesCommand(int nId) const {
-    return HexViewCommands().Handles(nId);
+QVariantMap CHexView::WindowState() const {
+    return {{"type", m_nDataType},
+            {"decimal", m_bDecimal},
+            {"color", m_nColorMode},
+            {"top", m_nTopAddress}};
 }
 
-bool CHexView::IsCommandEnabled(int nId) const {
-    if (nId == HexCmd::kIncCols) return m_nColumns < kMaxColumns;
-    if (nId == HexCmd::kDecCols) return m_nColumns > kMinColumns;
-    return true;
-}
-
-bool CHexView::IsCommandRadio(int nId) const {
-    return HexViewCommands().IsRadio(nId);
-}
-
-bool CHexView::IsCommandChecked(int nId) const {
-    switch (nId) {
-    case HexCmd::kByte:
-        return m_nDataType == 0;
-    case HexCmd::kMotorolaWord:
-        return m_nDataType == 1;
-    case HexCmd::kIntelWord:
-        return m_nDataType == 2;
-    case HexCmd::kHex:
-        return !m_bDecimal;
-    case HexCmd::kDecimal:
-        return m_bDecimal;
-    case HexCmd::kAscii:
-        return m_bAscii;
-    case HexCmd::kGraph:
-        return m_bGraph;
-    case HexCmd::kColorByMemory:
-        return m_nColorMode == 0;
-    case HexCmd::kColorByValue:
-        return m_nColorMode == 1;
-    case HexCmd::kColorByDelta:
-        return m_nColorMode == 2;
-    case HexCmd::kColorByUsage:
-        return m_nColorMode == 3;
-    case HexCmd::kAutoSize:
-        return m_bAutoSize;
-    default:
-        return false;
-    }
+void CHexView::RestoreWindowState(const QVariantMap& state) {
+    if (const int nType = state.value("type", -1).toInt(); nType >= 0 && nType <= 2)
+        SetDataType(nType);
+    m_bDecimal = state.value("decimal", m_bDecimal).toBool();
+    if (const int nColor = state.value("color", -1).toInt(); nColor >= 0 && nColor <= 3)
+        m_nColorMode = nColor;
+    RecalcLayout(width(), height());
+    if (state.contains("top")) SetTopAddress(state.value("top").toInt());
+    update();
 }
 
 void CHexView::SetDataType(int nType) {
@@ -285,96 +258,142 @@ void CHexView::SetColumns(int nColumns) {
     AutoSizeFrame(false);
 }
 
-void CHexView::ExecuteCommand(int nId) {
-    const auto relayout = [this] {
-        RecalcLayout(width(), height());
-        AutoSizeFrame(false);
+const CViewCommandTable<CHexView>& CHexView::Commands() {
+    using namespace CommandKeys;
+    using V = const CHexView&;
+    static constexpr auto relayout = [](CHexView& v) {
+        v.RecalcLayout(v.width(), v.height());
+        v.AutoSizeFrame(false);
     };
-    switch (nId) {
-    case HexCmd::kByte:
-        SetDataType(0);
-        break;
-    case HexCmd::kMotorolaWord:
-        SetDataType(1);
-        break;
-    case HexCmd::kIntelWord:
-        SetDataType(2);
-        break;
-    case HexCmd::kHex:
-    case HexCmd::kDecimal:
-        m_bDecimal = nId == HexCmd::kDecimal;
-        relayout();
-        break;
-    case HexCmd::kAscii:
-        m_bAscii = !m_bAscii;
-        relayout();
-        break;
-    case HexCmd::kGraph:
-        m_bGraph = !m_bGraph;
-        relayout();
-        break;
-    case HexCmd::kColorByMemory:
-    case HexCmd::kColorByValue:
-    case HexCmd::kColorByDelta:
-        m_nColorMode = nId == HexCmd::kColorByMemory ? 0 : nId == HexCmd::kColorByValue ? 1 : 2;
-        update();
-        break;
-    case HexCmd::kColorByUsage: {
-        CBusyCursor busy;
-        // Rebuilt only when an item or the definition changed since the last build.
-        Document()->BuildUsageMap();
-        m_nColorMode = 3;
-        update();
-        break;
-    }
-    case HexCmd::kAutoSize:
-        m_bAutoSize = !m_bAutoSize;
-        if (m_bAutoSize) AutoSizeFrame(false);
-        break;
-    case HexCmd::kIncCols:
-        if (m_nColumns < kMaxColumns) SetColumns(m_nColumns + 1);
-        break;
-    case HexCmd::kDecCols:
-        if (m_nColumns > kMinColumns) SetColumns(m_nColumns - 1);
-        break;
-    case HexCmd::kIncData:
-        AdjustSelection(1);
-        break;
-    case HexCmd::kDecData:
-        AdjustSelection(-1);
-        break;
-    case HexCmd::kAltIncData:
-        AdjustSelection(16);
-        break;
-    case HexCmd::kAltDecData:
-        AdjustSelection(-16);
-        break;
-    case HexCmd::kPageUp: {
-        const int nSpan = m_nEndAddress - m_nTopAddress;
-        SetTopAddress(m_nTopAddress - nSpan);
-        SetCaret(m_nCaret - nSpan);
-        break;
-    }
-    case HexCmd::kPageDown: {
-        const int nSpan = m_nEndAddress - m_nTopAddress;
-        SetTopAddress(m_nEndAddress);
-        SetCaret(m_nCaret + nSpan);
-        break;
-    }
-    case HexCmd::kFind:
-        if (m_SearchPrompt)
-            if (const std::optional<QString> text = m_SearchPrompt(this)) SearchFor(*text);
-        break;
-    case HexCmd::kParamByte:
-    case HexCmd::kParamWord:
-    case HexCmd::kMapByte:
-    case HexCmd::kFuncByte:
-    case HexCmd::kFuncWord:
-        CreateItem(nId);
-        break;
-    default:
-        break;
-    }
+    static constexpr auto dataTypeOf = [](int nId) {
+        return nId == HexCmd::kByte ? 0 : nId == HexCmd::kMotorolaWord ? 1 : 2;
+    };
+    static constexpr auto isDataType = [](V v, int nId) {
+        return v.m_nDataType == dataTypeOf(nId);
+    };
+    static constexpr auto setDataType = [](CHexView& v, int nId) {
+        v.SetDataType(dataTypeOf(nId));
+    };
+    static constexpr auto setDecimal = [](CHexView& v, int nId) {
+        v.m_bDecimal = nId == HexCmd::kDecimal;
+        relayout(v);
+    };
+    static constexpr auto colorModeOf = [](int nId) {
+        return nId == HexCmd::kColorByMemory  ? 0
+               : nId == HexCmd::kColorByValue ? 1
+               : nId == HexCmd::kColorByDelta ? 2
+                                              : 3;
+    };
+    static constexpr auto isColorMode = [](V v, int nId) {
+        return v.m_nColorMode == colorModeOf(nId);
+    };
+    static constexpr auto setColorMode = [](CHexView& v, int nId) {
+        v.m_nColorMode = colorModeOf(nId);
+        v.update();
+    };
+    // The steps of Inc / Dec Data: one, and sixteen for the Alt steps.
+    static constexpr auto adjust = [](CHexView& v, int nId) {
+        const int nStep = nId == HexCmd::kAltIncData || nId == HexCmd::kAltDecData ? 16 : 1;
+        v.AdjustSelection(nId == HexCmd::kIncData || nId == HexCmd::kAltIncData ? nStep : -nStep);
+    };
+    static constexpr auto createItem = [](CHexView& v, int nId) { v.CreateItem(nId); };
+    static const CViewCommandTable<CHexView> s_commands = {
+        // Edit
+        {{HexCmd::kIncData,
+          "Inc Data\t+",
+          {K(Qt::Key_Plus), K(Qt::Key_Equal), K(kPad | Qt::Key_Plus)}},
+         {.execute = adjust}},
+        {{HexCmd::kDecData,
+          "Dec Data\t-",
+          {K(Qt::Key_Minus), K(Qt::Key_Underscore), K(kPad | Qt::Key_Minus)}},
+         {.execute = adjust}},
+        // The same on the main keys, for keyboards without a numeric pad.
+        {{HexCmd::kAltIncData,
+          "Alt Inc Data\tCtrl +",
+          {K(kCtrl | kPad | Qt::Key_Plus), K(kCtrl | Qt::Key_Plus), K(kCtrl | Qt::Key_Equal)}},
+         {.execute = adjust}},
+        {{HexCmd::kAltDecData,
+          "Alt Dec Data\tCtrl -",
+          {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
+         {.execute = adjust}},
+        {{HexCmd::kFind, "Find...\tCtrl+F", {K(kCtrl | Qt::Key_F)}},
+         {.execute =
+              [](CHexView& v, int) {
+                  if (v.m_SearchPrompt)
+                      if (const std::optional<QString> text = v.m_SearchPrompt(&v))
+                          v.SearchFor(*text);
+              }}},
+        // View
+        {{HexCmd::kByte, "&Byte\tF6", {K(Qt::Key_F6)}, kRadio}, {nullptr, isDataType, setDataType}},
+        {{HexCmd::kMotorolaWord, "Motorola &Word\tF7", {K(Qt::Key_F7)}, kRadio},
+         {nullptr, isDataType, setDataType}},
+        {{HexCmd::kIntelWord, "&Intel Word\tF8", {K(Qt::Key_F8)}, kRadio},
+         {nullptr, isDataType, setDataType}},
+        {{HexCmd::kHex, "&Hex\tF9", {K(Qt::Key_F9)}, kRadio},
+         {nullptr, [](V v, int) { return !v.m_bDecimal; }, setDecimal}},
+        {{HexCmd::kDecimal, "&Decimal\tF10", {K(Qt::Key_F10)}, kRadio},
+         {nullptr, [](V v, int) { return v.m_bDecimal; }, setDecimal}},
+        {{HexCmd::kAscii, "&Ascii\tF11", {K(Qt::Key_F11)}},
+         {nullptr, [](V v, int) { return v.m_bAscii; },
+          [](CHexView& v, int) {
+              v.m_bAscii = !v.m_bAscii;
+              relayout(v);
+          }}},
+        {{HexCmd::kGraph, "&Graph\tF12", {K(Qt::Key_F12)}},
+         {nullptr, [](V v, int) { return v.m_bGraph; },
+          [](CHexView& v, int) {
+              v.m_bGraph = !v.m_bGraph;
+              relayout(v);
+          }}},
+        {{HexCmd::kColorByMemory, "&Color by Memory\tCtrl+F6", {K(kCtrl | Qt::Key_F6)}, kRadio},
+         {nullptr, isColorMode, setColorMode}},
+        {{HexCmd::kColorByValue, "Color by &Value\tCtrl+F7", {K(kCtrl | Qt::Key_F7)}, kRadio},
+         {nullptr, isColorMode, setColorMode}},
+        {{HexCmd::kColorByDelta, "Color by De&lta\tCtrl+F8", {K(kCtrl | Qt::Key_F8)}, kRadio},
+         {nullptr, isColorMode, setColorMode}},
+        {{HexCmd::kColorByUsage, "Color by &Usage\tCtrl+F9", {K(kCtrl | Qt::Key_F9)}, kRadio},
+         {nullptr, isColorMode,
+          [](CHexView& v, int nId) {
+              CBusyCursor busy;
+              // Rebuilt only when an item or the definition changed since the last build.
+              v.Document()->BuildUsageMap();
+              setColorMode(v, nId);
+          }}},
+        {{HexCmd::kAutoSize, "Autosi&ze", {}},
+         {nullptr, [](V v, int) { return v.m_bAutoSize; },
+          [](CHexView& v, int) {
+              v.m_bAutoSize = !v.m_bAutoSize;
+              if (v.m_bAutoSize) v.AutoSizeFrame(false);
+          }}},
+        {{HexCmd::kIncCols, "Inc Cols\t]", {K(Qt::Key_BracketRight)}},
+         {[](V v, int) { return v.m_nColumns < kMaxColumns; }, nullptr,
+          [](CHexView& v, int) { v.SetColumns(v.m_nColumns + 1); }}},
+        {{HexCmd::kDecCols, "Dec Cols\t[", {K(Qt::Key_BracketLeft)}},
+         {[](V v, int) { return v.m_nColumns > kMinColumns; }, nullptr,
+          [](CHexView& v, int) { v.SetColumns(v.m_nColumns - 1); }}},
+        // Resource
+        {{HexCmd::kParamByte, "Param (BYTE)", {}}, {.execute = createItem}},
+        {{HexCmd::kParamWord, "Param (WORD)", {}}, {.execute = createItem}},
+        {{HexCmd::kMapByte, "Map (BYTE)", {}}, {.execute = createItem}},
+        {{HexCmd::kFuncByte, "Func (BYTE)", {}}, {.execute = createItem}},
+        {{HexCmd::kFuncWord, "Func (WORD)", {}}, {.execute = createItem}},
+        // Keys only
+        {{HexCmd::kPageUp, nullptr, {K(Qt::Key_PageUp)}},
+         {.execute =
+              [](CHexView& v, int) {
+                  const int nSpan = v.m_nEndAddress - v.m_nTopAddress;
+                  v.SetTopAddress(v.m_nTopAddress - nSpan);
+                  v.SetCaret(v.m_nCaret - nSpan);
+              }}},
+        {{HexCmd::kPageDown, nullptr, {K(Qt::Key_PageDown)}},
+         {.execute =
+              [](CHexView& v, int) {
+                  const int nSpan = v.m_nEndAddress - v.m_nTopAddress;
+                  v.SetTopAddress(v.m_nEndAddress);
+                  v.SetCaret(v.m_nCaret + nSpan);
+              }}},
+    };
+    return s_commands;
 }
 
 // --- Scrolling ----------------------------------------------------------------------------
@@ -467,7 +486,7 @@ void CHexView::keyPressEvent(QKeyEvent* pEvent) {
     default: {
         // Keys of the view's table that reach the window itself (a view outside the main
         // window) are carried out as every command is, one step of the history each.
-        static const CKeyTable keys = HexViewCommands().Keys();
+        static const CKeyTable keys = Commands().Keys();
         const QKeySequence key(pEvent->keyCombination());
         for (const CKeyBinding& binding : keys)
             if (binding.key == key && HandlesCommand(binding.nId)) {

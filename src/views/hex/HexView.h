@@ -1,9 +1,9 @@
 #pragma once
 
 #include "views/common/ColorRamp.h"
+#include "views/common/CommandTableView.h"
 #include "views/common/GlyphBatch.h"
 #include "views/common/PointerDrag.h"
-#include "views/common/ViewBase.h"
 #include "views/common/ViewKind.h"
 
 #include <QFont>
@@ -12,8 +12,6 @@
 
 #include <functional>
 #include <optional>
-
-class CViewCommands;
 
 class QScrollBar;
 
@@ -57,7 +55,7 @@ constexpr int kFuncWord = 32858;
 //
 // Memory is read when painting and only for the rows the paint area meets; scrolling by whole
 // rows moves the pixels and repaints only the uncovered strip.
-class CHexView : public CViewBase {
+class CHexView : public CCommandTableView<CHexView> {
     Q_OBJECT
 public:
     static constexpr int kMaxColumns = 32;
@@ -72,17 +70,18 @@ public:
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
     void OnFontChange(int nWhich) override;
 
-    bool HandlesCommand(int nId) const override;
-    bool IsCommandEnabled(int nId) const override;
-    bool IsCommandChecked(int nId) const override;
-    bool IsCommandRadio(int nId) const override;
-    void ExecuteCommand(int nId) override;
+    // The commands the hex view carries out: menu entries, keys, enable and check rules and
+    // handlers (HexView.cpp).
+    static const CViewCommandTable<CHexView>& Commands();
 
     bool CanPrint() const override { return true; }
     void PaintView(QPainter& painter, const QRect& rcArea) override;
     void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
     // "byte", "motorola" or "intel".
     bool SetRenderFace(const QString& strMode) override;
+    // The data type, hex or decimal, the colouring and the first line shown.
+    QVariantMap WindowState() const override;
+    void RestoreWindowState(const QVariantMap& state) override;
 
     // --- Operations ------------------------------------------------------------------------
     void RecalcLayout(int cx, int cy);
@@ -184,6 +183,4 @@ private:
     SearchPrompt m_SearchPrompt;
 };
 
-// The commands the hex view carries out, with their menu entries and keys.
-const CViewCommands& HexViewCommands();
 CViewKind HexViewKind();

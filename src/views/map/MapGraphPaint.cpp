@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -179,8 +180,10 @@ void CMapGraph::DrawAxes(QPainter& painter, const CMapGraphFrame& frame,
     const Align opposite = align == Align::Left ? Align::Right : Align::Left;
     const double dStep = (dMax - dMin) * 0.1;
     const int h = labels.Height();
-    double v = dMin;
-    for (int i = 0; i < 11; ++i, v += dStep) {
+    for (int i = 0; i < 11; ++i) {
+        // A label at the middle of a box symmetric about 0 reads "0", never "-0".
+        double v = dMin + i * dStep;
+        if (std::fabs(v) < std::fabs(dStep) * 1e-9) v = 0.0;
         const QPoint pt = Project(XB, v, YC);
         const QPoint q = Project(XA, v, YD);
         const QString strText =

@@ -7,6 +7,7 @@
 #include "resources/FuncRes.h"
 #include "resources/ItemHint.h"
 #include "resources/MapRes.h"
+#include "resources/ValueSpan.h"
 #include "views/common/CommandIds.h"
 #include "views/common/DisplaySettings.h"
 #include "views/common/PointerDrag.h"
@@ -47,7 +48,7 @@ int GraphTypeOfSetting(int nSetting) {
 } // namespace
 
 CMapView::CMapView(COrvelDoc& doc, QWidget* pParent)
-    : CViewBase(&doc, pParent), m_pHBar(new QScrollBar(Qt::Horizontal, this)),
+    : CCommandTableView(&doc, pParent), m_pHBar(new QScrollBar(Qt::Horizontal, this)),
       m_pVBar(new QScrollBar(Qt::Vertical, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -124,8 +125,7 @@ int CMapView::SetMap(CMapRes* pMap) {
         v.assign(nCells, 0.0);
         m_pMap->FillValues(k, v.data(), m_nStride);
     }
-    m_dMin = m_pMap->m_dMin;
-    m_dMax = m_pMap->m_dMax;
+    FitValueAxis(false);
     if (m_bSingleRow)
         for (int k = 0; k < nImages; ++k)
             std::fill(m_pValues[static_cast<size_t>(k)].begin() + m_nStride,
@@ -137,6 +137,29 @@ int CMapView::SetMap(CMapRes* pMap) {
     SyncGraph(); // turn from ROTATE.Y, scaling and projection
     RefreshCaption();
     return 0;
+}
+
+// The graphs' value axis: the definition's range where it sets a narrow one, else (and
+// always for Fit to Data) fitted to the values of every loaded image.
+void CMapView::FitValueAxis(bool bAlways) {
+    CSpanFit fit;
+    const size_t nReal = static_cast<size_t>(m_nStride) * (m_bSingleRow ? 1 : m_nLastRow + 1);
+    for (int k = 0; k < ImageCount(); ++k) {
+        const std::vector<double>& v = m_pValues[static_cast<size_t>(k)];
+        for (size_t i = 0; i < std::min(nReal, v.size()); ++i)
+            fit.Add(v[i]);
+    }
+    const ValueSpan defined{m_pMap->m_dMin, m_pMap->m_dMax};
+    const ValueSpan span = bAlways ? fit.Fitted().value_or(defined) : OpeningSpan(*m_pMap, fit);
+    m_dMin = span.dMin;
+    m_dMax = span.dMax;
+}
+
+void CMapView::FitToData() {
+    if (!m_pMap || !HasCells()) return;
+    FitValueAxis(true);
+    SyncGraph();
+    update();
 }
 
 void CMapView::BuildAxes() {
@@ -263,17 +286,52 @@ void CMapView::SetGraphType(int nType) {
     ShowStatus();
 }
 
+namespace {
+// The faces by the names --render and the kept window states give them.
+constexpr std::pair<const char*, int> kFaces[] = {{"grid", MapGraphType::kNumbers},
+                                                  {"row", MapGraphType::kRows},
+                                                  {"col", MapGraphType::kCols},
+                                                  {"mesh", MapGraphType::kMesh},
+                                                  {"solid", MapGraphType::kSolid}};
+} // namespace
+
+CResource* CMapView::ShownItem() const {
+    return m_pMap;
+}
+
+QVariantMap CMapView::WindowState() const {
+    QVariantMap state;
+    for (const auto& [pszName, nType] : kFaces)
+        if (nType == m_nGraphType) state["face"] = pszName;
+    state["angles"] = QVariantList{AngleX(), AngleY(), AngleZ()};
+    state["color"] = m_nColorMode;
+    state["perspective"] = IsPerspective();
+    return state;
+}
+
+void CMapView::RestoreWindowState(const QVariantMap& state) {
+    SetRenderFace(state.value("face").toString());
+    if (const QVariantList angles = state.value("angles").toList(); angles.size() == 3)
+        m_Graph.SetAngles(angles[0].toInt(), angles[1].toInt(), angles[2].toInt());
+    if (const int nColor = state.value("color", -1).toInt(); nColor >= 0 && nColor <= 2)
+        m_nColorMode = nColor;
+    if (state.contains("perspective")) m_Graph.SetPerspective(state.value("perspective").toBool());
+    update();
+    ShowStatus();
+}
+
 bool CMapView::SetRenderFace(const QString& strMode) {
-    static const std::pair<const char*, int> kFaces[] = {{"grid", MapGraphType::kNumbers},
-                                                         {"row", MapGraphType::kRows},
-                                                         {"col", MapGraphType::kCols},
-                                                         {"mesh", MapGraphType::kMesh},
-                                                         {"solid", MapGraphType::kSolid}};
     if (strMode.isEmpty()) return true;
     if (strMode == "diff") { // the grid with memory 1's difference to the reference, coloured
         SetGraphType(MapGraphType::kNumbers);
         m_referenceFace = ReferenceFace::Difference;
         m_nColorMode = 2;
+        return true;
+    }
+    // The mesh and solid graphs of the difference surface.
+    if (strMode == "mesh-diff" || strMode == "solid-diff") {
+        m_referenceFace = ReferenceFace::Difference;
+        SetGraphType(strMode == "mesh-diff" ? MapGraphType::kMesh : MapGraphType::kSolid);
         return true;
     }
     for (const auto& [pszName, nType] : kFaces)
@@ -323,6 +381,10 @@ void CMapView::OnUpdate(CDocView*, int nHint, void* pObject) {
     case HINT_IMAGE_SAVED:
     case HINT_RESDEF_SAVED:
     case HINT_EMULATOR_SETTINGS:
+        return;
+    case HINT_REFERENCE_SLOT: // the marks, tints and difference surface compare anew
+        if (!m_bNumeric) UpdateDifferenceSurface();
+        update();
         return;
     case HINT_LINKED_VALUES: // every value moved with a value its equation uses
     case HINT_MAP_CHANGED:
@@ -379,6 +441,9 @@ void CMapView::OnByteHint(int nOffset, bool bChanged) {
         }
         if (bChanged && !m_pValues[0].empty()) {
             m_pMap->FillCell(m_pValues[0].data(), m_nStride, c, r);
+            const size_t i = static_cast<size_t>(r) * m_nStride + c;
+            if (m_nSurfaceSlot > 0 && i < m_SurfaceValues.size())
+                m_SurfaceValues[i] = SurfaceValue(i);
             m_Graph.ProjectCells(c, r, c, r);
         }
         QueueCellRepaint(c, r);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "views/common/ColorRamp.h"
+#include "views/common/CommandTableView.h"
 #include "views/common/GlyphBatch.h"
 #include "views/common/PointerDrag.h"
 #include "views/common/ReferenceFace.h"
-#include "views/common/ViewBase.h"
 #include "views/common/ViewKind.h"
 #include "views/map/LegendWnd.h"
 #include "views/map/MapCellTexts.h"
@@ -20,7 +20,6 @@
 
 class QScrollBar;
 class CMapRes;
-class CViewCommands;
 
 // Command numbers of the map window's own menus and keys.
 namespace MapCmd {
@@ -77,7 +76,7 @@ constexpr int kSmooth = 32993;
 // values of every loaded image, filled once per SetMap and refreshed cell by cell from the
 // byte hints), the selection, the keyboard and mouse handling and the commands. Every
 // write goes through the map resource; the view repaints from the hints those writes send.
-class CMapView : public CViewBase {
+class CMapView : public CCommandTableView<CMapView> {
     Q_OBJECT
 public:
     explicit CMapView(COrvelDoc& doc, QWidget* pParent = nullptr);
@@ -88,17 +87,19 @@ public:
     void ShowStatusPanes() override;
     void OnFontChange(int nWhich) override;
 
-    bool HandlesCommand(int nId) const override;
-    bool IsCommandEnabled(int nId) const override;
-    bool IsCommandChecked(int nId) const override;
-    bool IsCommandRadio(int nId) const override;
-    void ExecuteCommand(int nId) override;
+    // The commands the map window carries out: menu entries, keys, enable and check rules
+    // and handlers (MapViewCommands.cpp).
+    static const CViewCommandTable<CMapView>& Commands();
 
     bool CanPrint() const override { return true; }
     void PaintView(QPainter& painter, const QRect& rcArea) override;
     void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
     bool SetRenderFace(const QString& strMode) override;
     bool ShowsItem(const CResource* pItem) const override;
+    // The map, the face, the rotation, the colouring and the perspective.
+    CResource* ShownItem() const override;
+    QVariantMap WindowState() const override;
+    void RestoreWindowState(const QVariantMap& state) override;
     // The reference slot the difference face and marks compare with (the document's
     // comparison's slot, when it is loaded).
     int ReferenceSlot() const;
@@ -131,6 +132,9 @@ public:
     int GraphType() const { return m_nGraphType; }
     int ColorMode() const { return m_nColorMode; }
     bool IsPerspective() const { return m_Graph.IsPerspective(); }
+    // The reference slot the mesh or solid graph shows the difference surface of, or -1
+    // when it shows every image's values.
+    int SurfaceSlot() const { return m_nSurfaceSlot; }
     // Engineering value cache of loaded image k (0 = memory 1): rows x Stride() values,
     // row r column c at r * Stride() + c. Empty for images not loaded or without a map.
     const std::vector<double>& Values(int k) const;
@@ -142,8 +146,11 @@ public:
     int LastRealRow() const { return m_bSingleRow ? 0 : m_nLastRow; }
     // False without a map and for a map whose counts or steps leave no cell to show.
     bool HasCells() const { return m_pMap && m_bHasCells; }
+    // The graphs' value range: the definition's where it sets a narrow one, else fitted to
+    // the values of every loaded image (with a margin); Fit to Data fits it to the values.
     double Min() const { return m_dMin; }
     double Max() const { return m_dMax; }
+    void FitToData();
     const std::vector<double>& ColAxis() const { return m_ColAxis; }
     const std::vector<double>& RowAxis() const { return m_RowAxis; }
     QRect Selection() const {
@@ -213,6 +220,7 @@ private:
     void RequestClose();
     void RefreshCaption();
     void BuildAxes();
+    void FitValueAxis(bool bAlways);
     void InvalidateBlock(const QRect& rcCells);
     void BeginValueDrag(const QPoint& ptGlobal);
     void EndValueDrag();
@@ -222,7 +230,6 @@ private:
     void PaintHeaders(QPainter& painter, const QRect& rcArea, const QRect& rcClip, int nTop) const;
     void PaintRowLabels(QPainter& painter, const QRect& rcClip, int nTop) const;
     void PaintCells(QPainter& painter, const QRect& rcArea, const QRect& rcClip, int nTop) const;
-    static bool IsDifferenceCommand(int nId);
     bool DifferenceCommandEnabled(int nId) const;
     bool DifferenceCommandChecked(int nId) const;
     void ExecuteDifferenceCommand(int nId);
@@ -230,6 +237,16 @@ private:
     // reference, blue below, full colour at the largest difference of the map.
     QColor DifferenceColor(double dDifference, double dLargest) const;
     double LargestDifference() const;
+    // The difference surface of the mesh and solid graphs (MapViewDifference.cpp): in a
+    // difference face they draw memory 1 minus the reference, in units or in percent, as one
+    // surface in a box symmetric about 0.
+    bool WantsDifferenceSurface() const;
+    double SurfaceValue(size_t i) const; // cell i's height on the surface, inside the box
+    // Fills m_SurfaceValues and m_dSurfaceRange for the comparison's reference slot.
+    void FillDifferenceSurface();
+    // The graph's data anew when the surface is wanted and not shown (or the other way, or
+    // for another reference), the rotation kept.
+    void UpdateDifferenceSurface();
     // The graph modes (MapViewGraph.cpp).
     void PaintGraph(QPainter& painter, const QRect& rcArea, const QRect& rcClip) const;
     void PaintGraphFace(QPainter& painter, const QRect& rcArea) const;
@@ -293,6 +310,10 @@ private:
     // The graph modes: projection and drawing, the legend of the row and column graphs, a
     // rotation drag, and the off-screen bitmap of double buffering.
     CMapGraph m_Graph;
+    std::vector<double> m_SurfaceValues; // the difference surface's heights, as m_pValues
+    double m_dSurfaceRange = 1.0;        // the box spans -range .. +range
+    int m_nSurfaceSlot = -1;
+    ReferenceFace m_surfaceFace = ReferenceFace::Values; // units or percent
     CLegendSet m_Legend;
     bool m_bRotating = false;
     QPoint m_ptRotateLast;
@@ -306,5 +327,3 @@ private:
 };
 
 CViewKind MapViewKind();
-// The commands the map window carries out, with their menu entries and keys.
-const CViewCommands& MapViewCommands();

@@ -1,4 +1,5 @@
-// CMapView: the commands of its menus and keys, their enable and check rules.
+// CMapView: its command table (menu entries, keys, enable and check rules, handlers) and
+// the commands' work.
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
 #include "resources/FuncRes.h"
@@ -8,6 +9,7 @@
 #include "resources/ValueClipboard.h"
 #include "resources/ValueFormat.h"
 #include "views/common/CommandIds.h"
+#include "views/common/ValueChangeCommand.h"
 #include "views/common/ViewCommands.h"
 #include "views/common/ViewServices.h"
 #include "views/map/MapBrowse.h"
@@ -27,230 +29,254 @@ const char* const kNotABlock =
 
 } // namespace
 
-bool CMapView::HandlesCommand(int nId) const {
-    return MapViewCommands().Handles(nId);
-}
+namespace {
 
-bool CMapView::IsCommandRadio(int nId) const {
-    return MapViewCommands().IsRadio(nId);
-}
-
-bool CMapView::IsCommandEnabled(int nId) const {
-    const CMapRes* m = m_pMap;
-    const bool bBrowse = m && m->m_bBrowse;
-    const int nImages = Document()->m_nCount;
-    if (IsDifferenceCommand(nId)) return DifferenceCommandEnabled(nId);
+int GraphTypeOf(int nId) {
     switch (nId) {
-    case MapCmd::kHex:
-    case MapCmd::kIncData:
-    case MapCmd::kDecData:
-    case MapCmd::kAltIncData:
-    case MapCmd::kAltDecData:
-    case Cmd::kDefinition:
-    case MapCmd::kAutoScale:
-        return true;
-    case MapCmd::kNumbers:
     case MapCmd::kGraphRows:
+        return MapGraphType::kRows;
     case MapCmd::kGraphCols:
+        return MapGraphType::kCols;
     case MapCmd::kGraphMesh:
+        return MapGraphType::kMesh;
     case MapCmd::kGraphSolid:
-    case MapCmd::kPerspective:
-    case MapCmd::kBrowseEnable:
-        return m != nullptr;
-    case MapCmd::kColLink:
-        return m && !m->m_strColLink.empty();
-    case MapCmd::kRowLink:
-        return m && !m->m_strRowLink.empty();
-    case MapCmd::kColorByMemory:
-    case MapCmd::kColorByValue:
-        return m && m_bNumeric;
-    case MapCmd::kFlipCols:
-    case MapCmd::kIncCols:
-    case MapCmd::kIncStart:
-    case MapCmd::kDecStart:
-    case MapCmd::kPrevMap:
-    case MapCmd::kNextMap:
-        return bBrowse;
-    case MapCmd::kFlipRows:
-    case MapCmd::kExchange:
-    case MapCmd::kIncRows:
-    case MapCmd::kPrevRow:
-    case MapCmd::kNextRow:
-        return bBrowse && !m_bSingleRow;
-    case MapCmd::kDecCols:
-        return bBrowse && m->m_nCols > 2;
-    case MapCmd::kDecRows:
-        return bBrowse && !m_bSingleRow && m->m_nRows > 2;
-    case Cmd::kData:
-        return HasCells() && m_nSelCol0 == m_nSelCol1 && m_nSelRow0 == m_nSelRow1;
-    case MapCmd::kScale:
-    case MapCmd::kInterpolateRows:
-    case MapCmd::kInterpolateCols:
-    case MapCmd::kInterpolateCorners:
-    case MapCmd::kSmooth:
-    case Cmd::kEditCopy:
-    case MapCmd::kSelectAll:
-        return HasCells();
-    case MapCmd::kBlend:
-    case MapCmd::kCopyFrom:
-        return HasCells() && nImages > 1;
-    case Cmd::kEditPaste: {
-        const ValueClipboard& clip = ValueClipboard::Instance();
-        return HasCells() && !clip.IsEmpty() && clip.Columns() == m_nSelCol1 - m_nSelCol0 + 1 &&
-               clip.Rows() == m_nSelRow1 - m_nSelRow0 + 1;
-    }
-    case MapCmd::kPasteText:
-        return HasCells() && nImages > 0;
+        return MapGraphType::kSolid;
     default:
-        return false;
+        return MapGraphType::kNumbers;
     }
 }
 
-bool CMapView::IsCommandChecked(int nId) const {
-    const CMapRes* m = m_pMap;
-    if (IsDifferenceCommand(nId)) return DifferenceCommandChecked(nId);
-    switch (nId) {
-    case MapCmd::kNumbers:
-        return m_bNumeric;
-    case MapCmd::kGraphRows:
-        return m_nGraphType == MapGraphType::kRows;
-    case MapCmd::kGraphCols:
-        return m_nGraphType == MapGraphType::kCols;
-    case MapCmd::kGraphMesh:
-        return m_nGraphType == MapGraphType::kMesh;
-    case MapCmd::kGraphSolid:
-        return m_nGraphType == MapGraphType::kSolid;
-    case MapCmd::kColorByMemory:
-        return !(m_bNumeric && m_nColorMode != 0);
-    case MapCmd::kColorByValue:
-        return m_bNumeric && m_nColorMode == 1;
-    case MapCmd::kPerspective:
-        return m_Graph.IsPerspective();
-    case MapCmd::kBrowseEnable:
-        return m && m->m_bBrowse;
-    case MapCmd::kFlipCols:
-        return m && m->m_nColStep < 0;
-    case MapCmd::kFlipRows:
-        return m && m->m_nRowStep < 0;
-    case MapCmd::kExchange:
-        return m && MapBrowse::IsColumnByColumn(*m);
-    default:
-        return false;
-    }
+CMapRes::Interpolation InterpolationOf(int nId) {
+    using How = CMapRes::Interpolation;
+    return nId == MapCmd::kInterpolateRows   ? How::kRows
+           : nId == MapCmd::kInterpolateCols ? How::kColumns
+                                             : How::kCorners;
 }
 
-void CMapView::ExecuteCommand(int nId) {
-    // Commands arrive from keys as well as menus, whose entries may be stale: each checks
-    // its own rule again.
-    if (!HandlesCommand(nId) || !IsCommandEnabled(nId)) return;
-    if (IsDifferenceCommand(nId)) {
-        ExecuteDifferenceCommand(nId);
-        return;
-    }
-    CMapRes* m = m_pMap;
-    switch (nId) {
-    case MapCmd::kNumbers:
-        SetGraphType(MapGraphType::kNumbers);
-        return;
-    case MapCmd::kGraphRows:
-        SetGraphType(MapGraphType::kRows);
-        return;
-    case MapCmd::kGraphCols:
-        SetGraphType(MapGraphType::kCols);
-        return;
-    case MapCmd::kGraphMesh:
-        SetGraphType(MapGraphType::kMesh);
-        return;
-    case MapCmd::kGraphSolid:
-        SetGraphType(MapGraphType::kSolid);
-        return;
-    case MapCmd::kColLink:
-        OpenLinkedFunction(true);
-        return;
-    case MapCmd::kRowLink:
-        OpenLinkedFunction(false);
-        return;
-    case MapCmd::kHex:
-        OpenHex();
-        return;
-    case MapCmd::kColorByMemory:
-    case MapCmd::kColorByValue:
-        m_nColorMode = nId == MapCmd::kColorByValue ? 1 : 0;
-        update();
-        return;
-    case MapCmd::kPerspective:
-        m_Graph.SetPerspective(!m_Graph.IsPerspective());
-        if (!m_bNumeric) update();
-        return;
-    case MapCmd::kBrowseEnable:
-        m->m_bBrowse = !m->m_bBrowse;
-        UpdateScrollBars();
-        update();
-        return;
-    case MapCmd::kIncData:
-    case MapCmd::kDecData:
-        if (m) AdjustSelection(nId == MapCmd::kIncData ? m->m_nAdjust : -m->m_nAdjust);
-        return;
-    case MapCmd::kAltIncData:
-    case MapCmd::kAltDecData:
-        if (m) AdjustSelection(nId == MapCmd::kAltIncData ? m->m_nAltAdjust : -m->m_nAltAdjust);
-        return;
-    case Cmd::kData:
-        ReportRefusal(m->EnterValue(m_nAnchorCol, m_nAnchorRow, ViewServices().ValueDialogsFor()));
-        return;
-    case MapCmd::kScale:
-        ReportRefusal(m->ScaleBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
-                                    ViewServices().ValueDialogsFor()));
-        return;
-    case MapCmd::kBlend:
-        ReportRefusal(m->BlendBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1,
-                                    ViewServices().ValueDialogsFor()));
-        return;
-    case MapCmd::kInterpolateRows:
-    case MapCmd::kInterpolateCols:
-    case MapCmd::kInterpolateCorners: {
-        using How = CMapRes::Interpolation;
-        const How how = nId == MapCmd::kInterpolateRows   ? How::kRows
-                        : nId == MapCmd::kInterpolateCols ? How::kColumns
-                                                          : How::kCorners;
-        ReportRefusal(m->InterpolateBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1, how));
-        return;
-    }
-    case MapCmd::kSmooth:
-        ReportRefusal(m->SmoothBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1));
-        return;
-    case Cmd::kEditCopy:
-        CopySelection();
-        return;
-    case MapCmd::kCopyFrom:
-        CopyFrom();
-        return;
-    case Cmd::kEditPaste:
-        ReportRefusal(m->PasteBlock(m_nSelCol0, m_nSelCol1, m_nSelRow0, m_nSelRow1));
-        return;
-    case MapCmd::kPasteText:
-        PasteClipboardText();
-        return;
-    case MapCmd::kSelectAll:
-        SelectCell(0, 0);
-        ExtendSelection(m_nLastCol, LastRealRow());
-        return;
-    case Cmd::kDefinition:
-        if (m) m->EditDefinition(ViewServices().DefinitionDialogsFor());
-        return;
-    case MapCmd::kAutoScale:
-        if (m) m->AutoScale();
-        return;
-    default:
-        RunBrowse(nId);
-        return;
-    }
+} // namespace
+
+const CViewCommandTable<CMapView>& CMapView::Commands() {
+    using namespace CommandKeys;
+    using V = const CMapView&;
+    // Enable rules shared by several commands.
+    static constexpr auto hasMap = [](V v, int) { return v.m_pMap != nullptr; };
+    static constexpr auto hasCells = [](V v, int) { return v.HasCells(); };
+    static constexpr auto hasReferences = [](V v, int) {
+        return v.HasCells() && v.Document()->m_nCount > 1;
+    };
+    static constexpr auto numeric = [](V v, int) { return v.m_pMap && v.m_bNumeric; };
+    static constexpr auto browsing = [](V v, int) { return v.m_pMap && v.m_pMap->m_bBrowse; };
+    static constexpr auto browsingRows = [](V v, int) {
+        return v.m_pMap && v.m_pMap->m_bBrowse && !v.m_bSingleRow;
+    };
+    static constexpr auto isGraphType = [](V v, int nId) {
+        return nId == MapCmd::kNumbers ? v.m_bNumeric : v.m_nGraphType == GraphTypeOf(nId);
+    };
+    static constexpr auto setGraphType = [](CMapView& v, int nId) {
+        v.SetGraphType(GraphTypeOf(nId));
+    };
+    // Set Value, Add, Multiply by %: one number for every selected cell.
+    static constexpr auto changeValues = [](CMapView& v, int nId) {
+        ReportRefusal(v.m_pMap->ChangeBlock(v.m_nSelCol0, v.m_nSelCol1, v.m_nSelRow0, v.m_nSelRow1,
+                                            ValueChangeOf(nId), ViewServices().ValueDialogsFor()));
+    };
+    static constexpr auto adjust = [](CMapView& v, int nId) {
+        const CMapRes* m = v.m_pMap;
+        if (!m) return;
+        const bool bAlt = nId == MapCmd::kAltIncData || nId == MapCmd::kAltDecData;
+        const int nStep = bAlt ? m->m_nAltAdjust : m->m_nAdjust;
+        const bool bUp = nId == MapCmd::kIncData || nId == MapCmd::kAltIncData;
+        v.AdjustSelection(bUp ? nStep : -nStep);
+    };
+    static constexpr auto interpolate = [](CMapView& v, int nId) {
+        ReportRefusal(v.m_pMap->InterpolateBlock(v.m_nSelCol0, v.m_nSelCol1, v.m_nSelRow0,
+                                                 v.m_nSelRow1, InterpolationOf(nId)));
+    };
+    static constexpr auto setColorMode = [](CMapView& v, int nId) {
+        v.m_nColorMode = nId == MapCmd::kColorByValue ? 1 : 0;
+        v.update();
+    };
+    const auto difference = &CMapView::DifferenceCommandEnabled;
+    const auto differenceChecked = &CMapView::DifferenceCommandChecked;
+    const auto showDifference = &CMapView::ExecuteDifferenceCommand;
+    const auto browse = &CMapView::RunBrowse;
+    static const CViewCommandTable<CMapView> s_commands = {
+        // Edit
+        {{Cmd::kData, "&Data...\tEnter", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+         {[](V v, int) {
+              return v.HasCells() && v.m_nSelCol0 == v.m_nSelCol1 && v.m_nSelRow0 == v.m_nSelRow1;
+          },
+          nullptr,
+          [](CMapView& v, int) {
+              ReportRefusal(v.m_pMap->EnterValue(v.m_nAnchorCol, v.m_nAnchorRow,
+                                                 ViewServices().ValueDialogsFor()));
+          }}},
+        {{MapCmd::kIncData,
+          "Inc Data\t+",
+          {K(Qt::Key_Plus), K(Qt::Key_Equal), K(kPad | Qt::Key_Plus)}},
+         {.execute = adjust}},
+        {{MapCmd::kDecData,
+          "Dec Data\t-",
+          {K(Qt::Key_Minus), K(Qt::Key_Underscore), K(kPad | Qt::Key_Minus)}},
+         {.execute = adjust}},
+        // The same on the main keys, for keyboards without a numeric pad.
+        {{MapCmd::kAltIncData,
+          "Alt Inc Data\tCtrl +",
+          {K(kCtrl | kPad | Qt::Key_Plus), K(kCtrl | Qt::Key_Plus), K(kCtrl | Qt::Key_Equal)}},
+         {.execute = adjust}},
+        {{MapCmd::kAltDecData,
+          "Alt Dec Data\tCtrl -",
+          {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
+         {.execute = adjust}},
+        {{MapCmd::kScale,
+          "&Scale...\tCtrl+Enter",
+          {K(kCtrl | Qt::Key_Return), K(kCtrl | Qt::Key_Enter)}},
+         {hasCells, nullptr,
+          [](CMapView& v, int) {
+              ReportRefusal(v.m_pMap->ScaleBlock(v.m_nSelCol0, v.m_nSelCol1, v.m_nSelRow0,
+                                                 v.m_nSelRow1, ViewServices().ValueDialogsFor()));
+          }}},
+        {{MapCmd::kBlend, "&Blend...", {}},
+         {hasReferences, nullptr,
+          [](CMapView& v, int) {
+              ReportRefusal(v.m_pMap->BlendBlock(v.m_nSelCol0, v.m_nSelCol1, v.m_nSelRow0,
+                                                 v.m_nSelRow1, ViewServices().ValueDialogsFor()));
+          }}},
+        {{MapCmd::kInterpolateRows, "Interpolate &Rows\tCtrl+R", {K(kCtrl | Qt::Key_R)}},
+         {hasCells, nullptr, interpolate}},
+        {{MapCmd::kInterpolateCols, "Interpolate C&olumns\tCtrl+L", {K(kCtrl | Qt::Key_L)}},
+         {hasCells, nullptr, interpolate}},
+        {{MapCmd::kInterpolateCorners, "&Interpolate Corners\tCtrl+I", {K(kCtrl | Qt::Key_I)}},
+         {hasCells, nullptr, interpolate}},
+        {{MapCmd::kSmooth, "S&mooth...\tCtrl+M", {K(kCtrl | Qt::Key_M)}},
+         {hasCells, nullptr,
+          [](CMapView& v, int) {
+              ReportRefusal(v.m_pMap->SmoothBlock(v.m_nSelCol0, v.m_nSelCol1, v.m_nSelRow0,
+                                                  v.m_nSelRow1, ViewServices().ValueDialogsFor()));
+          }}},
+        {{Cmd::kSetValue, "Set &Value...\tCtrl+E", {K(kCtrl | Qt::Key_E)}},
+         {hasCells, nullptr, changeValues}},
+        {{Cmd::kAddValue, "A&dd...\tCtrl+K", {K(kCtrl | Qt::Key_K)}},
+         {hasCells, nullptr, changeValues}},
+        {{Cmd::kMultiplyValue, "Multiply by &%...\tCtrl+U", {K(kCtrl | Qt::Key_U)}},
+         {hasCells, nullptr, changeValues}},
+        {{Cmd::kEditCopy, "&Copy\tCtrl+C", {K(kCtrl | Qt::Key_C), K(kCtrl | Qt::Key_Insert)}},
+         {hasCells, nullptr, [](CMapView& v, int) { v.CopySelection(); }}},
+        {{MapCmd::kCopyFrom, "Copy From...\tAlt+C", {K(kAlt | Qt::Key_C)}},
+         {hasReferences, nullptr, [](CMapView& v, int) { v.CopyFrom(); }}},
+        {{Cmd::kEditPaste, "&Paste\tCtrl+V", {K(kCtrl | Qt::Key_V), K(kShift | Qt::Key_Insert)}},
+         {[](V v, int) {
+              const ValueClipboard& clip = ValueClipboard::Instance();
+              return v.HasCells() && !clip.IsEmpty() &&
+                     clip.Columns() == v.m_nSelCol1 - v.m_nSelCol0 + 1 &&
+                     clip.Rows() == v.m_nSelRow1 - v.m_nSelRow0 + 1;
+          },
+          nullptr,
+          [](CMapView& v, int) {
+              ReportRefusal(
+                  v.m_pMap->PasteBlock(v.m_nSelCol0, v.m_nSelCol1, v.m_nSelRow0, v.m_nSelRow1));
+          }}},
+        {{MapCmd::kPasteText, "Paste &Text\tCtrl+Shift+V", {K(kCtrl | kShift | Qt::Key_V)}},
+         {[](V v, int) { return v.HasCells() && v.Document()->m_nCount > 0; }, nullptr,
+          [](CMapView& v, int) { v.PasteClipboardText(); }}},
+        {{MapCmd::kSelectAll, "Select A&ll\tCtrl+A", {K(kCtrl | Qt::Key_A)}},
+         {hasCells, nullptr,
+          [](CMapView& v, int) {
+              v.SelectCell(0, 0);
+              v.ExtendSelection(v.m_nLastCol, v.LastRealRow());
+          }}},
+        {{Cmd::kDefinition,
+          "De&finition...\tAlt+Enter",
+          {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
+         {.execute =
+              [](CMapView& v, int) {
+                  if (v.m_pMap) v.m_pMap->EditDefinition(ViewServices().DefinitionDialogsFor());
+              }}},
+        {{MapCmd::kAutoScale, "&AutoScale", {}},
+         {.execute =
+              [](CMapView& v, int) {
+                  if (v.m_pMap) v.m_pMap->AutoScale();
+              }}},
+        // View
+        {{MapCmd::kNumbers, "&Numbers\tF6", {K(Qt::Key_F6)}, kRadio},
+         {hasMap, isGraphType, setGraphType}},
+        {{MapCmd::kGraphRows, "Graph Ro&ws\tF7", {K(Qt::Key_F7)}, kRadio},
+         {hasMap, isGraphType, setGraphType}},
+        {{MapCmd::kGraphCols, "Graph Co&lumns\tF8", {K(Qt::Key_F8)}, kRadio},
+         {hasMap, isGraphType, setGraphType}},
+        {{MapCmd::kGraphMesh, "Graph &Mesh\tF9", {K(Qt::Key_F9)}, kRadio},
+         {hasMap, isGraphType, setGraphType}},
+        {{MapCmd::kGraphSolid, "Graph Soli&d\tF10", {K(Qt::Key_F10)}, kRadio},
+         {hasMap, isGraphType, setGraphType}},
+        {{MapCmd::kColLink, "Column Lin&k...\tF11", {K(Qt::Key_F11)}},
+         {[](V v, int) { return v.m_pMap && !v.m_pMap->m_strColLink.empty(); }, nullptr,
+          [](CMapView& v, int) { v.OpenLinkedFunction(true); }}},
+        {{MapCmd::kRowLink, "Row L&ink...\tF12", {K(Qt::Key_F12)}},
+         {[](V v, int) { return v.m_pMap && !v.m_pMap->m_strRowLink.empty(); }, nullptr,
+          [](CMapView& v, int) { v.OpenLinkedFunction(false); }}},
+        {{MapCmd::kHex, "&Hex...", {}}, {.execute = [](CMapView& v, int) { v.OpenHex(); }}},
+        {{Cmd::kFitToData, "Fit to Da&ta\tF", {K(Qt::Key_F)}},
+         {[](V v, int) { return v.HasCells() && v.ImageCount() > 0 && !v.m_bNumeric; }, nullptr,
+          [](CMapView& v, int) { v.FitToData(); }}},
+        {{MapCmd::kColorByMemory, "&Color by Memory", {}},
+         {numeric, [](V v, int) { return !(v.m_bNumeric && v.m_nColorMode != 0); }, setColorMode}},
+        {{MapCmd::kColorByValue, "Color by &Value", {}},
+         {numeric, [](V v, int) { return v.m_bNumeric && v.m_nColorMode == 1; }, setColorMode}},
+        {{MapCmd::kColorByDifference, "Color by Di&fference", {}},
+         {difference, differenceChecked, showDifference}},
+        {{MapCmd::kShowReferenceValues, "&Reference Values", {}, kRadio},
+         {difference, differenceChecked, showDifference}},
+        {{MapCmd::kShowDifference, "Difference to R&eference", {}, kRadio},
+         {difference, differenceChecked, showDifference}},
+        {{MapCmd::kShowDifferencePercent, "Difference in Perc&ent", {}, kRadio},
+         {difference, differenceChecked, showDifference}},
+        {{MapCmd::kPerspective, "&Perspective\tP", {K(Qt::Key_P)}},
+         {hasMap, [](V v, int) { return v.m_Graph.IsPerspective(); },
+          [](CMapView& v, int) {
+              v.m_Graph.SetPerspective(!v.m_Graph.IsPerspective());
+              if (!v.m_bNumeric) v.update();
+          }}},
+        // Browse
+        {{MapCmd::kBrowseEnable, "&Enable", {}},
+         {hasMap, browsing,
+          [](CMapView& v, int) {
+              v.m_pMap->BeginChange(); // Browse is part of the map's definition
+              v.m_pMap->m_bBrowse = !v.m_pMap->m_bBrowse;
+              v.UpdateScrollBars();
+              v.update();
+          }}},
+        {{MapCmd::kFlipCols, "Flip Cols\tC", {K(Qt::Key_C)}},
+         {browsing, [](V v, int) { return v.m_pMap && v.m_pMap->m_nColStep < 0; }, browse}},
+        {{MapCmd::kFlipRows, "Flip Rows\tR", {K(Qt::Key_R)}},
+         {browsingRows, [](V v, int) { return v.m_pMap && v.m_pMap->m_nRowStep < 0; }, browse}},
+        {{MapCmd::kExchange, "Exch Col/Row\tE", {K(Qt::Key_E)}},
+         {browsingRows, [](V v, int) { return v.m_pMap && MapBrowse::IsColumnByColumn(*v.m_pMap); },
+          browse}},
+        {{MapCmd::kDecCols, "Dec Cols\t[", {K(Qt::Key_BracketLeft)}},
+         {[](V v, int nId) { return browsing(v, nId) && v.m_pMap->m_nCols > 2; }, nullptr, browse}},
+        {{MapCmd::kIncCols, "Inc Cols\t]", {K(Qt::Key_BracketRight)}}, {browsing, nullptr, browse}},
+        {{MapCmd::kDecRows, "Dec Rows\t{", {K(Qt::Key_BraceLeft)}},
+         {[](V v, int nId) { return browsingRows(v, nId) && v.m_pMap->m_nRows > 2; }, nullptr,
+          browse}},
+        {{MapCmd::kIncRows, "Inc Rows\t}", {K(Qt::Key_BraceRight)}},
+         {browsingRows, nullptr, browse}},
+        {{MapCmd::kDecStart, "Dec Start\tInsert", {K(Qt::Key_Insert)}},
+         {browsing, nullptr, browse}},
+        {{MapCmd::kIncStart, "Inc Start\tDelete", {K(Qt::Key_Delete)}},
+         {browsing, nullptr, browse}},
+        {{MapCmd::kPrevRow, "Prev Row\tHome", {K(Qt::Key_Home)}}, {browsingRows, nullptr, browse}},
+        {{MapCmd::kNextRow, "Next Row\tEnd", {K(Qt::Key_End)}}, {browsingRows, nullptr, browse}},
+        {{MapCmd::kPrevMap, "Prev Map\tPgUp", {K(Qt::Key_PageUp)}}, {browsing, nullptr, browse}},
+        {{MapCmd::kNextMap, "Next Map\tPgDn", {K(Qt::Key_PageDown)}}, {browsing, nullptr, browse}},
+    };
+    return s_commands;
 }
 
-// The browse commands change the map's own layout, then show it afresh; other views of
-// the map are not told.
+// The browse commands change the map's own layout (a change of the definition, which Undo
+// takes back), then show it afresh; other views of the map are not told.
 void CMapView::RunBrowse(int nId) {
     CMapRes& m = *m_pMap;
+    m.BeginChange();
     switch (nId) {
     case MapCmd::kFlipCols:
         m.FlipCols();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 bool CMapView::ShowsItem(const CResource* pItem) const {
     return pItem && pItem == m_pMap;
@@ -42,13 +43,13 @@ QString CMapView::GridText(int k, int nCol, int nRow) const {
                           m_referenceFace == ReferenceFace::Percent);
 }
 
-bool CMapView::IsDifferenceCommand(int nId) {
-    return nId == MapCmd::kShowReferenceValues || nId == MapCmd::kShowDifference ||
-           nId == MapCmd::kShowDifferencePercent || nId == MapCmd::kColorByDifference;
-}
-
-bool CMapView::DifferenceCommandEnabled(int) const {
-    return m_pMap && m_bNumeric && Document()->m_nCount > 1;
+// The faces take in the grid and in the mesh and solid graphs; colour by difference only in
+// the grid.
+bool CMapView::DifferenceCommandEnabled(int nId) const {
+    const bool bSurface =
+        m_nGraphType == MapGraphType::kMesh || m_nGraphType == MapGraphType::kSolid;
+    return m_pMap && Document()->m_nCount > 1 &&
+           (m_bNumeric || (bSurface && nId != MapCmd::kColorByDifference));
 }
 
 bool CMapView::DifferenceCommandChecked(int nId) const {
@@ -84,6 +85,7 @@ void CMapView::ExecuteDifferenceCommand(int nId) {
         return;
     }
     RememberReferenceFace(Document()->Settings(), m_referenceFace);
+    if (!m_bNumeric) UpdateDifferenceSurface();
     update();
 }
 
@@ -102,4 +104,60 @@ QColor CMapView::DifferenceColor(double dDifference, double dLargest) const {
     const double t = std::min(1.0, std::fabs(dDifference) / dLargest);
     const int nFade = static_cast<int>(255 - t * 175); // the far end stays readable
     return dDifference > 0 ? QColor(255, nFade, nFade) : QColor(nFade, nFade, 255);
+}
+
+bool CMapView::WantsDifferenceSurface() const {
+    return m_referenceFace != ReferenceFace::Values && HasCells() &&
+           (m_nGraphType == MapGraphType::kMesh || m_nGraphType == MapGraphType::kSolid) &&
+           ReferenceSlot() > 0;
+}
+
+// Memory 1 minus the reference in units, or in percent of the reference; a change from 0 (an
+// infinite percent) stands on the box's top or bottom, as a value beyond the axis does.
+double CMapView::SurfaceValue(size_t i) const {
+    const std::vector<double>& mine = m_pValues[0];
+    const std::vector<double>& ref = m_pValues[static_cast<size_t>(m_nSurfaceSlot)];
+    if (i >= mine.size() || i >= ref.size()) return 0.0;
+    const double dDelta = mine[i] - ref[i];
+    double d = dDelta;
+    if (m_referenceFace == ReferenceFace::Percent && dDelta != 0.0)
+        d = ref[i] == 0.0 ? std::copysign(HUGE_VAL, dDelta) : dDelta / std::fabs(ref[i]) * 100.0;
+    if (std::isnan(d)) return 0.0;
+    return std::clamp(d, -m_dSurfaceRange, m_dSurfaceRange);
+}
+
+void CMapView::FillDifferenceSurface() {
+    m_nSurfaceSlot = ReferenceSlot();
+    m_surfaceFace = m_referenceFace;
+    const size_t nCells = m_pValues[0].size();
+    // The box fits the largest finite difference; without any, half the map's range (or 100 %).
+    m_dSurfaceRange = HUGE_VAL;
+    m_SurfaceValues.assign(nCells, 0.0);
+    double dLargest = 0.0;
+    for (int r = 0; r <= LastRealRow(); ++r)
+        for (int c = 0; c <= m_nLastCol; ++c) {
+            const double d = SurfaceValue(static_cast<size_t>(r) * m_nStride + c);
+            if (std::isfinite(d)) dLargest = std::max(dLargest, std::fabs(d));
+        }
+    if (!(dLargest > 0.0))
+        dLargest = m_referenceFace == ReferenceFace::Percent ? 100.0
+                   : m_dMax > m_dMin                         ? (m_dMax - m_dMin) / 2
+                                                             : 1.0;
+    m_dSurfaceRange = dLargest;
+    for (size_t i = 0; i < nCells; ++i)
+        m_SurfaceValues[i] = SurfaceValue(i);
+    // A single-row map's floor row lies on the bottom of the box.
+    if (m_bSingleRow)
+        std::fill(m_SurfaceValues.begin() + std::min<size_t>(nCells, m_nStride),
+                  m_SurfaceValues.end(), -m_dSurfaceRange);
+}
+
+void CMapView::UpdateDifferenceSurface() {
+    const int nWanted = WantsDifferenceSurface() ? ReferenceSlot() : -1;
+    if (!m_pMap || (nWanted == m_nSurfaceSlot && (nWanted < 0 || m_surfaceFace == m_referenceFace)))
+        return;
+    const int nX = m_Graph.AngleX(), nY = m_Graph.AngleY(), nZ = m_Graph.AngleZ();
+    SyncGraph();
+    m_Graph.SetAngles(nX, nY, nZ);
+    LayoutGraph();
 }

@@ -40,7 +40,10 @@ void CMapView::SyncGraph() {
     data.bSingleRow = m_bSingleRow;
     const int nCells = data.nCols * data.nRows;
     const COrvelDoc* pDoc = Document();
-    for (int k = 0; k < ImageCount(); ++k) {
+    m_nSurfaceSlot = -1;
+    m_SurfaceValues.clear();
+    if (WantsDifferenceSurface()) FillDifferenceSurface();
+    for (int k = 0; k < (m_nSurfaceSlot > 0 ? 1 : ImageCount()); ++k) {
         const std::vector<double>& values = m_pValues[static_cast<size_t>(k)];
         if (static_cast<int>(values.size()) != nCells) break;
         data.pValues[k] = values.data();
@@ -57,6 +60,12 @@ void CMapView::SyncGraph() {
     data.colLabels = ReadLabels(m_pMap->m_strColLabels, data.nCols);
     data.rowLabels = ReadLabels(m_pMap->m_strRowLabels, data.nRows);
     data.strFormat = m_pMap->m_strFormat;
+    if (m_nSurfaceSlot > 0) {
+        data.pValues[0] = m_SurfaceValues.data();
+        data.dMin = -m_dSurfaceRange;
+        data.dMax = m_dSurfaceRange;
+        if (m_referenceFace == ReferenceFace::Percent) data.strFormat = "%.1f";
+    }
     data.nRotateY = m_pMap->m_nRotateY;
     m_Graph.SetData(data);
     RebuildLegend();
@@ -74,6 +83,7 @@ void CMapView::RebuildLegend() {
 void CMapView::ChangeGraphType(int nType) {
     m_Legend.DestroyLegend();
     m_Graph.SetGraphType(nType);
+    UpdateDifferenceSurface();
     RebuildLegend();
 }
 

@@ -97,6 +97,7 @@ void CMapView::PaintView(QPainter& painter, const QRect& rcArea) {
         return;
     }
     if (!m_bNumeric) {
+        UpdateDifferenceSurface(); // the Differences window may have chosen another reference
         PaintGraph(painter, rcArea, rcClip);
         return;
     }

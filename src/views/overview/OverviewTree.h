@@ -10,6 +10,8 @@ class COverviewTree : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
     std::function<void(QContextMenuEvent*)> m_onContextMenu;
+    // The width the expanded entries' names need, with their indentation.
+    int NamesWidth() const { return sizeHintForColumn(0); }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override {

@@ -25,6 +25,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -55,7 +57,7 @@ std::string DeleteQuestion(const QTreeWidgetItem* pEntry) {
 
 } // namespace
 
-COverviewView::COverviewView(COrvelDoc& doc) : CViewBase(&doc) {
+COverviewView::COverviewView(COrvelDoc& doc) : CCommandTableView(&doc) {
     auto* pTree = new COverviewTree(this);
     m_pTree = pTree;
     m_pTree->setHeaderHidden(true);
@@ -114,8 +116,38 @@ void COverviewView::OnInitialUpdate() {
     SetCaptionSuffix("Overview");
     // A tall strip at the left edge of the workspace.
     if (auto* pFrame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        if (QMdiArea* pArea = pFrame->mdiArea())
-            pFrame->setGeometry(0, 0, 250, std::max(200, pArea->viewport()->height()));
+        if (QMdiArea* pArea = pFrame->mdiArea()) {
+            m_nFittedWidth = OpeningWidth(pArea->viewport()->width());
+            pFrame->setGeometry(0, 0, m_nFittedWidth, std::max(200, pArea->viewport()->height()));
+        }
+}
+
+// As wide as the longest names the tree shows (its expanded entries), so that they read
+// whole; never narrower than the strip it always was, never wider than a third of the
+// workspace, which stays for the item windows.
+int COverviewView::OpeningWidth(int nAreaWidth) const {
+    constexpr int kLeastWidth = 250;
+    int nFrame = 0;
+    if (const QWidget* pFrame = parentWidget()) {
+        const QMargins m = pFrame->contentsMargins();
+        nFrame = m.left() + m.right();
+    }
+    const int nNames = static_cast<const COverviewTree*>(m_pTree)->NamesWidth() +
+                       2 * m_pTree->frameWidth() +
+                       m_pTree->verticalScrollBar()->sizeHint().width() + nFrame;
+    return std::max(kLeastWidth, std::min(nNames, nAreaWidth / 3));
+}
+
+// A definition loaded into an open overview widens it as opening would, unless the user
+// has given the window a width of their own since.
+void COverviewView::RefitWidthToNames() {
+    auto* pFrame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* pArea = pFrame ? pFrame->mdiArea() : nullptr;
+    if (!pArea || pFrame->isMaximized() || pFrame->isMinimized() ||
+        pFrame->width() != m_nFittedWidth)
+        return;
+    m_nFittedWidth = OpeningWidth(pArea->viewport()->width());
+    pFrame->resize(m_nFittedWidth, pFrame->height());
 }
 
 void COverviewView::BuildTree() {
@@ -316,51 +348,110 @@ void COverviewView::DeleteResourceEntry(COverviewEntry* pEntry) {
 }
 
 // The entries after a change of many items: those of the items that stayed or came (an
-// item that went and came back, as in a sort, keeps its entry), in list order, put back in
-// one insertion per category; the entries of the items that went are deleted.
+// item that went and came back, as in a sort, keeps its entry), in list order; the entries
+// of the items that went are deleted. Where a kind's items all sit directly under their
+// category and fill at least the rows it had, the rows stay in the tree and take their new
+// items in place (a sort moves no row, so the tree is not laid out again, and the repaint
+// below fetches the rows' new names); otherwise the entries are put back in one insertion
+// per category.
 void COverviewView::RebuildResourceEntries() {
     const COrvelDoc& doc = *Document();
-    const COverviewEntry* pCurrent = Selected();
+    COverviewEntry* pCurrent = Selected();
     const CResource* pCurrentItem =
         pCurrent && pCurrent->m_kind == COverviewEntry::kResource ? pCurrent->m_pItem : nullptr;
+    bool bCurrentRowKept = false;
     // Category groups and the second entries are made again below.
     for (auto& [pItem, pEntry] : m_secondEntries)
         delete pEntry;
     m_secondEntries.clear();
-    for (int c = kParameters; c <= kChecksums; ++c)
-        for (QTreeWidgetItem* pChild : Category(c)->takeChildren())
-            if (static_cast<COverviewEntry*>(pChild)->m_kind == COverviewEntry::kGroup) {
-                pChild->takeChildren(); // first entries, in m_resourceEntries or orphans
-                delete pChild;
-            } // else in m_resourceEntries or m_orphanEntries
+    // Entries that are deleted at the end unless they are in the tree again: the orphans,
+    // the entries of the items that went, and those whose items took over a row.
+    std::vector<COverviewEntry*> loose = std::move(m_orphanEntries);
+    m_orphanEntries.clear();
+    std::erase_if(m_resourceEntries, [&loose](const auto& slot) {
+        if (slot.second->m_pItem == slot.first) return false;
+        loose.push_back(slot.second);
+        return true;
+    });
+    using Slot = decltype(m_resourceEntries)::iterator;
     for (ResourceKind kind : kResourceKinds) {
         const int nCategory = CategoryOfKind(kind);
-        QList<QTreeWidgetItem*> entries;
-        entries.reserve(static_cast<qsizetype>(doc.ItemCount(kind)));
+        COverviewEntry* pKind = Category(nCategory);
+        // The listed items that keep or get an entry, in list order (an entry's item may be
+        // changed below, so the item is kept beside its slot).
+        std::vector<std::pair<CResource*, Slot>> live;
+        live.reserve(doc.ItemCount(kind));
+        bool bGrouped = false;
         for (size_t i = 0; i < doc.ItemCount(kind); ++i) {
             CResource* pItem = doc.ItemAt(kind, i);
             auto it = m_resourceEntries.find(pItem);
-            if (it == m_resourceEntries.end() || it->second->m_pItem != pItem) continue;
-            it->second->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+            if (it == m_resourceEntries.end()) continue;
+            live.emplace_back(pItem, it);
+            bGrouped = bGrouped || !pItem->m_categories.empty();
+        }
+        const size_t nRows = static_cast<size_t>(pKind->childCount());
+        const bool bInPlace =
+            !bGrouped && nRows <= live.size() &&
+            (nRows == 0 ||
+             static_cast<COverviewEntry*>(pKind->child(0))->m_kind != COverviewEntry::kGroup);
+        if (bInPlace) {
+            QList<QTreeWidgetItem*> appended;
+            bool bSameNames = true; // the rows show the same items, maybe in another order
+            for (size_t r = 0; r < live.size(); ++r) {
+                auto& [pItem, slot] = live[r];
+                COverviewEntry* pEntry = slot->second;
+                if (r < nRows) {
+                    auto* pRow = static_cast<COverviewEntry*>(pKind->child(static_cast<int>(r)));
+                    if (pRow != pEntry) {
+                        if (!pEntry->parent()) {
+                            loose.push_back(pEntry); // made during the change
+                            bSameNames = false;
+                        }
+                        pRow->m_pItem = pItem;
+                        slot->second = pEntry = pRow;
+                    }
+                    bCurrentRowKept = bCurrentRowKept || pRow == pCurrent;
+                } else {
+                    if (pEntry->parent()) { // its row went to an item above
+                        pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
+                        pEntry->m_pItem = pItem;
+                        slot->second = pEntry;
+                    }
+                    appended.append(pEntry);
+                    bSameNames = false;
+                }
+                pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+            }
+            pKind->addChildren(appended);
+            if (!bSameNames) m_pTree->header()->resizeSections(QHeaderView::ResizeToContents);
+            continue;
+        }
+        for (QTreeWidgetItem* pChild : pKind->takeChildren())
+            if (static_cast<COverviewEntry*>(pChild)->m_kind == COverviewEntry::kGroup) {
+                pChild->takeChildren(); // first entries, live or loose
+                delete pChild;
+            } // else live or loose
+        QList<QTreeWidgetItem*> entries;
+        entries.reserve(static_cast<qsizetype>(live.size()));
+        for (auto& [pItem, slot] : live) {
+            COverviewEntry* pEntry = slot->second;
+            pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
             if (pItem->m_categories.empty()) {
-                entries.append(it->second);
+                entries.append(pEntry);
             } else {
-                ParentFor(nCategory, pItem)->addChild(it->second);
+                ParentFor(nCategory, pItem)->addChild(pEntry);
                 AddSecondEntries(nCategory, pItem);
             }
         }
-        Category(nCategory)->addChildren(entries);
+        pKind->addChildren(entries);
     }
-    std::erase_if(m_resourceEntries, [](const auto& slot) {
-        if (slot.second->m_pItem) return false;
-        delete slot.second; // out of the tree already
-        return true;
-    });
-    qDeleteAll(m_orphanEntries);
-    m_orphanEntries.clear();
+    for (COverviewEntry* pEntry : loose)
+        if (!pEntry->parent()) delete pEntry;
     if (pCurrentItem) {
         auto it = m_resourceEntries.find(pCurrentItem);
         if (it != m_resourceEntries.end()) m_pTree->setCurrentItem(it->second);
+    } else if (bCurrentRowKept) {
+        m_pTree->setCurrentItem(nullptr); // its item went; its row shows another one now
     }
     m_pTree->viewport()->update();
 }
@@ -414,6 +505,8 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
         return;
     case HINT_RESDEF_LOADED:
         InsertDefinitionEntries();
+        // Once the items of the definition are listed (an import names it last).
+        QTimer::singleShot(0, this, [this] { RefitWidthToNames(); });
         return;
     case HINT_RESDEF_SAVED: {
         COverviewEntry* pCategory = Category(kResourceDefinition);
@@ -575,6 +668,7 @@ void COverviewView::ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlob
     const QString strGroup = pEntry->m_kind == COverviewEntry::kGroup ? pEntry->text(0) : QString();
     QAction* pChosen = pMenu->exec(ptGlobal);
     const int nCommand = pChosen ? pChosen->data().toInt() : 0;
+    const std::string strStep = pChosen ? pChosen->text().remove('&').toStdString() : std::string();
     delete pMenu;
     if (!nCommand) return;
     COverviewEntry* pAgain = kind == COverviewEntry::kMemory ? FindMemoryEntry(nSlot)
@@ -582,22 +676,30 @@ void COverviewView::ShowContextMenu(COverviewEntry* pEntry, const QPoint& ptGlob
                                  ? FindResourceEntry(nCategory, pItem)
                              : kind == COverviewEntry::kGroup ? FindGroup(nCategory, strGroup)
                                                               : Category(nCategory);
-    if (pAgain) RunEntryCommand(nCommand, pAgain);
+    if (!pAgain) return;
+    CChangeStep step(*Document(), strStep); // one step of the history, named as in the menu
+    RunEntryCommand(nCommand, pAgain);
 }
 
-bool COverviewView::HandlesCommand(int nId) const {
-    return MenuParts::OverviewCommands().Handles(nId);
-}
-
-void COverviewView::ExecuteCommand(int nId) {
-    COverviewEntry* pEntry = Selected();
-    if (!pEntry) return;
-    if (nId == Cmd::kData)
-        RunEntryCommand(kMenuView, pEntry);
-    else if (nId == Cmd::kDefinition)
-        RunEntryCommand(kMenuEdit, pEntry);
-    else if (nId == Cmd::kDelete)
-        RunEntryCommand(kMenuDelete, pEntry);
+const CViewCommandTable<COverviewView>& COverviewView::Commands() {
+    using namespace CommandKeys;
+    // The keys and the Edit menu's Delete act on the selected entry as its context menu's
+    // View, Edit and Delete do.
+    static constexpr auto onSelected = [](COverviewView& v, int nId) {
+        COverviewEntry* pEntry = v.Selected();
+        if (!pEntry) return;
+        v.RunEntryCommand(nId == Cmd::kData         ? kMenuView
+                          : nId == Cmd::kDefinition ? kMenuEdit
+                                                    : kMenuDelete,
+                          pEntry);
+    };
+    static const CViewCommandTable<COverviewView> s_commands = {
+        {{Cmd::kData, nullptr, {K(Qt::Key_Return), K(Qt::Key_Enter)}}, {.execute = onSelected}},
+        {{Cmd::kDefinition, nullptr, {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
+         {.execute = onSelected}},
+        {{Cmd::kDelete, "&Delete\tDel", {K(Qt::Key_Delete)}}, {.execute = onSelected}},
+    };
+    return s_commands;
 }
 
 void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
@@ -719,14 +821,4 @@ void COverviewView::PrintPage(QPainter& painter, const QRect& rcPage, int nPage)
 
 void COverviewView::PaintView(QPainter& painter, const QRect& rcArea) {
     PrintPage(painter, rcArea, 0);
-}
-
-CViewKind OverviewViewKind() {
-    CViewKind kind;
-    kind.nId = ViewKindId::kOverview;
-    kind.nOpenCommand = Cmd::kNewOverview;
-    kind.factory = [](COrvelDoc& doc) { return new COverviewView(doc); };
-    kind.menu = MenuParts::OverviewMenu();
-    kind.keys = MenuParts::OverviewKeys();
-    return kind;
 }

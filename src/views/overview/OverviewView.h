@@ -1,7 +1,7 @@
 #pragma once
 
 #include "resources/ResourceKind.h"
-#include "views/common/ViewBase.h"
+#include "views/common/CommandTableView.h"
 #include "views/common/ViewKind.h"
 #include "views/overview/OverviewEntry.h"
 
@@ -15,7 +15,7 @@ class QTreeWidget;
 // The project's home window: a tree of the memory images, the definition file and every
 // parameter, map, function and checksum, filtered by the user level and kept in step
 // with the document through the update hints.
-class COverviewView : public CViewBase {
+class COverviewView : public CCommandTableView<COverviewView> {
     Q_OBJECT
 public:
     // Top-level entries, in order: two of the project's own, then one per item kind in the
@@ -32,8 +32,10 @@ public:
     bool FollowsListsChanges() const override { return true; }
     void OnFontChange(int nWhich) override;
 
-    bool HandlesCommand(int nId) const override;
-    void ExecuteCommand(int nId) override;
+    // The commands the overview carries out itself (its keys and the Edit menu's Delete):
+    // menu entries, keys and handlers. The rest of its menu is the project's and the
+    // application's.
+    static const CViewCommandTable<COverviewView>& Commands();
     bool CanPrint() const override { return true; }
     int PrintPageCount(QPainter& painter, const QRect& rcPage) override;
     void PrintPage(QPainter& painter, const QRect& rcPage, int nPage) override;
@@ -62,8 +64,12 @@ public:
 protected:
     bool event(QEvent* pEvent) override;
 
+    // The width the overview's window opens with (names of nAreaWidth's workspace).
+    int OpeningWidth(int nAreaWidth) const;
+
 private:
     void BuildTree();
+    void RefitWidthToNames();
     void InsertMemoryEntry(int nSlot);
     void InsertDefinitionEntries();
     COverviewEntry* MakeResourceEntry(int nCategory, CResource* pItem);
@@ -103,6 +109,10 @@ private:
     int m_nPendingCategory = -1;
     const void* m_pPendingItem = nullptr;
     int m_nPendingSlot = -1;
+    // The window width the overview last gave itself (0: none yet).
+    int m_nFittedWidth = 0;
 };
 
+// The overview's menu bar (OverviewViewKind.cpp).
+CMenuTable OverviewMenu();
 CViewKind OverviewViewKind();

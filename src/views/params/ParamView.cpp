@@ -46,7 +46,7 @@ std::string ChosenWidthName(int nColumn, int nImages) {
 } // namespace
 
 CParamView::CParamView(COrvelDoc& doc, QWidget* pParent)
-    : CViewBase(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)),
+    : CCommandTableView(&doc, pParent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)),
       m_pHBar(new QScrollBar(Qt::Horizontal, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -320,6 +320,9 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
         }
         break;
     }
+    case HINT_REFERENCE_SLOT: // the marks compare with another slot
+        update();
+        break;
     case HINT_IMAGE_ADDED:
     case HINT_IMAGE_REMOVED:
     case HINT_IMAGE_SAVED: // a new file name in the header
@@ -379,48 +382,71 @@ void CParamView::OnFontChange(int nWhich) {
 
 // --- Commands -----------------------------------------------------------------------------
 
-bool CParamView::IsCommandEnabled(int nId) const {
-    if (nId == ParamCmd::kShowReferenceValues || nId == ParamCmd::kShowDifference ||
-        nId == ParamCmd::kShowDifferencePercent)
-        return Document()->m_nCount > 1;
-    if (nId == Cmd::kData || nId == Cmd::kDefinition) return ParamAt(m_Model.m_nCurrent) != nullptr;
-    return m_Model.m_nSelFirst < Count();
-}
-
-void CParamView::ExecuteCommand(int nId) {
-    switch (nId) {
-    case Cmd::kData:
-        if (CParamRes* p = ParamAt(m_Model.m_nCurrent))
-            ReportRefusal(p->EnterValue(ViewServices().ValueDialogsFor()));
-        break;
-    case Cmd::kDefinition:
-        if (CParamRes* p = ParamAt(m_Model.m_nCurrent))
-            p->EditDefinition(ViewServices().DefinitionDialogsFor());
-        break;
-    case ParamCmd::kIncData:
-        AdjustSelection(1, false);
-        break;
-    case ParamCmd::kDecData:
-        AdjustSelection(-1, false);
-        break;
-    case ParamCmd::kAltIncData:
-        AdjustSelection(1, true);
-        break;
-    case ParamCmd::kAltDecData:
-        AdjustSelection(-1, true);
-        break;
-    case ParamCmd::kShowReferenceValues:
-    case ParamCmd::kShowDifference:
-    case ParamCmd::kShowDifferencePercent:
-        if (!IsCommandEnabled(nId)) break;
-        ChangeReferenceFace(nId == ParamCmd::kShowDifference          ? ReferenceFace::Difference
-                            : nId == ParamCmd::kShowDifferencePercent ? ReferenceFace::Percent
-                                                                      : ReferenceFace::Values);
-        RememberReferenceFace(Document()->Settings(), m_referenceFace);
-        break;
-    default:
-        break;
-    }
+const CViewCommandTable<CParamView>& CParamView::Commands() {
+    using namespace CommandKeys;
+    using V = const CParamView&;
+    static constexpr auto current = [](V v, int) {
+        return v.ParamAt(v.m_Model.m_nCurrent) != nullptr;
+    };
+    static constexpr auto selected = [](V v, int) { return v.m_Model.m_nSelFirst < v.Count(); };
+    // Inc / Dec Data: one step of each selected parameter, its own step or its Alt step.
+    static constexpr auto adjust = [](CParamView& v, int nId) {
+        const bool bUp = nId == ParamCmd::kIncData || nId == ParamCmd::kAltIncData;
+        v.AdjustSelection(bUp ? 1 : -1,
+                          nId == ParamCmd::kAltIncData || nId == ParamCmd::kAltDecData);
+    };
+    static constexpr auto faceOf = [](int nId) {
+        return nId == ParamCmd::kShowDifference          ? ReferenceFace::Difference
+               : nId == ParamCmd::kShowDifferencePercent ? ReferenceFace::Percent
+                                                         : ReferenceFace::Values;
+    };
+    static constexpr auto references = [](V v, int) { return v.Document()->m_nCount > 1; };
+    static constexpr auto isFace = [](V v, int nId) { return v.m_referenceFace == faceOf(nId); };
+    static constexpr auto showFace = [](CParamView& v, int nId) {
+        v.ChangeReferenceFace(faceOf(nId));
+        RememberReferenceFace(v.Document()->Settings(), v.m_referenceFace);
+    };
+    static const CViewCommandTable<CParamView> s_commands = {
+        {{Cmd::kData, "&Data...\tEnter", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+         {current, nullptr,
+          [](CParamView& v, int) {
+              ReportRefusal(
+                  v.ParamAt(v.m_Model.m_nCurrent)->EnterValue(ViewServices().ValueDialogsFor()));
+          }}},
+        {{ParamCmd::kIncData,
+          "Inc Data\t+",
+          {K(Qt::Key_Plus), K(Qt::Key_Equal), K(kPad | Qt::Key_Plus)}},
+         {selected, nullptr, adjust}},
+        {{ParamCmd::kDecData,
+          "Dec Data\t-",
+          {K(Qt::Key_Minus), K(Qt::Key_Underscore), K(kPad | Qt::Key_Minus)}},
+         {selected, nullptr, adjust}},
+        // The same on the main keys, for keyboards without a numeric pad.
+        {{ParamCmd::kAltIncData,
+          "Alt Inc Data\tCtrl +",
+          {K(kCtrl | kPad | Qt::Key_Plus), K(kCtrl | Qt::Key_Plus), K(kCtrl | Qt::Key_Equal)}},
+         {selected, nullptr, adjust}},
+        {{ParamCmd::kAltDecData,
+          "Alt Dec Data\tCtrl -",
+          {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
+         {selected, nullptr, adjust}},
+        {{Cmd::kDefinition,
+          "De&finition...\tAlt+Enter",
+          {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
+         {current, nullptr,
+          [](CParamView& v, int) {
+              v.ParamAt(v.m_Model.m_nCurrent)
+                  ->EditDefinition(ViewServices().DefinitionDialogsFor());
+          }}},
+        // View
+        {{ParamCmd::kShowReferenceValues, "&Reference Values", {}, kRadio},
+         {references, isFace, showFace}},
+        {{ParamCmd::kShowDifference, "Difference to R&eference", {}, kRadio},
+         {references, isFace, showFace}},
+        {{ParamCmd::kShowDifferencePercent, "Difference in Perc&ent", {}, kRadio},
+         {references, isFace, showFace}},
+    };
+    return s_commands;
 }
 
 void CParamView::AdjustSelection(int nSteps, bool bAlt) {

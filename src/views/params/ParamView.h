@@ -1,9 +1,9 @@
 #pragma once
 
+#include "views/common/CommandTableView.h"
 #include "views/common/ParamViewText.h"
 #include "views/common/PointerDrag.h"
 #include "views/common/ReferenceFace.h"
-#include "views/common/ViewBase.h"
 #include "views/common/ViewCommands.h"
 #include "views/common/ViewKind.h"
 #include "views/params/ParamColumns.h"
@@ -30,14 +30,11 @@ constexpr int kShowDifference = 32996;
 constexpr int kShowDifferencePercent = 32997;
 } // namespace ParamCmd
 
-// The commands the parameter list carries out, with their menu entries and keys.
-const CViewCommands& ParamViewCommands();
-
 // The parameter list: every parameter of the project, one per row, with its value in each
 // loaded image side by side. Values of memory 1 change through the resource operations
 // (value dialog, Inc / Dec by the parameter's steps, right-button drag); the list repaints
 // from the byte hints those writes send.
-class CParamView : public CViewBase {
+class CParamView : public CCommandTableView<CParamView> {
     Q_OBJECT
 public:
     explicit CParamView(COrvelDoc& doc, QWidget* pParent = nullptr);
@@ -48,11 +45,9 @@ public:
     bool FollowsListsChanges() const override { return true; }
     void OnFontChange(int nWhich) override;
 
-    bool HandlesCommand(int nId) const override { return ParamViewCommands().Handles(nId); }
-    bool IsCommandEnabled(int nId) const override;
-    bool IsCommandChecked(int nId) const override;
-    bool IsCommandRadio(int nId) const override { return ParamViewCommands().IsRadio(nId); }
-    void ExecuteCommand(int nId) override;
+    // The commands the parameter list carries out: menu entries, keys, enable and check rules
+    // and handlers (ParamView.cpp).
+    static const CViewCommandTable<CParamView>& Commands();
     bool SetRenderFace(const QString& strMode) override;
 
     bool ShowsItem(const CResource* pItem) const override;

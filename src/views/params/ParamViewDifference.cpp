@@ -40,19 +40,6 @@ std::string CParamView::ShownText(int nIndex, const CParamRes& p, int k) const {
         .toStdString();
 }
 
-bool CParamView::IsCommandChecked(int nId) const {
-    switch (nId) {
-    case ParamCmd::kShowReferenceValues:
-        return m_referenceFace == ReferenceFace::Values;
-    case ParamCmd::kShowDifference:
-        return m_referenceFace == ReferenceFace::Difference;
-    case ParamCmd::kShowDifferencePercent:
-        return m_referenceFace == ReferenceFace::Percent;
-    default:
-        return false;
-    }
-}
-
 void CParamView::ChangeReferenceFace(ReferenceFace face) {
     if (face == m_referenceFace) return;
     m_referenceFace = face;

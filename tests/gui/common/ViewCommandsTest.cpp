@@ -7,6 +7,7 @@
 #include "views/common/CommandIds.h"
 #include "views/common/MenuTable.h"
 #include "views/common/ViewCommands.h"
+#include "views/differences/DiffView.h"
 #include "views/emulator/KestromView.h"
 #include "views/function/FuncView.h"
 #include "views/hex/HexView.h"
@@ -43,12 +44,13 @@ private slots:
     void theViewHandlesExactlyItsOwnCommands() {
         CTestServices services;
         const CKindCase cases[] = {
-            {"overview", OverviewViewKind, MenuParts::OverviewCommands()},
-            {"parameters", ParamViewKind, ParamViewCommands()},
-            {"emulator panel", KestromViewKind, KestromViewCommands()},
-            {"hex", HexViewKind, HexViewCommands()},
-            {"map", MapViewKind, MapViewCommands()},
-            {"function", FuncViewKind, FuncViewCommands()},
+            {"overview", OverviewViewKind, COverviewView::Commands()},
+            {"parameters", ParamViewKind, CParamView::Commands()},
+            {"emulator panel", KestromViewKind, CKestromView::Commands()},
+            {"hex", HexViewKind, CHexView::Commands()},
+            {"map", MapViewKind, CMapView::Commands()},
+            {"function", FuncViewKind, CFuncView::Commands()},
+            {"differences", DiffViewKind, CDiffView::Commands()},
         };
         for (const CKindCase& c : cases) {
             CTestProject project(1);
@@ -69,6 +71,9 @@ private slots:
             // Every entry of the table with a text is in the menu, with its keys in the table.
             for (const CViewCommands::CEntry& entry : c.commands.Entries()) {
                 QVERIFY(pView->HandlesCommand(entry.nId));
+                QVERIFY2(
+                    c.commands.HasHandler(entry.nId),
+                    qPrintable(QString("%1: no handler for %2").arg(c.pszName).arg(entry.nId)));
                 if (entry.pszText) QVERIFY(menuIds.count(entry.nId));
                 for (const QKeySequence& key : entry.keys) {
                     bool bFound = false;
@@ -82,6 +87,39 @@ private slots:
                             Cmd::kAppExit, Cmd::kWindowCascade, Cmd::kAppAbout, Cmd::kOptions})
                 QVERIFY(!pView->HandlesCommand(nId));
         }
+    }
+
+    // A typed table answers every question of a command from the command's own row: no rule
+    // means always enabled and never checked, a disabled command is not carried out, and a
+    // rule shared by a group is told which command it is asked for.
+    void aTypedTableAnswersFromEachRow() {
+        struct CCounter {
+            int nValue = 0;
+            bool bLocked = false;
+        };
+        const auto unlocked = [](const CCounter& c, int) { return !c.bLocked; };
+        const auto step = [](CCounter& c, int nId) { c.nValue += nId == 1 ? 1 : -1; };
+        const CViewCommandTable<CCounter> table = {
+            {{1, "&Up", {}}, {unlocked, nullptr, step}},
+            {{2, "&Down", {}}, {unlocked, nullptr, step}},
+            {{3, "&Lock", {}},
+             {nullptr, [](const CCounter& c, int) { return c.bLocked; },
+              [](CCounter& c, int) { c.bLocked = !c.bLocked; }}},
+            {{4, nullptr, {}}, {}},
+        };
+        CCounter counter;
+        QVERIFY(table.Execute(counter, 1) && table.Execute(counter, 1) &&
+                table.Execute(counter, 2));
+        QCOMPARE(counter.nValue, 1);
+        QVERIFY(!table.IsChecked(counter, 3) && !table.IsChecked(counter, 1));
+        QVERIFY(table.Execute(counter, 3));
+        QVERIFY(table.IsChecked(counter, 3));
+        QVERIFY(!table.IsEnabled(counter, 1) && table.IsEnabled(counter, 3));
+        QVERIFY(!table.Execute(counter, 1)); // disabled: nothing happens
+        QCOMPARE(counter.nValue, 1);
+        QVERIFY(!table.IsEnabled(counter, 5) && !table.Execute(counter, 5)); // not in the table
+        QVERIFY(table.HasHandler(3) && !table.HasHandler(4) && !table.HasHandler(5));
+        QCOMPARE(table.Item(2).strText, QString("&Down"));
     }
 
     void aTableGivesItsEntriesAndKeysInOrder() {

@@ -409,6 +409,8 @@ private slots:
         WhenModal([this](QDialog* d) {
             QCOMPARE(d->objectName(), QString("dialog170"));
             QCOMPARE(Ctl<QLineEdit>(d, 1091)->text(), QString("12.5"));
+            QCOMPARE(d->findChild<QLabel*>("valueLabel")->text(),
+                     QString("\"Idle\" (rpm)\nStores 0.00 to 2550.00"));
             SetText(d, 1091, "abc");
             ClickOk(d);
             QVERIFY(d->isVisible());
@@ -416,7 +418,8 @@ private slots:
             SetText(d, 1091, "  3.99 ");
             ClickOk(d);
         });
-        QVERIFY(m_services.m_values.EnterValue(ValueDialogs::kParamValueDialog, dValue));
+        QVERIFY(m_services.m_values.EnterValue(ValueDialogs::kParamValueDialog, dValue,
+                                               "\"Idle\" (rpm)\nStores 0.00 to 2550.00"));
         QCOMPARE(dValue, 3.99);
     }
 
@@ -432,7 +435,7 @@ private slots:
                 QStringList labels;
                 for (QLabel* pLabel : d->findChildren<QLabel*>())
                     labels << pLabel->text();
-                QCOMPARE(labels, QStringList({"Y", "X"}));
+                QCOMPARE(labels, QStringList({"\"F\", point 2", "Y", "X"}));
                 auto* pY = Ctl<QLineEdit>(d, 1089);
                 QCOMPARE(QApplication::focusWidget(), pY);
                 QCOMPARE(pY->selectedText(), QString("2.5"));
@@ -443,7 +446,7 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(),
                                 bEnter ? Qt::Key_Return : Qt::Key_Escape);
             });
-            QCOMPARE(m_services.m_values.EnterPoint(dX, dY), bEnter);
+            QCOMPARE(m_services.m_values.EnterPoint(dX, dY, "\"F\", point 2"), bEnter);
             QCOMPARE(dY, bEnter ? 7.0 : 2.5);
             QCOMPARE(dX, bEnter ? 9.0 : 1.5);
         }

@@ -1,8 +1,9 @@
 // The Differences window in the running program: catches rows that do not match the
 // comparison, an order or reference choice that does not take, an empty comparison that
 // shows an empty table instead of saying so, F3 that does not reach the differing item from
-// a map grid (or selects the wrong cells), Enter that does not show a row, and "Copy From
-// Reference" that is not one step of the history.
+// a map grid (or selects the wrong cells), Enter that does not show a row, "Copy From
+// Reference" that is not one step of the history, and addresses shown as file offsets where
+// the definition puts the unit's addresses elsewhere (or not following View > "File Offsets").
 #include "../GuiTestSupport.h"
 
 #include "base/UserPrompts.h"
@@ -122,6 +123,19 @@ private slots:
         pView->RefreshNow();
         QCOMPARE(pView->EmptyText(), QString("No differences between memory 1 and slot 3"));
         QVERIFY(pView->Tree()->isHidden());
+    }
+
+    void AddressesAsTheUnitSeesThem() {
+        Doc().m_nAddressBase = 0x2000;
+        CDiffView* pView = OpenDiffView();
+        QVERIFY(pView);
+        const QTreeWidget* pTree = pView->Tree();
+        QCOMPARE(pTree->topLevelItem(0)->text(2), QString("0x2040"));
+        QCOMPARE(pTree->topLevelItem(2)->text(0), QString("Bytes 0x20A0..0x20A1 (after Fuel)"));
+        QCOMPARE(pTree->topLevelItem(2)->text(2), QString("0x20A0"));
+        QVERIFY(m_pApp->Execute(Cmd::kViewFileOffsets));
+        QTRY_COMPARE(pTree->topLevelItem(2)->text(0), QString("Bytes 0x00A0..0x00A1 (after Fuel)"));
+        QCOMPARE(pTree->topLevelItem(0)->text(2), QString("0x0040"));
     }
 
     void F3FromTheMapGridSelectsTheDifferingCells() {

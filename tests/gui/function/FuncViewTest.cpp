@@ -7,9 +7,12 @@
 
 #include "../../support/TempDir.h"
 
+#include "io/XdfImport.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
+#include "resources/ResourceDialogs.h"
 #include "resources/ValueClipboard.h"
+#include "resources/ValueSpan.h"
 #include "views/common/CommandIds.h"
 #include "views/common/ViewEvents.h"
 #include "views/dialogs/ValueDialogsQt.h"
@@ -144,6 +147,8 @@ private slots:
     void FontBroadcastFollowsTheFace();
     void KindCarriesMenuAndKeys();
     void PrintsAndRendersBothFaces();
+    void BlockToolsWorkOnTheSelectedPoints();
+    void RealFunctionsOpenFittedToTheirValues();
 };
 
 void FuncViewTest::ColumnWidthClampsLowerBoundFirst_data() {
@@ -289,6 +294,15 @@ void FuncViewTest::DegenerateFunctionsDrawWithoutFault() {
     CFuncRes* pFlat = AddWordFunc(doc, 8, 0x20, "Flat");
     pFlat->m_X.m_dMin = pFlat->m_X.m_dMax = 400;
     pFlat->m_Y.m_dMin = pFlat->m_Y.m_dMax = 30;
+    // Every image holds the same point throughout: a range fitted to them is flat too.
+    for (int k = 0; k < doc.m_nCount; ++k)
+        for (int i = 0; i < 8; ++i) {
+            uint8_t* pPoint = doc.m_Image[k].m_pData.data() + 0x20 + 4 * i;
+            pPoint[0] = 400 & 0xFF;
+            pPoint[1] = 400 >> 8;
+            pPoint[2] = 30;
+            pPoint[3] = 0;
+        }
     AddWordFunc(doc, 1, 0x100, "One point");
     AddWordFunc(doc, 4096, 0x1000, "Large");
     CFuncRes* p = doc.AddFunc(); // defaults: Size 2, bytes
@@ -324,8 +338,12 @@ void FuncViewTest::DegenerateFunctionsDrawWithoutFault() {
     }
     QCOMPARE(view.Function(), pFlat); // once round the list
 
-    // The flat function draws its points in the middle of the plot area.
+    // The flat function (flat again after the steps above) draws its points in the middle
+    // of the plot area once the graph is fitted to its values.
+    for (int i = 0; i < 8; ++i)
+        pFlat->WriteRaw(i, CFuncRes::kAxisY, 30);
     view.ExecuteCommand(FuncCmd::kGraph);
+    view.ExecuteCommand(Cmd::kFitToData);
     const QRect& rc = view.Layout().m_rcGraph;
     const QPoint pt = view.ToScreen(400, 30);
     QVERIFY(std::abs(pt.x() - (rc.left() + rc.right()) / 2) <= 1);
@@ -931,3 +949,87 @@ void FuncViewTest::PrintsAndRendersBothFaces() {
 
 QTEST_MAIN(FuncViewTest)
 #include "FuncViewTest.moc"
+
+// Interpolate, Smooth, Set Value, Add and Multiply by % from the Edit menu's commands, on the
+// selected points' y, through the value dialogs; the cache follows.
+void FuncViewTest::BlockToolsWorkOnTheSelectedPoints() {
+    CTestServices services;
+    CTestProject project(1);
+    CFuncRes* f = AddWordFunc(project.doc, 5); // x 500..100, y 0, 10, 20, 30, 40
+    for (int i = 0; i < 5; ++i)
+        f->WriteRaw(i, CFuncRes::kAxisY, i == 0 ? 100 : i == 3 ? 400 : 7);
+    CFuncView view(project.doc);
+    view.InitialUpdate();
+    QStringList edit;
+    for (const CMenuItem& popup : FuncViewKind().menu)
+        for (const CMenuItem& item : popup.children)
+            edit << item.strText;
+    for (const char* psz : {"&Interpolate\tCtrl+I", "S&mooth...\tCtrl+M", "Set &Value...\tCtrl+E",
+                            "A&dd...\tCtrl+K", "Multiply by &%...\tCtrl+U"})
+        QVERIFY2(edit.contains(psz), psz);
+    view.SelectPoint(0);
+    QVERIFY(!view.IsCommandEnabled(FuncCmd::kInterpolate)); // one point has nothing between
+    view.ExtendSelection(3);
+    view.ExecuteCommand(FuncCmd::kInterpolate); // x 500, 400, 300, 200: 100 -> 400 by x
+    QCOMPARE(view.CachedY(0, 1), 200.0);
+    QCOMPARE(view.CachedY(0, 2), 300.0);
+    services.m_values.m_Smooths = {SmoothRequest()};
+    view.ExecuteCommand(FuncCmd::kSmooth); // (100 + 200) / 2, ..., (300 + 400 + 7) / 3
+    QCOMPARE(f->ReadRaw(0, CFuncRes::kAxisY, 0), 150);
+    QCOMPARE(f->ReadRaw(3, CFuncRes::kAxisY, 0), 236);
+    QCOMPARE(f->ReadRaw(4, CFuncRes::kAxisY, 0), 7); // not selected
+    services.m_values.m_Changes = {20, 50, 12};
+    view.ExecuteCommand(Cmd::kAddValue);
+    QCOMPARE(f->ReadRaw(0, CFuncRes::kAxisY, 0), 170);
+    view.ExecuteCommand(Cmd::kMultiplyValue);
+    QCOMPARE(f->ReadRaw(0, CFuncRes::kAxisY, 0), 85);
+    QCOMPARE(services.m_values.m_LastChange.dValue, 100.0);
+    view.ExecuteCommand(Cmd::kSetValue);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(view.CachedY(0, i), 12.0);
+    QCOMPARE(QString::fromStdString(services.m_values.m_strLastLabel),
+             QString("\"Load\", y of points 1 to 4\nStores 0 to 65535"));
+    // A value the word cannot hold: nothing written, the tuner told which point.
+    services.m_values.m_Changes = {-13};
+    view.ExecuteCommand(Cmd::kAddValue);
+    QCOMPARE(f->ReadRaw(0, CFuncRes::kAxisY, 0), 12);
+    QVERIFY(services.m_prompts.m_strLastMessage.find("at y of point 1") != std::string::npos);
+}
+
+// The graph of a real function opens on the values in memory with a margin, not on the
+// whole range of its data type, unless its definition sets a narrower range.
+void FuncViewTest::RealFunctionsOpenFittedToTheirValues() {
+    CTestProject project;
+    COrvelDoc& doc = project.doc;
+    QCOMPARE(doc.LoadMemory(TARVELO_FIXTURES "/images/A1C.bin"), 0);
+    XdfImportReport report;
+    QCOMPARE(ImportXdf(doc, TARVELO_FIXTURES "/xdf/A1C_200702.xdf", report), 0);
+    int nFitted = 0;
+    for (const auto& pFunc : doc.m_Funcs) {
+        CFuncRes* f = &*pFunc;
+        if (f->PointCount() < 2 || SetsNarrowRange(f->m_Y)) continue;
+        double lo = INFINITY, hi = -INFINITY;
+        for (int i = 0; i < f->PointCount(); ++i) {
+            const double y = f->GetEng(f->PointAddress(i, CFuncRes::kAxisY), CFuncRes::kAxisY, 0);
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+        if (!(hi > lo)) continue;
+        doc.m_pViewFunc = f;
+        CFuncView view(doc);
+        view.resize(600, 400);
+        view.InitialUpdate();
+        view.ExecuteCommand(FuncCmd::kGraph);
+        const CGraphAxis y = view.Mapping().Y();
+        const double margin = (hi - lo) * 0.1 + 1e-9 * std::fabs(hi);
+        QVERIFY2(y.dMin <= lo && y.dMin >= lo - margin && y.dMax >= hi && y.dMax <= hi + margin,
+                 qPrintable(QString("%1: %2..%3 for values %4..%5")
+                                .arg(QString::fromStdString(f->m_strName))
+                                .arg(y.dMin)
+                                .arg(y.dMax)
+                                .arg(lo)
+                                .arg(hi)));
+        ++nFitted;
+    }
+    QVERIFY(nFitted > 10);
+}

@@ -4,6 +4,7 @@
 // that forgets the face chosen last.
 #include "../ViewsTestKit.h"
 
+#include "document/Differences.h"
 #include "resources/MapRes.h"
 #include "views/common/CommandIds.h"
 #include "views/map/MapView.h"
@@ -79,6 +80,81 @@ private slots:
         second.InitialUpdate();
         QVERIFY(second.IsCommandChecked(MapCmd::kShowDifferencePercent));
         second.ExecuteCommand(MapCmd::kShowReferenceValues);
+    }
+
+    void MeshAndSolidDrawTheDifferenceSurface() {
+        CTestProject project(3, 0x100);
+        CMapRes* m = project.doc.AddMap();
+        m->m_nAddress = 0x10;
+        m->m_nCols = 3;
+        m->m_nRows = 2;
+        m->m_nColStep = 1;
+        m->m_nRowStep = 3;
+        auto& mine = project.doc.m_Image[0].m_pData;
+        auto& ref = project.doc.m_Image[1].m_pData;
+        auto& third = project.doc.m_Image[2].m_pData;
+        for (int i = 0; i < 6; ++i)
+            mine[0x10 + i] = ref[0x10 + i] = third[0x10 + i] = 10;
+        mine[0x11] = 15;  // (1, 0): +5, +50 %
+        mine[0x15] = 7;   // (2, 1): -3, -30 %
+        ref[0x13] = 0;    // (0, 1): +10 from 0
+        third[0x10] = 20; // against slot 3: (0, 0) -10
+        CTestServices services;
+        project.doc.m_pViewMap = m;
+        CMapView view(project.doc);
+        view.resize(500, 400);
+        view.InitialUpdate();
+        view.SetGraphType(MapGraphType::kMesh);
+        QCOMPARE(view.SurfaceSlot(), -1); // the reference values: every image's surface
+        QCOMPARE(view.Graph().Data().nSlots, 3);
+        QTest::keyClick(&view, Qt::Key_4); // turned away from the opening angles
+        const int nTurn = view.AngleY(), nTilt = view.AngleX();
+        const QPoint ptBefore = view.Graph().CellPoint(0, 1, 0);
+
+        auto heights = [&] {
+            QList<double> h;
+            for (int i = 0; i < 6; ++i)
+                h << view.Graph().Data().pValues[0][i];
+            return h;
+        };
+        QVERIFY(view.IsCommandEnabled(MapCmd::kShowDifference));
+        QVERIFY(!view.IsCommandEnabled(MapCmd::kColorByDifference));
+        view.ExecuteCommand(MapCmd::kShowDifference);
+        QCOMPARE(view.SurfaceSlot(), 1);
+        QCOMPARE(view.Graph().Data().nSlots, 1);
+        QCOMPARE(view.Graph().Data().dMin, -10.0);
+        QCOMPARE(view.Graph().Data().dMax, 10.0);
+        QCOMPARE(heights(), QList<double>({0, 5, 0, 10, 0, -3}));
+        QCOMPARE(view.AngleY(), nTurn);
+        QCOMPARE(view.AngleX(), nTilt);
+        QVERIFY(view.Graph().CellPoint(0, 1, 0) != ptBefore);
+
+        // In percent the change from 0 stands on the top of the box.
+        view.ExecuteCommand(MapCmd::kShowDifferencePercent);
+        QCOMPARE(view.Graph().Data().dMax, 50.0);
+        QCOMPARE(heights(), QList<double>({0, 50, 0, 50, 0, -30}));
+        // A cell written in memory 1 rises on the surface at once.
+        QVERIFY(view.SelectCell(0, 0) >= 0);
+        const QPoint ptCell = view.Graph().CellPoint(0, 0, 0);
+        QCOMPARE(view.AdjustSelection(2), 0);
+        QCOMPARE(heights()[0], 20.0);
+        QVERIFY(view.Graph().CellPoint(0, 0, 0).y() < ptCell.y());
+
+        // The solid graph too; another reference chosen for the comparison (as the
+        // Differences window does) is followed at once.
+        view.SetGraphType(MapGraphType::kSolid);
+        QCOMPARE(view.SurfaceSlot(), 1);
+        project.doc.Differences().SetReferenceSlot(2);
+        QCOMPARE(view.SurfaceSlot(), 2);
+        QCOMPARE(heights()[0], -40.0); // 12 against 20
+        // The row graph and the reference values show every image again.
+        view.SetGraphType(MapGraphType::kRows);
+        QCOMPARE(view.SurfaceSlot(), -1);
+        QCOMPARE(view.Graph().Data().nSlots, 3);
+        view.SetGraphType(MapGraphType::kMesh);
+        view.ExecuteCommand(MapCmd::kShowReferenceValues);
+        QCOMPARE(view.SurfaceSlot(), -1);
+        QCOMPARE(view.Graph().Data().nSlots, 3);
     }
 
     void WithoutAReferenceThereIsNoFace() {

@@ -386,8 +386,8 @@ void MapViewTest::SingleRowMapKeepsToRowZero() {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QVERIFY(view.IsSingleRow());
-    QCOMPARE(view.LastRow(), 1); // the graphs' floor row
-    QCOMPARE(view.Value(0, 2, 1), m->m_dMin);
+    QCOMPARE(view.LastRow(), 1);               // the graphs' floor row
+    QCOMPARE(view.Value(0, 2, 1), view.Min()); // the floor at the graphs' lowest value
     QTest::keyClick(&view, Qt::Key_Down);
     QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(view.Selection(), QRect(0, 0, 1, 1));
@@ -862,7 +862,8 @@ void MapViewTest::BlockToolsWorkOnTheSelection() {
     QCOMPARE(view.Value(0, 1, 1), 40.0);
     view.SelectCell(1, 1);
     doc.m_Image[0].m_pData[0x14] = 0;
-    view.ExecuteCommand(MapCmd::kSmooth); // (10+20+30+30+0+50+50+60+70) / 9
+    services.m_values.m_Smooths = {SmoothRequest()}; // the dialog's equal weights
+    view.ExecuteCommand(MapCmd::kSmooth);            // (10+20+30+30+0+50+50+60+70) / 9
     QCOMPARE(m->ReadRaw(0x14, 0), 36);
     QCOMPARE(services.m_prompts.m_nMessages, 0);
 }

@@ -19,6 +19,9 @@
 #include "views/overview/OverviewView.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontMetrics>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QStatusBar>
@@ -82,6 +85,42 @@ private slots:
         const QRect rc = m_pApp->MainFrame()->ActiveChild()->geometry();
         QCOMPARE(rc.topLeft(), QPoint(0, 0));
         QCOMPARE(rc.width(), 250);
+    }
+
+    // A definition loaded into the overview that still has its opening width widens it to
+    // its longest name, but never past a third of the workspace; one the user has resized
+    // keeps its width, and a new overview opens as wide as its names.
+    void widthFollowsTheLongestNamesUpToAThirdOfTheWorkspace() {
+        QMdiSubWindow* pFrame = m_pApp->MainFrame()->ActiveChild();
+        QMdiArea* pArea = pFrame->mdiArea();
+        m_pApp->MainFrame()->resize(1500, 900);
+        DrainEvents();
+        const int nThird = pArea->viewport()->width() / 3;
+        QVERIFY(nThird > 400);
+        Doc().m_strResDefPath = "car.rdt";
+        const QString strName = "Spark advance at part load and high air charge";
+        Doc().AddNamedItem(ResourceKind::Param, strName.toStdString());
+        Doc().Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
+        DrainEvents();
+        const int nWide = pFrame->width();
+        QVERIFY2(
+            nWide > 250 && nWide < nThird,
+            qPrintable(QString("%1 of %2, name %3")
+                           .arg(nWide)
+                           .arg(nThird)
+                           .arg(QFontMetrics(m_pView->Tree()->font()).horizontalAdvance(strName))));
+        QVERIFY(nWide >= QFontMetrics(m_pView->Tree()->font()).horizontalAdvance(strName));
+        Doc().AddNamedItem(ResourceKind::Param, std::string(300, 'W'));
+        Doc().Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
+        DrainEvents();
+        QCOMPARE(pFrame->width(), nThird);
+        pFrame->resize(300, pFrame->height()); // the user's width stays
+        Doc().Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
+        DrainEvents();
+        QCOMPARE(pFrame->width(), 300);
+        QVERIFY(m_pApp->Execute(Cmd::kWindowNew));
+        DrainEvents();
+        QCOMPARE(m_pApp->MainFrame()->ActiveChild()->width(), nThird);
     }
 
     // Each kind's added, changed and about-to-go hints reach the category of its kind, which
@@ -187,6 +226,45 @@ private slots:
         expected.removeFirst();
         QCOMPARE(Children(Cat(COverviewView::kParameters)), expected);
         QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"Spark Advance"});
+    }
+
+    // Within one announced change, the items that go and those that come share out the rows
+    // the kind had: the tree then shows the list in order, no row names an item that went,
+    // and the current entry follows its item, or is cleared when its item went.
+    void rowsKeptThroughAChangeShowTheListAndFollowTheCurrentItem() {
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        QCOMPARE(Doc().LoadResDef(kDefinition), 0); // "Idle Speed", "Rev Limit"
+        COverviewEntry* pParams = Cat(COverviewView::kParameters);
+        auto listed = [this] {
+            QStringList out;
+            for (const auto& p : Doc().m_Params)
+                out << QString::fromStdString(p->m_strName);
+            return out;
+        };
+        auto change = [this](const char* pszGoing, std::initializer_list<const char*> coming) {
+            CListsChange lists(Doc());
+            for (const auto& p : Doc().m_Params)
+                if (p->m_strName == pszGoing) {
+                    QCOMPARE(Doc().DeleteItem(p.get()), int{ITEM_DONE});
+                    break;
+                }
+            for (const char* pszName : coming)
+                Doc().AddNamedItem(ResourceKind::Param, pszName)->m_nLevel = 3;
+            Doc().SortByName();
+        };
+        m_pView->Tree()->setCurrentItem(pParams->child(1)); // "Rev Limit"
+        change("Idle Speed", {"Beta", "Alpha"});
+        QCOMPARE(Children(pParams), QStringList({"Alpha", "Beta", "Rev Limit"}));
+        QCOMPARE(Children(pParams), listed());
+        QCOMPARE(m_pView->Tree()->currentItem()->text(0), QString("Rev Limit"));
+        QCOMPARE(pParams->child(0)->data(0, COverviewEntry::kPictureRole).toInt(),
+                 StatePictures::kFirstLevel + 3);
+        change("Rev Limit", {"Gamma"});
+        QCOMPARE(Children(pParams), QStringList({"Alpha", "Beta", "Gamma"}));
+        QVERIFY(!m_pView->Tree()->currentItem());
+        // Single changes afterwards still find their entries.
+        QCOMPARE(Doc().DeleteItem(Doc().m_Params.front().get()), int{ITEM_DONE});
+        QCOMPARE(Children(pParams), QStringList({"Beta", "Gamma"}));
     }
 
     // "Save Memory As..." renames the first memory entry (hint 12) only when the file was
