@@ -66,7 +66,10 @@ struct COpenViews {
     CMapView grid;
 };
 
-template <class Change> void ChangeLists(benchmark::State& state, bool bPairs, Change change) {
+// The change is timed; prepare (when given) runs first, untimed, on the open views.
+template <class Change>
+void ChangeLists(benchmark::State& state, bool bPairs, Change change,
+                 void (*prepare)(COrvelDoc&) = nullptr) {
     CBenchServices services;
     size_t nLeft = 0;
     for (auto _ : state) {
@@ -74,6 +77,10 @@ template <class Change> void ChangeLists(benchmark::State& state, bool bPairs, C
         auto pDoc = MakeProject(bPairs);
         auto pViews = std::make_unique<COpenViews>(*pDoc);
         if (!pViews->Open(state)) return;
+        if (prepare) {
+            prepare(*pDoc);
+            ProcessBenchEvents();
+        }
         state.ResumeTiming();
         change(*pDoc);
         ProcessBenchEvents();
@@ -95,5 +102,26 @@ void BM_SortByName80000ParamsOverviewListMapOpen(benchmark::State& state) {
     ChangeLists(state, false, [](COrvelDoc& doc) { doc.SortByName(); });
 }
 BENCHMARK(BM_SortByName80000ParamsOverviewListMapOpen)->Unit(benchmark::kMillisecond);
+
+// Undo of the two list-wide changes, each one step of the history, with the views open.
+void BM_UndoDeleteDuplicates80000ParamsOverviewListMapOpen(benchmark::State& state) {
+    ChangeLists(
+        state, true, [](COrvelDoc& doc) { doc.Undo(); },
+        [](COrvelDoc& doc) {
+            CChangeStep step(doc, "Delete Duplicates");
+            doc.DeleteDuplicates();
+        });
+}
+BENCHMARK(BM_UndoDeleteDuplicates80000ParamsOverviewListMapOpen)->Unit(benchmark::kMillisecond);
+
+void BM_UndoSortByName80000ParamsOverviewListMapOpen(benchmark::State& state) {
+    ChangeLists(
+        state, false, [](COrvelDoc& doc) { doc.Undo(); },
+        [](COrvelDoc& doc) {
+            CChangeStep step(doc, "Sort by Name");
+            doc.SortByName();
+        });
+}
+BENCHMARK(BM_UndoSortByName80000ParamsOverviewListMapOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 // The map grid on a 64 x 64 word map beside eight images: setting the map (filling the
 // value cache of every image), a full repaint of a 1920 x 1080 client area into an off-screen
-// image, and a Scale of the whole map from the command to the repainted window.
+// image, a Scale of the whole map from the command to the repainted window, and a Smooth of
+// the whole map with the grid and the mesh of it open, to both repainted windows.
 #include "document/OrvelDoc.h"
 #include "resources/MapRes.h"
 #include "support/GuiBench.h"
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -93,5 +95,62 @@ void BM_MapScaleWholeMapToRepaint(benchmark::State& state) {
         benchmark::Counter(counter.m_nPaints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MapScaleWholeMapToRepaint)->Unit(benchmark::kMillisecond);
+
+// Smooth of the whole map from the command to the repainted windows, with the grid and the
+// mesh of the same map open side by side: the two paints the tuner waits for.
+void BM_MapSmoothWholeMapGridAndMeshToRepaint(benchmark::State& state) {
+    CBenchServices services;
+    auto pDoc = MakeProject();
+    // A calibration surface (a hill with some roughness, each image a little higher): the
+    // byte pattern of MakeProject is noise, whose mesh is mostly lines the full height of the
+    // window, drawn eight times.
+    CMapRes& m = *pDoc->m_Maps[0];
+    // Every iteration smooths the same rough surface: its cells are written back (the
+    // views told, as for any write) while the clock is stopped.
+    auto surface = [](int k, int c, int r) {
+        return static_cast<int>(20000 + 15000 * std::sin(c * 0.08) * std::cos(r * 0.06) + 300 * k +
+                                ((c * 7 + r * 13) % 11) * 40);
+    };
+    for (int k = 0; k < 8; ++k)
+        for (int r = 0; r < 64; ++r)
+            for (int c = 0; c < 64; ++c) {
+                const int nRaw = surface(k, c, r);
+                uint8_t* p =
+                    pDoc->m_Image[static_cast<size_t>(k)].m_pData.data() + m.CellAddress(c, r);
+                p[0] = static_cast<uint8_t>(nRaw >> 8);
+                p[1] = static_cast<uint8_t>(nRaw & 0xFF);
+            }
+    CMapView grid(*pDoc), mesh(*pDoc);
+    grid.InitialUpdate();
+    mesh.InitialUpdate();
+    if (!SizeClient(state, grid, QSize(960, 1000)) || !SizeClient(state, mesh, QSize(960, 1000)))
+        return;
+    mesh.ExecuteCommand(MapCmd::kGraphMesh);
+    grid.ExecuteCommand(MapCmd::kSelectAll);
+    ProcessBenchEvents();
+    CPaintCounter gridPaints, meshPaints;
+    grid.installEventFilter(&gridPaints);
+    mesh.installEventFilter(&meshPaints);
+    int nTimedPaints = 0; // of both windows, after the Smooths
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int r = 0; r < 64; ++r)
+            for (int c = 0; c < 64; ++c)
+                m.WriteRaw(m.CellAddress(c, r), surface(0, c, r));
+        ProcessBenchEvents();
+        state.ResumeTiming();
+        services.m_values.m_Smooths.push_back(SmoothRequest{});
+        const int nGrid = gridPaints.m_nPaints, nMesh = meshPaints.m_nPaints;
+        grid.ExecuteCommand(MapCmd::kSmooth);
+        for (int i = 0; i < 100 && (gridPaints.m_nPaints == nGrid || meshPaints.m_nPaints == nMesh);
+             ++i)
+            QApplication::processEvents();
+        nTimedPaints += gridPaints.m_nPaints - nGrid + meshPaints.m_nPaints - nMesh;
+    }
+    state.counters["paints_per_smooth"] =
+        benchmark::Counter(nTimedPaints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MapSmoothWholeMapGridAndMeshToRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace

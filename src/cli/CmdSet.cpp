@@ -77,7 +77,8 @@ int RunSet(const CliInvocation& invocation) {
             return CliUsage("set", "a parameter takes no --cell, --point or --axis");
         auto* param = static_cast<CParamRes*>(item.pItem);
         if (int rc = CheckInside(doc, *param, param->m_nAddress, param->m_nType)) return rc;
-        written = param->EnterValue(dialogs);
+        // A flag's value dialog toggles: the value given sets it (1) or clears it (0).
+        written = param->IsFlag() ? param->SetValue(value) : param->EnterValue(dialogs);
         break;
     }
     case ResourceKind::Map: {

@@ -460,6 +460,16 @@ void COrvelDoc::DeleteDuplicates() {
         if (KindTraits(kind).bSorted) DeleteSameAddress(kind);
 }
 
+namespace {
+// Item i duplicates an item before it in its run of equal sort addresses (flags of other bits
+// of the same byte are none: CResource::IsDuplicateOf).
+bool DuplicateInRun(const ItemVector& list, size_t i) {
+    for (size_t j = i; j-- > 0 && list[j]->SortAddress() == list[i]->SortAddress();)
+        if (list[i]->IsDuplicateOf(*list[j])) return true;
+    return false;
+}
+} // namespace
+
 // Of each run of equal addresses the first item stays. The about-to-go hints go out in list
 // order, each while its item is alive and still listed; then one pass closes the list up.
 // A view that adds or deletes items while it handles one of these hints ends the fast walk:
@@ -470,7 +480,7 @@ void COrvelDoc::DeleteSameAddress(ResourceKind kind) {
     const int nGoingHint = GoingHint(kind);
     std::vector<size_t> doomed; // positions, ascending
     for (size_t i = 1; i < list.size(); ++i)
-        if (list[i]->SortAddress() == list[i - 1]->SortAddress()) doomed.push_back(i);
+        if (DuplicateInRun(list, i)) doomed.push_back(i);
     if (doomed.empty()) return;
     std::vector<CResource*> doomedItems;
     doomedItems.reserve(doomed.size());
@@ -512,8 +522,7 @@ void COrvelDoc::DeleteSameAddress(ResourceKind kind) {
     }
     size_t i = 1;
     while (i < list.size()) {
-        if (list[i]->SortAddress() == list[i - 1]->SortAddress() &&
-            DeleteFromList(kind, list[i].get()) == ITEM_DONE)
+        if (DuplicateInRun(list, i) && DeleteFromList(kind, list[i].get()) == ITEM_DONE)
             continue; // look at position i again
         ++i;
     }

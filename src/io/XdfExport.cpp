@@ -292,6 +292,10 @@ private:
     }
 
     void WriteParam(pugi::xml_node root, const CParamRes& p) {
+        if (p.IsFlag()) {
+            WriteFlag(root, p);
+            return;
+        }
         pugi::xml_node n = Item(root, "XDFCONSTANT", "param", p);
         if (const auto it = m_paramUids.find(p.m_strId);
             it != m_paramUids.end() && it->second.first == &p)
@@ -302,6 +306,17 @@ private:
             return;
         }
         Values(n, "param", p.m_strName, p);
+    }
+
+    // A flag keeps its place and mask; a switch has no units, format or conversion.
+    void WriteFlag(pugi::xml_node root, const CParamRes& p) {
+        pugi::xml_node n = Item(root, "XDFFLAG", "flag", p);
+        if (!Embedded(n, "flag", p.m_strName, p.m_nAddress, p.m_nType, 0, 0, 0, 0)) {
+            root.remove_child(n);
+            --m_report.nWritten;
+            return;
+        }
+        n.append_child("mask").text() = Hex(p.FlagMask()).c_str();
     }
 
     void Labels(pugi::xml_node root, pugi::xml_node a, const std::string& labels,

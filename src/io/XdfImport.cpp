@@ -58,9 +58,13 @@ void BindImportedEquations(COrvelDoc& doc, const std::vector<CResource*>& added,
 } // namespace
 
 std::string XdfImportReport::SummaryLine() const {
-    return "imported: " + std::to_string(nParams) + " parameters, " + std::to_string(nMaps) +
-           " maps, " + std::to_string(nFuncs) + " functions, " + std::to_string(nChecksums) +
-           " checksums; skipped: " + std::to_string(nSkipped) + "; raw: " + std::to_string(nRaw);
+    // Flags and patches are named only when the file has them.
+    return "imported: " + std::to_string(nParams) + " parameters" +
+           (nFlags > 0 ? " (" + std::to_string(nFlags) + " flags)" : std::string()) + ", " +
+           std::to_string(nMaps) + " maps, " + std::to_string(nFuncs) + " functions, " +
+           std::to_string(nChecksums) + " checksums" +
+           (nPatches > 0 ? ", " + std::to_string(nPatches) + " patches" : std::string()) +
+           "; skipped: " + std::to_string(nSkipped) + "; raw: " + std::to_string(nRaw);
 }
 
 std::string XdfImportReport::MessageText(size_t nMaxLines) const {

@@ -185,7 +185,7 @@ private:
             MapChecksum(item);
             break;
         case XdfKind::Flag:
-            Skip("a flag of single bits has no item kind here");
+            MapFlag(item);
             break;
         case XdfKind::Patch:
             Skip("a patch has no item kind here");
@@ -361,6 +361,41 @@ private:
         if (IsRaw(item.value, s)) Raw(item.value.math.strEquation);
         m_staged.params.push_back(std::move(p));
         ++m_report.nParams;
+    }
+
+    // A flag: a parameter with a mask of bits inside its element.
+    void MapFlag(const XdfItem& item) {
+        Block block;
+        if (!ResolveBlock(item.value.data, block) || !Inside(block, block.element.nBytes)) return;
+        if (DataTypeCodes::IsFloat(block.element.nType)) {
+            Skip("a flag of a floating-point value");
+            return;
+        }
+        const unsigned long long width = (1ULL << (8 * block.element.nBytes)) - 1;
+        if (!item.nMask) {
+            Skip("no mask");
+            return;
+        }
+        const long long mask = *item.nMask;
+        if (mask <= 0 || static_cast<unsigned long long>(mask) > width) {
+            char text[96];
+            std::snprintf(text, sizeof text, "its mask 0x%llX lies outside its %d bits",
+                          static_cast<unsigned long long>(mask), 8 * block.element.nBytes);
+            Skip(text);
+            return;
+        }
+        CParamRes p(&m_mem);
+        p.m_strName = m_strTitle;
+        SetTexts(p);
+        p.m_nAddress = block.nOffset;
+        p.m_nType = block.element.nType;
+        p.m_nMask = static_cast<int>(mask);
+        p.m_strUnits = "";
+        p.m_strFormat = block.element.nBytes == 1 ? "%02X" : "%04X";
+        p.m_strId = DefaultId(ResourceKind::Param, p.m_nAddress);
+        m_staged.params.push_back(std::move(p));
+        ++m_report.nParams;
+        ++m_report.nFlags;
     }
 
     // A function axis: its own table of values with its own stride.
@@ -640,7 +675,7 @@ void MapXdfDefinition(const XdfDefinition& def, CMemorySet& mem, XdfStagedItems&
 
 void MapXdfFile(const CXdfFile& file, CMemorySet& mem, XdfStagedItems& staged,
                 XdfImportReport& report) {
-    staged.params.reserve(file.CountOf(XdfKind::Constant));
+    staged.params.reserve(file.CountOf(XdfKind::Constant) + file.CountOf(XdfKind::Flag));
     staged.maps.reserve(file.CountOf(XdfKind::Table));
     staged.funcs.reserve(file.CountOf(XdfKind::Function));
     staged.checksums.reserve(file.CountOf(XdfKind::Checksum));

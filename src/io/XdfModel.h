@@ -52,6 +52,16 @@ struct XdfAxis {
     std::optional<double> dMax;
 };
 
+// One entry of a patch: its bytes as the file gives them, in hexadecimal digits (the
+// original bytes empty when the file has none).
+struct XdfPatchEntry {
+    std::string strName;
+    std::optional<long long> nAddress;
+    std::optional<long long> nSize; // datasize: bytes
+    std::string strPatch;
+    std::string strBase;
+};
+
 enum class XdfKind { Constant, Table, Function, Checksum, Flag, Patch };
 constexpr size_t kXdfKindCount = 6;
 
@@ -61,9 +71,11 @@ struct XdfItem {
     std::string strDescription;
     std::vector<long long> categories; // CATEGORYMEM numbers: 1 names the header's index 0
     std::optional<long long> nUniqueId;
-    XdfAxis value; // a constant's value, a table's z axis
-    XdfAxis x;     // table columns, function inputs
-    XdfAxis y;     // table rows, function outputs
+    XdfAxis value;                  // a constant's value, a table's z axis
+    XdfAxis x;                      // table columns, function inputs
+    XdfAxis y;                      // table rows, function outputs
+    std::optional<long long> nMask; // a flag's bits
+    std::vector<XdfPatchEntry> patchEntries;
     // Checksum region.
     std::optional<long long> nDataStart;
     std::optional<long long> nDataEnd;

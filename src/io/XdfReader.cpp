@@ -377,7 +377,21 @@ bool ReadItem(const pugi::xml_node& node, XdfItem& item) {
             item.nMethod = IntText(r, "calculationmethod");
         }
         break;
-    default:
+    case XdfKind::Flag:
+        ReadAxis(node, item.value);
+        item.nMask = IntText(node, "mask");
+        break;
+    case XdfKind::Patch:
+        for (pugi::xml_node e = node.first_child(); e; e = e.next_sibling()) {
+            if (!NameIs(e, "XDFPATCHENTRY")) continue;
+            XdfPatchEntry entry;
+            entry.strName = Attr(e, "name").value();
+            entry.nAddress = IntAttr(e, "address");
+            entry.nSize = IntAttr(e, "datasize");
+            entry.strPatch = Attr(e, "patchdata").value();
+            entry.strBase = Attr(e, "basedata").value();
+            item.patchEntries.push_back(std::move(entry));
+        }
         break;
     }
     return true;

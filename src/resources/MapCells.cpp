@@ -50,6 +50,7 @@ bool RefuseOversized(const CMapRes& map, int nC0, int nR0, int nCols, int nRows,
                               out.refusal.m_strItem + "\" from column " + std::to_string(nC0 + 1) +
                               ", row " + std::to_string(nR0 + 1) + ": there is room for " +
                               Size(nRoomCols, nRoomRows) + ". Nothing was written.";
+    out.refusal.m_bCutFits = true;
     return true;
 }
 
@@ -165,13 +166,14 @@ ValueWrite CMapRes::EnterValue(int nCol, int nRow, ValueDialogs& dialogs) {
     return WriteValues(nCol, nRow, {value}, 1);
 }
 
-ValueWrite CMapRes::WriteValues(int nC0, int nR0, const std::vector<double>& values, int nWidth) {
+ValueWrite CMapRes::WriteValues(int nC0, int nR0, const std::vector<double>& values, int nWidth,
+                                bool bCut) {
     if (nWidth < 1 || values.empty()) return {};
     const int nHeight = static_cast<int>((values.size() + nWidth - 1) / nWidth);
     const Block b = ClipBlock(*this, nC0, nC0 + nWidth - 1, nR0, nR0 + nHeight - 1);
     if (b.Empty() || nC0 < 0 || nR0 < 0) return {};
     ValueWrite refused;
-    if (RefuseOversized(*this, nC0, nR0, nWidth, nHeight, refused)) return refused;
+    if (!bCut && RefuseOversized(*this, nC0, nR0, nWidth, nHeight, refused)) return refused;
     CBlockConversion block(*this);
     ForEachCell(b, [&](int c, int r) {
         const size_t i = static_cast<size_t>(c - nC0) + static_cast<size_t>(r - nR0) * nWidth;
@@ -196,12 +198,13 @@ int CMapRes::CopyBlock(int nC0, int nC1, int nR0, int nR1, int nSlot) const {
     return 0;
 }
 
-ValueWrite CMapRes::PasteBlock(int nC0, int nC1, int nR0, int nR1) {
+ValueWrite CMapRes::PasteBlock(int nC0, int nC1, int nR0, int nR1, bool bCut) {
     Block b = ClipBlock(*this, nC0, nC1, nR0, nR1);
     const ValueClipboard& clip = ValueClipboard::Instance();
     if (b.Empty() || clip.IsEmpty()) return {};
     ValueWrite refused;
-    if (RefuseOversized(*this, b.c0, b.r0, clip.Columns(), clip.Rows(), refused)) return refused;
+    if (!bCut && RefuseOversized(*this, b.c0, b.r0, clip.Columns(), clip.Rows(), refused))
+        return refused;
     // Only cells the clipboard has a value for are written: a smaller clipboard never
     // fills the rest of the block with zeros.
     b.c1 = std::min(b.c1, b.c0 + clip.Columns() - 1);

@@ -68,14 +68,17 @@ public:
     // Value dialog 169 preset with the cell of memory 1: 0 written, 1 cancelled (also for
     // a cell outside the map), kValueRefused.
     ValueWrite EnterValue(int nCol, int nRow, ValueDialogs& dialogs);
-    // values[c + r * nWidth] into the cell (nC0 + c, nR0 + r), for the rows and columns of
-    // the values that lie on the map (the map view's Paste Text).
-    ValueWrite WriteValues(int nC0, int nR0, const std::vector<double>& values, int nWidth);
+    // values[c + r * nWidth] into the cell (nC0 + c, nR0 + r) (the map view's Paste Text).
+    // A block reaching past the map's edge is refused whole (m_bCutFits set), unless bCut:
+    // then the rows and columns that lie on the map are written.
+    ValueWrite WriteValues(int nC0, int nR0, const std::vector<double>& values, int nWidth,
+                           bool bCut = false);
     // Raw values of the block of memory slot nSlot into the ValueClipboard; -1 when it
     // cannot be sized.
     int CopyBlock(int nC0, int nC1, int nR0, int nR1, int nSlot) const;
-    // The clipboard's raw values, refused when one does not fit the map's type.
-    ValueWrite PasteBlock(int nC0, int nC1, int nR0, int nR1);
+    // The clipboard's raw values, refused when one does not fit the map's type, and, as
+    // WriteValues, when the clipboard reaches past the map's edge unless bCut.
+    ValueWrite PasteBlock(int nC0, int nC1, int nR0, int nR1, bool bCut = false);
     // Scale dialog 175; result 0 done, 1 cancelled, kValueRefused. The cells' own values
     // are scaled, not the display limits they are shown within.
     ValueWrite ScaleBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs& dialogs);

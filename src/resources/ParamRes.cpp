@@ -7,7 +7,9 @@
 #include "resources/SectionReader.h"
 #include "resources/ValueFormat.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -24,11 +26,18 @@ enum ParamKey {
     kId,
     kLevel,
     kKestrom,
+    kMask,
     kEnd
 };
-constexpr std::array<std::string_view, 13> kKeys = {
+constexpr std::array<std::string_view, 14> kKeys = {
     "UNITS",  "ADDRESS",   "TYPE", "SCALE", "OFFSET",  "MATH", "FORMAT",
-    "ADJUST", "ALTADJUST", "ID",   "LEVEL", "KESTROM", "END"};
+    "ADJUST", "ALTADJUST", "ID",   "LEVEL", "KESTROM", "MASK", "END"};
+
+// Every bit of an element of nBytes bytes.
+unsigned WidthMask(int nBytes) {
+    if (nBytes <= 0) return 0;
+    return nBytes >= 4 ? 0xFFFFFFFFu : (1u << (8 * nBytes)) - 1;
+}
 
 } // namespace
 
@@ -45,6 +54,7 @@ void CParamRes::Reset() {
     CResource::Reset();
     ClearEquation();
     m_nAddress = 0;
+    m_nMask = 0;
     m_nType = 0x01;
     m_dScale = 1.0;
     m_dOffset = 0.0;
@@ -58,6 +68,8 @@ void CParamRes::ReadDef(CTokenFile& file) {
     ReadSection(file, kKeys, *this, [&](int key) {
         if (key == kAddress)
             file.ReadInt(m_nAddress);
+        else if (key == kMask)
+            file.ReadInt(m_nMask);
         else
             ReadValueDefKey(file, kKeys[static_cast<size_t>(key)]);
     });
@@ -71,6 +83,7 @@ void CParamRes::WriteDef(CTokenFile& file) const {
     file.WriteText("UNITS", m_strUnits);
     file.WriteHex("ADDRESS", m_nAddress);
     file.WriteHex("TYPE", m_nType);
+    if (m_nMask != 0) file.WriteHex("MASK", m_nMask);
     file.WriteReal("SCALE", m_dScale);
     file.WriteReal("OFFSET", m_dOffset);
     if (m_nFormula != 0) file.WriteInt("MATH", m_nFormula);
@@ -97,10 +110,28 @@ void CParamRes::WriteRaw(int64_t nRaw) {
 }
 
 double CParamRes::GetEng(int nSlot) const {
+    if (IsFlag()) return IsFlagOn(nSlot) ? 1.0 : 0.0;
     return ToEng(ReadRaw(nSlot), nSlot);
 }
 
 ValueWrite CParamRes::SetValue(double dEng) {
+    if (IsFlag()) {
+        // Two steps, 0 and 1: the nearer one, and nothing beyond half a step past them.
+        ValueWrite outcome;
+        if (!(dEng >= -0.5 && dEng < 1.5)) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%.10g", dEng);
+            outcome.nResult = kValueRefused;
+            outcome.refusal.m_strItem = RefusalName(*this);
+            outcome.refusal.m_strReason = std::string("Cannot store ") + text + " in \"" +
+                                          outcome.refusal.m_strItem +
+                                          "\": it is a flag, 1 (on) or 0 (off). Nothing was "
+                                          "written.";
+            return outcome;
+        }
+        SetFlag(dEng >= 0.5);
+        return outcome;
+    }
     CBlockConversion block(*this);
     block.Add(Scaling(), m_strFormat, dEng);
     if (block.Ok()) WriteRaw(block.Raw(0));
@@ -108,6 +139,10 @@ ValueWrite CParamRes::SetValue(double dEng) {
 }
 
 ValueWrite CParamRes::EnterValue(ValueDialogs& dialogs) {
+    if (IsFlag()) {
+        ToggleFlag();
+        return {};
+    }
     double value = GetEng(0);
     if (!dialogs.EnterValue(ValueDialogs::kParamValueDialog, value,
                             ValueLabel(*this, "", m_strUnits, Scaling(), m_strFormat)))
@@ -116,10 +151,20 @@ ValueWrite CParamRes::EnterValue(ValueDialogs& dialogs) {
 }
 
 void CParamRes::StepValue(long long nDelta) {
+    if (IsFlag()) {
+        if (nDelta != 0) SetFlag(nDelta > 0);
+        return;
+    }
     WriteRaw(StepRaw(m_nType, ReadRaw(0), nDelta));
 }
 
 std::string CParamRes::DisplayText(int nSlot) const {
+    if (IsFlag()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%s (0x%0*X)", IsFlagOn(nSlot) ? "on" : "off",
+                      2 * std::min(ElementSize(), 4), FlagBits(nSlot));
+        return text;
+    }
     if (!m_strFormat.empty() && m_strFormat.back() == 'f')
         return FormatValue(m_strFormat, GetEng(nSlot));
     return FormatRawValue(m_strFormat, ReadRaw(nSlot));
@@ -133,4 +178,25 @@ void CParamRes::MarkUsage() const {
         if (p >= 0 && p < static_cast<long long>(usage.size()))
             usage[static_cast<size_t>(p)] |= USAGE_PARAM;
     }
+}
+
+unsigned CParamRes::FlagMask() const {
+    return static_cast<unsigned>(m_nMask) & WidthMask(ElementSize());
+}
+
+unsigned CParamRes::FlagBits(int nSlot) const {
+    return static_cast<unsigned>(ReadRaw(nSlot)) & FlagMask();
+}
+
+void CParamRes::SetFlag(bool bOn) {
+    const unsigned nMask = FlagMask();
+    if (nMask == 0) return;
+    const unsigned nOld = static_cast<unsigned>(ReadRaw(0)) & WidthMask(ElementSize());
+    const unsigned nNew = bOn ? nOld | nMask : nOld & ~nMask;
+    if (nNew != nOld) WriteRaw(static_cast<int64_t>(nNew));
+}
+
+bool CParamRes::IsDuplicateOf(const CResource& other) const {
+    const auto* p = dynamic_cast<const CParamRes*>(&other);
+    return p && p->m_nAddress == m_nAddress && p->FlagMask() == FlagMask();
 }

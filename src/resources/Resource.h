@@ -58,6 +58,11 @@ public:
 
     // The address the document sorts and de-duplicates by (function: X address).
     virtual int SortAddress() const = 0;
+    // Delete Duplicates: the item is a duplicate of another of its kind listed before it;
+    // by default when both have the same sort address.
+    virtual bool IsDuplicateOf(const CResource& other) const {
+        return SortAddress() == other.SortAddress();
+    }
     // ORs the kind's usage bit into m_pMem->m_pUsage for every byte the item owns; an item
     // that owns no bytes (a checksum) marks nothing.
     virtual void MarkUsage() const {}

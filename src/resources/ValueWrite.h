@@ -40,6 +40,9 @@ public:
     // A whole command refused for a reason other than its values (a block too large for
     // the place it goes to); Text() gives it as it stands.
     std::string m_strReason;
+    // The block was refused only for being larger than the room to the item's edge: the
+    // part that fits can be written (the commands' bCut).
+    bool m_bCutFits = false;
 
 private:
     std::vector<RefusedValue> m_named;

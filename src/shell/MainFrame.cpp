@@ -50,7 +50,6 @@ CMainFrame::CMainFrame(CMainFrameHost& app) : m_app(app), m_pWorkspace(new QMdiA
     if (const QScreen* pScreen = QGuiApplication::primaryScreen())
         size = size.boundedTo(pScreen->availableGeometry().size() * 9 / 10);
     resize(size);
-    RebuildMenus();
 }
 
 CMainFrame::~CMainFrame() = default;

@@ -113,6 +113,9 @@ bool COrvelApp::InitInstance(const QStringList& arguments) {
     QStringList files;
     for (const QString& arg : arguments)
         if (!arg.startsWith('-')) files << arg;
+    // A new project's window builds the menus of its kind; otherwise the program's own
+    // menus are there before anything is shown or asked.
+    if (!files.isEmpty() || !m_settings.m_bNewProject) m_pMainFrame->RebuildMenus();
     m_pMainFrame->show();
     if (!files.isEmpty()) {
         if (!OpenStartupFiles(*this, files)) return false;
@@ -172,27 +175,32 @@ void COrvelApp::WriteSettings() {
         s.SetText(PortName(i).toStdString(), d.m_strPort[i].toStdString());
 }
 
+// The recent list lives in the same settings file as the store's values, read and written
+// through the store's QSettings so the file is opened and synced once.
 void COrvelApp::ReadRecentList() {
-    QSettings settings("ZOLK", "Tarvelo");
+    QSettings& settings = m_pSettings->Settings();
     settings.beginGroup(kRecentGroup);
     m_recent.clear();
     for (int i = 1; i <= Cmd::kFileMruCount; ++i) {
         const QString strPath = settings.value(QString("File%1").arg(i)).toString();
         if (!strPath.isEmpty()) m_recent << strPath;
     }
+    settings.endGroup();
 }
 
 void COrvelApp::WriteRecentList() {
-    QSettings settings("ZOLK", "Tarvelo");
+    QSettings& settings = m_pSettings->Settings();
     settings.beginGroup(kRecentGroup);
     // The list the file holds already is not written again.
     bool bSame = settings.childKeys().size() == m_recent.size();
     for (int i = 0; bSame && i < m_recent.size(); ++i)
         bSame = settings.value(QString("File%1").arg(i + 1)).toString() == m_recent[i];
-    if (bSame) return;
-    settings.remove("");
-    for (int i = 0; i < m_recent.size(); ++i)
-        settings.setValue(QString("File%1").arg(i + 1), m_recent[i]);
+    if (!bSame) {
+        settings.remove("");
+        for (int i = 0; i < m_recent.size(); ++i)
+            settings.setValue(QString("File%1").arg(i + 1), m_recent[i]);
+    }
+    settings.endGroup();
 }
 
 void COrvelApp::AddRecentProject(const QString& strPath) {

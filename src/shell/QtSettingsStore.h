@@ -17,6 +17,8 @@ public:
     std::optional<std::string> GetText(const std::string& strName) const override;
     void SetText(const std::string& strName, const std::string& strValue) override;
     void Sync() { m_settings.sync(); }
+    // The file itself, for the groups of the program's own beside "Settings".
+    QSettings& Settings() { return m_settings; }
 
 private:
     QString Key(const std::string& strName) const;

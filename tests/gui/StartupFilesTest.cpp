@@ -70,9 +70,9 @@ private slots:
         QCOMPARE(int(app.Projects().size()), 1);
         const CProject* pProject = app.Projects().front().get();
         QCOMPARE(ImagePath(pProject, 0), kA1c);
-        QCOMPARE(pProject->Doc().m_Params.size(), size_t(169));
+        QCOMPARE(pProject->Doc().m_Params.size(), size_t(175));
         QCOMPARE(m_prompts.m_nMessages, 1);
-        QVERIFY(m_prompts.m_strLastMessage.rfind("imported: 169 parameters", 0) == 0);
+        QVERIFY(m_prompts.m_strLastMessage.rfind("imported: 175 parameters", 0) == 0);
     }
 
     // Cancelling that question leaves an empty project: no image, no definition, no message.
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(ImagePath(pFirst, 0), kKid2);
         QCOMPARE(DefinitionPath(pFirst), kKid2Rdt);
         QCOMPARE(ImagePath(pSecond, 0), kA1c);
-        QCOMPARE(pSecond->Doc().m_Params.size(), size_t(169));
+        QCOMPARE(pSecond->Doc().m_Params.size(), size_t(175));
         QCOMPARE(m_files.m_filters, QStringList{kBinaryFilter});
         QCOMPARE(m_prompts.m_nMessages, 2); // the unreadable image, then the summary
     }

@@ -8,6 +8,7 @@
 
 #include "base/UserPrompts.h"
 #include "document/OrvelDoc.h"
+#include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
@@ -15,6 +16,7 @@
 #include "shell/Project.h"
 #include "views/common/CommandIds.h"
 #include "views/common/ViewKind.h"
+#include "views/map/MapView.h"
 #include "views/params/ParamView.h"
 
 #include <QAction>
@@ -148,6 +150,49 @@ private slots:
         QTest::keyClick(pView, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(doc.m_Image[0].m_pData == after);
         QCOMPARE(pFrame->windowTitle(), project.Title() + "* - Parameters");
+    }
+
+    // Space and Enter on a flag toggle its bit alone, each one step that Ctrl+Z takes back.
+    void aFlagToggledInTheParameterViewIsOneStep() {
+        CProject& project = *Project();
+        COrvelDoc& doc = project.Doc();
+        QVERIFY(!LoadImageCopy(project, "work.bin").empty());
+        doc.m_Image[0].m_pData[0x100] = 0xA5; // bit 4 clear, the others mixed
+        for (int mask : {0x10, 0x01}) {
+            CParamRes* p = doc.AddParam();
+            p->m_strName = "Switch " + std::to_string(mask);
+            p->m_nAddress = 0x100;
+            p->m_nMask = mask;
+            doc.AnnounceItem(p);
+        }
+        QVERIFY(m_pApp->Execute(Cmd::kNewParam));
+        CChildFrame* pFrame = project.Frames().back();
+        auto* pView = qobject_cast<CParamView*>(pFrame->View());
+        QVERIFY(pView);
+        Frame()->Workspace()->setActiveSubWindow(pFrame);
+        Frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Frame()));
+        pView->setFocus();
+        QTest::keyClick(pView, Qt::Key_Home);
+        QCOMPARE(pView->CellText(0, 0), QString("off (0x00)"));
+
+        QTest::keyClick(pView, Qt::Key_Space);
+        QCOMPARE(doc.m_Image[0].m_pData[0x100], uint8_t(0xB5));
+        QCOMPARE(pView->CellText(0, 0), QString("on (0x10)"));
+        QCOMPARE(ShownTexts(TopMenu(Frame()->menuBar(), "&Edit")).mid(0, 1),
+                 QStringList({"&Undo Toggle Flag\tCtrl+Z"}));
+        // Both rows selected: both take the state opposite to the current row's.
+        QTest::keyClick(pView, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(pView, Qt::Key_Space);
+        QCOMPARE(doc.m_Image[0].m_pData[0x100], uint8_t(0xA4));
+        QTest::keyClick(pView, Qt::Key_Return); // Data on the current row toggles it back
+        QCOMPARE(doc.m_Image[0].m_pData[0x100], uint8_t(0xB4));
+
+        for (uint8_t expected : {0xA4, 0xB5, 0xA5}) {
+            QTest::keyClick(pView, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(doc.m_Image[0].m_pData[0x100], expected);
+        }
+        QVERIFY(!doc.IsMemoryModified());
     }
 
     void everyEditMenuStartsWithUndoAndRedo() {
@@ -289,6 +334,50 @@ private slots:
                  QStringList({"Save changes to second.bin (memory 1) before closing?"}));
         QVERIFY(!Frame()->isVisible());
         QVERIFY(m_pApp->Projects().empty());
+    }
+
+    // Browse is a change of the map's definition: switching it on and each move (Next Map,
+    // PgDn) are steps of the history that Ctrl+Z takes back and Ctrl+Y does again, with
+    // the caption's "*" following them back to the definition as loaded.
+    void browseMovesAreUndoneAndRedone() {
+        CProject& project = *Project();
+        COrvelDoc& doc = project.Doc();
+        QVERIFY(!LoadImageCopy(project, "work.bin").empty());
+        QCOMPARE(doc.LoadResDef(TARVELO_TEST_DATA "/kid2.rdt"), 0);
+        CMapRes* pMap = doc.m_Maps[0].get();
+        const int nAddress = pMap->m_nAddress;
+        QCOMPARE(doc.OpenMapView(pMap), 0);
+        CChildFrame* pFrame = project.Frames().back();
+        auto* pView = qobject_cast<CMapView*>(pFrame->View());
+        QVERIFY(pView);
+        Frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Frame()));
+        pView->setFocus();
+        QVERIFY(m_pApp->Execute(*pView, MapCmd::kBrowseEnable));
+        QTest::keyClick(pView, Qt::Key_PageDown);
+        DrainEvents();
+        const int nMoved = pMap->m_nAddress;
+        QVERIFY(nMoved != nAddress);
+        QVERIFY(doc.IsDefinitionModified());
+        QVERIFY(pFrame->windowTitle().startsWith(project.Title() + "*"));
+        QCOMPARE(ShownTexts(TopMenu(Frame()->menuBar(), "&Edit")).value(0),
+                 QString("&Undo Next Map\tCtrl+Z"));
+
+        QTest::keyClick(pView, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pMap->m_nAddress, nAddress);
+        QVERIFY(pMap->m_bBrowse);
+        QTest::keyClick(pView, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!pMap->m_bBrowse);
+        DrainEvents();
+        QVERIFY(!doc.IsModified());
+        QVERIFY(!pFrame->windowTitle().startsWith(project.Title() + "*"));
+        QCOMPARE(pView->Map(), pMap); // the view stays on its map
+
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(m_pApp->Execute(Cmd::kEditRedo));
+        QCOMPARE(pMap->m_nAddress, nMoved);
+        QVERIFY(pMap->m_bBrowse);
+        QVERIFY(doc.IsDefinitionModified());
     }
 };
 

@@ -47,6 +47,7 @@ void ExpectSameItems(const COrvelDoc& a, const COrvelDoc& b) {
         EXPECT_EQ(p->m_strDescription, q.m_strDescription) << p->m_strName;
         EXPECT_EQ(p->m_categories, q.m_categories) << p->m_strName;
         EXPECT_EQ(p->m_nAddress, q.m_nAddress) << p->m_strName;
+        EXPECT_EQ(p->m_nMask, q.m_nMask) << p->m_strName;
         ExpectSameValues(*p, q, p->m_strName);
     }
     auto mb = b.m_Maps.begin();
@@ -102,7 +103,8 @@ TEST(XdfExportTest, RealDefinitionsComeBackItemForItem) {
     const struct {
         const char* xdf;
         const char* image;
-    } cases[] = {{"A1C_200702.xdf", "A1C.bin"}, {"KID1_Test_XDF.xdf", "KID2.bin"}};
+        size_t nFlags;
+    } cases[] = {{"A1C_200702.xdf", "A1C.bin", 6}, {"KID1_Test_XDF.xdf", "KID2.bin", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xdf);
         const std::string image = std::string(TARVELO_FIXTURES "/images/") + c.image;
@@ -114,6 +116,11 @@ TEST(XdfExportTest, RealDefinitionsComeBackItemForItem) {
         XdfExportReport exported;
         const std::string text = XdfDefinitionText(first, exported);
         EXPECT_EQ(exported.lines, std::vector<std::string>{});
+        size_t flags = 0;
+        for (size_t at = text.find("<XDFFLAG>"); at != std::string::npos;
+             at = text.find("<XDFFLAG>", at + 1))
+            ++flags;
+        EXPECT_EQ(flags, c.nFlags);
         COrvelDoc second;
         XdfImportReport again;
         ImportText(second, image, text, again);
@@ -355,6 +362,28 @@ TEST(XdfExportTest, ParameterGolden) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u) << text;
+}
+
+// A flag: its place and its mask, nothing of a value's conversion.
+TEST(XdfExportTest, FlagGolden) {
+    COrvelDoc doc;
+    LoadRampImage(doc, 256);
+    CParamRes* p = doc.AddParam();
+    p->m_strName = "Fan";
+    p->m_nAddress = 0x30;
+    p->m_nType = 0x22;
+    p->m_nMask = 0x0180;
+    XdfExportReport exported;
+    const std::string text = XdfDefinitionText(doc, exported);
+    EXPECT_NE(text.find("  <XDFFLAG>\n"
+                        "    <title>Fan</title>\n"
+                        "    <EMBEDDEDDATA mmedtypeflags=\"0x2\" mmedaddress=\"0x30\" "
+                        "mmedelementsizebits=\"16\" />\n"
+                        "    <mask>0x180</mask>\n"
+                        "  </XDFFLAG>\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(exported.nWritten, 1);
 }
 
 } // namespace

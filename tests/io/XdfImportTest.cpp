@@ -204,7 +204,6 @@ TEST_F(XdfImportTest, WhatItsEditorOpensIsReadToo) {
 TEST_F(XdfImportTest, WhatCannotBeHeldIsSkippedOneLineEach) {
     ASSERT_EQ(Import("skips.xdf"), XDF_IMPORTED);
     const std::vector<std::string> expected = {
-        "skipped flag \"A switch\": a flag of single bits has no item kind here",
         "skipped patch \"A patch\": a patch has no item kind here",
         "skipped param \"No address\": no address",
         "skipped param \"Last word half outside\": outside the image",
@@ -220,13 +219,21 @@ TEST_F(XdfImportTest, WhatCannotBeHeldIsSkippedOneLineEach) {
         "skipped map \"Wide\": a table of 1 x 8192 cells is larger than a map holds (4096 per "
         "axis, 1048576 cells)",
         "skipped func \"Long\": 5000 points are more than a function holds (4096)",
+        "skipped flag \"Mask beyond the byte\": its mask 0x100 lies outside its 8 bits",
+        "skipped flag \"No mask\": no mask",
         // Its link names an item that was not imported.
         "raw param \"Uses another value\": its equation links to \"0x3\", which is no parameter"};
     EXPECT_EQ(report.lines, expected);
-    EXPECT_EQ(report.nSkipped, 12);
+    EXPECT_EQ(report.nSkipped, 13);
     EXPECT_EQ(report.nRaw, 1);
-    EXPECT_EQ(report.SummaryLine(),
-              "imported: 2 parameters, 0 maps, 0 functions, 0 checksums; skipped: 12; raw: 1");
+    EXPECT_EQ(report.SummaryLine(), "imported: 3 parameters (1 flags), 0 maps, 0 functions, 0 "
+                                    "checksums; skipped: 13; raw: 1");
+    // The flag: a parameter with the file's mask, showing its bit of the ramp's byte 0x10.
+    const CParamRes* flag = FindByName(doc.m_Params, "A switch");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->m_nMask, 0x04);
+    EXPECT_EQ(flag->m_nAddress, 0x10);
+    EXPECT_EQ(flag->DisplayText(0), "off (0x00)"); // 0x10 has bit 2 clear
     // A raw item shows its raw value and nothing in engineering units: "raw" stands for them.
     const CParamRes* raw = FindByName(doc.m_Params, "Uses another value");
     ASSERT_NE(raw, nullptr);

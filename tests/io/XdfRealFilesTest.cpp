@@ -36,10 +36,26 @@ protected:
 TEST_F(XdfRealFilesTest, A1CCountsAndValues) {
     Open({"A1C_200702.xdf", "A1C.bin"});
     // 169 constants, 23 tables, 82 functions; of the 2 checksums the word sum only (the
-    // byte sum before it only clears the word it stores); the 6 flags, 5 patches and the
-    // clearing entry skipped; the 3 equations that use other values converting through them.
-    EXPECT_EQ(report.SummaryLine(),
-              "imported: 169 parameters, 23 maps, 82 functions, 1 checksums; skipped: 12; raw: 0");
+    // byte sum before it only clears the word it stores); the 6 flags as parameters; the 5
+    // patches and the clearing entry skipped; the 3 equations that use other values converting
+    // through them.
+    EXPECT_EQ(report.SummaryLine(), "imported: 175 parameters (6 flags), 23 maps, 82 functions, 1 "
+                                    "checksums; skipped: 6; raw: 0");
+    // The flags, each bit 0 of a byte, read by hand from A1C.bin at the file's address less
+    // 0x2000: 0x8884 holds 0x01, 0x942F holds 0x00.
+    const CParamRes& tfcisw = Param("TFCISW - Transient Fuel Compensation Switch");
+    EXPECT_EQ(tfcisw.m_nAddress, 0x8884);
+    EXPECT_EQ(tfcisw.FlagMask(), 0x01u);
+    EXPECT_EQ(tfcisw.DisplayText(0), "on (0x01)");
+    EXPECT_EQ(tfcisw.m_categories, (std::vector<std::string>{"Fueling", "Transient Fuel"}));
+    const CParamRes& stalltv = Param("FN616_SW - Force Manual TV Pressure (Engagement EPC "
+                                     "Reference) (Inhibit Stall TV Pres Usage) (STALLTV_SW)");
+    EXPECT_EQ(stalltv.m_nAddress, 0x942F);
+    EXPECT_EQ(stalltv.DisplayText(0), "off (0x00)");
+    int flags = 0;
+    for (const auto& p : doc.m_Params)
+        flags += p->IsFlag();
+    EXPECT_EQ(flags, 6);
     // The unit's checksum: its words over 0x2000..0xBFFF sum to 0, the stored word at 0x200A
     // included; it holds on the stock image.
     ASSERT_EQ(doc.m_Checksums.size(), 1u);
@@ -148,9 +164,9 @@ TEST_F(XdfRealFilesTest, A1CDescriptionsCategoriesAndTitle) {
     count(doc.m_Params);
     count(doc.m_Maps);
     count(doc.m_Funcs);
-    // The descriptions of 114 constants, 62 functions and 20 tables (the file's other 11
-    // belong to its header, flags and patches).
-    EXPECT_EQ(described, 196);
+    // The descriptions of 114 constants, 5 flags, 62 functions and 20 tables (the file's
+    // other 6 belong to its header and patches).
+    EXPECT_EQ(described, 201);
     EXPECT_GT(categorised, 200);
     // CATEGORYMEM 6 and 13 are the header's categories 0x5 and 0xC.
     const CParamRes& meftrd = Param("MEFTRD - Transient Fuel Decel Multiplier");

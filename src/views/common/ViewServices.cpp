@@ -60,3 +60,7 @@ bool CViewServices::ExecuteViewCommand(CViewBase& view, int nId) {
 void ReportRefusal(const ValueWrite& written) {
     if (written.Refused()) ViewServices().Prompts().ShowMessage(written.refusal.Text());
 }
+
+bool AskToPasteCut(const ValueWrite& written) {
+    return ViewServices().Prompts().AskYesNo(written.refusal.Text() + kPasteCutQuestion);
+}

@@ -49,6 +49,10 @@ CViewServices& ViewServices();
 void SetViewServices(CViewServices* pServices);
 // Tells the tuner why a command wrote nothing, when a value could not be stored.
 void ReportRefusal(const ValueWrite& written);
+// A block too large for the room to the edge: the refusal's text and the question whether
+// the part that fits should be pasted; true for Yes.
+inline constexpr const char* kPasteCutQuestion = "\n\nPaste the part that fits?";
+bool AskToPasteCut(const ValueWrite& written);
 
 // Shows the busy cursor for one scope.
 class CBusyCursor {

@@ -85,6 +85,9 @@ public:
     void RecalcLayout(int cx, int cy);
     QPoint ToScreen(double x, double y) const { return m_Mapping.ToScreen(x, y); }
     int HitTest(int x, int y) const;
+    // The tool tip of the value under a client point (ValueToolTip): the table's x or y cell,
+    // the graph's point (its y); empty elsewhere.
+    QString ToolTipAt(const QPoint& pt) const;
     int SelectPoint(int i);
     int ExtendSelection(int i);
     void ExtendSelectionBy(int nDelta);

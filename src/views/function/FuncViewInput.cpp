@@ -11,15 +11,18 @@
 #include "resources/ValueClipboard.h"
 #include "views/common/CommandIds.h"
 #include "views/common/ValueChangeCommand.h"
+#include "views/common/ValueToolTip.h"
 #include "views/common/ViewCommands.h"
 #include "views/common/ViewServices.h"
 #include "views/function/PointText.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -224,18 +227,22 @@ void CFuncView::PasteText() {
     // One selected point takes the rows from it on; a range takes exactly its own number.
     const int nSelected = m_nSelEnd - m_nSelStart + 1;
     const int nRoom = nSelected == 1 ? Size() - m_nSelStart : nSelected;
-    if (parsed.Rows() > nRoom || (nSelected > 1 && parsed.Rows() != nSelected)) {
-        prompts.ShowMessage(QString("The clipboard text has %1 rows; the selection holds %2 "
-                                    "points.")
-                                .arg(parsed.Rows())
-                                .arg(nSelected == 1 ? nRoom : nSelected)
-                                .toStdString());
+    const std::string strSizes = QString("The clipboard text has %1 rows; the selection holds "
+                                         "%2 points.")
+                                     .arg(parsed.Rows())
+                                     .arg(nRoom)
+                                     .toStdString();
+    // Fewer rows than a selected range: refused. More than there is room for: pasted cut
+    // to the room when the tuner says so, never silently.
+    if (nSelected > 1 && parsed.Rows() < nSelected) {
+        prompts.ShowMessage(strSizes);
         return;
     }
+    if (parsed.Rows() > nRoom && !prompts.AskYesNo(strSizes + kPasteCutQuestion)) return;
     const bool bPairs = parsed.nColumns == 2;
     ReportRefusal(m_pFunc->WritePoints(m_nSelStart, bPairs ? parsed.first.data() : nullptr,
                                        bPairs ? parsed.second.data() : parsed.first.data(),
-                                       parsed.Rows()));
+                                       std::min(parsed.Rows(), nRoom)));
 }
 
 // A hex view on the table of the lower-addressed axis (y when both start together).
@@ -250,8 +257,38 @@ void CFuncView::OpenHex() {
 
 // --- Keys --------------------------------------------------------------------------------
 
-// Tab and Shift+Tab belong to the view, not to focus navigation.
+QString CFuncView::ToolTipAt(const QPoint& pt) const {
+    const int i = HitTest(pt.x(), pt.y());
+    if (i < 0) return {};
+    int nAxis = CFuncRes::kAxisY;
+    if (m_bNumeric) {
+        if (pt.x() < m_Layout.m_nIndexWidth ||
+            pt.x() >= m_Layout.m_nYColLeft + m_nSlots * m_Layout.m_nColWidth)
+            return {};
+        if (pt.x() < m_Layout.m_nYColLeft) nAxis = CFuncRes::kAxisX;
+    }
+    const FuncAxis& axis = m_pFunc->AxisOf(nAxis);
+    CValueTip tip;
+    tip.pItem = m_pFunc;
+    tip.strPlace = QString("%1 of point %2").arg(nAxis == CFuncRes::kAxisX ? "x" : "y").arg(i + 1);
+    tip.nOffset = m_pFunc->PointAddress(i, nAxis);
+    tip.scaling = axis.Scaling();
+    tip.strFormat = axis.m_strFormat;
+    tip.strUnits = axis.m_strUnits;
+    return ValueToolTip(*Document(), tip);
+}
+
+// Tab and Shift+Tab belong to the view, not to focus navigation; tool tips name the value.
 bool CFuncView::event(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::ToolTip) {
+        const auto* pHelp = static_cast<QHelpEvent*>(pEvent);
+        const QString text = ToolTipAt(pHelp->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(pHelp->globalPos(), text, this);
+        return true;
+    }
     if (pEvent->type() == QEvent::KeyPress) {
         auto* pKey = static_cast<QKeyEvent*>(pEvent);
         if (pKey->key() == Qt::Key_Tab || pKey->key() == Qt::Key_Backtab) {

@@ -12,18 +12,21 @@
 #include "views/common/DisplaySettings.h"
 #include "views/common/PointerDrag.h"
 #include "views/common/StatePictures.h"
+#include "views/common/ValueToolTip.h"
 #include "views/common/ViewEvents.h"
 #include "views/common/ViewFrameFit.h"
 #include "views/common/ViewServices.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -568,6 +571,34 @@ int CMapView::AdjustSelection(int nDelta) {
 }
 
 // --- Status bar -------------------------------------------------------------------------
+
+QString CMapView::ToolTipAt(const QPoint& pt) const {
+    int c = 0, r = 0;
+    if (!m_pMap || HitTest(pt.x(), pt.y(), c, r) != MapHit::kCell) return {};
+    if (r > LastRealRow()) return {}; // the graphs' floor row of a one-row map
+    CValueTip tip;
+    tip.pItem = m_pMap;
+    tip.strPlace = m_bSingleRow ? QString("column %1").arg(c + 1)
+                                : QString("column %1, row %2").arg(c + 1).arg(r + 1);
+    tip.nOffset = m_pMap->CellAddress(c, r);
+    tip.scaling = m_pMap->Scaling();
+    tip.strFormat = m_pMap->m_strFormat;
+    tip.strUnits = m_pMap->m_strUnits;
+    return ValueToolTip(*Document(), tip);
+}
+
+bool CMapView::event(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::ToolTip) {
+        const auto* pHelp = static_cast<QHelpEvent*>(pEvent);
+        const QString text = ToolTipAt(pHelp->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(pHelp->globalPos(), text, this);
+        return true;
+    }
+    return CViewBase::event(pEvent);
+}
 
 QString CMapView::CursorInfoText() const {
     if (!m_pMap || ImageCount() == 0) return QString();

@@ -116,6 +116,8 @@ public:
     // MapHit::kCell and the cell under a client point, or the MapHit value that says why
     // there is none.
     int HitTest(int x, int y, int& nCol, int& nRow) const;
+    // The tool tip of the cell under a client point (ValueToolTip), empty off the cells.
+    QString ToolTipAt(const QPoint& pt) const;
     // -3 no map, -1 / -2 column / row out of range, 1 nothing changed, 0 changed.
     int SelectCell(int nCol, int nRow);
     int ExtendSelection(int nCol, int nRow);
@@ -195,6 +197,7 @@ public:
     int PasteText(const QString& strText);
 
 protected:
+    bool event(QEvent* pEvent) override; // tool tips
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;

@@ -173,8 +173,14 @@ const CViewCommandTable<CMapView>& CMapView::Commands() {
           },
           nullptr,
           [](CMapView& v, int) {
-              ReportRefusal(
-                  v.m_pMap->PasteBlock(v.m_nSelCol0, v.m_nSelCol1, v.m_nSelRow0, v.m_nSelRow1));
+              ValueWrite written =
+                  v.m_pMap->PasteBlock(v.m_nSelCol0, v.m_nSelCol1, v.m_nSelRow0, v.m_nSelRow1);
+              if (written.refusal.m_bCutFits) {
+                  if (!AskToPasteCut(written)) return;
+                  written = v.m_pMap->PasteBlock(v.m_nSelCol0, v.m_nSelCol1, v.m_nSelRow0,
+                                                 v.m_nSelRow1, true);
+              }
+              ReportRefusal(written);
           }}},
         {{MapCmd::kPasteText, "Paste &Text\tCtrl+Shift+V", {K(kCtrl | kShift | Qt::Key_V)}},
          {[](V v, int) { return v.HasCells() && v.Document()->m_nCount > 0; }, nullptr,
@@ -382,9 +388,13 @@ int CMapView::PasteText(const QString& strText) {
     if (!HasCells() || Document()->m_nCount == 0) return -2;
     MapTextBlock::CBlock block;
     if (!MapTextBlock::Parse(strText, block)) return -1;
-    // A block reaching past the map's last row or column is refused, never cut.
-    const ValueWrite written =
-        m_pMap->WriteValues(m_nSelCol0, m_nSelRow0, block.values, block.nCols);
+    // A block reaching past the map's last row or column is never cut silently: the tuner
+    // is asked whether the part that fits goes in.
+    ValueWrite written = m_pMap->WriteValues(m_nSelCol0, m_nSelRow0, block.values, block.nCols);
+    if (written.refusal.m_bCutFits) {
+        if (!AskToPasteCut(written)) return -3;
+        written = m_pMap->WriteValues(m_nSelCol0, m_nSelRow0, block.values, block.nCols, true);
+    }
     ReportRefusal(written);
     return written.Refused() ? -3 : 0;
 }

@@ -12,6 +12,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -24,6 +26,18 @@ QStringList ReadLabels(const std::string& strLabels, int nCount) {
     for (int i = 0; i < nCount; ++i)
         labels << reader.NextLabel();
     return labels;
+}
+
+// The value labels of the difference surface: the map's FORMAT, unless it shows values as
+// unsigned, hexadecimal or octal integers, which have no sign for a change downwards.
+std::string DifferenceFormat(const std::string& strFormat) {
+    const size_t nPercent = strFormat.find('%');
+    if (nPercent == std::string::npos) return strFormat;
+    const size_t nConversion = strFormat.find_first_not_of("-+ #0123456789.hlL", nPercent + 1);
+    if (nConversion != std::string::npos &&
+        std::string_view("uoxX").find(strFormat[nConversion]) != std::string_view::npos)
+        return "%.5g";
+    return strFormat;
 }
 
 } // namespace
@@ -64,7 +78,9 @@ void CMapView::SyncGraph() {
         data.pValues[0] = m_SurfaceValues.data();
         data.dMin = -m_dSurfaceRange;
         data.dMax = m_dSurfaceRange;
-        if (m_referenceFace == ReferenceFace::Percent) data.strFormat = "%.1f";
+        data.strFormat = m_referenceFace == ReferenceFace::Percent
+                             ? std::string("%.1f")
+                             : DifferenceFormat(m_pMap->m_strFormat);
     }
     data.nRotateY = m_pMap->m_nRotateY;
     m_Graph.SetData(data);

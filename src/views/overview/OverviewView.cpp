@@ -200,8 +200,7 @@ void COverviewView::InsertDefinitionEntries() {
 
 COverviewEntry* COverviewView::MakeResourceEntry(int nCategory, CResource* pItem) {
     auto* pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
-    pEntry->m_pItem = pItem;
-    pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+    pEntry->SetItem(pItem);
     m_resourceEntries[pItem] = pEntry;
     return pEntry;
 }
@@ -245,8 +244,7 @@ void COverviewView::AddSecondEntries(int nCategory, CResource* pItem) {
         probe.m_categories = {strCategory};
         QTreeWidgetItem* pGroup = ParentFor(nCategory, &probe);
         auto* pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
-        pEntry->m_pItem = pItem;
-        pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+        pEntry->SetItem(pItem);
         pGroup->addChild(pEntry);
         m_secondEntries.emplace(pItem, pEntry);
     }
@@ -407,20 +405,20 @@ void COverviewView::RebuildResourceEntries() {
                             loose.push_back(pEntry); // made during the change
                             bSameNames = false;
                         }
-                        pRow->m_pItem = pItem;
+                        pRow->SetItem(pItem);
                         slot->second = pEntry = pRow;
                     }
                     bCurrentRowKept = bCurrentRowKept || pRow == pCurrent;
                 } else {
                     if (pEntry->parent()) { // its row went to an item above
                         pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
-                        pEntry->m_pItem = pItem;
+                        pEntry->SetItem(pItem);
                         slot->second = pEntry;
                     }
                     appended.append(pEntry);
                     bSameNames = false;
                 }
-                pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+                pEntry->SetItem(pItem); // its level may have changed
             }
             pKind->addChildren(appended);
             if (!bSameNames) m_pTree->header()->resizeSections(QHeaderView::ResizeToContents);
@@ -435,7 +433,7 @@ void COverviewView::RebuildResourceEntries() {
         entries.reserve(static_cast<qsizetype>(live.size()));
         for (auto& [pItem, slot] : live) {
             COverviewEntry* pEntry = slot->second;
-            pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+            pEntry->SetItem(pItem);
             if (pItem->m_categories.empty()) {
                 entries.append(pEntry);
             } else {
@@ -479,6 +477,10 @@ void COverviewView::OnUpdate(CDocView*, int nHint, void* pObject) {
     COrvelDoc& doc = *Document();
     switch (nHint) {
     case HINT_INITIAL:
+        m_pTree->viewport()->update();
+        return;
+    case HINT_BYTE_CHANGED:
+        // Switches show memory 1: they are read again at the next paint.
         m_pTree->viewport()->update();
         return;
     case HINT_IMAGE_ADDED:
@@ -565,7 +567,7 @@ void COverviewView::OnItemHint(int nHint, CResource* pItem) {
             break;
         }
         for (COverviewEntry* pEntry : FindResourceEntries(nCategory, pItem)) {
-            pEntry->m_nPicture = std::clamp(pItem->m_nLevel, 0, 3) + StatePictures::kFirstLevel;
+            pEntry->SetItem(pItem);
             pEntry->Refresh();
         }
         break;
@@ -590,7 +592,7 @@ void COverviewView::OnItemHintWhileListsChange(int nHint, CResource* pItem) {
         if (it == m_resourceEntries.end()) {
             MakeResourceEntry(nCategory, pItem);
         } else if (it->second->m_nCategory == nCategory) {
-            it->second->m_pItem = pItem;
+            it->second->SetItem(pItem);
         } else {
             // The place of an item of another kind that went: its entry is dropped.
             m_orphanEntries.push_back(it->second);

@@ -52,6 +52,12 @@ public:
 
     // Where a value text splits for the alignment: its first decimal point, or its end.
     static size_t PointIndex(std::string_view text);
+    // A flag's value shows a switch left of its text: the box's side in a font of ascent
+    // nAscent, and the room box and gap take before the text.
+    static int SwitchSide(int nAscent) { return std::max(6, nAscent * 3 / 4); }
+    static int SwitchRoom(int nAscent, int nCharWidth) {
+        return SwitchSide(nAscent) + std::max(2, nCharWidth / 2);
+    }
 
 private:
     struct Value {

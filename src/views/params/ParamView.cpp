@@ -10,6 +10,7 @@
 #include "resources/Scaling.h"
 #include "views/common/CommandIds.h"
 #include "views/common/DisplaySettings.h"
+#include "views/common/ValueToolTip.h"
 #include "views/common/ViewEvents.h"
 #include "views/common/ViewFrameFit.h"
 #include "views/common/ViewServices.h"
@@ -167,7 +168,8 @@ bool CParamView::FitRow(int nIndex) {
         const std::string text = ShownText(nIndex, *p, k);
         const size_t nPoint = CParamColumns::PointIndex(text);
         const std::string_view view(text);
-        bGrew |= m_Columns.FitValue(k, m_Text.Width(view.substr(0, nPoint)),
+        const int nSwitch = p->IsFlag() ? CParamColumns::SwitchRoom(m_nAscent, m_nCharWidth) : 0;
+        bGrew |= m_Columns.FitValue(k, nSwitch + m_Text.Width(view.substr(0, nPoint)),
                                     m_Text.Width(view.substr(nPoint)));
     }
     return bGrew;
@@ -430,6 +432,18 @@ const CViewCommandTable<CParamView>& CParamView::Commands() {
           "Alt Dec Data\tCtrl -",
           {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
          {selected, nullptr, adjust}},
+        // A flag's switch, over every selected flag.
+        {{ParamCmd::kToggleFlag, "&Toggle Flag\tSpace", {K(Qt::Key_Space)}},
+         {[](V v, int) {
+              return SelectedFlagState(v.Document()->m_Params, v.m_Model.m_nSelFirst,
+                                       v.m_Model.m_nSelLast, v.m_Model.m_nCurrent)
+                  .has_value();
+          },
+          nullptr,
+          [](CParamView& v, int) {
+              ToggleFlags(v.Document()->m_Params, v.m_Model.m_nSelFirst, v.m_Model.m_nSelLast,
+                          v.m_Model.m_nCurrent);
+          }}},
         {{Cmd::kDefinition,
           "De&finition...\tAlt+Enter",
           {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
@@ -649,6 +663,24 @@ void CParamView::wheelEvent(QWheelEvent* pEvent) {
     pEvent->accept();
 }
 
+QString CParamView::ToolTipAt(const QPoint& pt) const {
+    if (!ClientRect().contains(pt)) return {};
+    const int nIndex = m_Model.RowAt(pt.y() - ClientRect().top(), m_nLineHeight, Count());
+    const CParamRes* p = ParamAt(nIndex);
+    if (!p) return {};
+    for (int k = 0; k < Document()->m_nCount; ++k)
+        if (ValueCellRect(nIndex, k).contains(pt)) {
+            CValueTip tip;
+            tip.pItem = p;
+            tip.nOffset = p->m_nAddress;
+            tip.scaling = p->Scaling();
+            tip.strFormat = p->m_strFormat;
+            tip.strUnits = p->m_strUnits;
+            return ValueToolTip(*Document(), tip);
+        }
+    return ItemToolTip(*p);
+}
+
 bool CParamView::event(QEvent* pEvent) {
     if (pEvent->type() == QEvent::ToolTip) {
         const QPoint pt = static_cast<QHelpEvent*>(pEvent)->pos();
@@ -661,14 +693,15 @@ bool CParamView::event(QEvent* pEvent) {
                     QString("%1 %2").arg(k + 1).arg(QDir::toNativeSeparators(strPath)), this);
                 return true;
             }
-        // A row's tip: the parameter's name and description.
-        if (ClientRect().contains(pt))
-            if (const CParamRes* p =
-                    ParamAt(m_Model.RowAt(pt.y() - ClientRect().top(), m_nLineHeight, Count()))) {
-                QToolTip::showText(static_cast<QHelpEvent*>(pEvent)->globalPos(), ItemToolTip(*p),
-                                   this);
+        // A row's tip: the value under the pointer (ValueToolTip), else the parameter's name
+        // and description.
+        if (ClientRect().contains(pt)) {
+            const QString text = ToolTipAt(pt);
+            if (!text.isEmpty()) {
+                QToolTip::showText(static_cast<QHelpEvent*>(pEvent)->globalPos(), text, this);
                 return true;
             }
+        }
         QToolTip::hideText();
         pEvent->ignore();
         return true;

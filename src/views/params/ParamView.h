@@ -24,6 +24,7 @@ constexpr int kIncData = 32825;
 constexpr int kDecData = 32826;
 constexpr int kAltIncData = 32827;
 constexpr int kAltDecData = 32828;
+constexpr int kToggleFlag = 33040; // "&Toggle Flag\tSpace"
 // The faces of the reference columns (the same numbers as in the map and function views).
 constexpr int kShowReferenceValues = 32995;
 constexpr int kShowDifference = 32996;
@@ -91,6 +92,9 @@ public:
     const CParamColumns& Columns() const { return m_Columns; }
     void ScrollTo(int nRow);
     void AdjustSelection(int nSteps, bool bAlt);
+    // The tool tip under a client point: over a value cell the value's (ValueToolTip), over
+    // the rest of a row the parameter's name and description; empty off the rows.
+    QString ToolTipAt(const QPoint& pt) const;
 
 protected:
     // A tool tip over a header cell gives the image's whole path.

@@ -69,3 +69,22 @@ void AdjustSelection(const CKindList<CParamRes>& params, int nFirst, int nLast, 
         p.StepValue(nSteps * nStep);
     }
 }
+
+std::optional<bool> SelectedFlagState(const CKindList<CParamRes>& params, int nFirst, int nLast,
+                                      int nCurrent) {
+    const int nCount = static_cast<int>(params.size());
+    if (nCurrent >= 0 && nCurrent < nCount && nCurrent >= nFirst && nCurrent <= nLast)
+        if (const CParamRes& p = *params[static_cast<size_t>(nCurrent)]; p.IsFlag())
+            return !p.IsFlagOn(0);
+    for (int i = std::max(0, nFirst); i <= nLast && i < nCount; ++i)
+        if (const CParamRes& p = *params[static_cast<size_t>(i)]; p.IsFlag()) return !p.IsFlagOn(0);
+    return std::nullopt;
+}
+
+void ToggleFlags(const CKindList<CParamRes>& params, int nFirst, int nLast, int nCurrent) {
+    const std::optional<bool> bOn = SelectedFlagState(params, nFirst, nLast, nCurrent);
+    if (!bOn) return;
+    const int nCount = static_cast<int>(params.size());
+    for (int i = std::max(0, nFirst); i <= nLast && i < nCount; ++i)
+        if (CParamRes& p = *params[static_cast<size_t>(i)]; p.IsFlag()) p.SetFlag(*bOn);
+}

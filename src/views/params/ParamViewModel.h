@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CParamRes;
@@ -50,3 +51,12 @@ public:
 // low 8 or 16 bits; each byte written sends hints 1 and 2.
 void AdjustSelection(const CKindList<CParamRes>& params, int nFirst, int nLast, int nSteps,
                      bool bAlt);
+
+// Toggle Flag (the space bar): the state the selected flags take, the opposite of the
+// current row's when it is a flag, else of the first selected flag's; none when no flag is
+// selected.
+std::optional<bool> SelectedFlagState(const CKindList<CParamRes>& params, int nFirst, int nLast,
+                                      int nCurrent);
+// Sets every selected flag to that state (only its masked bits change); other parameters
+// stay as they are.
+void ToggleFlags(const CKindList<CParamRes>& params, int nFirst, int nLast, int nCurrent);

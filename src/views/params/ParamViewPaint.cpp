@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPolygonF>
 
 #include <algorithm>
 
@@ -17,6 +18,23 @@
 namespace {
 
 constexpr int kMinUnitsWidth = 6;
+
+// A flag's switch: a box, ticked when the flag is on, in the value's colour.
+void DrawSwitch(QPainter& painter, const QRect& rcBox, bool bOn, const QColor& crLine) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(crLine, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rcBox).adjusted(0.5, 0.5, -0.5, -0.5));
+    if (bOn) {
+        const QRectF r = QRectF(rcBox).adjusted(2, 2, -2, -2);
+        painter.setPen(QPen(crLine, std::max(1.5, r.width() / 5)));
+        painter.drawPolyline(QPolygonF({QPointF(r.left(), r.center().y()),
+                                        QPointF(r.left() + r.width() * 0.4, r.bottom()),
+                                        QPointF(r.right(), r.top())}));
+    }
+    painter.restore();
+}
 
 } // namespace
 
@@ -154,9 +172,19 @@ void CParamView::PaintRow(QPainter& painter, const PaintContext& ctx, const QRec
         if (CellHolds(nIndex, k)) {
             const std::string text = ShownText(nIndex, p, k);
             const std::string_view before(text.data(), CParamColumns::PointIndex(text));
+            const QColor crText =
+                SlotTextColor(doc.m_Image[static_cast<size_t>(k)].m_crColor, ds.m_crCell);
+            const int x = cols.PointX(k) - ctx.text.Width(before);
             cell(cols.ValueLeft(k) + cols.ValueGap(), cols.ValueRight(k) - cols.ValueGap(), text,
-                 SlotTextColor(doc.m_Image[static_cast<size_t>(k)].m_crColor, ds.m_crCell),
-                 cols.PointX(k) - ctx.text.Width(before));
+                 crText, x);
+            if (p.IsFlag()) {
+                const int nSide = CParamColumns::SwitchSide(ctx.nAscent);
+                const int nLeft = x - CParamColumns::SwitchRoom(ctx.nAscent, ctx.nCharWidth);
+                if (nLeft >= cols.ValueLeft(k))
+                    DrawSwitch(painter,
+                               QRect(nLeft, y + (ctx.nLineHeight - nSide) / 2, nSide, nSide),
+                               p.IsFlagOn(k), crText);
+            }
         }
     // The units cell reaches to the right edge; narrower than 6 pixels it stays empty.
     const int nUnitsRight = std::max(rcArea.right() + 1, cols.ContentWidth());

@@ -149,6 +149,7 @@ private slots:
     void PrintsAndRendersBothFaces();
     void BlockToolsWorkOnTheSelectedPoints();
     void RealFunctionsOpenFittedToTheirValues();
+    void ToolTipsNameThePointsValueInEveryImage();
 };
 
 void FuncViewTest::ColumnWidthClampsLowerBoundFirst_data() {
@@ -690,9 +691,8 @@ void FuncViewTest::PasteTextWritesOnlyAWholeValidText() {
     struct Refused {
         const char* pszText;
         int nSelectFrom, nSelectTo;
-    } refused[] = {{"1\n2\nabc\n", 0, 0}, {"1\t2\n3\n", 0, 0}, {"1\t2\t3\n", 0, 0},
-                   {"\n\n", 0, 0},        {"nan\n", 0, 0},     {"1e999\n", 0, 0},
-                   {"1\n2\n3\n", 4, 4},   {"1\n2\n3\n", 0, 1}};
+    } refused[] = {{"1\n2\nabc\n", 0, 0}, {"1\t2\n3\n", 0, 0}, {"1\t2\t3\n", 0, 0}, {"\n\n", 0, 0},
+                   {"nan\n", 0, 0},       {"1e999\n", 0, 0},   {"1\n2\n", 0, 2}};
     for (const Refused& r : refused) {
         pClip->setText(r.pszText);
         view.SelectPoint(r.nSelectFrom);
@@ -703,7 +703,31 @@ void FuncViewTest::PasteTextWritesOnlyAWholeValidText() {
         QCOMPARE(rawY(), before);
     }
     QCOMPARE(services.m_prompts.m_strLastMessage,
-             std::string("The clipboard text has 3 rows; the selection holds 2 points."));
+             std::string("The clipboard text has 2 rows; the selection holds 3 points."));
+    // More rows than there is room for, from one point to the last or in a range: the same
+    // message asks whether the part that fits goes in; No writes nothing, Yes the room.
+    struct Cut {
+        int nSelectFrom, nSelectTo;
+        const char* pszQuestion;
+    } cuts[] = {{4, 4, "The clipboard text has 3 rows; the selection holds 2 points."},
+                {0, 1, "The clipboard text has 3 rows; the selection holds 2 points."}};
+    for (const Cut& c : cuts) {
+        pClip->setText("1\n2\n3\n");
+        for (const bool bYes : {false, true}) {
+            view.SelectPoint(c.nSelectFrom);
+            view.ExtendSelection(c.nSelectTo);
+            services.m_prompts.m_bAnswer = bYes;
+            view.ExecuteCommand(Cmd::kEditPasteText);
+            QCOMPARE(services.m_prompts.m_strLastQuestion,
+                     std::string(c.pszQuestion) + "\n\nPaste the part that fits?");
+            QList<int> expected = before;
+            if (bYes) expected[c.nSelectFrom] = 250, expected[c.nSelectFrom + 1] = 500; // y x 250
+            QCOMPARE(rawY(), expected);
+        }
+        services.m_prompts.m_bAnswer = true;
+        for (int i = 0; i < 6; ++i)
+            f->WriteRaw(i, 1, before[i]);
+    }
     // One column: y values from the selected point on, x untouched.
     view.SelectPoint(1);
     pClip->setText("0.012\r\n0.1\r\n\r\n");
@@ -1032,4 +1056,27 @@ void FuncViewTest::RealFunctionsOpenFittedToTheirValues() {
         ++nFitted;
     }
     QVERIFY(nFitted > 10);
+}
+
+// The tip over a table cell: x or y of the point under it, its address, memory 1's raw value,
+// every image's value and its difference to memory 1; the graph's points give their y.
+void FuncViewTest::ToolTipsNameThePointsValueInEveryImage() {
+    CTestProject project(2);
+    CFuncRes* f = AddWordFunc(project.doc, 4); // point 1: x 300, y 10 (memory 2: 15)
+    CFuncView view(project.doc);
+    view.resize(600, 400);
+    view.InitialUpdate();
+    const int y = view.RowRect(1).top() + 2;
+    const CFuncLayout& l = view.Layout();
+    QCOMPARE(
+        view.ToolTipAt(QPoint(l.m_nYColLeft + l.m_nColWidth + 3, y)),
+        QString("\"Load\", y of point 2\nAddress 0x0026, raw 0x000A (10)\n1: 10\n2: 15  (+5)"));
+    QCOMPARE(view.ToolTipAt(QPoint(l.m_nIndexWidth + 3, y)),
+             QString("\"Load\", x of point 2\nAddress 0x0024, raw 0x012C (300)\n1: 300 rpm\n"
+                     "2: 300 rpm  (0)"));
+    QVERIFY(view.ToolTipAt(QPoint(2, y)).isEmpty()); // the index column
+    view.ExecuteCommand(FuncCmd::kGraph);
+    const QPoint pt = view.ToScreen(view.CachedX(0, 2), view.CachedY(0, 2));
+    QVERIFY(view.ToolTipAt(pt).startsWith("\"Load\", y of point 3\n"));
+    (void)f;
 }

@@ -90,6 +90,7 @@ private slots:
         m->m_nRows = 2;
         m->m_nColStep = 1;
         m->m_nRowStep = 3;
+        m->m_strFormat = "%04X"; // the raw words: the surface's labels need a sign
         auto& mine = project.doc.m_Image[0].m_pData;
         auto& ref = project.doc.m_Image[1].m_pData;
         auto& third = project.doc.m_Image[2].m_pData;
@@ -125,6 +126,7 @@ private slots:
         QCOMPARE(view.Graph().Data().dMin, -10.0);
         QCOMPARE(view.Graph().Data().dMax, 10.0);
         QCOMPARE(heights(), QList<double>({0, 5, 0, 10, 0, -3}));
+        QCOMPARE(view.Graph().Data().strFormat, std::string("%.5g"));
         QCOMPARE(view.AngleY(), nTurn);
         QCOMPARE(view.AngleX(), nTilt);
         QVERIFY(view.Graph().CellPoint(0, 1, 0) != ptBefore);
@@ -133,6 +135,7 @@ private slots:
         view.ExecuteCommand(MapCmd::kShowDifferencePercent);
         QCOMPARE(view.Graph().Data().dMax, 50.0);
         QCOMPARE(heights(), QList<double>({0, 50, 0, 50, 0, -30}));
+        QCOMPARE(view.Graph().Data().strFormat, std::string("%.1f"));
         // A cell written in memory 1 rises on the surface at once.
         QVERIFY(view.SelectCell(0, 0) >= 0);
         const QPoint ptCell = view.Graph().CellPoint(0, 0, 0);

@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDialog>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -32,6 +33,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -159,6 +161,7 @@ private slots:
     void WithoutAViewItemTheFirstMapIsShown();
     void CopyFromThroughTheRealDialogThenPaste();
     void TypedValuePastTheLimitIsRefused();
+    void ToolTipsNameTheCellItsAddressRawValueAndEveryImage();
 };
 
 void MapViewTest::BrowseLineNamesLayoutAndFlags_data() {
@@ -826,15 +829,24 @@ void MapViewTest::PasteTextWritesABlockFromTheSelection() {
             QCOMPARE(m->ReadRaw(m->CellAddress(c, r), 0), bIn ? expected[r - 1][c - 1] : 0);
         }
     QCOMPARE(services.m_prompts.m_nMessages, 0);
-    // A block reaching past the map's edge is refused with both sizes, never cut.
+    // A block reaching past the map's edge is never cut silently: the message with both sizes
+    // asks whether the part that fits goes in. No writes nothing, Yes the cells on the map.
     view.SelectCell(3, 3);
+    services.m_prompts.m_bAnswer = false;
     QCOMPARE(view.PasteText("7,8,9\n"), -3);
-    QCOMPARE(services.m_prompts.m_nMessages, 1);
-    QVERIFY(QString::fromStdString(services.m_prompts.m_strLastMessage)
-                .contains("block of 3 columns x 1 row does not fit"));
-    QVERIFY(QString::fromStdString(services.m_prompts.m_strLastMessage)
-                .contains("room for 2 columns x 1 row"));
+    const QString question = QString::fromStdString(services.m_prompts.m_strLastQuestion);
+    QVERIFY(question.contains("block of 3 columns x 1 row does not fit"));
+    QVERIFY(question.contains("room for 2 columns x 1 row"));
+    QVERIFY(question.endsWith("Nothing was written.\n\nPaste the part that fits?"));
+    QCOMPARE(services.m_prompts.m_nMessages, 0);
     QCOMPARE(m->ReadRaw(m->CellAddress(3, 3), 0), 0);
+    services.m_prompts.m_bAnswer = true;
+    QCOMPARE(view.PasteText("7,8,9\n5,5,5\n"), 0);
+    QCOMPARE(m->ReadRaw(m->CellAddress(3, 3), 0), 14);
+    QCOMPARE(m->ReadRaw(m->CellAddress(4, 3), 0), 16);
+    QCOMPARE(m->ReadRaw(m->CellAddress(2, 3), 0), 0); // left of the corner: untouched
+    m->WriteRaw(m->CellAddress(3, 3), 0);
+    m->WriteRaw(m->CellAddress(4, 3), 0);
     // Comma-separated numbers.
     QCOMPARE(view.PasteText("7,8\n"), 0);
     QCOMPARE(m->ReadRaw(m->CellAddress(3, 3), 0), 14);
@@ -1459,4 +1471,41 @@ void MapViewTest::TypedValuePastTheLimitIsRefused() {
 }
 
 QTEST_MAIN(MapViewTest)
+// The tip over a cell: the map, the cell, the address as the unit sees it (the definition's
+// base offset, or the file offset under View > File Offsets), memory 1's raw value, each
+// image's value and its difference to memory 1.
+void MapViewTest::ToolTipsNameTheCellItsAddressRawValueAndEveryImage() {
+    CTestServices services;
+    CTestProject project(3);
+    COrvelDoc& doc = project.doc;
+    doc.m_nAddressBase = 0x2000;
+    doc.m_Image[1].m_strPath = "/cal/stock.bin";
+    CMapRes* m = AddMap(doc, 0x10, 0x01, 4, 4, 1, 4);
+    m->m_dScale = 0.5;
+    m->m_strFormat = "%.1f";
+    m->m_strUnits = "deg";
+    doc.m_Image[0].m_pData[0x19] = 40; // column 2, row 3
+    doc.m_Image[1].m_pData[0x19] = 46;
+    doc.m_Image[2].m_pData[0x19] = 33;
+    doc.m_pViewMap = m;
+    CMapView view(doc);
+    view.resize(500, 400);
+    view.InitialUpdate();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QPoint pt = view.CellRect(1, 2).topLeft() + QPoint(3, 3);
+    QCOMPARE(view.ToolTipAt(pt), QString("\"Spark\", column 2, row 3\n"
+                                         "Address 0x2019, raw 0x28 (40)\n"
+                                         "1: 20.0 deg\n"
+                                         "2 stock.bin: 23.0 deg  (+3.0)\n"
+                                         "3: 16.5 deg  (-3.5)"));
+    doc.m_bFileOffsets = true;
+    QVERIFY(view.ToolTipAt(pt).contains("Address 0x0019, raw"));
+    QVERIFY(view.ToolTipAt(QPoint(1, 1)).isEmpty()); // the labels' corner
+    // The window shows it on the tool-tip event.
+    QHelpEvent help(QEvent::ToolTip, pt, view.mapToGlobal(pt));
+    QApplication::sendEvent(&view, &help);
+    QCOMPARE(QToolTip::text(), view.ToolTipAt(pt));
+}
+
 #include "MapViewTest.moc"

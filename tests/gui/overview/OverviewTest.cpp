@@ -228,6 +228,33 @@ private slots:
         QCOMPARE(Children(Cat(COverviewView::kMaps)), QStringList{"Spark Advance"});
     }
 
+    // A flag is a switch: its box shows memory 1, and the space bar on it sets exactly its
+    // bit, one step of the history.
+    void aFlagIsASwitch() {
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        Doc().m_Image[0].m_pData[0x200] = 0x81;
+        CResource* pItem = Doc().AddItem(ResourceKind::Param);
+        auto* pFlag = static_cast<CParamRes*>(pItem);
+        pFlag->m_strName = "Purge";
+        pFlag->m_nAddress = 0x200;
+        pFlag->m_nMask = 0x02;
+        Doc().AnnounceItem(pItem);
+        QTreeWidgetItem* pEntry = Cat(COverviewView::kParameters)->child(0);
+        QCOMPARE(pEntry->data(0, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(pEntry->flags() & Qt::ItemIsUserCheckable);
+        m_pView->Tree()->setCurrentItem(pEntry);
+        m_pView->Tree()->setFocus();
+        QTest::keyClick(m_pView->Tree(), Qt::Key_Space);
+        QCOMPARE(int(Doc().m_Image[0].m_pData[0x200]), 0x83);
+        QCOMPARE(pEntry->data(0, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(Doc().Journal().UndoName(), std::string("Toggle Flag"));
+        QVERIFY(Doc().Undo());
+        QCOMPARE(int(Doc().m_Image[0].m_pData[0x200]), 0x81);
+        QCOMPARE(pEntry->data(0, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        // A plain value has no box.
+        QVERIFY(!Cat(COverviewView::kParameters)->data(0, Qt::CheckStateRole).isValid());
+    }
+
     // Within one announced change, the items that go and those that come share out the rows
     // the kind had: the tree then shows the list in order, no row names an item that went,
     // and the current entry follows its item, or is cleared when its item went.

@@ -82,6 +82,7 @@ private slots:
     void FontBroadcastRemeasures();
     void KeyTableAndMenuCarryTheCommands();
     void PrintsEveryRowOnPages();
+    void ToolTipsGiveTheValueOverAValueCellElseTheDescription();
 };
 
 void ParamViewTest::DisplayRuleFollowsTheLastFormatCharacter_data() {
@@ -683,9 +684,10 @@ void ParamViewTest::KeyTableAndMenuCarryTheCommands() {
         if (popup.strText == "&Edit")
             for (const CMenuItem& item : popup.children)
                 edit << item.strText;
-    QCOMPARE(edit, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "", "&Data...\tEnter",
-                                "Inc Data\t+", "Dec Data\t-", "Alt Inc Data\tCtrl +",
-                                "Alt Dec Data\tCtrl -", "De&finition...\tAlt+Enter"}));
+    QCOMPARE(edit,
+             QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "", "&Data...\tEnter", "Inc Data\t+",
+                          "Dec Data\t-", "Alt Inc Data\tCtrl +", "Alt Dec Data\tCtrl -",
+                          "&Toggle Flag\tSpace", "De&finition...\tAlt+Enter"}));
 }
 
 // Printing pages the whole list, not only the rows the window shows.
@@ -732,4 +734,20 @@ void ParamViewTest::PrintsEveryRowOnPages() {
 }
 
 QTEST_MAIN(ParamViewTest)
+void ParamViewTest::ToolTipsGiveTheValueOverAValueCellElseTheDescription() {
+    CTestProject project(2);
+    project.doc.m_nAddressBase = 0x2000;
+    CParamRes* p = AddParam(project.doc, "Idle", 0x30, 0x01, "%3.1f", 10.0);
+    p->m_strDescription = "Idle speed target";
+    project.doc.m_Image[0].m_pData[0x30] = 80;
+    project.doc.m_Image[1].m_pData[0x30] = 75;
+    CParamView view(project.doc);
+    view.resize(700, 5 * view.LineHeight());
+    view.InitialUpdate();
+    QCOMPARE(
+        view.ToolTipAt(view.ValueCellRect(0, 1).center()),
+        QString("\"Idle\"\nAddress 0x2030, raw 0x50 (80)\n1: 800.0 rpm\n2: 750.0 rpm  (-50.0)"));
+    QVERIFY(view.ToolTipAt(view.NameCellRect(0).center()).contains("Idle speed target"));
+}
+
 #include "ParamViewTest.moc"
