@@ -118,6 +118,9 @@ int RunSet(const CliInvocation& invocation) {
     case ResourceKind::Checksum:
         return CliInputError("'" + item.pItem->m_strId +
                              "' is a checksum; checksums are never written");
+    case ResourceKind::Patch:
+        return CliInputError("'" + item.pItem->m_strId +
+                             "' is a patch; patch-item applies or removes it");
     }
     // A value the item cannot store writes nothing, so no output file either.
     if (written.Refused()) return CliInputError(written.refusal.Text(0));

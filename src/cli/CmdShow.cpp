@@ -5,6 +5,7 @@
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "resources/PatchRes.h"
 #include "resources/ValueFormat.h"
 
 #include <cstdio>
@@ -53,6 +54,17 @@ void ShowFunc(const COrvelDoc& doc, const CFuncRes& f) {
     }
 }
 
+// A patch: its state in every loaded slot, then its entries (the unit's address, the patch
+// bytes and the original bytes or "-").
+void ShowPatch(const COrvelDoc& doc, const CPatchRes& p) {
+    for (int slot = 0; slot < doc.m_nCount; ++slot)
+        std::printf("%d: %s\n", slot + 1, CPatchRes::StateText(p.StateIn(slot)));
+    for (const PatchEntry& e : p.m_entries)
+        std::printf("0x%04X %s %s\n", static_cast<unsigned>(doc.ShownAddress(e.nAddress)),
+                    EncodePatchBytes(e.patch).c_str(),
+                    e.HasOriginal() ? EncodePatchBytes(e.original).c_str() : "-");
+}
+
 // A checksum has one computed value (over memory 1) and its stored value.
 void ShowChecksum(CChecksumRes& c) {
     c.Compute();
@@ -79,6 +91,9 @@ int RunShow(const CliInvocation& invocation) {
         break;
     case ResourceKind::Checksum:
         ShowChecksum(static_cast<CChecksumRes&>(*item.pItem));
+        break;
+    case ResourceKind::Patch:
+        ShowPatch(doc, static_cast<CPatchRes&>(*item.pItem));
         break;
     }
     return kExitOk;

@@ -56,8 +56,30 @@ void CDefinitionChange::ListReordered(ResourceKind kind, std::vector<uint32_t> o
     m_records.emplace_back(Reordered{kind, std::move(order)});
 }
 
+void CDefinitionChange::HeaderChanging() {
+    if (m_bHeaderKept) return;
+    m_bHeaderKept = true;
+    m_records.emplace_back(HeaderNow());
+}
+
+CDefinitionChange::Header CDefinitionChange::HeaderNow() const {
+    return {m_doc.m_strResDefPath, m_doc.m_strVersion, m_doc.m_strCopyright, m_doc.m_nAddressBase};
+}
+
+void CDefinitionChange::SwapHeader(Header& header) {
+    Header now = HeaderNow();
+    m_doc.m_strResDefPath = header.strPath;
+    m_doc.m_strVersion = header.strVersion;
+    m_doc.m_strCopyright = header.strCopyright;
+    m_doc.m_nAddressBase = header.nAddressBase;
+    header = std::move(now);
+    m_doc.Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
+}
+
 bool CDefinitionChange::Settle() {
-    std::erase_if(m_records, [](const Record& record) {
+    const Header header = HeaderNow();
+    std::erase_if(m_records, [&header](const Record& record) {
+        if (const Header* p = std::get_if<Header>(&record)) return *p == header;
         const Changed* p = std::get_if<Changed>(&record);
         return p && p->pItem->SameAs(*p->pState);
     });
@@ -116,6 +138,8 @@ void CDefinitionChange::Apply(Record& record, bool bUndo) {
             PutBack(p->kind, p->slots);
     } else if (auto* p = std::get_if<Reordered>(&record)) {
         Reorder(p->kind, p->order, bUndo);
+    } else if (auto* p = std::get_if<Header>(&record)) {
+        SwapHeader(*p);
     }
 }
 

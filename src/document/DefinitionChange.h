@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     void ItemsRemoved(ResourceKind kind, std::vector<ItemSlot> slots);
     // A list put in a new order: order[i] is the old place of the item now at place i.
     void ListReordered(ResourceKind kind, std::vector<uint32_t> order);
+    // The definition's file name, version, copyright and base offset are about to change
+    // (an import naming the definition): kept once per step.
+    void HeaderChanging();
 
     // CJournalEntry
     void Undo() override;
@@ -64,17 +68,27 @@ private:
         ResourceKind kind;
         std::vector<uint32_t> order;
     };
-    using Record = std::variant<Changed, Presence, Reordered>;
+    struct Header {
+        std::string strPath;
+        std::string strVersion;
+        std::string strCopyright;
+        int nAddressBase = 0;
+        bool operator==(const Header&) const = default;
+    };
+    using Record = std::variant<Changed, Presence, Reordered, Header>;
 
     void Apply(Record& record, bool bUndo);
     void SwapState(Changed& record);
     void TakeOut(ResourceKind kind, std::vector<ItemSlot>& slots);
     void PutBack(ResourceKind kind, std::vector<ItemSlot>& slots);
     void Reorder(ResourceKind kind, const std::vector<uint32_t>& order, bool bBack);
+    Header HeaderNow() const;
+    void SwapHeader(Header& header);
     bool ManyItems() const;
 
     COrvelDoc& m_doc;
     std::vector<Record> m_records;
     std::unordered_set<const CResource*> m_touched; // while the step is open
     size_t m_nBytes = 0;
+    bool m_bHeaderKept = false;
 };

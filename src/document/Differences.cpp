@@ -239,6 +239,7 @@ template <typename Visit> void ForEachValue(ResourceKind kind, const CResource* 
         break;
     }
     case ResourceKind::Checksum:
+    case ResourceKind::Patch:
         break;
     }
 }
@@ -311,6 +312,7 @@ void CDifferences::Compute(ItemDifference& diff) const {
         ComputeFunc(*static_cast<const CFuncRes*>(diff.pItem), m_nSlot, diff);
         break;
     case ResourceKind::Checksum:
+    case ResourceKind::Patch:
         break;
     }
 }

@@ -12,6 +12,7 @@
 #include "resources/ItemKinds.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "resources/PatchRes.h"
 
 #include <algorithm>
 #include <iterator>
@@ -196,6 +197,10 @@ CDefinitionChange* COrvelDoc::DefinitionEntry() {
         m_Journal.OpenEntry([this] { return std::make_unique<CDefinitionChange>(*this); }));
 }
 
+void COrvelDoc::KeepDefinitionHeader() {
+    if (CDefinitionChange* pEntry = DefinitionEntry()) pEntry->HeaderChanging();
+}
+
 void COrvelDoc::KeepItemState(CResource* pItem) {
     if (pItem == nullptr) return;
     CDefinitionChange* pEntry = DefinitionEntry();
@@ -358,6 +363,16 @@ int COrvelDoc::OpenItemView(CResource* pItem) {
     case ResourceKind::Checksum:
         m_pViewChecksum = static_cast<CChecksumRes*>(pItem);
         break;
+    case ResourceKind::Patch: {
+        // The hex view opens on the patch's first entry.
+        const auto* pPatch = static_cast<const CPatchRes*>(pItem);
+        if (!pPatch->m_entries.empty()) {
+            const PatchEntry& first = pPatch->m_entries.front();
+            RequestHexView(0x01, first.nAddress, std::max(1, static_cast<int>(first.patch.size())),
+                           1);
+        }
+        break;
+    }
     }
     if (m_pViewOpener) m_pViewOpener->OpenView(*this, KindTraits(kind).viewKind);
     return ITEM_DONE;

@@ -216,6 +216,9 @@ public:
     int CommandSortByAddress();    // "Sort Resources by Address ?"
     int CommandDeleteDuplicates(); // "Delete Duplicates ?"
     int CommandNormalizeAll();     // "Normalize All ?"
+    // Said before an import names the definition (m_strResDefPath, m_strVersion,
+    // m_strCopyright, m_nAddressBase), so that Undo of the import takes the name back too.
+    void KeepDefinitionHeader();
     // "Load ResDef..." and the tuner import: an image loaded and no definition named.
     bool CanLoadResDef() const { return m_nCount > 0 && m_strResDefPath.empty(); }
 

@@ -64,6 +64,7 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
     // A fresh read is where the history of the definition starts, not a step of it; a read
     // into a project that has items already adds them as one step.
     if (bFresh) ++m_nRecordingOff;
+    if (!bNamed) KeepDefinitionHeader();
     BeginListsChange();
     for (;;) {
         const int key = file.ReadKeyword(keys);

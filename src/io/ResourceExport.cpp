@@ -227,6 +227,7 @@ void ExportItem(const CResource& item, int nFormat, bool bLabels, std::string& o
         ExportFunc(static_cast<const CFuncRes&>(item), nFormat, bLabels, out, pCache);
         break;
     case ResourceKind::Checksum:
+    case ResourceKind::Patch:
         break;
     }
 }

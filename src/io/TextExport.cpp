@@ -65,6 +65,7 @@ long long ListingReach(const CResource& item, long long pos) {
         return std::max(0LL, std::llabs(static_cast<long long>(step)) * f.m_nSize);
     }
     case ResourceKind::Checksum:
+    case ResourceKind::Patch:
         break;
     }
     return 0;

@@ -242,6 +242,7 @@ int ImportTunerConfig(COrvelDoc& doc, const std::string& strPath, ConfigUnscramb
     // Said once the views show the new items.
     if (doc.Prompts()) doc.Prompts()->ShowReport(report.strSummary, report.strDetails);
     if (doc.m_strResDefPath.empty()) {
+        doc.KeepDefinitionHeader();
         doc.m_strResDefPath = TunerDefinitionPath(strPath);
         doc.Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
     }

@@ -6,6 +6,7 @@
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "resources/PatchRes.h"
 #include "resources/Scaling.h"
 #include "resources/ValueFormat.h"
 
@@ -83,6 +84,8 @@ public:
             WriteFunc(root, *f);
         for (const auto& k : m_doc.m_Checksums)
             WriteChecksum(root, *k);
+        for (size_t i = 0, n = m_doc.ItemCount(ResourceKind::Patch); i < n; ++i)
+            WritePatch(root, *static_cast<const CPatchRes*>(m_doc.ItemAt(ResourceKind::Patch, i)));
         std::ostringstream out;
         xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
         return out.str();
@@ -128,6 +131,9 @@ private:
         collect(m_doc.m_Params);
         collect(m_doc.m_Maps);
         collect(m_doc.m_Funcs);
+        for (size_t i = 0, n = m_doc.ItemCount(ResourceKind::Patch); i < n; ++i)
+            for (const auto& c : m_doc.ItemAt(ResourceKind::Patch, i)->m_categories)
+                if (std::find(names.begin(), names.end(), c) == names.end()) names.push_back(c);
         for (size_t i = 0; i < names.size(); ++i) {
             pugi::xml_node c = h.append_child("CATEGORY");
             c.append_attribute("index") = Hex(static_cast<long long>(i)).c_str();
@@ -317,6 +323,20 @@ private:
             return;
         }
         n.append_child("mask").text() = Hex(p.FlagMask()).c_str();
+    }
+
+    // A patch: one entry element per entry, the original bytes only where it has them.
+    void WritePatch(pugi::xml_node root, const CPatchRes& p) {
+        pugi::xml_node n = Item(root, "XDFPATCH", "patch", p);
+        for (const PatchEntry& e : p.m_entries) {
+            pugi::xml_node x = n.append_child("XDFPATCHENTRY");
+            x.append_attribute("name") = e.strLabel.c_str();
+            x.append_attribute("address") = Hex(UnitAddress(e.nAddress)).c_str();
+            x.append_attribute("datasize") = Hex(static_cast<long long>(e.patch.size())).c_str();
+            x.append_attribute("patchdata") = EncodePatchBytes(e.patch).c_str();
+            if (e.HasOriginal())
+                x.append_attribute("basedata") = EncodePatchBytes(e.original).c_str();
+        }
     }
 
     void Labels(pugi::xml_node root, pugi::xml_node a, const std::string& labels,

@@ -106,9 +106,16 @@ int ImportXdfText(COrvelDoc& doc, std::string& text, const std::string& strPath,
         AddAll(staged.maps, &COrvelDoc::AddMap, doc, HINT_MAP_ADDED, added);
         AddAll(staged.funcs, &COrvelDoc::AddFunc, doc, HINT_FUNC_ADDED, added);
         AddAll(staged.checksums, &COrvelDoc::AddChecksum, doc, HINT_CHECKSUM_ADDED, added);
+        for (CPatchRes& patch : staged.patches) {
+            auto* p = static_cast<CPatchRes*>(doc.AddItem(ResourceKind::Patch));
+            *p = std::move(patch);
+            p->m_pMem = &doc;
+            doc.AnnounceItem(p);
+        }
         BindImportedEquations(doc, added, report);
     }
     if (doc.m_strResDefPath.empty()) {
+        doc.KeepDefinitionHeader();
         if (doc.m_strVersion.empty()) doc.m_strVersion = staged.strVersion;
         if (doc.m_strCopyright.empty()) doc.m_strCopyright = staged.strCopyright;
         doc.m_nAddressBase = staged.nAddressBase;

@@ -188,7 +188,7 @@ private:
             MapFlag(item);
             break;
         case XdfKind::Patch:
-            Skip("a patch has no item kind here");
+            MapPatch(item);
             break;
         }
     }
@@ -396,6 +396,52 @@ private:
         m_staged.params.push_back(std::move(p));
         ++m_report.nParams;
         ++m_report.nFlags;
+    }
+
+    // A patch: every entry inside the image with its bytes, the original ones when the file
+    // gives them. An entry in doubt skips the whole patch: half a patch is never applied.
+    void MapPatch(const XdfItem& item) {
+        if (item.patchEntries.empty()) {
+            Skip("no entries");
+            return;
+        }
+        CPatchRes patch(&m_mem);
+        patch.m_strName = m_strTitle;
+        SetTexts(patch);
+        for (size_t i = 0; i < item.patchEntries.size(); ++i) {
+            const XdfPatchEntry& x = item.patchEntries[i];
+            const std::string which = "entry " + std::to_string(i + 1);
+            PatchEntry e;
+            if (!x.nAddress) {
+                Skip(which + " has no address");
+                return;
+            }
+            if (!DecodePatchBytes(x.strPatch, e.patch) || e.patch.empty()) {
+                Skip(which + ": its patch data is no hexadecimal bytes");
+                return;
+            }
+            if (!DecodePatchBytes(x.strBase, e.original)) {
+                Skip(which + ": its original data is no hexadecimal bytes");
+                return;
+            }
+            const long long n = static_cast<long long>(e.patch.size());
+            if ((x.nSize && *x.nSize != n) ||
+                (e.HasOriginal() && e.original.size() != e.patch.size())) {
+                Skip(which + ": its data size, patch and original bytes disagree");
+                return;
+            }
+            const auto offset = ImageOffset(*x.nAddress, m_h);
+            if (!offset || *offset < 0 || *offset + n > m_mem.m_nSize) {
+                Skip(which + " lies outside the image");
+                return;
+            }
+            e.nAddress = static_cast<int>(*offset);
+            e.strLabel = OneLine(x.strName);
+            patch.m_entries.push_back(std::move(e));
+        }
+        patch.m_strId = DefaultId(ResourceKind::Patch, patch.SortAddress());
+        m_staged.patches.push_back(std::move(patch));
+        ++m_report.nPatches;
     }
 
     // A function axis: its own table of values with its own stride.
@@ -679,6 +725,7 @@ void MapXdfFile(const CXdfFile& file, CMemorySet& mem, XdfStagedItems& staged,
     staged.maps.reserve(file.CountOf(XdfKind::Table));
     staged.funcs.reserve(file.CountOf(XdfKind::Function));
     staged.checksums.reserve(file.CountOf(XdfKind::Checksum));
+    staged.patches.reserve(file.CountOf(XdfKind::Patch));
     CMapper(file.Header(), mem, staged, report)
         .Run([&file](XdfItemFilter filter, const XdfItemVisit& fn) {
             file.ForEachItem(filter, fn);

@@ -7,6 +7,7 @@
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "resources/PatchRes.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct XdfStagedItems {
     std::vector<CMapRes> maps;
     std::vector<CFuncRes> funcs;
     std::vector<CChecksumRes> checksums;
+    std::vector<CPatchRes> patches;
     // The definition's texts from the file's title, description and author.
     std::string strVersion;
     std::string strCopyright;

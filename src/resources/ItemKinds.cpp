@@ -4,6 +4,7 @@
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "resources/PatchRes.h"
 
 namespace {
 
@@ -73,6 +74,23 @@ constexpr ItemKindTraits kTraits[] = {
      .bExported = false,
      .bDefineWhenNew = false,
      .pCreate = &Create<CChecksumRes>},
+    // A patch owns no bytes (the program's, not calibration values) and is shown in the hex
+    // view at its first entry.
+    {.kind = ResourceKind::Patch,
+     .strSection = "PATCH",
+     .strCliWord = "patch",
+     .strSingular = "Patch",
+     .strPlural = "Patches",
+     .strIdPrefix = "PT",
+     .nAddedHint = HINT_PATCH_ADDED,
+     .nChangedHint = HINT_PATCH_CHANGED,
+     .nGoingHint = HINT_PATCH_GOING,
+     .nUsageBit = 0,
+     .viewKind = ViewKind::Hex,
+     .bSorted = true,
+     .bExported = false,
+     .bDefineWhenNew = true,
+     .pCreate = &Create<CPatchRes>},
 };
 static_assert(std::size(kTraits) == kResourceKindCount, "one row per kind");
 

@@ -11,6 +11,7 @@ class CParamRes;
 class CMapRes;
 class CFuncRes;
 class CChecksumRes;
+class CPatchRes;
 
 // How resources reach their windows. The desktop program implements both interfaces with
 // Qt dialogs; tests and tarvelo-cli use the scripted implementations below. The calls
@@ -26,6 +27,7 @@ public:
     virtual bool EditMapDefinition(CMapRes& item) = 0;
     virtual bool EditFuncDefinition(CFuncRes& item) = 0;
     virtual bool EditChecksumDefinition(CChecksumRes& item) = 0;
+    virtual bool EditPatchDefinition(CPatchRes& item) = 0;
 };
 
 // "Scale Data" fields, preset by the caller.
@@ -144,9 +146,11 @@ public:
     bool EditChecksumDefinition(CChecksumRes& item) override {
         return m_EditChecksum && m_EditChecksum(item);
     }
+    bool EditPatchDefinition(CPatchRes& item) override { return m_EditPatch && m_EditPatch(item); }
 
     std::function<bool(CParamRes&)> m_EditParam;
     std::function<bool(CMapRes&)> m_EditMap;
     std::function<bool(CFuncRes&)> m_EditFunc;
     std::function<bool(CChecksumRes&)> m_EditChecksum;
+    std::function<bool(CPatchRes&)> m_EditPatch;
 };

@@ -6,10 +6,11 @@
 
 // The kinds of calibration item, in the order the document lists, writes and shows them.
 // Everything else about a kind is its row of the traits table (ItemKinds.h).
-enum class ResourceKind { Param, Map, Func, Checksum };
-inline constexpr int kResourceKindCount = 4;
+enum class ResourceKind { Param, Map, Func, Checksum, Patch };
+inline constexpr int kResourceKindCount = 5;
 inline constexpr ResourceKind kResourceKinds[kResourceKindCount] = {
-    ResourceKind::Param, ResourceKind::Map, ResourceKind::Func, ResourceKind::Checksum};
+    ResourceKind::Param, ResourceKind::Map, ResourceKind::Func, ResourceKind::Checksum,
+    ResourceKind::Patch};
 
 // The item hints (base/MemorySet.h has the others; every hint from kFirstItemHint on is
 // about the definition). Each kind's hints lie ten apart: added, changed (+1), about to go
@@ -33,6 +34,9 @@ inline constexpr int HINT_CHECKSUMS_COMPUTED = 133; // every checksum computed a
 // the first and rebuild them once at the second. No object; never nested.
 inline constexpr int HINT_LISTS_CHANGING = 140;
 inline constexpr int HINT_LISTS_CHANGED = 141;
+inline constexpr int HINT_PATCH_ADDED = 160;
+inline constexpr int HINT_PATCH_CHANGED = 161;
+inline constexpr int HINT_PATCH_GOING = 162;
 // An item's definition is about to change (CResource::BeginChange; the object is the item,
 // still as it was): the document keeps the item's state for Undo. Never delivered to views.
 inline constexpr int HINT_ITEM_CHANGING = 150;

@@ -25,6 +25,7 @@ namespace {
 
 // Every list as its items' pointers and copies of their fields, in list order.
 struct Picture {
+    std::vector<std::string> header; // the definition's file, version, copyright, base offset
     std::vector<std::vector<const CResource*>> items;
     std::map<const CResource*, std::shared_ptr<const CResource>> state;
     bool Same(const CResource* p, const Picture& other) const {
@@ -32,7 +33,7 @@ struct Picture {
         return it != other.state.end() && state.at(p)->SameAs(*it->second);
     }
     bool operator==(const Picture& other) const {
-        if (items != other.items) return false;
+        if (header != other.header || items != other.items) return false;
         for (const auto& [p, pState] : state)
             if (!Same(p, other)) return false;
         return true;
@@ -41,6 +42,8 @@ struct Picture {
 
 Picture Take(const COrvelDoc& doc) {
     Picture picture;
+    picture.header = {doc.m_strResDefPath, doc.m_strVersion, doc.m_strCopyright,
+                      std::to_string(doc.m_nAddressBase)};
     for (ResourceKind kind : kResourceKinds) {
         picture.items.emplace_back();
         for (size_t i = 0; i < doc.ItemCount(kind); ++i) {

@@ -20,7 +20,7 @@ namespace {
 // What the item-by-item walk left and sent for FillLargeDefinition.
 constexpr size_t kGoldenParams = 40000, kGoldenMaps = 1307, kGoldenFuncs = 2130;
 constexpr size_t kGoldenHints = 214563;
-constexpr uint64_t kGoldenHash = 0x22DAB309A68CBDBAULL;
+constexpr uint64_t kGoldenHash = 0x92881CBB8BA238FAULL; // the lists of all five kinds
 
 // FNV-1a over every hint (number, the item's name and address) and the final lists.
 struct DigestView : CDocView {
@@ -51,6 +51,7 @@ struct DigestView : CDocView {
             Add(*static_cast<CFuncRes*>(pObject));
             break;
         case ResourceKind::Checksum:
+        case ResourceKind::Patch:
             break;
         }
     }

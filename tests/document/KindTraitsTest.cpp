@@ -29,6 +29,8 @@ struct KindRow {
     const char* pDefaultId; // of an item at 0x10
     // A section body placing one item at offset 0x10 of a 64-byte image.
     const char* pBody;
+    // How the section written back begins: the BEGIN line with the name "Item".
+    const char* pBegin = nullptr;
 };
 
 const KindRow kRows[] = {
@@ -44,6 +46,10 @@ const KindRow kRows[] = {
     {ResourceKind::Checksum, "CHECKSUM", "checksum", "Checksums", 130, 131, 132, 0,
      ViewKind::Checksum, false, "CK_0010",
      "\"Item\"\r\nADDRESS 0x10\r\nBEGIN_ADR 0x00\r\nEND_ADR 0x0F\r\nEND\r\n"},
+    // Every text of a patch's section is one word: its name follows on a NAME line.
+    {ResourceKind::Patch, "PATCH", "patch", "Patches", 160, 161, 162, 0, ViewKind::Hex, false,
+     "PT_0010", "\"Item\"\r\nENTRY 0x10\r\nPATCH \"01\"\r\nEND\r\n",
+     "BEGIN PATCH \"\"\r\nNAME \"Item\"\r\n"},
 };
 static_assert(std::size(kRows) == kResourceKindCount);
 
@@ -138,8 +144,9 @@ TEST(KindTraits, EachKindsRowReachesTheReaderTheUsageMapTheExportsAndTheWriter) 
         ASSERT_EQ(f.view.Hints(), std::vector<int>{r.nChanged});
         const std::string strOut = dir.Path("out.rdt");
         ASSERT_EQ(f.doc.SaveResDef(strOut), RESDEF_DONE);
-        EXPECT_NE(ReadAll(strOut).find(std::string("BEGIN ") + r.pSection + " \"Item\"\r\n"),
-                  std::string::npos);
+        const std::string begin =
+            r.pBegin ? r.pBegin : std::string("BEGIN ") + r.pSection + " \"Item\"\r\n";
+        EXPECT_NE(ReadAll(strOut).find(begin), std::string::npos);
         f.view.entries.clear();
         EXPECT_EQ(f.doc.DeleteItem(pItem), ITEM_DONE);
         EXPECT_EQ(f.view.Hints(), std::vector<int>{r.nGoing});

@@ -2,6 +2,7 @@
 // back item for item, every formula comes back exact, hostile texts come back equal.
 #include "io/XdfExport.h"
 #include "XdfTestKit.h"
+#include "resources/PatchRes.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,15 @@ void ExpectSameItems(const COrvelDoc& a, const COrvelDoc& b) {
             ExpectSameValues(*x, *y, f->m_strName);
         }
     }
+    ASSERT_EQ(a.ItemCount(ResourceKind::Patch), b.ItemCount(ResourceKind::Patch));
+    for (size_t i = 0; i < a.ItemCount(ResourceKind::Patch); ++i) {
+        const auto& p = *static_cast<const CPatchRes*>(a.ItemAt(ResourceKind::Patch, i));
+        const auto& q = *static_cast<const CPatchRes*>(b.ItemAt(ResourceKind::Patch, i));
+        EXPECT_EQ(p.m_strName, q.m_strName);
+        EXPECT_EQ(p.m_strDescription, q.m_strDescription) << p.m_strName;
+        EXPECT_EQ(p.m_categories, q.m_categories) << p.m_strName;
+        EXPECT_EQ(p.m_entries, q.m_entries) << p.m_strName;
+    }
     auto kb = b.m_Checksums.begin();
     for (const auto& k : a.m_Checksums) {
         const CChecksumRes& l = **kb++;
@@ -104,7 +114,8 @@ TEST(XdfExportTest, RealDefinitionsComeBackItemForItem) {
         const char* xdf;
         const char* image;
         size_t nFlags;
-    } cases[] = {{"A1C_200702.xdf", "A1C.bin", 6}, {"KID1_Test_XDF.xdf", "KID2.bin", 0}};
+        size_t nPatches;
+    } cases[] = {{"A1C_200702.xdf", "A1C.bin", 6, 5}, {"KID1_Test_XDF.xdf", "KID2.bin", 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xdf);
         const std::string image = std::string(TARVELO_FIXTURES "/images/") + c.image;
@@ -121,6 +132,7 @@ TEST(XdfExportTest, RealDefinitionsComeBackItemForItem) {
              at = text.find("<XDFFLAG>", at + 1))
             ++flags;
         EXPECT_EQ(flags, c.nFlags);
+        EXPECT_EQ(first.ItemCount(ResourceKind::Patch), c.nPatches);
         COrvelDoc second;
         XdfImportReport again;
         ImportText(second, image, text, again);

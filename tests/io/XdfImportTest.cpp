@@ -204,7 +204,6 @@ TEST_F(XdfImportTest, WhatItsEditorOpensIsReadToo) {
 TEST_F(XdfImportTest, WhatCannotBeHeldIsSkippedOneLineEach) {
     ASSERT_EQ(Import("skips.xdf"), XDF_IMPORTED);
     const std::vector<std::string> expected = {
-        "skipped patch \"A patch\": a patch has no item kind here",
         "skipped param \"No address\": no address",
         "skipped param \"Last word half outside\": outside the image",
         "skipped param \"A short float\": floating-point values of 16 bits",
@@ -221,13 +220,18 @@ TEST_F(XdfImportTest, WhatCannotBeHeldIsSkippedOneLineEach) {
         "skipped func \"Long\": 5000 points are more than a function holds (4096)",
         "skipped flag \"Mask beyond the byte\": its mask 0x100 lies outside its 8 bits",
         "skipped flag \"No mask\": no mask",
+        // A patch with one entry in doubt is never half imported.
+        "skipped patch \"Odd digits\": entry 1: its patch data is no hexadecimal bytes",
+        "skipped patch \"Sizes disagree\": entry 2: its data size, patch and original bytes "
+        "disagree",
+        "skipped patch \"Past the end\": entry 1 lies outside the image",
         // Its link names an item that was not imported.
         "raw param \"Uses another value\": its equation links to \"0x3\", which is no parameter"};
     EXPECT_EQ(report.lines, expected);
-    EXPECT_EQ(report.nSkipped, 13);
+    EXPECT_EQ(report.nSkipped, 15);
     EXPECT_EQ(report.nRaw, 1);
     EXPECT_EQ(report.SummaryLine(), "imported: 3 parameters (1 flags), 0 maps, 0 functions, 0 "
-                                    "checksums; skipped: 13; raw: 1");
+                                    "checksums, 1 patches; skipped: 15; raw: 1");
     // The flag: a parameter with the file's mask, showing its bit of the ramp's byte 0x10.
     const CParamRes* flag = FindByName(doc.m_Params, "A switch");
     ASSERT_NE(flag, nullptr);

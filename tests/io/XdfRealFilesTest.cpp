@@ -3,6 +3,7 @@
 // file's equations, and that the definition saved as .rdt and loaded again shows the same.
 #include "../support/TempDir.h"
 #include "XdfTestKit.h"
+#include "resources/PatchRes.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,11 @@ protected:
 TEST_F(XdfRealFilesTest, A1CCountsAndValues) {
     Open({"A1C_200702.xdf", "A1C.bin"});
     // 169 constants, 23 tables, 82 functions; of the 2 checksums the word sum only (the
-    // byte sum before it only clears the word it stores); the 6 flags as parameters; the 5
-    // patches and the clearing entry skipped; the 3 equations that use other values converting
+    // byte sum before it only clears the word it stores); the 6 flags as parameters, the 5
+    // patches; the clearing entry skipped; the 3 equations that use other values converting
     // through them.
     EXPECT_EQ(report.SummaryLine(), "imported: 175 parameters (6 flags), 23 maps, 82 functions, 1 "
-                                    "checksums; skipped: 6; raw: 0");
+                                    "checksums, 5 patches; skipped: 1; raw: 0");
     // The flags, each bit 0 of a byte, read by hand from A1C.bin at the file's address less
     // 0x2000: 0x8884 holds 0x01, 0x942F holds 0x00.
     const CParamRes& tfcisw = Param("TFCISW - Transient Fuel Compensation Switch");
@@ -56,6 +57,47 @@ TEST_F(XdfRealFilesTest, A1CCountsAndValues) {
     for (const auto& p : doc.m_Params)
         flags += p->IsFlag();
     EXPECT_EQ(flags, 6);
+    // The 5 patches and their state on the stock image, compared by hand with A1C.bin at
+    // each entry's address less 0x2000: the MIL patch's 91 20 is at 0x7E5E; the others hold
+    // their original bytes, but the datalogging patch gives them for its first entry only and
+    // its code at 0x9F5C is not there.
+    ASSERT_EQ(doc.ItemCount(ResourceKind::Patch), 5u);
+    auto patch = [&](size_t i) {
+        return static_cast<CPatchRes*>(doc.ItemAt(ResourceKind::Patch, i));
+    };
+    using S = CPatchRes::State;
+    const struct {
+        const char* name;
+        size_t nEntries;
+        S state;
+    } patches[] = {{"Disable MIL Check Engine Light", 1, S::Applied},
+                   {"Disable MAP Failure Timeout Code", 1, S::NotApplied},
+                   {"Extended VE Table", 5, S::NotApplied},
+                   {"Z_FN311 - CT TPREL Force OL Allowed", 3, S::NotApplied},
+                   {"Enable DMA Datalogging - Rev. 2020-06-10", 3, S::Indeterminate}};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(patch(i)->m_strName, patches[i].name);
+        EXPECT_EQ(patch(i)->m_entries.size(), patches[i].nEntries) << patches[i].name;
+        EXPECT_EQ(patch(i)->StateIn(0), patches[i].state) << patches[i].name;
+    }
+    const PatchEntry& mil = patch(0)->m_entries[0];
+    EXPECT_EQ(mil.nAddress, 0x7E5E);
+    EXPECT_EQ(mil.patch, (std::vector<uint8_t>{0x91, 0x20}));
+    EXPECT_EQ(mil.original, (std::vector<uint8_t>{0x71, 0xDF}));
+    EXPECT_EQ(mil.strLabel, "pcm pin mil off");
+    const PatchEntry& code = patch(4)->m_entries[1];
+    EXPECT_EQ(code.nAddress, 0x9F5C);
+    EXPECT_EQ(code.patch.size(), 0x6Cu);
+    EXPECT_FALSE(code.HasOriginal());
+    EXPECT_EQ(patch(2)->m_categories, (std::vector<std::string>{"VE Model"}));
+    // Applied to the stock image, the VE patch's bytes are there; it comes off again.
+    EXPECT_EQ(patch(2)->Apply(), "");
+    EXPECT_EQ(patch(2)->StateIn(0), S::Applied);
+    EXPECT_EQ(doc.m_Image[0].m_pData[0x2465], 0x0F);
+    EXPECT_EQ(patch(2)->Remove(), "");
+    EXPECT_EQ(doc.m_Image[0].m_pData[0x2465], 0x0A);
+    EXPECT_NE(patch(4)->Remove().find("entry 2 (0xBF5C) gives no original bytes"),
+              std::string::npos);
     // The unit's checksum: its words over 0x2000..0xBFFF sum to 0, the stored word at 0x200A
     // included; it holds on the stock image.
     ASSERT_EQ(doc.m_Checksums.size(), 1u);

@@ -28,7 +28,7 @@ check() {
 check = "list"                                    "li"
 check = "save-memory save-project save-rdt"       "sa"
 check = "--help --version"                        "--"
-check = "param map func checksum"                 list --kind ""
+check = "param map func checksum patch"           list --kind ""
 check = "16K 112K"                                emulator read --size 1
 check = "text tsv json"                           diff --format ""
 check + "--cell --point --axis -o --project --image --rdt --level --help" set P_IDLE 1 -

@@ -4,6 +4,7 @@
 #include "views/dialogs/FuncDefDialog.h"
 #include "views/dialogs/MapDefDialog.h"
 #include "views/dialogs/ParamDefDialog.h"
+#include "views/dialogs/PatchDefDialog.h"
 
 #include <QApplication>
 
@@ -25,4 +26,7 @@ bool CQtDefinitionDialogs::EditFuncDefinition(CFuncRes& item) {
 }
 bool CQtDefinitionDialogs::EditChecksumDefinition(CChecksumRes& item) {
     return Run<CChecksumDefDialog>(item);
+}
+bool CQtDefinitionDialogs::EditPatchDefinition(CPatchRes& item) {
+    return Run<CPatchDefDialog>(item);
 }

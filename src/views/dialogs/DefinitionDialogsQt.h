@@ -11,4 +11,5 @@ public:
     bool EditMapDefinition(CMapRes& item) override;
     bool EditFuncDefinition(CFuncRes& item) override;
     bool EditChecksumDefinition(CChecksumRes& item) override;
+    bool EditPatchDefinition(CPatchRes& item) override;
 };

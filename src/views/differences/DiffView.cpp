@@ -38,6 +38,8 @@ QString KindText(ResourceKind kind) {
         return "Function";
     case ResourceKind::Checksum:
         return "Checksum";
+    case ResourceKind::Patch:
+        return "Patch";
     }
     return {};
 }
@@ -51,6 +53,7 @@ QString UnitsOf(const ItemDifference& d) {
     case ResourceKind::Func:
         return QString::fromStdString(static_cast<const CFuncRes*>(d.pItem)->m_Y.m_strUnits);
     case ResourceKind::Checksum:
+    case ResourceKind::Patch:
         break;
     }
     return {};

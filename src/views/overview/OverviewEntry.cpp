@@ -2,6 +2,7 @@
 
 #include "base/MemorySet.h"
 #include "resources/ParamRes.h"
+#include "resources/PatchRes.h"
 #include "resources/Resource.h"
 #include "views/common/ItemDescription.h"
 #include "views/common/StatePictures.h"
@@ -45,8 +46,13 @@ QVariant COverviewEntry::data(int nColumn, int nRole) const {
     if (nRole == Qt::CheckStateRole && m_kind == kResource && nColumn == 0)
         if (const CParamRes* pFlag = FlagOf(m_pItem))
             return pFlag->IsFlagOn(0) ? Qt::Checked : Qt::Unchecked;
-    if (nRole == Qt::DisplayRole && m_kind == kResource && m_pItem)
+    if (nRole == Qt::DisplayRole && m_kind == kResource && m_pItem) {
+        // A patch names its state on memory 1 after its name.
+        if (const auto* pPatch = dynamic_cast<const CPatchRes*>(m_pItem))
+            return DisplayText(pPatch->m_strName) + " (" +
+                   CPatchRes::StateText(pPatch->StateIn(0)) + ")";
         return DisplayText(m_pItem->m_strName);
+    }
     if (nRole == Qt::ToolTipRole && m_kind == kResource && m_pItem) return ItemToolTip(*m_pItem);
     if (nRole == Qt::ToolTipRole) return QTreeWidgetItem::data(nColumn, Qt::DisplayRole);
     if (nRole == Qt::DecorationRole && m_nPicture > 0)

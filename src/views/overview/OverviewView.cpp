@@ -8,6 +8,7 @@
 #include "resources/ItemHint.h"
 #include "resources/ItemKinds.h"
 #include "resources/ParamRes.h"
+#include "resources/PatchRes.h"
 #include "resources/Resource.h"
 #include "resources/Scaling.h"
 #include "views/common/CommandIds.h"
@@ -184,6 +185,7 @@ void COverviewView::InsertDefinitionEntries() {
     COverviewEntry* pCategory = Category(kResourceDefinition);
     // A definition is named once per project; a second hint 20 replaces, never doubles.
     qDeleteAll(pCategory->takeChildren());
+    if (doc.m_strResDefPath.empty()) return; // none named (an import taken back)
     auto orUnknown = [](const std::string& s) {
         return s.empty() ? QString("unknown") : DisplayText(s);
     };
@@ -405,20 +407,18 @@ void COverviewView::RebuildResourceEntries() {
                             loose.push_back(pEntry); // made during the change
                             bSameNames = false;
                         }
-                        pRow->SetItem(pItem);
                         slot->second = pEntry = pRow;
                     }
                     bCurrentRowKept = bCurrentRowKept || pRow == pCurrent;
                 } else {
                     if (pEntry->parent()) { // its row went to an item above
                         pEntry = new COverviewEntry(COverviewEntry::kResource, nCategory);
-                        pEntry->SetItem(pItem);
                         slot->second = pEntry;
                     }
                     appended.append(pEntry);
                     bSameNames = false;
                 }
-                pEntry->SetItem(pItem); // its level may have changed
+                pEntry->SetItem(pItem); // the row's new item, or its level changed
             }
             pKind->addChildren(appended);
             if (!bSameNames) m_pTree->header()->resizeSections(QHeaderView::ResizeToContents);
@@ -592,7 +592,7 @@ void COverviewView::OnItemHintWhileListsChange(int nHint, CResource* pItem) {
         if (it == m_resourceEntries.end()) {
             MakeResourceEntry(nCategory, pItem);
         } else if (it->second->m_nCategory == nCategory) {
-            it->second->SetItem(pItem);
+            it->second->m_pItem = pItem; // its picture and switch are set when the change ends
         } else {
             // The place of an item of another kind that went: its entry is dropped.
             m_orphanEntries.push_back(it->second);
@@ -645,6 +645,11 @@ QMenu* COverviewView::MakeContextMenu(COverviewEntry* pEntry) {
         pMenu->setDefaultAction(add("View", kMenuView));
         add("Edit", kMenuEdit);
         add("Delete", kMenuDelete);
+        if (pEntry->m_pItem && pEntry->m_pItem->Kind() == ResourceKind::Patch) {
+            pMenu->addSeparator();
+            add("Apply Patch", kMenuApplyPatch);
+            add("Remove Patch", kMenuRemovePatch);
+        }
         pMenu->addSeparator();
         for (int k = 0; k < 4; ++k) {
             QAction* pAction = add(kLevelNames[k], kMenuBasic + k);
@@ -723,6 +728,15 @@ void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {
     case kMenuDelete:
         if (!pEntry->parent() || !prompts.AskYesNo(DeleteQuestion(pEntry))) break;
         if (pItem) doc.DeleteItem(pItem);
+        break;
+    case kMenuApplyPatch:
+    case kMenuRemovePatch:
+        // One step of the history; a refusal says why and writes nothing.
+        if (auto* pPatch = dynamic_cast<CPatchRes*>(pItem)) {
+            const std::string why =
+                nCommand == kMenuApplyPatch ? pPatch->Apply() : pPatch->Remove();
+            if (!why.empty()) prompts.ShowMessage(why);
+        }
         break;
     case kMenuRemove:
         if (!pEntry->parent() || !prompts.AskYesNo("Remove ?")) break;

@@ -20,7 +20,15 @@ class COverviewView : public CCommandTableView<COverviewView> {
 public:
     // Top-level entries, in order: two of the project's own, then one per item kind in the
     // kinds' order (named after the kind's plural).
-    enum Category { kMemoryFiles, kResourceDefinition, kParameters, kMaps, kFunctions, kChecksums };
+    enum Category {
+        kMemoryFiles,
+        kResourceDefinition,
+        kParameters,
+        kMaps,
+        kFunctions,
+        kChecksums,
+        kPatches
+    };
     static constexpr int kCategoryCount = kParameters + kResourceKindCount;
     // The overview's context pop-ups; kNoPopup for entries without one.
     enum Popup { kNoPopup = -1, kResourcePopup = 0, kCategoryPopup = 1, kMemoryPopup = 2 };
@@ -60,6 +68,7 @@ public:
     // Command numbers of the overview's context menus.
     static constexpr int kMenuView = 32835, kMenuEdit = 32834, kMenuDelete = 32836;
     static constexpr int kMenuRemove = 32837, kMenuNew = 32838, kMenuBasic = 32843;
+    static constexpr int kMenuApplyPatch = 33041, kMenuRemovePatch = 33042;
 
 protected:
     bool event(QEvent* pEvent) override;

@@ -10,6 +10,7 @@
 #include "resources/Scaling.h"
 #include "views/common/CommandIds.h"
 #include "views/common/DisplaySettings.h"
+#include "views/common/ValueChangeCommand.h"
 #include "views/common/ValueToolTip.h"
 #include "views/common/ViewEvents.h"
 #include "views/common/ViewFrameFit.h"
@@ -397,6 +398,12 @@ const CViewCommandTable<CParamView>& CParamView::Commands() {
         v.AdjustSelection(bUp ? 1 : -1,
                           nId == ParamCmd::kAltIncData || nId == ParamCmd::kAltDecData);
     };
+    // Set Value, Add, Multiply by %: one number for every selected parameter.
+    static constexpr auto changeValues = [](CParamView& v, int nId) {
+        ReportRefusal(ChangeSelection(v.Document()->m_Params, v.m_Model.m_nSelFirst,
+                                      v.m_Model.m_nSelLast, v.m_Model.m_nCurrent,
+                                      ValueChangeOf(nId), ViewServices().ValueDialogsFor()));
+    };
     static constexpr auto faceOf = [](int nId) {
         return nId == ParamCmd::kShowDifference          ? ReferenceFace::Difference
                : nId == ParamCmd::kShowDifferencePercent ? ReferenceFace::Percent
@@ -432,6 +439,12 @@ const CViewCommandTable<CParamView>& CParamView::Commands() {
           "Alt Dec Data\tCtrl -",
           {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
          {selected, nullptr, adjust}},
+        {{Cmd::kSetValue, "Set &Value...\tCtrl+E", {K(kCtrl | Qt::Key_E)}},
+         {selected, nullptr, changeValues}},
+        {{Cmd::kAddValue, "A&dd...\tCtrl+K", {K(kCtrl | Qt::Key_K)}},
+         {selected, nullptr, changeValues}},
+        {{Cmd::kMultiplyValue, "Multiply by &%...\tCtrl+U", {K(kCtrl | Qt::Key_U)}},
+         {selected, nullptr, changeValues}},
         // A flag's switch, over every selected flag.
         {{ParamCmd::kToggleFlag, "&Toggle Flag\tSpace", {K(Qt::Key_Space)}},
          {[](V v, int) {

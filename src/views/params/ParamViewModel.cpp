@@ -2,6 +2,7 @@
 
 #include "document/ItemList.h"
 #include "resources/ParamRes.h"
+#include "resources/ResourceDialogs.h"
 
 #include <algorithm>
 
@@ -68,6 +69,56 @@ void AdjustSelection(const CKindList<CParamRes>& params, int nFirst, int nLast, 
         const long long nStep = bAlt ? p.m_nAltAdjust : p.m_nAdjust;
         p.StepValue(nSteps * nStep);
     }
+}
+
+namespace {
+
+// The selected parameters a value change applies to.
+std::vector<CParamRes*> ValueParams(const CKindList<CParamRes>& params, int nFirst, int nLast) {
+    std::vector<CParamRes*> out;
+    const int nCount = static_cast<int>(params.size());
+    for (int i = std::max(0, nFirst); i <= nLast && i < nCount; ++i)
+        if (CParamRes* p = &*params[static_cast<size_t>(i)]; !p->IsFlag()) out.push_back(p);
+    return out;
+}
+
+} // namespace
+
+ValueWrite ChangeSelection(const CKindList<CParamRes>& params, int nFirst, int nLast,
+                           ValueChange change, double dOperand) {
+    const std::vector<CParamRes*> chosen = ValueParams(params, nFirst, nLast);
+    std::vector<int> raws;
+    for (CParamRes* p : chosen) {
+        CBlockConversion block(*p);
+        block.Add(p->Scaling(), p->m_strFormat, ChangedValue(change, dOperand, p->GetEng(0)));
+        if (!block.Ok()) return block.Outcome();
+        raws.push_back(block.Raw(0));
+    }
+    for (size_t i = 0; i < chosen.size(); ++i)
+        chosen[i]->WriteRaw(raws[i]);
+    return {};
+}
+
+ValueWrite ChangeSelection(const CKindList<CParamRes>& params, int nFirst, int nLast, int nCurrent,
+                           ValueChange change, ValueDialogs& dialogs) {
+    const std::vector<CParamRes*> chosen = ValueParams(params, nFirst, nLast);
+    if (chosen.empty()) return {1, {}};
+    const CParamRes* pFirst = chosen.front();
+    for (const CParamRes* p : chosen)
+        if (nCurrent >= 0 && nCurrent < static_cast<int>(params.size()) &&
+            p == &*params[static_cast<size_t>(nCurrent)])
+            pFirst = p;
+    ValueChangeRequest request;
+    request.change = change;
+    request.dValue = change == ValueChange::kSet               ? pFirst->GetEng(0)
+                     : change == ValueChange::kMultiplyPercent ? 100.0
+                                                               : 0.0;
+    request.strLabel =
+        chosen.size() == 1
+            ? ValueLabel(*pFirst, "", pFirst->m_strUnits, pFirst->Scaling(), pFirst->m_strFormat)
+            : std::to_string(chosen.size()) + " parameters, each within what it stores";
+    if (!dialogs.ChangeValues(request)) return {1, {}};
+    return ChangeSelection(params, nFirst, nLast, change, request.dValue);
 }
 
 std::optional<bool> SelectedFlagState(const CKindList<CParamRes>& params, int nFirst, int nLast,

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "resources/ValueWrite.h"
+
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class CParamRes;
+class ValueDialogs;
+enum class ValueChange;
 template <typename T> class CKindList;
 
 // The selection and scroll state of the parameter list, apart from the widget: which rows
@@ -51,6 +55,16 @@ public:
 // low 8 or 16 bits; each byte written sends hints 1 and 2.
 void AdjustSelection(const CKindList<CParamRes>& params, int nFirst, int nLast, int nSteps,
                      bool bAlt);
+
+// Set Value, Add, Multiply by % over the selected parameters that are values (flags keep
+// their bits), each through its own scaling: every new value is converted first, and one
+// that a parameter cannot store writes nothing at all (the refusal names the first such
+// parameter). With the dialog: preset with the current row's value (Set), 0 or 100 %;
+// result 1 when cancelled or nothing is selected.
+ValueWrite ChangeSelection(const CKindList<CParamRes>& params, int nFirst, int nLast,
+                           ValueChange change, double dOperand);
+ValueWrite ChangeSelection(const CKindList<CParamRes>& params, int nFirst, int nLast, int nCurrent,
+                           ValueChange change, ValueDialogs& dialogs);
 
 // Toggle Flag (the space bar): the state the selected flags take, the opposite of the
 // current row's when it is a flag, else of the first selected flag's; none when no flag is

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -421,6 +422,67 @@ private slots:
         QVERIFY(m_services.m_values.EnterValue(ValueDialogs::kParamValueDialog, dValue,
                                                "\"Idle\" (rpm)\nStores 0.00 to 2550.00"));
         QCOMPARE(dValue, 3.99);
+    }
+
+    // Smooth: nine weights, equal at first; a weight below 0, or all of them 0, is refused and
+    // the dialog stays; the weights given are the next Smooth's preset.
+    void smoothDialogTakesNineWeightsAndKeepsThem() {
+        QSettings("ZOLK", "Tarvelo").remove("Smooth/Weights"); // as on a first start
+        m_services.m_prompts = CScriptedPrompts();
+        SmoothRequest request;
+        WhenModal([this](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Smooth"));
+            auto weight = [d](int r, int c) {
+                return d->findChild<QLineEdit*>(QString("weight%1%2").arg(r).arg(c));
+            };
+            QCOMPARE(weight(2, 2)->text(), QString("1"));
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    weight(r, c)->setText("0");
+            ClickOk(d);
+            QVERIFY(d->isVisible());
+            QCOMPARE(m_services.m_prompts.m_strLastMessage,
+                     std::string("At least one weight must be above 0."));
+            weight(0, 0)->setText("-1");
+            ClickOk(d);
+            QVERIFY(d->isVisible());
+            QCOMPARE(m_services.m_prompts.m_strLastMessage,
+                     std::string("A weight cannot be below 0."));
+            weight(0, 0)->setText("0.5");
+            weight(1, 1)->setText("2");
+            ClickOk(d);
+        });
+        QVERIFY(m_services.m_values.Smooth(request));
+        QCOMPARE(request.dWeight[0][0], 0.5);
+        QCOMPARE(request.dWeight[1][1], 2.0);
+        QCOMPARE(request.dWeight[2][1], 0.0);
+        SmoothRequest again;
+        WhenModal([](QDialog* d) {
+            QCOMPARE(d->findChild<QLineEdit*>("weight11")->text(), QString("2"));
+            QTest::mouseClick(d->findChild<QPushButton*>("equalWeights"), Qt::LeftButton);
+            QCOMPARE(d->findChild<QLineEdit*>("weight00")->text(), QString("1"));
+            ClickCancel(d);
+        });
+        QVERIFY(!m_services.m_values.Smooth(again));
+        QCOMPARE(again.dWeight[1][1], 1.0); // Cancel leaves the request as it was
+    }
+
+    // Set Value, Add and Multiply by %: the command's title, the label, the preset.
+    void valueChangeDialogIsTitledByItsChange() {
+        ValueChangeRequest request;
+        request.change = ValueChange::kMultiplyPercent;
+        request.dValue = 100;
+        request.strLabel = "\"Spark\", 12 cells (deg)\nStores 0.00 to 63.75";
+        WhenModal([](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Multiply by %"));
+            QCOMPARE(d->findChild<QLabel*>("valueLabel")->text(),
+                     QString("\"Spark\", 12 cells (deg)\nStores 0.00 to 63.75"));
+            QCOMPARE(Ctl<QLineEdit>(d, 1091)->text(), QString("100"));
+            SetText(d, 1091, "110");
+            ClickOk(d);
+        });
+        QVERIFY(m_services.m_values.ChangeValues(request));
+        QCOMPARE(request.dValue, 110.0);
     }
 
     // Dialog 168: "Y" over the first field, "X" over the second, Tab from Y to X, and the

@@ -9,6 +9,7 @@
 #include "document/OrvelDoc.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "resources/PatchRes.h"
 #include "resources/ResourceDialogs.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
@@ -76,12 +77,12 @@ private slots:
         DrainEvents();
     }
 
-    void firstUpdateBuildsSixCategoriesAndDocksLeft() {
+    void firstUpdateBuildsSevenCategoriesAndDocksLeft() {
         QStringList tops;
-        for (int i = 0; i < 6; ++i)
-            tops << Cat(i)->text(0);
+        for (int i = 0; i < m_pView->Tree()->topLevelItemCount(); ++i)
+            tops << m_pView->Tree()->topLevelItem(i)->text(0);
         QCOMPARE(tops, QStringList({"Memory Files", "Resource Definition", "Parameters", "Maps",
-                                    "Functions", "Checksums"}));
+                                    "Functions", "Checksums", "Patches"}));
         const QRect rc = m_pApp->MainFrame()->ActiveChild()->geometry();
         QCOMPARE(rc.topLeft(), QPoint(0, 0));
         QCOMPARE(rc.width(), 250);
@@ -133,13 +134,18 @@ private slots:
         } cases[] = {{ResourceKind::Param, COverviewView::kParameters, "Parameters"},
                      {ResourceKind::Map, COverviewView::kMaps, "Maps"},
                      {ResourceKind::Func, COverviewView::kFunctions, "Functions"},
-                     {ResourceKind::Checksum, COverviewView::kChecksums, "Checksums"}};
-        QCOMPARE(COverviewView::kCategoryCount, 6);
+                     {ResourceKind::Checksum, COverviewView::kChecksums, "Checksums"},
+                     {ResourceKind::Patch, COverviewView::kPatches, "Patches"}};
+        QCOMPARE(COverviewView::kCategoryCount, 7);
         for (const auto& c : cases) {
             QCOMPARE(Cat(c.nCategory)->text(0), QString(c.pText));
             CResource* pItem = Doc().AddNamedItem(c.kind, "Item");
             for (int n = COverviewView::kParameters; n < COverviewView::kCategoryCount; ++n)
-                QCOMPARE(Children(Cat(n)), n == c.nCategory ? QStringList{"Item"} : QStringList{});
+                // A patch names its state: with no entries it is neither applied nor not.
+                QCOMPARE(Children(Cat(n)), n != c.nCategory ? QStringList{}
+                                           : c.nCategory == COverviewView::kPatches
+                                               ? QStringList{"Item (indeterminate)"}
+                                               : QStringList{"Item"});
             pItem->SetLevel(1);
             const auto* pEntry = static_cast<const COverviewEntry*>(Cat(c.nCategory)->child(0));
             QCOMPARE(pEntry->m_nPicture, StatePictures::kFirstLevel + 1);
@@ -292,6 +298,39 @@ private slots:
         // Single changes afterwards still find their entries.
         QCOMPARE(Doc().DeleteItem(Doc().m_Params.front().get()), int{ITEM_DONE});
         QCOMPARE(Children(pParams), QStringList({"Beta", "Gamma"}));
+    }
+
+    // A patch names its state, which follows memory 1; its menu applies and removes it, one
+    // step each, and says why when it cannot.
+    void aPatchShowsItsStateAndIsAppliedFromItsMenu() {
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        auto* pPatch = static_cast<CPatchRes*>(Doc().AddItem(ResourceKind::Patch));
+        pPatch->m_strName = "Limiter";
+        PatchEntry entry;
+        entry.nAddress = 0x300;
+        entry.patch = {0x12, 0x34};
+        entry.original = {Doc().m_Image[0].m_pData[0x300], Doc().m_Image[0].m_pData[0x301]};
+        pPatch->m_entries = {entry};
+        Doc().AnnounceItem(pPatch);
+        auto* pEntry = static_cast<COverviewEntry*>(Cat(COverviewView::kPatches)->child(0));
+        QCOMPARE(pEntry->text(0), QString("Limiter (not applied)"));
+        std::unique_ptr<QMenu> pMenu(m_pView->MakeContextMenu(pEntry));
+        QVERIFY(MenuTexts(pMenu.get()).contains("Apply Patch"));
+        QVERIFY(MenuTexts(pMenu.get()).contains("Remove Patch"));
+        m_pView->RunEntryCommand(COverviewView::kMenuApplyPatch, pEntry);
+        QCOMPARE(int(Doc().m_Image[0].m_pData[0x301]), 0x34);
+        QCOMPARE(pEntry->text(0), QString("Limiter (applied)"));
+        QCOMPARE(Doc().Journal().UndoName(), std::string("Apply Patch"));
+        QVERIFY(Doc().Undo());
+        QCOMPARE(pEntry->text(0), QString("Limiter (not applied)"));
+        pPatch->m_entries[0].original.clear();
+        m_prompts.m_nMessages = 0;
+        m_pView->RunEntryCommand(COverviewView::kMenuRemovePatch, pEntry);
+        QCOMPARE(m_prompts.m_nMessages, 1);
+        QCOMPARE(m_prompts.m_strLastMessage,
+                 std::string("Cannot remove patch \"Limiter\": entry 1 (0x0300) gives no original "
+                             "bytes. Nothing was written."));
+        QCOMPARE(pEntry->text(0), QString("Limiter (indeterminate)"));
     }
 
     // "Save Memory As..." renames the first memory entry (hint 12) only when the file was

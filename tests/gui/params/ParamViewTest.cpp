@@ -83,6 +83,7 @@ private slots:
     void KeyTableAndMenuCarryTheCommands();
     void PrintsEveryRowOnPages();
     void ToolTipsGiveTheValueOverAValueCellElseTheDescription();
+    void SetAddAndMultiplyChangeTheSelectedRowsAllOrNothing();
 };
 
 void ParamViewTest::DisplayRuleFollowsTheLastFormatCharacter_data() {
@@ -687,6 +688,7 @@ void ParamViewTest::KeyTableAndMenuCarryTheCommands() {
     QCOMPARE(edit,
              QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "", "&Data...\tEnter", "Inc Data\t+",
                           "Dec Data\t-", "Alt Inc Data\tCtrl +", "Alt Dec Data\tCtrl -",
+                          "Set &Value...\tCtrl+E", "A&dd...\tCtrl+K", "Multiply by &%...\tCtrl+U",
                           "&Toggle Flag\tSpace", "De&finition...\tAlt+Enter"}));
 }
 
@@ -748,6 +750,42 @@ void ParamViewTest::ToolTipsGiveTheValueOverAValueCellElseTheDescription() {
         view.ToolTipAt(view.ValueCellRect(0, 1).center()),
         QString("\"Idle\"\nAddress 0x2030, raw 0x50 (80)\n1: 800.0 rpm\n2: 750.0 rpm  (-50.0)"));
     QVERIFY(view.ToolTipAt(view.NameCellRect(0).center()).contains("Idle speed target"));
+}
+
+// Set Value, Add, Multiply by % over the selected rows, each through its own scaling; one
+// value a parameter cannot store writes nothing of any row and names the parameter.
+void ParamViewTest::SetAddAndMultiplyChangeTheSelectedRowsAllOrNothing() {
+    CTestServices services;
+    CTestProject project(1);
+    AddByteParams(project.doc, 3);
+    CParamRes* pHalf = project.doc.m_Params[1].get();
+    pHalf->m_dScale = 0.5;
+    pHalf->m_strFormat = "%.1f";
+    pHalf->m_strName = "Half";
+    uint8_t* p = project.doc.m_Image[0].m_pData.data();
+    p[0x10] = 10, p[0x11] = 20, p[0x12] = 250;
+    CParamView view(project.doc);
+    view.resize(700, 6 * view.LineHeight());
+    view.InitialUpdate();
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier); // rows 0 and 1
+    services.m_values.m_Changes = {5, 150, 100};
+    view.ExecuteCommand(Cmd::kAddValue);
+    QCOMPARE(int(p[0x10]), 15);
+    QCOMPARE(int(p[0x11]), 30); // 10 + 5 in units of 0.5
+    QCOMPARE(int(p[0x12]), 250);
+    QCOMPARE(services.m_values.m_LastChange.dValue, 0.0);
+    QCOMPARE(QString::fromStdString(services.m_values.m_strLastLabel),
+             QString("2 parameters, each within what it stores"));
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier); // and row 2
+    view.ExecuteCommand(Cmd::kMultiplyValue);                // 250 x 150 % does not fit
+    QCOMPARE(int(p[0x10]), 15);
+    QCOMPARE(int(p[0x11]), 30);
+    QCOMPARE(services.m_prompts.m_strLastMessage,
+             std::string("Cannot store 375 in \"P\": it holds 0 to 255. Nothing was written."));
+    view.ExecuteCommand(Cmd::kSetValue); // 100 for all three
+    QCOMPARE(int(p[0x10]), 100);
+    QCOMPARE(int(p[0x11]), 200);
+    QCOMPARE(int(p[0x12]), 100);
 }
 
 #include "ParamViewTest.moc"
