@@ -701,10 +701,10 @@ const CViewCommandTable<COverviewView>& COverviewView::Commands() {
                           pEntry);
     };
     static const CViewCommandTable<COverviewView> s_commands = {
-        {{Cmd::kData, nullptr, {K(Qt::Key_Return), K(Qt::Key_Enter)}}, {.execute = onSelected}},
+        {{Cmd::kData, nullptr, {K(Qt::Key_Return), K(Qt::Key_Enter)}}, {{}, {}, onSelected}},
         {{Cmd::kDefinition, nullptr, {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
-         {.execute = onSelected}},
-        {{Cmd::kDelete, "&Delete\tDel", {K(Qt::Key_Delete)}}, {.execute = onSelected}},
+         {{}, {}, onSelected}},
+        {{Cmd::kDelete, "&Delete\tDel", {K(Qt::Key_Delete)}}, {{}, {}, onSelected}},
     };
     return s_commands;
 }
@@ -798,15 +798,23 @@ bool COverviewView::event(QEvent* pEvent) {
 // --- Printing ----------------------------------------------------------------------------
 
 QStringList COverviewView::PrintLines() const {
+    // A flag's switch is printed before its name: "[x]" on, "[ ]" off.
+    auto text = [](const QTreeWidgetItem* pItem) {
+        const QVariant state = pItem->data(0, Qt::CheckStateRole);
+        const QString box = !state.isValid()               ? QString()
+                            : state.toInt() == Qt::Checked ? QString("[x] ")
+                                                           : QString("[ ] ");
+        return box + pItem->data(0, Qt::DisplayRole).toString();
+    };
     QStringList lines;
     for (int c = 0; c < m_pTree->topLevelItemCount(); ++c) {
         const QTreeWidgetItem* pCategory = m_pTree->topLevelItem(c);
         lines << pCategory->text(0);
         for (int i = 0; i < pCategory->childCount(); ++i) {
             const QTreeWidgetItem* pChild = pCategory->child(i);
-            lines << "    " + pChild->data(0, Qt::DisplayRole).toString();
+            lines << "    " + text(pChild);
             for (int j = 0; j < pChild->childCount(); ++j)
-                lines << "        " + pChild->child(j)->data(0, Qt::DisplayRole).toString();
+                lines << "        " + text(pChild->child(j));
         }
     }
     return lines;

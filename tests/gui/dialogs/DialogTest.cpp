@@ -12,6 +12,7 @@
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
+#include "resources/PatchRes.h"
 #include "views/common/FileDialogs.h"
 #include "views/common/NumberField.h"
 #include "views/common/ViewServices.h"
@@ -311,6 +312,42 @@ private slots:
         QCOMPARE(f->m_X.m_nType, 0x22);
         QCOMPARE(f->m_Y.m_strFormat, std::string("%5.1f"));
         QCOMPARE(f->m_Y.m_dMax, 24.0);
+    }
+
+    // A patch's entries, one a line in the unit's addresses, come back as the item holds
+    // them; a line that is none keeps the dialog open and is named.
+    void patchDefinitionEntries() {
+        COrvelDoc doc(&m_docPrompts, &m_settings);
+        doc.AddImage(0x100);
+        doc.m_nAddressBase = 0x2000;
+        auto* p = static_cast<CPatchRes*>(doc.AddItem(ResourceKind::Patch));
+        PatchEntry e;
+        e.nAddress = 0x10;
+        e.patch = {0x91, 0x20};
+        e.original = {0x71, 0xDF};
+        e.strLabel = "mil off";
+        p->m_entries = {e};
+        WhenModal([this](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Patch Definition"));
+            auto* pEntries = Ctl<QPlainTextEdit>(d, 1200);
+            QCOMPARE(pEntries->toPlainText(), QString("0x2010 9120 71DF ; mil off"));
+            SetText(d, 1000, "Two entries");
+            pEntries->setPlainText("0x2010 9120 71DF ; mil off\n0x2020 zz");
+            ClickOk(d);
+            QVERIFY(d->isVisible());
+            QCOMPARE(
+                m_services.m_prompts.m_strLastMessage,
+                std::string("Entry line 2: bytes are two hexadecimal digits each (\"9120\")."));
+            pEntries->setPlainText("0x2010 9120 71DF ; mil off\n\n0x2020 0102");
+            ClickOk(d);
+        });
+        QCOMPARE(p->EditDefinition(m_services.m_definitions), int(kDialogOk));
+        QCOMPARE(p->m_strName, std::string("Two entries"));
+        QCOMPARE(p->m_entries.size(), size_t(2));
+        QVERIFY(p->m_entries[0] == e);
+        QCOMPARE(p->m_entries[1].nAddress, 0x20);
+        QVERIFY(p->m_entries[1].patch == (std::vector<uint8_t>{1, 2}));
+        QVERIFY(!p->m_entries[1].HasOriginal());
     }
 
     void checksumDefinitionRoundTrip() {
