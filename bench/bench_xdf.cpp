@@ -38,7 +38,8 @@ double XmlParseSeconds(const std::vector<char>& bytes, int nRuns) {
         pugi::xml_document xml;
         const pugi::xml_parse_result result = xml.load_buffer(bytes.data(), bytes.size());
         benchmark::DoNotOptimize(result.status);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -68,7 +69,8 @@ void BM_ImportKid1Xdf(benchmark::State& state) {
         benchmark::DoNotOptimize(doc->m_Params.size());
         state.PauseTiming();
         dBestImport = std::min(
-            dBestImport, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            dBestImport,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         doc.reset(); // the project goes outside the timing
         state.ResumeTiming();
     }
