@@ -3,6 +3,10 @@
 #include "base/MemorySet.h"
 #include "io/XdfItemParts.h"
 #include "io/XdfReader.h"
+#include "resources/Equation.h"
+#include "resources/FuncRes.h"
+#include "resources/MapRes.h"
+#include "resources/ParamRes.h"
 #include "resources/Scaling.h"
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <strings.h>
 
 namespace {
 
@@ -102,6 +107,7 @@ public:
         };
         forEach(XdfItemFilter::Functions, map);
         forEach(XdfItemFilter::AllButFunctions, map);
+        ResolveItemLinks();
         std::stable_sort(lines.begin(), lines.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& line : lines)
@@ -238,13 +244,84 @@ private:
         return true;
     }
 
+    // An equation none of the formulas expresses exactly is kept as a general equation
+    // when it reads as one (its value variable X, its links by VAR); else the item is raw.
+    static bool TakesEquation(const XdfAxis& axis, const XdfScaling& s) {
+        if (s.bExact) return false;
+        for (const std::string& v : axis.math.valueVars)
+            if (strcasecmp(v.c_str(), "X") != 0) return false;
+        std::vector<std::string> names;
+        for (const XdfVarLink& l : axis.math.links)
+            names.push_back(l.strId);
+        CEquation equation;
+        std::string why;
+        return equation.Parse(axis.math.strEquation, names, why) && equation.UsesX();
+    }
+    static bool IsRaw(const XdfAxis& axis, const XdfScaling& s) {
+        return !s.bExact && !TakesEquation(axis, s);
+    }
+
     template <class Target>
     void SetScaling(Target& t, const XdfAxis& axis, const XdfScaling& s, int nBytes) {
         t.m_nFormula = s.bExact ? s.nFormula : 0;
         t.m_dScale = s.bExact ? s.dScale : 1.0;
         t.m_dOffset = s.bExact ? s.dOffset : 0.0;
         t.m_strFormat = AxisFormat(axis, m_h, s, nBytes);
+        if (TakesEquation(axis, s)) {
+            SetEquation(t, axis);
+            XdfScaling shown; // the display format as for a converted value
+            shown.bExact = true;
+            shown.dScale = 0.0;
+            t.m_strFormat = AxisFormat(axis, m_h, shown, nBytes);
+            return;
+        }
         if (s.bClamped) Notice("kept raw for a factor or offset beyond single precision:");
+    }
+    // The equation and its links; a link to an item holds the file's unique ID until every
+    // item has its ID (ResolveItemLinks).
+    void SetEquation(CValueDef& def, const XdfAxis& axis) {
+        def.m_strEquation = axis.math.strEquation;
+        def.m_links.clear();
+        for (const XdfVarLink& v : axis.math.links) {
+            EquationLink link;
+            link.strName = v.strId;
+            if (v.nAddress) {
+                XdfEmbedded data;
+                data.nSizeBits = v.nSizeBits;
+                data.nFlags = v.nFlags;
+                XdfElement element;
+                std::string why;
+                const auto offset = ImageOffset(*v.nAddress, m_h);
+                link.nAddress =
+                    offset && *offset >= 0 && *offset <= INT_MAX ? static_cast<int>(*offset) : -1;
+                link.nType = ResolveElement(data, m_h, element, why) ? element.nType : 0x01;
+            } else {
+                link.strItemId = kPendingLink + v.strLinkId;
+            }
+            def.m_links.push_back(std::move(link));
+        }
+    }
+    void ResolveItemLinks() {
+        auto resolve = [this](CValueDef& def) {
+            for (EquationLink& l : def.m_links) {
+                if (l.strItemId.rfind(kPendingLink, 0) != 0) continue;
+                const std::string uidText =
+                    l.strItemId.substr(std::string_view(kPendingLink).size());
+                const auto uid = ParseXdfIntegerText(uidText);
+                const auto it = uid ? m_paramIds.find(*uid) : m_paramIds.end();
+                // A link to an item not imported as a parameter names the file's ID, which
+                // no parameter has: the equation is refused when its links are checked.
+                l.strItemId = it != m_paramIds.end() ? it->second : uidText;
+            }
+        };
+        for (CParamRes& p : m_staged.params)
+            resolve(p);
+        for (CMapRes& m : m_staged.maps)
+            resolve(m);
+        for (CFuncRes& f : m_staged.funcs) {
+            resolve(f.m_X);
+            resolve(f.m_Y);
+        }
     }
     // The display range: the file's own where the view shows all the type's values inside
     // it (maps clamp to half a range beyond it), else the range the type covers.
@@ -277,10 +354,11 @@ private:
         p.m_nAddress = block.nOffset;
         p.m_nType = block.element.nType;
         const XdfScaling s = AxisScaling(item.value);
-        p.m_strUnits = Units(item.value.strUnits, !s.bExact);
+        p.m_strUnits = Units(item.value.strUnits, IsRaw(item.value, s));
         SetScaling(p, item.value, s, block.element.nBytes);
         p.m_strId = UniqueId(ResourceKind::Param, p.m_nAddress);
-        if (!s.bExact) Raw(item.value.math.strEquation);
+        if (item.nUniqueId) m_paramIds.emplace(*item.nUniqueId, p.m_strId);
+        if (IsRaw(item.value, s)) Raw(item.value.math.strEquation);
         m_staged.params.push_back(std::move(p));
         ++m_report.nParams;
     }
@@ -390,10 +468,10 @@ private:
         out.m_nType = block.element.nType;
         out.m_nStep = step;
         const XdfScaling s = AxisScaling(axis);
-        out.m_strUnits = Units(axis.strUnits, !s.bExact);
+        out.m_strUnits = Units(axis.strUnits, IsRaw(axis, s));
         SetScaling(out, axis, s, block.element.nBytes);
         SetRange(out.m_dMin, out.m_dMax, axis, out.m_nType, s, false);
-        bRaw = !s.bExact;
+        bRaw = IsRaw(axis, s);
         return true;
     }
 
@@ -512,7 +590,7 @@ private:
         m.m_nAddress = block.nOffset;
         m.m_nType = block.element.nType;
         const XdfScaling s = AxisScaling(item.value);
-        m.m_strUnits = Units(item.value.strUnits, !s.bExact);
+        m.m_strUnits = Units(item.value.strUnits, IsRaw(item.value, s));
         m.m_nCols = static_cast<int>(c);
         m.m_nRows = static_cast<int>(r);
         m.m_nColStep = colStep;
@@ -522,7 +600,7 @@ private:
         SetAxisLabels(item.x, c, m.m_strColLabels, m.m_strColLink, m.m_strColUnits);
         SetAxisLabels(item.y, r, m.m_strRowLabels, m.m_strRowLink, m.m_strRowUnits);
         m.m_strId = UniqueId(ResourceKind::Map, m.m_nAddress);
-        if (!s.bExact) Raw(item.value.math.strEquation);
+        if (IsRaw(item.value, s)) Raw(item.value.math.strEquation);
         m_staged.maps.push_back(std::move(m));
         ++m_report.nMaps;
     }
@@ -629,9 +707,11 @@ private:
     XdfImportReport& m_report;
     std::map<long long, std::string> m_categoryNames; // header index -> name
     std::vector<ChecksumStore> m_checksumStores;
-    size_t m_nItemIndex = 0;                    // the file position of the item being mapped
-    std::map<long long, std::string> m_funcIds; // unique ID of an imported function -> its ID
-    std::map<std::string, int> m_idUses;        // how many items took an ID so far
+    size_t m_nItemIndex = 0;                     // the file position of the item being mapped
+    std::map<long long, std::string> m_funcIds;  // unique ID of an imported function -> its ID
+    std::map<long long, std::string> m_paramIds; // the same for parameters (equation links)
+    std::map<std::string, int> m_idUses;         // how many items took an ID so far
+    static constexpr const char* kPendingLink = "\x01xdf:";
     std::vector<std::string>* m_pLines = nullptr;
     const XdfItem* m_pItem = nullptr;
     std::string m_strTitle;

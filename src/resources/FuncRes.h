@@ -98,6 +98,8 @@ public:
     void Normalize(); // hint 121
     void AutoScale(); // hint 121
     void MarkUsage() const override;
+    using CResource::ValueDefs;
+    std::vector<ValueDefEntry> ValueDefs() override { return {{"X", &m_X}, {"Y", &m_Y}}; }
 
     int m_nSize = 2;
     FuncAxis m_X;

@@ -31,6 +31,9 @@ void ExpectSameValues(const CValueDef& a, const CValueDef& b, const std::string&
     EXPECT_EQ(a.m_nFormula, b.m_nFormula) << name;
     EXPECT_EQ(a.m_dScale, b.m_dScale) << name;
     EXPECT_EQ(a.m_dOffset, b.m_dOffset) << name;
+    EXPECT_EQ(a.m_strEquation, b.m_strEquation) << name;
+    EXPECT_EQ(a.m_links, b.m_links) << name;
+    EXPECT_EQ(a.m_pEquation == nullptr, b.m_pEquation == nullptr) << name;
 }
 
 void ExpectSameItems(const COrvelDoc& a, const COrvelDoc& b) {
