@@ -440,6 +440,8 @@ private:
             Note("checksum", k.m_strName, "user level " + std::to_string(k.m_nLevel) + " not kept");
         pugi::xml_node n = root.append_child("XDFCHECKSUM");
         n.append_child("title").text() = k.m_strName.c_str();
+        if (!k.m_strDescription.empty())
+            n.append_child("description").text() = k.m_strDescription.c_str();
         pugi::xml_node r = n.append_child("REGION");
         r.append_child("datastart").text() = Hex(UnitAddress(k.m_nBegin)).c_str();
         r.append_child("dataend").text() = Hex(UnitAddress(k.m_nEnd)).c_str();

@@ -644,6 +644,7 @@ private:
         }
         CChecksumRes k(&m_mem);
         k.m_strName = m_strTitle;
+        SetTexts(k);
         k.m_nAddress = *store;
         k.m_nChkType = bits == 8 ? 0 : (m_h.bDefaultLsbFirst.value_or(false) ? 2 : 1);
         k.m_nBegin = *begin;

@@ -264,6 +264,7 @@ TEST_F(XdfImportTest, ByteSumChecksumWithItsRangeAndStore) {
     EXPECT_EQ(k.m_nElemType, 0);
     k.Compute();
     EXPECT_EQ(k.m_nCalc, 2 + 3 + 4);
+    EXPECT_EQ(k.m_strDescription, "Sums bytes & stores");
 }
 
 // Entries run in file order, each once: a clear whose bytes a later sum stores into is no
