@@ -1,6 +1,7 @@
 // The document's own costs at the sizes of a large project: hint delivery to many views
 // for every byte written, and "Delete Duplicates" over a long parameter list.
 #include "base/DocView.h"
+#include "document/ItemFinder.h"
 #include "document/OrvelDoc.h"
 #include "resources/ParamRes.h"
 
@@ -110,5 +111,61 @@ void BM_DeleteDuplicates80000Params(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DeleteDuplicates80000Params)->Unit(benchmark::kMillisecond);
+
+// A definition of 10 000 items as an imported XDF gives them: names with their table
+// numbers, IDs, a description of a line or two, units and a category.
+void FillNamedItems(COrvelDoc& doc) {
+    static const char* const kWords[] = {"Spark",  "Fuel",   "Idle",    "Airflow",
+                                         "Timing", "Lambda", "Coolant", "Throttle",
+                                         "Knock",  "Boost",  "Cam",     "Load"};
+    static const char* const kUnits[] = {"RPM", "deg", "degF", "lb/min", "%", "ms"};
+    for (int i = 0; i < 10000; ++i) {
+        const std::string a = kWords[i % 12], b = kWords[(i / 12) % 12];
+        CResource* p =
+            doc.AddNamedItem(i % 3 == 0 ? ResourceKind::Map : ResourceKind::Param,
+                             "X_ [FN" + std::to_string(1000 + i) + "] " + a + " vs " + b);
+        p->m_strId = "FN" + std::to_string(1000 + i);
+        p->m_strDescription = a + " correction applied at part load when " + b +
+                              " is above its threshold.\nSee also the " + b + " tables.";
+        p->m_categories = {a, "Group " + std::to_string(i % 40)};
+        if (auto* q = dynamic_cast<CParamRes*>(p)) q->m_strUnits = kUnits[i % 6];
+    }
+}
+
+// Typing "timing adv" into Find one key at a time, each key one search of 10 000 items
+// (the first a search of all of them); the figure is the time per key.
+void BM_Find10000ItemsPerKey(benchmark::State& state) {
+    COrvelDoc doc;
+    FillNamedItems(doc);
+    CItemFinder finder;
+    finder.Rebuild(doc);
+    const std::string strTyped = "timing adv";
+    size_t nMatches = 0;
+    for (auto _ : state) {
+        finder.Find(""); // the empty field the dialog opens with
+        for (size_t n = 1; n <= strTyped.size(); ++n)
+            nMatches += finder.Find(std::string_view(strTyped).substr(0, n)).size();
+    }
+    benchmark::DoNotOptimize(nMatches);
+    state.counters["per_key"] = benchmark::Counter(static_cast<double>(strTyped.size()),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Find10000ItemsPerKey)->Unit(benchmark::kMillisecond);
+
+// A key that widens the search (Backspace), which searches every item again.
+void BM_Find10000ItemsBackspace(benchmark::State& state) {
+    COrvelDoc doc;
+    FillNamedItems(doc);
+    CItemFinder finder;
+    finder.Rebuild(doc);
+    size_t nMatches = 0;
+    for (auto _ : state) {
+        finder.Find("load x");
+        nMatches += finder.Find("load ").size();
+    }
+    benchmark::DoNotOptimize(nMatches);
+}
+BENCHMARK(BM_Find10000ItemsBackspace)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,7 @@
 // Painting the parameter list: 500 parameters beside eight images into an off-screen image,
-// once for a window of a usual size and once for a window tall enough to show every row.
+// once for a window of a usual size and once for a window tall enough to show every row; and
+// 1 000 parameters whose equations link to other parameters (through a chain of two), in a
+// window of a usual size (target: under 4 ms) and in one showing every row.
 #include "document/OrvelDoc.h"
 #include "resources/ParamRes.h"
 #include "support/GuiBench.h"
@@ -49,6 +51,48 @@ void PaintList(benchmark::State& state, int nHeight) {
     }
     state.counters["rows"] = static_cast<double>(view.Model().m_nEndRow - view.Model().m_nTopRow);
 }
+
+// Parameters 0-9 plain, 10-19 linking to one of them, every other one to one of each.
+std::unique_ptr<COrvelDoc> MakeLinkedProject(int nParams, int nImages) {
+    auto pDoc = MakeProject(nParams, nImages);
+    for (int i = 0; i < nParams; ++i) {
+        CParamRes& p = *pDoc->m_Params[static_cast<size_t>(i)];
+        p.m_strId = "P" + std::to_string(i);
+        if (i < 10) continue;
+        p.m_strEquation = i < 20 ? "X * base / 100" : "(X - base) * k / 2 + sqrt(base)";
+        p.m_links.push_back({"base", "P" + std::to_string(i % 10)});
+        if (i >= 20) p.m_links.push_back({"k", "P" + std::to_string(10 + i % 10)});
+    }
+    if (!pDoc->BindEquations().empty()) return nullptr;
+    return pDoc;
+}
+
+void PaintLinkedList(benchmark::State& state, int nHeight) {
+    auto pDoc = MakeLinkedProject(1000, 2);
+    if (!pDoc) {
+        state.SkipWithError("equations refused");
+        return;
+    }
+    CParamView view(*pDoc);
+    view.InitialUpdate();
+    if (!SizeClient(state, view, QSize(1040, nHeight))) return;
+    QImage image(view.ClientRect().size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        view.PaintView(painter, view.ClientRect());
+    }
+    state.counters["rows"] = static_cast<double>(view.Model().m_nEndRow - view.Model().m_nTopRow);
+}
+
+void BM_ParamViewRepaintLinked1000Items1040x1024(benchmark::State& state) {
+    PaintLinkedList(state, 1024);
+}
+BENCHMARK(BM_ParamViewRepaintLinked1000Items1040x1024)->Unit(benchmark::kMillisecond);
+
+void BM_ParamViewRepaintLinked1000ItemsAllRows(benchmark::State& state) {
+    PaintLinkedList(state, 1000 * 16);
+}
+BENCHMARK(BM_ParamViewRepaintLinked1000ItemsAllRows)->Unit(benchmark::kMillisecond);
 
 void BM_ParamViewRepaint1040x1024(benchmark::State& state) {
     PaintList(state, 1024);

@@ -1,10 +1,18 @@
 // Importing a real XDF definition (1.2 MB of UTF-16, 1 204 items) into a project with its
-// image loaded: reading, decoding, parsing, mapping and adding every item with its hint;
-// and the peak memory of importing a large generated one.
+// image loaded: reading, decoding, parsing, mapping and adding every item with its hint,
+// beside the XML library's own parse of the same bytes (the import's counter vs_xml_parse is
+// the ratio of the two, measured in this program; it must stay under 4); and the peak memory
+// of importing a large generated one.
 #include "document/OrvelDoc.h"
 #include "io/XdfImport.h"
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <vector>
 
 #include <cstring>
 #include <filesystem>
@@ -14,20 +22,60 @@
 
 namespace {
 
+const char* const kKid1 = TARVELO_FIXTURES "/xdf/KID1_Test_XDF.xdf";
+
+std::vector<char> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The library's parse of the file's bytes already in memory (its encoding found by itself,
+// its default options), the fastest of nRuns.
+double XmlParseSeconds(const std::vector<char>& bytes, int nRuns) {
+    double best = 1e9;
+    for (int i = 0; i < nRuns; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        pugi::xml_document xml;
+        const pugi::xml_parse_result result = xml.load_buffer(bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(result.status);
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+void BM_XmlParseKid1Xdf(benchmark::State& state) {
+    const std::vector<char> bytes = FileBytes(kKid1);
+    for (auto _ : state) {
+        pugi::xml_document xml;
+        if (!xml.load_buffer(bytes.data(), bytes.size())) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(xml.first_child());
+    }
+}
+BENCHMARK(BM_XmlParseKid1Xdf)->Unit(benchmark::kMillisecond);
+
 void BM_ImportKid1Xdf(benchmark::State& state) {
-    const std::string xdf = TARVELO_FIXTURES "/xdf/KID1_Test_XDF.xdf";
+    const std::string xdf = kKid1;
+    const std::vector<char> bytes = FileBytes(xdf);
+    double dBestImport = 1e9;
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<COrvelDoc>();
         doc->LoadMemory(TARVELO_FIXTURES "/images/KID2.bin");
         XdfImportReport report;
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         if (ImportXdf(*doc, xdf, report) != XDF_IMPORTED) state.SkipWithError("import failed");
         benchmark::DoNotOptimize(doc->m_Params.size());
         state.PauseTiming();
+        dBestImport = std::min(
+            dBestImport,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         doc.reset(); // the project goes outside the timing
         state.ResumeTiming();
     }
+    // Both fastest runs, so that a busy moment of the machine weighs on neither.
+    state.counters["vs_xml_parse"] = dBestImport / XmlParseSeconds(bytes, 20);
 }
 BENCHMARK(BM_ImportKid1Xdf)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -113,6 +114,10 @@ int CMemorySet::WriteValue(int nOffset, int nType, int64_t nValue) {
     for (int i = 0; i < nWidth; ++i)
         if (inside[i]) Notify(nullptr, HINT_BYTE_CHANGED, &offsets[i]);
     return 0;
+}
+
+double CMemorySet::LinkedValue(const std::string&, int) const {
+    return NAN;
 }
 
 void CMemorySet::Notify(CDocView*, int nHint, void*) {

@@ -15,6 +15,9 @@ class CDocView;
 inline constexpr int HINT_INITIAL = 0;
 inline constexpr int HINT_BYTE_CHANGING = 1;
 inline constexpr int HINT_BYTE_CHANGED = 2;
+// Values shown through other items' values changed (a linked parameter was written): the
+// object is the item whose values to show again (as an item hint's, resources/ItemHint.h).
+inline constexpr int HINT_LINKED_VALUES = 3;
 inline constexpr int HINT_IMAGE_ADDED = 10;
 inline constexpr int HINT_IMAGE_REMOVED = 11;
 inline constexpr int HINT_IMAGE_SAVED = 12;
@@ -76,6 +79,9 @@ public:
     // pattern, unsigned. WriteValue stores the low bytes of nValue in the type's order.
     virtual int64_t ReadValue(int nOffset, int nType, int nSlot) const;
     virtual int WriteValue(int nOffset, int nType, int64_t nValue);
+    // The engineering value in slot nSlot of the parameter whose ID is strId, which items'
+    // equations use; NaN when there is none (a memory set alone knows no items).
+    virtual double LinkedValue(const std::string& strId, int nSlot) const;
     // Clears m_bUsageValid for hints from kFirstItemHint on and hint 20; a document then
     // delivers the hint to its views.
     virtual void Notify(CDocView* pSender, int nHint, void* pObject);

@@ -51,7 +51,7 @@ int RunEdit(const CliInvocation& invocation) {
             doc.AutoScaleAll();
         else {
             const CliItem item = FindCliItem(doc, op.id);
-            if (item.pItem == nullptr) return CliInputError("no item '" + op.id + "'");
+            if (item.pItem == nullptr) return CliInputError(item.strError);
             item.pItem->SetLevel(op.nLevel);
         }
     }

@@ -65,7 +65,7 @@ int RunSet(const CliInvocation& invocation) {
     COrvelDoc& doc = *session.doc;
     if (doc.m_nCount < 1) return CliInputError("No memory loaded");
     const CliItem item = FindCliItem(doc, invocation.positional[0]);
-    if (item.pItem == nullptr) return CliInputError("no item '" + invocation.positional[0] + "'");
+    if (item.pItem == nullptr) return CliInputError(item.strError);
 
     // The value goes in through the same operation as the desktop's value dialog.
     CScriptedValueDialogs dialogs;

@@ -78,7 +78,7 @@ int RunShow(const CliInvocation& invocation) {
     if (int rc = OpenCliProject(invocation, session)) return rc;
     const COrvelDoc& doc = *session.doc;
     const CliItem item = FindCliItem(doc, invocation.positional[0]);
-    if (item.pItem == nullptr) return CliInputError("no item '" + invocation.positional[0] + "'");
+    if (item.pItem == nullptr) return CliInputError(item.strError);
     switch (item.kind) {
     case ResourceKind::Param:
         ShowParam(doc, static_cast<CParamRes&>(*item.pItem));
@@ -106,7 +106,8 @@ const bool s_registered = RegisterCliCommand({
     .run = RunShow,
     .summary = "print one item in engineering units for every loaded image",
     .description =
-        "ITEM is an ID, or else a name. A parameter prints one line per slot (N: TEXT UNITS). A "
+        "ITEM is an ID, or else a name; one that several items share is an input error that "
+        "lists them. A parameter prints one line per slot (N: TEXT UNITS). A "
         "map prints, per slot, a line \"memory N\" and one line per row, its values separated by "
         "commas. A function prints, per slot, \"memory N\" and one x,y line per point.",
 });

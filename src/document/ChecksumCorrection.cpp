@@ -154,8 +154,9 @@ int COrvelDoc::CorrectChecksums(int* pnWritten, bool bReport) {
         for (size_t i = 0; i < n && i < kListedWrites; ++i) {
             const ChecksumWrite& w = plan.writes[i];
             const int nBytes = w.pChecksum->StoredBytes();
-            strQuestion += "\n" + Hex(w.pChecksum->m_nAddress, 2) + " " + w.pChecksum->m_strName +
-                           ": " + Hex(w.nOld, nBytes) + " -> " + Hex(w.nNew, nBytes);
+            strQuestion += "\n" + Hex(static_cast<int>(ShownAddress(w.pChecksum->m_nAddress)), 2) +
+                           " " + w.pChecksum->m_strName + ": " + Hex(w.nOld, nBytes) + " -> " +
+                           Hex(w.nNew, nBytes);
         }
         if (n > kListedWrites)
             strQuestion += "\nand " + std::to_string(n - kListedWrites) + " more";

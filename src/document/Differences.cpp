@@ -55,7 +55,7 @@ void ComputeMap(const CMapRes& map, int nSlot, ItemDifference& diff) {
             if (mine == reference) continue;
             ++diff.nDiffering;
             diff.cells.push_back(c + r * nCols);
-            Keep(diff, ChangeOf(map.ToEng(mine), map.ToEng(reference)));
+            Keep(diff, ChangeOf(map.ToEng(mine), map.ToEng(reference, nSlot)));
         }
 }
 
@@ -72,7 +72,7 @@ void ComputeFunc(const CFuncRes& func, int nSlot, ItemDifference& diff) {
             bPoint = true;
             const FuncAxis& a = func.AxisOf(axis);
             Keep(axis == CFuncRes::kAxisY ? diff : xOnly,
-                 ChangeOf(a.ToEng(mine), a.ToEng(reference)));
+                 ChangeOf(a.ToEng(mine), a.ToEng(reference, nSlot)));
         }
         if (bPoint) diff.cells.push_back(i);
     }

@@ -136,6 +136,7 @@ void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
         return;
     }
     CMemorySet::Notify(pSender, nHint, pObject);
+    if (nHint >= kFirstItemHint) ++m_nItemHints;
     if (ResourceKind kind{}; KindOfHint(nHint, kind)) {
         CResource* pItem = static_cast<CResource*>(pObject);
         if (nHint == AddedHint(kind)) {
@@ -174,6 +175,7 @@ void COrvelDoc::Notify(CDocView* pSender, int nHint, void* pObject) {
         if (bListsChange && !pView->FollowsListsChanges()) continue;
         pView->OnUpdate(pSender, nHint, pObject);
     }
+    if (nHint == HINT_BYTE_CHANGED && pObject) NotifyLinkedValues(*static_cast<int*>(pObject));
 }
 
 void COrvelDoc::BeginListsChange() {
@@ -212,6 +214,7 @@ void COrvelDoc::TakeOutOfList(ResourceKind kind, size_t nIndex) {
     ForgetViewItem(pItem);
     std::unique_ptr<CResource> pGone = std::move(list[nIndex]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(nIndex));
+    ++m_nListEdits; // nothing may keep pointing at the item
     if (CDefinitionChange* pEntry = DefinitionEntry()) {
         std::vector<CDefinitionChange::ItemSlot> slots(1);
         slots[0] = {nIndex, pItem, std::move(pGone)};

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CDocView;
@@ -247,6 +248,17 @@ public:
         m_changeListener = std::move(listener);
     }
 
+    // --- Equations (EquationLinks.cpp) ----------------------------------------------------
+    // The engineering value of the parameter with the ID (the first of a repeated one) in
+    // slot nSlot, NaN when there is none.
+    double LinkedValue(const std::string& strId, int nSlot) const override;
+    // Checks every item's equation and binds those that hold: each must parse, every link
+    // by item must name a parameter, and parameters linking to each other must form no
+    // cycle. A refused equation is unbound (the item shows its formula's values, raw as
+    // the import leaves them) and named in the result, "param \"NAME\": its equation ...".
+    // Called after a definition is read or imported; a written byte that a bound equation
+    // reads then sends HINT_LINKED_VALUES for each item that uses it.
+    std::vector<std::string> BindEquations();
     // --- Definition file (ResDefFile.cpp) -------------------------------------------------
     // A ResDefResult: RESDEF_DONE, RESDEF_CANNOT_OPEN, RESDEF_NO_IMAGE. Hints per item and
     // 20 when the path is newly named; warns through the prompts when RDT_SPEC is above 1.
@@ -319,7 +331,24 @@ private:
     // Removes every item whose address equals its predecessor's (the list sorted by address).
     void DeleteSameAddress(ResourceKind kind);
 
-    unsigned m_nListEdits = 0;      // items added to or deleted from a list, sorts
+    unsigned m_nListEdits = 0; // items added to or deleted from a list, sorts
+    unsigned m_nItemHints = 0; // item hints sent (an ID may have changed)
+    // Parameters by ID for the values equations link to, made again after list edits and
+    // item hints; and the bytes each bound equation reads, for HINT_LINKED_VALUES.
+    struct LinkWatch {
+        int nAddress;
+        int nBytes;
+        CResource* pItem;
+    };
+    mutable std::unordered_map<std::string, const CParamRes*> m_paramsById;
+    mutable uint64_t m_nLinkIndexGeneration = 0;
+    mutable bool m_bLinkIndexValid = false;
+    mutable bool m_bWatchesValid = false;
+    uint64_t m_nWatchGeneration = 0;
+    uint64_t LinkGeneration() const;
+    std::vector<LinkWatch> m_linkWatches;
+    const CParamRes* LinkedParam(const std::string& strId) const;
+    void NotifyLinkedValues(int nOffset);
     std::vector<CDocView*> m_views; // empty places only while m_nDelivering > 0
     int m_nDelivering = 0;          // depth of nested Notify calls
     int m_nListsChanges = 0;        // depth of BeginListsChange / EndListsChange

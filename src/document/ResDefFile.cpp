@@ -95,6 +95,13 @@ int COrvelDoc::LoadResDef(const std::string& strPath) {
     }
     EndListsChange();
     if (bFresh) --m_nRecordingOff;
+    const std::vector<std::string> problems = BindEquations();
+    if (!problems.empty() && m_pPrompts) {
+        std::string text = "These items show raw values: their equations cannot be used.";
+        for (const std::string& p : problems)
+            text += "\n" + p;
+        m_pPrompts->ShowMessage(text);
+    }
     if (!bNamed) {
         m_strResDefPath = strPath;
         Notify(nullptr, HINT_RESDEF_LOADED, nullptr);

@@ -200,6 +200,10 @@ double RelativeError(double stored, double exact) {
 } // namespace
 
 double AsStoredReal(double dValue) {
+    // A whole number of up to seven digits prints exactly and reads back as the nearest
+    // float, which the conversion gives as well; most factors and offsets are such numbers.
+    if (dValue == std::trunc(dValue) && std::fabs(dValue) < 1e7)
+        return static_cast<double>(static_cast<float>(dValue));
     char buf[400];
     std::snprintf(buf, sizeof buf, "%f", dValue);
     return static_cast<double>(std::strtof(buf, nullptr));

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -74,6 +75,7 @@ public:
         WriteHeader(root.append_child("XDFHEADER"));
         for (const auto& f : m_doc.m_Funcs)
             m_funcIds.emplace(f->m_strId, static_cast<long long>(m_funcIds.size() + 1));
+        NumberLinkedParams();
         for (const auto& p : m_doc.m_Params)
             WriteParam(root, *p);
         for (const auto& m : m_doc.m_Maps)
@@ -217,6 +219,10 @@ private:
             Note(kind, name,
                  "Inc/Dec steps (ADJUST " + std::to_string(v.m_nAdjust) + ", ALTADJUST " +
                      std::to_string(v.m_nAltAdjust) + ") not kept");
+        if (v.HasEquation()) {
+            LinkedEquation(n, kind, name, v);
+            return;
+        }
         std::string eq = Equation(v);
         if (eq.empty()) {
             Note(kind, name,
@@ -233,6 +239,59 @@ private:
         m.append_child("VAR").append_attribute("id") = "X";
     }
 
+    // The parameters other items' equations link to get a unique ID of their own (after the
+    // functions'), the first of a repeated ID as the links read it.
+    void NumberLinkedParams() {
+        std::set<std::string> linked;
+        for (const ItemVector& list : m_doc.m_Items)
+            for (const auto& item : list)
+                for (const CResource::ValueDefEntry& e : item->ValueDefs())
+                    for (const EquationLink& l : e.pDef->m_links)
+                        if (!l.ByAddress()) linked.insert(l.strItemId);
+        long long next = static_cast<long long>(m_funcIds.size()) + 1;
+        for (const auto& p : m_doc.m_Params)
+            if (linked.count(p->m_strId) && !m_paramUids.count(p->m_strId))
+                m_paramUids.emplace(p->m_strId, std::make_pair(p.get(), next++));
+    }
+
+    // A general equation with a VAR for each link: another parameter by its unique ID, or
+    // an address with its element size and type flags.
+    void LinkedEquation(pugi::xml_node n, const std::string& kind, const std::string& name,
+                        const CValueDef& v) {
+        pugi::xml_node m = n.append_child("MATH");
+        m.append_attribute("equation") = v.m_strEquation.c_str();
+        m.append_child("VAR").append_attribute("id") = "X";
+        for (const EquationLink& l : v.m_links) {
+            pugi::xml_node var = m.append_child("VAR");
+            var.append_attribute("id") = l.strName.c_str();
+            if (l.ByAddress()) {
+                int bits = 0;
+                long long flags = 0;
+                if (!TypeFlags(l.nType, bits, flags)) {
+                    Note(kind, name,
+                         "link " + l.strName + " of data type " + Hex(l.nType) +
+                             " written as a byte");
+                    bits = 8;
+                    flags = 0;
+                }
+                var.append_attribute("type") = "address";
+                var.append_attribute("address") = Hex(l.nAddress).c_str();
+                var.append_attribute("sizeinbits") = bits;
+                var.append_attribute("flags") = Hex(flags).c_str();
+                continue;
+            }
+            var.append_attribute("type") = "link";
+            const auto it = m_paramUids.find(l.strItemId);
+            if (it == m_paramUids.end()) {
+                Note(kind, name,
+                     "link " + l.strName + " names \"" + l.strItemId + "\", which is no parameter");
+                var.append_attribute("linkid") = l.strItemId.c_str();
+            } else {
+                var.append_attribute("linkid") = Hex(it->second.second).c_str();
+            }
+        }
+    }
+
     void Range(pugi::xml_node n, const CRangedValueDef& v) {
         n.append_child("min").text() = Real(v.m_dMin).c_str();
         n.append_child("max").text() = Real(v.m_dMax).c_str();
@@ -244,6 +303,9 @@ private:
             return;
         }
         pugi::xml_node n = Item(root, "XDFCONSTANT", "param", p);
+        if (const auto it = m_paramUids.find(p.m_strId);
+            it != m_paramUids.end() && it->second.first == &p)
+            n.append_attribute("uniqueid") = Hex(it->second.second).c_str();
         if (!Embedded(n, "param", p.m_strName, p.m_nAddress, p.m_nType, 0, 0, 0, 0)) {
             root.remove_child(n);
             --m_report.nWritten;
@@ -378,6 +440,8 @@ private:
             Note("checksum", k.m_strName, "user level " + std::to_string(k.m_nLevel) + " not kept");
         pugi::xml_node n = root.append_child("XDFCHECKSUM");
         n.append_child("title").text() = k.m_strName.c_str();
+        if (!k.m_strDescription.empty())
+            n.append_child("description").text() = k.m_strDescription.c_str();
         pugi::xml_node r = n.append_child("REGION");
         r.append_child("datastart").text() = Hex(UnitAddress(k.m_nBegin)).c_str();
         r.append_child("dataend").text() = Hex(UnitAddress(k.m_nEnd)).c_str();
@@ -390,7 +454,9 @@ private:
     const COrvelDoc& m_doc;
     XdfExportReport& m_report;
     bool m_bLsbFirst = false; // the header's default byte order: any Intel word checksum
-    std::map<std::string, long long> m_funcIds;    // function ID -> unique ID in the file
+    std::map<std::string, long long> m_funcIds; // function ID -> unique ID in the file
+    // linked parameter ID -> the parameter and its unique ID in the file
+    std::map<std::string, std::pair<const CParamRes*, long long>> m_paramUids;
     std::map<std::string, long long> m_categories; // name -> CATEGORYMEM number
 };
 

@@ -6,6 +6,8 @@
 #include "io/XdfMapping.h"
 #include "io/XdfReader.h"
 #include "io/XdfText.h"
+#include "resources/Resource.h"
+#include "resources/ValueDef.h"
 
 namespace {
 
@@ -23,12 +25,33 @@ int Refuse(XdfImportReport& report, const std::string& strPath, const std::strin
 }
 
 template <class T>
-void AddAll(std::vector<T>& staged, T* (COrvelDoc::*add)(), COrvelDoc& doc, int nHint) {
+void AddAll(std::vector<T>& staged, T* (COrvelDoc::*add)(), COrvelDoc& doc, int nHint,
+            std::vector<CResource*>& added) {
     for (T& item : staged) {
         T* p = (doc.*add)();
         *p = std::move(item);
         p->m_pMem = &doc;
+        added.push_back(p);
         doc.Notify(nullptr, nHint, static_cast<CResource*>(p));
+    }
+}
+
+// Binds the equations; an imported item whose equation cannot be used (a link to an item
+// not imported as a parameter, a cycle) stays raw and is named.
+void BindImportedEquations(COrvelDoc& doc, const std::vector<CResource*>& added,
+                           XdfImportReport& report) {
+    const std::vector<std::string> problems = doc.BindEquations();
+    for (const std::string& problem : problems)
+        report.lines.push_back("raw " + problem);
+    for (CResource* item : added) {
+        bool bRefused = false;
+        for (const CResource::ValueDefEntry& e : item->ValueDefs())
+            if (e.pDef->HasEquation() && !e.pDef->m_pEquation) {
+                e.pDef->m_strUnits = "raw";
+                e.pDef->m_strFormat = "%.0f";
+                bRefused = true;
+            }
+        if (bRefused) ++report.nRaw;
     }
 }
 
@@ -48,16 +71,18 @@ int ImportXdfText(COrvelDoc& doc, std::string& text, const std::string& strPath,
     std::string().swap(text);
     {
         CListsChange change(doc);
-        AddAll(staged.params, &COrvelDoc::AddParam, doc, HINT_PARAM_ADDED);
-        AddAll(staged.maps, &COrvelDoc::AddMap, doc, HINT_MAP_ADDED);
-        AddAll(staged.funcs, &COrvelDoc::AddFunc, doc, HINT_FUNC_ADDED);
-        AddAll(staged.checksums, &COrvelDoc::AddChecksum, doc, HINT_CHECKSUM_ADDED);
+        std::vector<CResource*> added;
+        AddAll(staged.params, &COrvelDoc::AddParam, doc, HINT_PARAM_ADDED, added);
+        AddAll(staged.maps, &COrvelDoc::AddMap, doc, HINT_MAP_ADDED, added);
+        AddAll(staged.funcs, &COrvelDoc::AddFunc, doc, HINT_FUNC_ADDED, added);
+        AddAll(staged.checksums, &COrvelDoc::AddChecksum, doc, HINT_CHECKSUM_ADDED, added);
         for (CPatchRes& patch : staged.patches) {
             auto* p = static_cast<CPatchRes*>(doc.AddItem(ResourceKind::Patch));
             *p = std::move(patch);
             p->m_pMem = &doc;
             doc.AnnounceItem(p);
         }
+        BindImportedEquations(doc, added, report);
     }
     if (doc.m_strResDefPath.empty()) {
         doc.KeepDefinitionHeader();

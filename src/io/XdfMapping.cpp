@@ -3,6 +3,10 @@
 #include "base/MemorySet.h"
 #include "io/XdfItemParts.h"
 #include "io/XdfReader.h"
+#include "resources/Equation.h"
+#include "resources/FuncRes.h"
+#include "resources/MapRes.h"
+#include "resources/ParamRes.h"
 #include "resources/Scaling.h"
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <strings.h>
 
 namespace {
 
@@ -102,6 +107,7 @@ public:
         };
         forEach(XdfItemFilter::Functions, map);
         forEach(XdfItemFilter::AllButFunctions, map);
+        ResolveItemLinks();
         std::stable_sort(lines.begin(), lines.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& line : lines)
@@ -238,13 +244,84 @@ private:
         return true;
     }
 
+    // An equation none of the formulas expresses exactly is kept as a general equation
+    // when it reads as one (its value variable X, its links by VAR); else the item is raw.
+    static bool TakesEquation(const XdfAxis& axis, const XdfScaling& s) {
+        if (s.bExact) return false;
+        for (const std::string& v : axis.math.valueVars)
+            if (strcasecmp(v.c_str(), "X") != 0) return false;
+        std::vector<std::string> names;
+        for (const XdfVarLink& l : axis.math.links)
+            names.push_back(l.strId);
+        CEquation equation;
+        std::string why;
+        return equation.Parse(axis.math.strEquation, names, why) && equation.UsesX();
+    }
+    static bool IsRaw(const XdfAxis& axis, const XdfScaling& s) {
+        return !s.bExact && !TakesEquation(axis, s);
+    }
+
     template <class Target>
     void SetScaling(Target& t, const XdfAxis& axis, const XdfScaling& s, int nBytes) {
         t.m_nFormula = s.bExact ? s.nFormula : 0;
         t.m_dScale = s.bExact ? s.dScale : 1.0;
         t.m_dOffset = s.bExact ? s.dOffset : 0.0;
         t.m_strFormat = AxisFormat(axis, m_h, s, nBytes);
+        if (TakesEquation(axis, s)) {
+            SetEquation(t, axis);
+            XdfScaling shown; // the display format as for a converted value
+            shown.bExact = true;
+            shown.dScale = 0.0;
+            t.m_strFormat = AxisFormat(axis, m_h, shown, nBytes);
+            return;
+        }
         if (s.bClamped) Notice("kept raw for a factor or offset beyond single precision:");
+    }
+    // The equation and its links; a link to an item holds the file's unique ID until every
+    // item has its ID (ResolveItemLinks).
+    void SetEquation(CValueDef& def, const XdfAxis& axis) {
+        def.m_strEquation = axis.math.strEquation;
+        def.m_links.clear();
+        for (const XdfVarLink& v : axis.math.links) {
+            EquationLink link;
+            link.strName = v.strId;
+            if (v.nAddress) {
+                XdfEmbedded data;
+                data.nSizeBits = v.nSizeBits;
+                data.nFlags = v.nFlags;
+                XdfElement element;
+                std::string why;
+                const auto offset = ImageOffset(*v.nAddress, m_h);
+                link.nAddress =
+                    offset && *offset >= 0 && *offset <= INT_MAX ? static_cast<int>(*offset) : -1;
+                link.nType = ResolveElement(data, m_h, element, why) ? element.nType : 0x01;
+            } else {
+                link.strItemId = kPendingLink + v.strLinkId;
+            }
+            def.m_links.push_back(std::move(link));
+        }
+    }
+    void ResolveItemLinks() {
+        auto resolve = [this](CValueDef& def) {
+            for (EquationLink& l : def.m_links) {
+                if (l.strItemId.rfind(kPendingLink, 0) != 0) continue;
+                const std::string uidText =
+                    l.strItemId.substr(std::string_view(kPendingLink).size());
+                const auto uid = ParseXdfIntegerText(uidText);
+                const auto it = uid ? m_paramIds.find(*uid) : m_paramIds.end();
+                // A link to an item not imported as a parameter names the file's ID, which
+                // no parameter has: the equation is refused when its links are checked.
+                l.strItemId = it != m_paramIds.end() ? it->second : uidText;
+            }
+        };
+        for (CParamRes& p : m_staged.params)
+            resolve(p);
+        for (CMapRes& m : m_staged.maps)
+            resolve(m);
+        for (CFuncRes& f : m_staged.funcs) {
+            resolve(f.m_X);
+            resolve(f.m_Y);
+        }
     }
     // The display range: the file's own where the view shows all the type's values inside
     // it (maps clamp to half a range beyond it), else the range the type covers.
@@ -277,10 +354,11 @@ private:
         p.m_nAddress = block.nOffset;
         p.m_nType = block.element.nType;
         const XdfScaling s = AxisScaling(item.value);
-        p.m_strUnits = Units(item.value.strUnits, !s.bExact);
+        p.m_strUnits = Units(item.value.strUnits, IsRaw(item.value, s));
         SetScaling(p, item.value, s, block.element.nBytes);
-        p.m_strId = DefaultId(ResourceKind::Param, p.m_nAddress);
-        if (!s.bExact) Raw(item.value.math.strEquation);
+        p.m_strId = UniqueId(ResourceKind::Param, p.m_nAddress);
+        if (item.nUniqueId) m_paramIds.emplace(*item.nUniqueId, p.m_strId);
+        if (IsRaw(item.value, s)) Raw(item.value.math.strEquation);
         m_staged.params.push_back(std::move(p));
         ++m_report.nParams;
     }
@@ -314,7 +392,7 @@ private:
         p.m_nMask = static_cast<int>(mask);
         p.m_strUnits = "";
         p.m_strFormat = block.element.nBytes == 1 ? "%02X" : "%04X";
-        p.m_strId = DefaultId(ResourceKind::Param, p.m_nAddress);
+        p.m_strId = UniqueId(ResourceKind::Param, p.m_nAddress);
         m_staged.params.push_back(std::move(p));
         ++m_report.nParams;
         ++m_report.nFlags;
@@ -361,9 +439,18 @@ private:
             e.strLabel = OneLine(x.strName);
             patch.m_entries.push_back(std::move(e));
         }
-        patch.m_strId = DefaultId(ResourceKind::Patch, patch.SortAddress());
+        patch.m_strId = UniqueId(ResourceKind::Patch, patch.SortAddress());
         m_staged.patches.push_back(std::move(patch));
         ++m_report.nPatches;
+    }
+
+    // The ID of an item: its kind's prefix and its address, then "_2", "_3", ... for the
+    // second and later items of the file at that address, so that every ID names one item
+    // (a name alone may be shared), the same on every import of the file.
+    std::string UniqueId(ResourceKind kind, int nAddress) {
+        const std::string strId = DefaultId(kind, nAddress);
+        const int nUse = ++m_idUses[strId];
+        return nUse == 1 ? strId : strId + "_" + std::to_string(nUse);
     }
 
     // A function axis: its own table of values with its own stride.
@@ -381,10 +468,10 @@ private:
         out.m_nType = block.element.nType;
         out.m_nStep = step;
         const XdfScaling s = AxisScaling(axis);
-        out.m_strUnits = Units(axis.strUnits, !s.bExact);
+        out.m_strUnits = Units(axis.strUnits, IsRaw(axis, s));
         SetScaling(out, axis, s, block.element.nBytes);
         SetRange(out.m_dMin, out.m_dMax, axis, out.m_nType, s, false);
-        bRaw = !s.bExact;
+        bRaw = IsRaw(axis, s);
         return true;
     }
 
@@ -415,7 +502,7 @@ private:
         bool rawX = false, rawY = false;
         if (!MapFuncAxis(item.x, size, f.m_X, rawX) || !MapFuncAxis(item.y, size, f.m_Y, rawY))
             return;
-        f.m_strId = DefaultId(ResourceKind::Func, f.m_X.m_nAddress);
+        f.m_strId = UniqueId(ResourceKind::Func, f.m_X.m_nAddress);
         if (rawX && rawY)
             Raw(item.x.math.strEquation + "; " + item.y.math.strEquation);
         else if (rawX || rawY)
@@ -503,7 +590,7 @@ private:
         m.m_nAddress = block.nOffset;
         m.m_nType = block.element.nType;
         const XdfScaling s = AxisScaling(item.value);
-        m.m_strUnits = Units(item.value.strUnits, !s.bExact);
+        m.m_strUnits = Units(item.value.strUnits, IsRaw(item.value, s));
         m.m_nCols = static_cast<int>(c);
         m.m_nRows = static_cast<int>(r);
         m.m_nColStep = colStep;
@@ -512,8 +599,8 @@ private:
         SetRange(m.m_dMin, m.m_dMax, item.value, m.m_nType, s, true);
         SetAxisLabels(item.x, c, m.m_strColLabels, m.m_strColLink, m.m_strColUnits);
         SetAxisLabels(item.y, r, m.m_strRowLabels, m.m_strRowLink, m.m_strRowUnits);
-        m.m_strId = DefaultId(ResourceKind::Map, m.m_nAddress);
-        if (!s.bExact) Raw(item.value.math.strEquation);
+        m.m_strId = UniqueId(ResourceKind::Map, m.m_nAddress);
+        if (IsRaw(item.value, s)) Raw(item.value.math.strEquation);
         m_staged.maps.push_back(std::move(m));
         ++m_report.nMaps;
     }
@@ -557,6 +644,7 @@ private:
         }
         CChecksumRes k(&m_mem);
         k.m_strName = m_strTitle;
+        SetTexts(k);
         k.m_nAddress = *store;
         k.m_nChkType = bits == 8 ? 0 : (m_h.bDefaultLsbFirst.value_or(false) ? 2 : 1);
         k.m_nBegin = *begin;
@@ -572,7 +660,7 @@ private:
                 return;
             }
         }
-        k.m_strId = DefaultId(ResourceKind::Checksum, k.m_nAddress);
+        k.m_strId = UniqueId(ResourceKind::Checksum, k.m_nAddress);
         // On the image a definition is made for, a checksum that does not hold points at a
         // wrong mapping or a modified image.
         k.Compute();
@@ -620,8 +708,11 @@ private:
     XdfImportReport& m_report;
     std::map<long long, std::string> m_categoryNames; // header index -> name
     std::vector<ChecksumStore> m_checksumStores;
-    size_t m_nItemIndex = 0;                    // the file position of the item being mapped
-    std::map<long long, std::string> m_funcIds; // unique ID of an imported function -> its ID
+    size_t m_nItemIndex = 0;                     // the file position of the item being mapped
+    std::map<long long, std::string> m_funcIds;  // unique ID of an imported function -> its ID
+    std::map<long long, std::string> m_paramIds; // the same for parameters (equation links)
+    std::map<std::string, int> m_idUses;         // how many items took an ID so far
+    static constexpr const char* kPendingLink = "\x01xdf:";
     std::vector<std::string>* m_pLines = nullptr;
     const XdfItem* m_pItem = nullptr;
     std::string m_strTitle;

@@ -20,10 +20,21 @@ struct XdfEmbedded {
     long long nMinorStrideBits = 0;
 };
 
+// A VAR of an equation that names another value: an item's (by its unique ID) or the
+// value stored at an address.
+struct XdfVarLink {
+    std::string strId;
+    std::string strLinkId;             // type "link": the linked item's unique ID
+    std::optional<long long> nAddress; // type "address" with an address
+    std::optional<long long> nSizeBits;
+    std::optional<long long> nFlags;
+};
+
 struct XdfMath {
     std::string strEquation = "X";
     std::vector<std::string> valueVars; // VAR ids that stand for the item's own raw value
     bool bLinksOtherItems = false;      // a VAR that names another item's value
+    std::vector<XdfVarLink> links;
 };
 
 struct XdfAxis {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 
 namespace {
@@ -18,8 +19,23 @@ namespace {
 // is no definition.
 constexpr int kMaxDepth = 64;
 
+// Names compared without regard to ASCII case. Inline: the reader compares names of every
+// element and attribute it looks for, and a library call per compare was a fifth of the
+// import of a large definition.
+bool SameName(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x == y) {
+            if (x == 0) return true;
+            continue;
+        }
+        const unsigned char lx = x | 0x20;
+        if (lx != (y | 0x20) || lx < 'a' || lx > 'z') return false;
+    }
+}
+
 bool NameIs(const pugi::xml_node& node, const char* pszName) {
-    return strcasecmp(node.name(), pszName) == 0;
+    return SameName(node.name(), pszName);
 }
 
 pugi::xml_node Child(const pugi::xml_node& node, const char* pszName) {
@@ -30,7 +46,7 @@ pugi::xml_node Child(const pugi::xml_node& node, const char* pszName) {
 
 pugi::xml_attribute Attr(const pugi::xml_node& node, const char* pszName) {
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (strcasecmp(a.name(), pszName) == 0) return a;
+        if (SameName(a.name(), pszName)) return a;
     return {};
 }
 
@@ -59,7 +75,7 @@ constexpr NumberField kNumberFields[] = {
 
 NumberField FieldOf(const char* pszName) {
     for (const NumberField& f : kNumberFields)
-        if (strcasecmp(f.pszName, pszName) == 0) return f;
+        if (SameName(f.pszName, pszName)) return f;
     return {pszName, pszName, INT32_MIN, INT32_MAX};
 }
 
@@ -123,9 +139,7 @@ bool IsBlankChar(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::optional<double> RealText(const pugi::xml_node& node, const char* pszName) {
-    const pugi::xml_node c = Child(node, pszName);
-    if (!c) return std::nullopt;
+std::optional<double> RealOf(const pugi::xml_node& c, const char* pszName) {
     const char* p = c.child_value();
     while (IsBlankChar(*p))
         ++p;
@@ -179,55 +193,107 @@ int MaxDepth(const pugi::xml_node& root) {
     return deepest;
 }
 
-void ReadEmbedded(const pugi::xml_node& node, XdfEmbedded& e) {
-    const pugi::xml_node d = Child(node, "EMBEDDEDDATA");
-    if (!d) return;
+void ReadEmbedded(const pugi::xml_node& d, XdfEmbedded& e) {
     e.bPresent = true;
-    e.nAddress = IntAttr(d, "mmedaddress");
-    e.nFlags = IntAttr(d, "mmedtypeflags");
-    e.nSizeBits = IntAttr(d, "mmedelementsizebits");
-    e.nRows = IntAttr(d, "mmedrowcount");
-    e.nCols = IntAttr(d, "mmedcolcount");
-    e.nMajorStrideBits = IntAttr(d, "mmedmajorstridebits").value_or(0);
-    e.nMinorStrideBits = IntAttr(d, "mmedminorstridebits").value_or(0);
+    // One pass over the attributes; of a repeated one the first counts.
+    std::optional<long long> nMajor, nMinor;
+    std::optional<long long>* const fields[] = {&e.nAddress, &e.nFlags, &e.nSizeBits, &e.nRows,
+                                                &e.nCols,    &nMajor,   &nMinor};
+    static constexpr const char* kNames[] = {
+        "mmedaddress",  "mmedtypeflags",       "mmedelementsizebits", "mmedrowcount",
+        "mmedcolcount", "mmedmajorstridebits", "mmedminorstridebits"};
+    bool seen[std::size(kNames)] = {};
+    for (pugi::xml_attribute a = d.first_attribute(); a; a = a.next_attribute())
+        for (size_t k = 0; k < std::size(kNames); ++k)
+            if (!seen[k] && SameName(a.name(), kNames[k])) {
+                seen[k] = true;
+                *fields[k] = FieldNumber(kNames[k], a.value());
+                break;
+            }
+    e.nMajorStrideBits = nMajor.value_or(0);
+    e.nMinorStrideBits = nMinor.value_or(0);
 }
 
-void ReadMath(const pugi::xml_node& node, XdfMath& m) {
-    const pugi::xml_node math = Child(node, "MATH");
-    if (!math) return;
+void ReadMath(const pugi::xml_node& math, XdfMath& m) {
     if (const pugi::xml_attribute eq = Attr(math, "equation")) m.strEquation = eq.value();
     for (pugi::xml_node v = math.first_child(); v; v = v.next_sibling()) {
         if (!NameIs(v, "VAR")) continue;
         const char* pszType = Attr(v, "type").value();
-        if (*pszType == '\0' || strcasecmp(pszType, "address") == 0)
+        const bool bAddress = strcasecmp(pszType, "address") == 0 && Attr(v, "address");
+        if (*pszType == '\0' || (strcasecmp(pszType, "address") == 0 && !bAddress)) {
             m.valueVars.emplace_back(Attr(v, "id").value());
-        else
-            m.bLinksOtherItems = true;
+            continue;
+        }
+        m.bLinksOtherItems = true;
+        XdfVarLink link;
+        link.strId = Attr(v, "id").value();
+        if (bAddress) {
+            link.nAddress = IntAttr(v, "address");
+            link.nSizeBits = IntAttr(v, "sizeinbits");
+            link.nFlags = IntAttr(v, "flags");
+        } else {
+            link.strLinkId = Attr(v, "linkid").value();
+        }
+        m.links.push_back(std::move(link));
     }
 }
 
-// The parts of an axis (or a constant, which reads like one).
+// The parts of an axis (or a constant, which reads like one), in one pass over its
+// children; of a repeated part the first counts.
 void ReadAxis(const pugi::xml_node& node, XdfAxis& a) {
     a.bPresent = true;
-    ReadEmbedded(node, a.data);
-    a.strUnits = Child(node, "units").child_value();
-    a.nIndexCount = IntText(node, "indexcount");
-    a.nDecimals = IntText(node, "decimalpl");
-    a.nOutputType = IntText(node, "outputtype");
-    if (const pugi::xml_node info = Child(node, "embedinfo")) {
-        a.nEmbedType = IntAttr(info, "type");
-        a.strLinkId = Attr(info, "linkobjid").value();
-    }
-    for (pugi::xml_node l = node.first_child(); l; l = l.next_sibling()) {
-        if (!NameIs(l, "LABEL")) continue;
-        a.labels.emplace_back(IntAttr(l, "index").value_or(static_cast<long long>(a.labels.size())),
-                              Attr(l, "value").value());
+    enum Part { kEmbedded, kUnits, kIndexCount, kDecimals, kOutput, kEmbedInfo, kMath, kMin, kMax };
+    static constexpr const char* kParts[] = {"EMBEDDEDDATA", "units",      "indexcount",
+                                             "decimalpl",    "outputtype", "embedinfo",
+                                             "MATH",         "min",        "max"};
+    bool seen[std::size(kParts)] = {};
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        const char* pszName = c.name();
+        if (SameName(pszName, "LABEL")) {
+            a.labels.emplace_back(
+                IntAttr(c, "index").value_or(static_cast<long long>(a.labels.size())),
+                Attr(c, "value").value());
+            continue;
+        }
+        size_t k = 0;
+        while (k < std::size(kParts) && !SameName(pszName, kParts[k]))
+            ++k;
+        if (k == std::size(kParts) || seen[k]) continue;
+        seen[k] = true;
+        switch (static_cast<Part>(k)) {
+        case kEmbedded:
+            ReadEmbedded(c, a.data);
+            break;
+        case kUnits:
+            a.strUnits = c.child_value();
+            break;
+        case kIndexCount:
+            a.nIndexCount = FieldNumber("indexcount", c.child_value());
+            break;
+        case kDecimals:
+            a.nDecimals = FieldNumber("decimalpl", c.child_value());
+            break;
+        case kOutput:
+            a.nOutputType = FieldNumber("outputtype", c.child_value());
+            break;
+        case kEmbedInfo:
+            a.nEmbedType = IntAttr(c, "type");
+            a.strLinkId = Attr(c, "linkobjid").value();
+            break;
+        case kMath:
+            ReadMath(c, a.math);
+            break;
+        case kMin:
+            a.dMin = RealOf(c, "min");
+            break;
+        case kMax:
+            a.dMax = RealOf(c, "max");
+            break;
+        }
     }
     std::stable_sort(a.labels.begin(), a.labels.end(),
                      [](const auto& p, const auto& q) { return p.first < q.first; });
-    ReadMath(node, a.math);
-    a.dMin = RealText(node, "min");
-    a.dMax = RealText(node, "max");
 }
 
 void ReadAxes(const pugi::xml_node& node, XdfItem& item) {

@@ -22,29 +22,54 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
+// Writes the UTF-8 form of cp at p; returns the position after it.
+char* PutUtf8(char* p, uint32_t cp) {
+    if (cp < 0x80) {
+        *p++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (cp >> 6));
+        *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *p++ = static_cast<char>(0xE0 | (cp >> 12));
+        *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *p++ = static_cast<char>(0xF0 | (cp >> 18));
+        *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return p;
+}
+
 // UTF-16 code units to UTF-8; an unpaired surrogate becomes U+FFFD, an odd last byte is
-// dropped.
+// dropped. Written into room for the longest form (3 bytes a unit, 4 a pair) and cut to
+// size: a definition is megabytes of mostly ASCII, and this loop is one of the import's
+// larger costs.
 std::string FromUtf16(std::span<const uint8_t> bytes, bool bBigEndian) {
-    std::string out;
-    out.reserve(bytes.size() / 2 + 16);
     const size_t n = bytes.size() / 2;
-    auto unit = [&](size_t i) -> uint32_t {
-        const uint32_t a = bytes[2 * i], b = bytes[2 * i + 1];
-        return bBigEndian ? (a << 8 | b) : (b << 8 | a);
-    };
+    std::string out(3 * n + 4, '\0');
+    char* p = out.data();
+    const uint8_t* in = bytes.data();
+    const size_t hi = bBigEndian ? 0 : 1, lo = 1 - hi;
     for (size_t i = 0; i < n; ++i) {
-        uint32_t u = unit(i);
+        uint32_t u = static_cast<uint32_t>(in[2 * i + hi]) << 8 | in[2 * i + lo];
+        if (u < 0x80) {
+            *p++ = static_cast<char>(u);
+            continue;
+        }
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n) {
-            const uint32_t v = unit(i + 1);
+            const uint32_t v = static_cast<uint32_t>(in[2 * i + 2 + hi]) << 8 | in[2 * i + 2 + lo];
             if (v >= 0xDC00 && v <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+                p = PutUtf8(p, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
                 ++i;
                 continue;
             }
         }
         if (u >= 0xD800 && u <= 0xDFFF) u = 0xFFFD;
-        AppendUtf8(out, u);
+        p = PutUtf8(p, u);
     }
+    out.resize(static_cast<size_t>(p - out.data()));
     return out;
 }
 

@@ -218,7 +218,7 @@ void CFuncRes::WriteRaw(int nIndex, int nAxis, int64_t nRaw) {
 
 double CFuncRes::GetEng(int nAddr, int nAxis, int nSlot) const {
     const FuncAxis& axis = AxisOf(nAxis);
-    return axis.ToEng(m_pMem ? m_pMem->ReadValue(nAddr, axis.m_nType, nSlot) : 0);
+    return axis.ToEng(m_pMem ? m_pMem->ReadValue(nAddr, axis.m_nType, nSlot) : 0, nSlot);
 }
 
 ValueWrite CFuncRes::SetEng(int nIndex, int nAxis, double dEng) {

@@ -99,6 +99,8 @@ public:
     void Normalize(); // HINT_FUNC_CHANGED
     void AutoScale(); // HINT_FUNC_CHANGED
     void MarkUsage() const override;
+    using CResource::ValueDefs;
+    std::vector<ValueDefEntry> ValueDefs() override { return {{"X", &m_X}, {"Y", &m_Y}}; }
 
     int m_nSize = 2;
     FuncAxis m_X;

@@ -138,7 +138,7 @@ void CMapRes::WriteRaw(int nAddr, int64_t nRaw) {
 }
 
 double CMapRes::GetEng(int nAddr, int nSlot) const {
-    return ClampMapDisplay(EngOf(ReadRaw(nAddr, nSlot)), m_dMin, m_dMax);
+    return ClampMapDisplay(ToEng(ReadRaw(nAddr, nSlot), nSlot), m_dMin, m_dMax);
 }
 
 void CMapRes::FillValues(int nSlot, double* pOut, int nStride) const {
@@ -256,7 +256,7 @@ ValueWrite CMapRes::BlendBlock(int nC0, int nC1, int nR0, int nR1, ValueDialogs&
         const int addr = CellAddress(c, r);
         double sum = 0.0;
         for (int k = 0; k < nSources; ++k)
-            if (weight[k] != 0) sum += EngOf(ReadRaw(addr, k)) * weight[k];
+            if (weight[k] != 0) sum += ToEng(ReadRaw(addr, k), k) * weight[k];
         block.Add(Scaling(), m_strFormat, sum / total, Cell(c, r));
     });
     if (block.Ok() && request.bCopyBefore) CopyBlock(b.c0, b.c1, b.r0, b.r1, 0);

@@ -80,6 +80,7 @@ void CMapRes::SetLevel(int nLevel) {
 
 void CMapRes::Reset() {
     CResource::Reset();
+    ClearEquation();
     m_nAddress = 0;
     m_nType = 0x01;
     m_strFormat = "%3.2f";

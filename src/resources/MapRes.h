@@ -113,6 +113,8 @@ public:
     void ExchangeRowsCols();
     void AutoScale(); // HINT_MAP_CHANGED
     void MarkUsage() const override;
+    using CResource::ValueDefs;
+    std::vector<ValueDefEntry> ValueDefs() override { return {{"", this}}; }
 
     using FuncLookup = std::function<const CFuncRes*(const std::string&)>;
     // Rebuilds the row labels, then the column labels, from the linked functions.

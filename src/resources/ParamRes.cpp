@@ -53,6 +53,7 @@ void CParamRes::SetLevel(int nLevel) {
 
 void CParamRes::Reset() {
     CResource::Reset();
+    ClearEquation();
     m_nAddress = 0;
     m_nMask = 0;
     m_nType = 0x01;
@@ -111,7 +112,7 @@ void CParamRes::WriteRaw(int64_t nRaw) {
 
 double CParamRes::GetEng(int nSlot) const {
     if (IsFlag()) return IsFlagOn(nSlot) ? 1.0 : 0.0;
-    return ToEng(ReadRaw(nSlot));
+    return ToEng(ReadRaw(nSlot), nSlot);
 }
 
 ValueWrite CParamRes::SetValue(double dEng) {

@@ -50,6 +50,8 @@ public:
     std::string DisplayText(int nSlot) const;
     // ORs 0x01 into the usage map at the address (and the next byte for a word).
     void MarkUsage() const override;
+    using CResource::ValueDefs;
+    std::vector<ValueDefEntry> ValueDefs() override { return {{"", this}}; }
 
     // A flag's mask within the element's width; 0 for a value (no mask, or none of its
     // bits inside the element).

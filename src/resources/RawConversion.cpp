@@ -1,6 +1,7 @@
 #include "resources/RawConversion.h"
 
 #include "resources/Scaling.h"
+#include "resources/ValueEquation.h"
 
 #include <algorithm>
 #include <bit>
@@ -90,6 +91,121 @@ StorableRange FloatRangeOf(const ValueScaling& s) {
     return range;
 }
 
+// An equation's raw values in rising X: the raw value itself, or for a float an index over
+// the finite floats (negative for the negative ones), so that neighbours are next floats.
+struct RawAxis {
+    bool bFloat = false;
+    int64_t nLo = 0, nHi = 0;
+
+    explicit RawAxis(int nType) : bFloat(DataTypeCodes::IsFloat(nType)) {
+        const RawLimits limits = RawLimitsOf(nType);
+        nLo = bFloat ? -0x7F7FFFFFLL : limits.nMin;
+        nHi = bFloat ? 0x7F7FFFFFLL : limits.nMax;
+    }
+    int64_t Raw(int64_t k) const { return !bFloat || k >= 0 ? k : (0x80000000LL | -k); }
+};
+
+// Samples across an equation's raw values: every value up to this many, else this many
+// evenly spread. Between two samples the equation is taken to be monotonic.
+constexpr int64_t kSamples = 1025;
+
+struct EquationSamples {
+    std::vector<int64_t> at;   // positions on the raw axis, rising
+    std::vector<double> eng;   // their engineering values
+    size_t nLowest = SIZE_MAX; // the samples with the lowest and highest finite value
+    size_t nHighest = SIZE_MAX;
+};
+
+EquationSamples SampleEquation(const ValueScaling& s, const RawAxis& axis) {
+    EquationSamples out;
+    const __int128 span = static_cast<__int128>(axis.nHi) - axis.nLo;
+    const int64_t n = span + 1 <= kSamples ? static_cast<int64_t>(span + 1) : kSamples;
+    for (int64_t i = 0; i < n; ++i) {
+        const int64_t k = n == 1 ? axis.nLo : static_cast<int64_t>(axis.nLo + span * i / (n - 1));
+        const double e = s.ToEng(axis.Raw(k));
+        out.at.push_back(k);
+        out.eng.push_back(e);
+        if (!std::isfinite(e)) continue;
+        if (out.nLowest == SIZE_MAX || e < out.eng[out.nLowest]) out.nLowest = out.at.size() - 1;
+        if (out.nHighest == SIZE_MAX || e > out.eng[out.nHighest]) out.nHighest = out.at.size() - 1;
+    }
+    return out;
+}
+
+double EquationStepAt(const ValueScaling& s, const RawAxis& axis, int64_t k) {
+    const double e = s.ToEng(axis.Raw(k));
+    double step = 0.0;
+    for (int64_t n : {k - 1, k + 1}) {
+        if (n < axis.nLo || n > axis.nHi) continue;
+        const double d = std::fabs(s.ToEng(axis.Raw(n)) - e);
+        if (std::isfinite(d) && d > 0.0 && (step == 0.0 || d < step)) step = d;
+    }
+    return step;
+}
+
+StorableRange EquationRangeOf(const ValueScaling& s, const RawAxis& axis,
+                              const EquationSamples& samples) {
+    StorableRange range;
+    if (samples.nLowest == SIZE_MAX) return range;
+    range.dLowest = samples.eng[samples.nLowest];
+    range.dHighest = samples.eng[samples.nHighest];
+    if (!(range.dLowest < range.dHighest)) return range;
+    range.dLowStep = EquationStepAt(s, axis, samples.at[samples.nLowest]);
+    range.dHighStep = EquationStepAt(s, axis, samples.at[samples.nHighest]);
+    range.bValid = true;
+    return range;
+}
+
+RawConversion ConvertByEquation(const ValueScaling& s, double dEng, RawConversion result) {
+    const RawAxis axis(s.nType);
+    const EquationSamples samples = SampleEquation(s, axis);
+    result.range = EquationRangeOf(s, axis, samples);
+    const StorableRange& range = result.range;
+    if (!std::isfinite(dEng)) {
+        result.status = RawConversion::kNotFinite;
+        return result;
+    }
+    if (!range.bValid) {
+        result.status = RawConversion::kNoScaling;
+        return result;
+    }
+    const double slack = 1.0 + kTieShare;
+    if (dEng > range.dHighest + range.dHighStep * 0.5 * slack ||
+        dEng < range.dLowest - range.dLowStep * 0.5 * slack) {
+        result.status = RawConversion::kBeyond;
+        return result;
+    }
+    std::vector<int64_t> candidates;
+    for (size_t i = 0; i < samples.at.size(); ++i)
+        if (std::isfinite(samples.eng[i])) candidates.push_back(samples.at[i]);
+    // Each sampled step whose ends lie on either side of dEng holds a crossing: bisect it.
+    for (size_t i = 0; i + 1 < samples.at.size(); ++i) {
+        double ea = samples.eng[i] - dEng, eb = samples.eng[i + 1] - dEng;
+        if (!std::isfinite(ea) || !std::isfinite(eb) || (ea > 0) == (eb > 0)) continue;
+        int64_t a = samples.at[i], b = samples.at[i + 1];
+        while (b - a > 1) {
+            const int64_t m = a + (b - a) / 2;
+            const double em = s.ToEng(axis.Raw(m)) - dEng;
+            if (!std::isfinite(em)) break;
+            if ((em > 0) == (ea > 0)) {
+                a = m;
+                ea = em;
+            } else {
+                b = m;
+                eb = em;
+            }
+        }
+        candidates.push_back(a);
+        candidates.push_back(b);
+    }
+    int64_t best = axis.Raw(candidates.front());
+    for (int64_t k : candidates)
+        if (Nearer(s, dEng, axis.Raw(k), best)) best = axis.Raw(k);
+    result.status = RawConversion::kStored;
+    result.nRaw = best;
+    return result;
+}
+
 } // namespace
 
 RawLimits RawLimitsOf(int nType) {
@@ -112,10 +228,15 @@ int64_t FloatBits(float f) {
 }
 
 double ValueScaling::ToEng(int64_t nRaw) const {
+    if (pEquation) return pEquation->Evaluate(RawToX(nType, nRaw), nSlot);
     return FormulaToEng(RawToX(nType, nRaw), nFormula, dScale, dOffset);
 }
 
 StorableRange StorableRangeOf(const ValueScaling& scaling) {
+    if (scaling.pEquation) {
+        const RawAxis axis(scaling.nType);
+        return EquationRangeOf(scaling, axis, SampleEquation(scaling, axis));
+    }
     if (DataTypeCodes::IsFloat(scaling.nType)) return FloatRangeOf(scaling);
     StorableRange range;
     const RawLimits limits = RawLimitsOf(scaling.nType);
@@ -142,6 +263,7 @@ StorableRange StorableRangeOf(const ValueScaling& scaling) {
 
 RawConversion ConvertToRaw(const ValueScaling& scaling, double dEng) {
     RawConversion result;
+    if (scaling.pEquation) return ConvertByEquation(scaling, dEng, result);
     result.range = StorableRangeOf(scaling);
     const StorableRange& range = result.range;
     if (!std::isfinite(dEng)) {

@@ -24,12 +24,17 @@ double RawToX(int nType, int64_t nRaw);
 // The bit pattern of a float (-0 stored as 0).
 int64_t FloatBits(float f);
 
-// How one stored value converts: its data type and its formula (index, Scale, Offset).
+class CEquationBinding;
+
+// How one stored value converts: its data type and its formula (index, Scale, Offset), or
+// instead a bound equation (ValueEquation.h) evaluated with the linked values of nSlot.
 struct ValueScaling {
     int nType = 0x01;
     int nFormula = 0;
     double dScale = 1.0;
     double dOffset = 0.0;
+    const CEquationBinding* pEquation = nullptr;
+    int nSlot = 0;
 
     double ToEng(int64_t nRaw) const;
 };
@@ -63,7 +68,9 @@ struct RawConversion {
 };
 
 // The raw value whose engineering value is nearest to dEng; of two equally near raw values
-// the one farther from zero. Refused when dEng is not finite, lies more than half a step
+// the one farther from zero. An equation is solved numerically: its values are sampled over
+// the type's raw values (every value of a byte), and within each sampled step that holds dEng
+// the raw value is found by bisection. Refused when dEng is not finite, lies more than half a step
 // beyond the storable range, or the scaling stores no distinct values.
 RawConversion ConvertToRaw(const ValueScaling& scaling, double dEng);
 

@@ -5,6 +5,7 @@
 #include "resources/ItemHint.h"
 #include "resources/ItemKinds.h"
 #include "resources/SectionReader.h"
+#include "resources/ValueDef.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,20 @@ namespace {
 
 // Keys of every kind's section that the kinds' own tables do not list.
 enum SharedKey { kDescription, kCategory };
-constexpr std::array<std::string_view, 2> kSharedKeys = {"DESCRIPTION", "CATEGORY"};
+constexpr std::array<std::string_view, 8> kSharedKeys = {
+    "DESCRIPTION", "CATEGORY",       "EQUATION",  "EQUATION_LINK",
+    "XEQUATION",   "XEQUATION_LINK", "YEQUATION", "YEQUATION_LINK"};
+
+// An equation key read into the value definition its prefix names.
+void ReadEquationKey(CTokenFile& file, CResource& item, std::string_view name) {
+    for (const CResource::ValueDefEntry& e : item.ValueDefs()) {
+        const std::string_view prefix(e.pszPrefix);
+        if (name.substr(0, prefix.size()) == prefix &&
+            e.pDef->ReadEquationKey(file, name.substr(prefix.size())))
+            return;
+    }
+    file.ReadValueLine(); // an equation key of a kind without it
+}
 
 } // namespace
 
@@ -40,6 +54,8 @@ void CResource::WriteSharedKeys(CTokenFile& file) const {
     file.WriteWordText("DESCRIPTION", m_strDescription);
     for (const std::string& category : m_categories)
         if (!category.empty()) file.WriteWordText("CATEGORY", category);
+    for (const ValueDefEntry& e : ValueDefs())
+        e.pDef->WriteEquationKeys(file, e.pszPrefix);
 }
 
 void CResource::WriteSectionBegin(CTokenFile& file) const {
@@ -62,8 +78,11 @@ void ReadSection(CTokenFile& file, std::span<const std::string_view> keys, CReso
         const std::string_view name = table[static_cast<size_t>(key)];
         if (name == "END") return;
         if (static_cast<size_t>(key) >= keys.size()) {
-            if (key - static_cast<int>(keys.size()) == kDescription) {
+            const int shared = key - static_cast<int>(keys.size());
+            if (shared == kDescription) {
                 file.ReadWordText(item.m_strDescription);
+            } else if (shared != kCategory) {
+                ReadEquationKey(file, item, name);
             } else {
                 std::string category;
                 file.ReadWordText(category);

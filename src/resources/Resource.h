@@ -17,6 +17,8 @@ enum DialogResult : int { kDialogOk = 1, kDialogCancel = 2 };
 // document (COrvelDoc::AddItem, AddParam and friends) and reaches memory only through m_pMem.
 // Items are plain values apart from the non-owning m_pMem, so a definition dialog edits
 // a copy and the item takes the copy back on OK.
+struct CValueDef;
+
 class CResource {
 public:
     explicit CResource(CMemorySet* pMem) : m_pMem(pMem) {}
@@ -64,6 +66,16 @@ public:
     // ORs the kind's usage bit into m_pMem->m_pUsage for every byte the item owns; an item
     // that owns no bytes (a checksum) marks nothing.
     virtual void MarkUsage() const {}
+    // The item's value definitions with the prefix of their definition-file keys: a
+    // parameter or a map has one ("" ), a function two ("X", "Y"), a checksum none.
+    struct ValueDefEntry {
+        const char* pszPrefix;
+        CValueDef* pDef;
+    };
+    virtual std::vector<ValueDefEntry> ValueDefs() { return {}; }
+    std::vector<ValueDefEntry> ValueDefs() const {
+        return const_cast<CResource*>(this)->ValueDefs();
+    }
 
     CMemorySet* m_pMem;
     std::string m_strName;
@@ -79,7 +91,8 @@ protected:
     // "BEGIN <section word>" with the name: the first line of WriteDef.
     void WriteSectionBegin(CTokenFile& file) const;
     // The keys every kind shares that a definition file has only when they are used
-    // (DESCRIPTION, CATEGORY); each kind writes them last, before "END ".
+    // (DESCRIPTION, CATEGORY, and the equation keys of each value definition); each kind
+    // writes them last, before "END ".
     void WriteSharedKeys(CTokenFile& file) const;
 
     // Notify(nullptr, nHint, pItem) through m_pMem, when there is one; the hint's object is

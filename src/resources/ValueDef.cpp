@@ -44,3 +44,27 @@ void CRangedValueDef::WriteRangeKeys(CTokenFile& file, std::string_view strPrefi
     file.WriteInt(key("ADJUST"), m_nAdjust);
     file.WriteInt(key("ALTADJUST"), m_nAltAdjust);
 }
+
+void CValueDef::WriteEquationKeys(CTokenFile& file, std::string_view strPrefix) const {
+    if (m_strEquation.empty()) return;
+    auto key = [strPrefix](std::string_view name) { return std::string(strPrefix) += name; };
+    file.WriteWordText(key("EQUATION"), m_strEquation);
+    for (const EquationLink& link : m_links)
+        file.WriteWordText(key("EQUATION_LINK"), link.Text());
+}
+
+bool CValueDef::ReadEquationKey(CTokenFile& file, std::string_view key) {
+    if (key == "EQUATION") {
+        file.ReadWordText(m_strEquation);
+    } else if (key == "EQUATION_LINK") {
+        std::string text;
+        file.ReadWordText(text);
+        EquationLink link;
+        // A link the file does not spell out is left out: the equation then names a value
+        // it has no link for and is refused when the links are checked.
+        if (EquationLink::FromText(text, link)) m_links.push_back(std::move(link));
+    } else {
+        return false;
+    }
+    return true;
+}

@@ -10,12 +10,16 @@
 #include "io/XdfImport.h"
 #include "shell/AppHost.h"
 #include "shell/AsmExportDialog.h"
+#include "shell/FrameOwner.h"
 #include "views/common/CommandIds.h"
 #include "views/common/FileDialogs.h"
 #include "views/common/ViewServices.h"
+#include "views/overview/ItemFindDialog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <optional>
 
@@ -65,6 +69,7 @@ bool CDocCommands::HandlesCommand(int nId) const {
     case Cmd::kCorrectChecksums:
     case Cmd::kNextDifference:
     case Cmd::kPrevDifference:
+    case Cmd::kFindItems:
     case Cmd::kSortByName:
     case Cmd::kSortByAddress:
     case Cmd::kDeleteDuplicates:
@@ -102,7 +107,7 @@ bool CDocCommands::IsCommandEnabled(int nId) const {
         return doc.m_nCount > 0 && !doc.m_Checksums.empty();
     case Cmd::kNextDifference:
     case Cmd::kPrevDifference:
-        return doc.m_nCount > 1;
+        return StepsMatches() ? m_pFind->MatchCount() > 0 : doc.m_nCount > 1;
     case Cmd::kEditUndo:
         return doc.Journal().CanUndo();
     case Cmd::kEditRedo:
@@ -128,6 +133,11 @@ QString CDocCommands::CommandText(int nId) const {
         strName.replace('&', "&&");
         return QString(pszVerb) + (strName.isEmpty() ? "" : " " + strName) + "\t" + pszKey;
     };
+    // F3 says what it steps through: Find's matches, or the differences.
+    if (nId == Cmd::kNextDifference || nId == Cmd::kPrevDifference) {
+        if (!StepsMatches()) return {};
+        return nId == Cmd::kNextDifference ? "Ne&xt Match\tF3" : "Pre&vious Match\tShift+F3";
+    }
     if (nId == Cmd::kEditUndo) return with("&Undo", journal.UndoName(), "Ctrl+Z");
     if (nId == Cmd::kEditRedo) return with("&Redo", journal.RedoName(), "Ctrl+Y");
     return {};
@@ -136,6 +146,12 @@ QString CDocCommands::CommandText(int nId) const {
 // "Next Difference" / "Previous Difference": the next row of the shared comparison, shown
 // in its item's window (or the hex view); a message when nothing differs.
 void CDocCommands::StepDifference(int nDelta) {
+    if (StepsMatches()) {
+        if (!m_pFind->StepMatch(nDelta) && m_doc.Prompts())
+            m_doc.Prompts()->ShowMessage("No item holds \"" +
+                                         m_pFind->Field()->text().toStdString() + "\"");
+        return;
+    }
     COrvelDoc& doc = m_doc;
     CDifferences& diff = doc.Differences();
     if (!diff.IsComparable() && doc.m_nCount > 1) diff.SetReferenceSlot(1);
@@ -147,6 +163,36 @@ void CDocCommands::StepDifference(int nDelta) {
         return;
     }
     ViewServices().ShowDifference(doc, *row);
+}
+
+CDocCommands::CDocCommands(CProjectHost& app, CFrameOwner& owner, COrvelDoc& doc)
+    : m_app(app), m_owner(owner), m_project(owner.OwningProject()), m_doc(doc) {}
+
+CDocCommands::~CDocCommands() {
+    delete m_pFind.data(); // it follows the document, which goes with the project
+}
+
+CItemFindDialog* CDocCommands::FindDialog() const {
+    return m_pFind.data();
+}
+
+bool CDocCommands::StepsMatches() const {
+    if (!m_pFind || !m_pFind->isVisible()) return false;
+    return !m_owner.HasFrameOf(ViewKindId::kDifferences);
+}
+
+// One Find window per project, kept (hidden) when closed so that it opens again with its
+// text; it opens with the text chosen, to be typed over.
+void CDocCommands::ShowFind() {
+    if (!m_pFind) {
+        // Owned by the main window (the one the command came from), above which it stays.
+        m_pFind = new CItemFindDialog(m_doc, QApplication::activeWindow());
+    }
+    m_pFind->show();
+    m_pFind->raise();
+    m_pFind->activateWindow();
+    m_pFind->Field()->setFocus();
+    m_pFind->Field()->selectAll();
 }
 
 void CDocCommands::ExecuteCommand(int nId) {
@@ -202,6 +248,9 @@ void CDocCommands::ExecuteCommand(int nId) {
     case Cmd::kNextDifference:
     case Cmd::kPrevDifference:
         StepDifference(nId == Cmd::kNextDifference ? 1 : -1);
+        break;
+    case Cmd::kFindItems:
+        ShowFind();
         break;
     case Cmd::kSortByName:
         doc.SortByName();

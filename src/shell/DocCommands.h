@@ -2,13 +2,16 @@
 
 #include "views/common/CommandTarget.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <string>
 
 class COrvelDoc;
+class CItemFindDialog;
 class CProject;
 class CProjectHost;
+class CFrameOwner;
 
 // The document's commands for one project: project file, memory, definition file,
 // exports, tuner import, list-wide operations, the level and "Update Checksums". File
@@ -16,9 +19,9 @@ class CProjectHost;
 // with the system's reason and the old file stays as it was.
 class CDocCommands : public CCommandTarget {
 public:
-    // The commands of the project's document doc.
-    CDocCommands(CProjectHost& app, CProject& project, COrvelDoc& doc)
-        : m_app(app), m_project(project), m_doc(doc) {}
+    // The commands of the project's document doc (owner: the project, as its windows see it).
+    CDocCommands(CProjectHost& app, CFrameOwner& owner, COrvelDoc& doc);
+    ~CDocCommands() override;
 
     bool HandlesCommand(int nId) const override;
     bool IsCommandEnabled(int nId) const override;
@@ -50,6 +53,12 @@ public:
     // Shows the import's summary, or the reason the file was refused.
     bool ImportXdfFrom(const QString& strPath);
 
+    // Edit › "Find...": the project's Find window, made on first use; none before.
+    CItemFindDialog* FindDialog() const;
+    // Whether F3 and Shift+F3 step through Find's matches: the Find window is open and
+    // no Differences window of the project is.
+    bool StepsMatches() const;
+
 private:
     bool HasDefinition() const;
     // Saves memory 1 / the definition to its file, or to a name asked for (bAsk, or no file
@@ -67,11 +76,14 @@ private:
     void ImportTuner();
     void ImportXdfDefinition();
     void StepDifference(int nDelta);
+    void ShowFind();
     void ReportFailure(const char* pszWhat, const std::string& strPath, const std::string& strWhy);
     void ReportLoadFailure(const char* pszWhat, const std::string& strPath,
                            const std::string& strWhy);
 
     CProjectHost& m_app;
+    CFrameOwner& m_owner;
     CProject& m_project; // only passed back to the application
     COrvelDoc& m_doc;
+    QPointer<CItemFindDialog> m_pFind;
 };

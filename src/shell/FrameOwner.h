@@ -15,6 +15,8 @@ public:
     virtual void RemoveFrame(CChildFrame* pFrame) = 0;
     // Frames not yet on their way out.
     virtual int OpenFrameCount() const = 0;
+    // Whether one of the project's windows shows a view of the kind (ViewKindId).
+    virtual bool HasFrameOf(int nKindId) const = 0;
     // Asks about unsaved changes before the last window closes; false keeps it open.
     virtual bool ConfirmClose() = 0;
     // The last window is closing (its close accepted, the window still whole).

@@ -58,6 +58,12 @@ bool CProject::IsModified() const {
     return m_pDoc->IsModified();
 }
 
+bool CProject::HasFrameOf(int nKindId) const {
+    for (const CChildFrame* pFrame : m_frames)
+        if (pFrame->KindId() == nKindId) return true;
+    return false;
+}
+
 int CProject::OpenFrameCount() const {
     return static_cast<int>(std::count_if(m_frames.begin(), m_frames.end(),
                                           [](const CChildFrame* p) { return !p->IsClosing(); }));

@@ -39,6 +39,7 @@ public:
     void RefreshCaptions();
     // Frames not yet on their way out.
     int OpenFrameCount() const override;
+    bool HasFrameOf(int nKindId) const override;
     bool IsModified() const override;
 
     // The project file as last opened or saved (what the document would write then); the

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <random>
 #include <unistd.h>
@@ -166,7 +167,8 @@ TEST(ProjectFuzz, RandomAndMutatedProjectFiles) {
     }
 }
 
-// The batch "show" prints every item of an absurd definition without fault.
+// The batch "show" prints every item of an absurd definition without fault, or refuses an
+// ID that several of its items share.
 TEST(ShowFuzz, ShowEveryItemOfAbsurdDefinitions) {
     std::mt19937 rng(4242);
     TempDir dir;
@@ -197,7 +199,9 @@ TEST(ShowFuzz, ShowEveryItemOfAbsurdDefinitions) {
             const int rc = CliCommands().at("show").run(inv);
             fflush(stdout);
             dup2(saved, 1);
-            EXPECT_EQ(rc, 0) << id;
+            // An ID that several items of the soup share names none of them: an input error.
+            const bool bShared = std::count(ids.begin(), ids.end(), id) > 1;
+            EXPECT_EQ(rc, bShared ? 2 : 0) << id;
         }
     }
     close(devnull);

@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(m_prompts.m_nMessages, 1);
         QVERIFY(m_prompts.m_strLastMessage.rfind(
                     "imported: 175 parameters (6 flags), 23 maps, 82 functions, "
-                    "1 checksums, 5 patches; skipped: 1; raw: 3\n"
+                    "1 checksums, 5 patches; skipped: 1; raw: 0\n"
                     "skipped checksum \"1CLR\": it only prepares the bytes",
                     0) == 0);
         // A report, not a warning; its details hold every line of the import, uncut.
@@ -93,7 +93,7 @@ private slots:
             QCOMPARE(ImportXdf(other, kXdf.toStdString(), again), 0);
             QCOMPARE(QString::fromStdString(m_prompts.m_strLastDetails),
                      QString::fromStdString(again.DetailsText()));
-            QCOMPARE(int(again.lines.size()), 4); // 1 skipped, 3 raw
+            QCOMPARE(int(again.lines.size()), 1); // 1 skipped; no item is raw
         }
         QCOMPARE(QString::fromStdString(doc.m_strResDefPath),
                  QString(TARVELO_FIXTURES "/xdf/A1C_200702.rdt"));

@@ -31,6 +31,9 @@ void ExpectSameValues(const CValueDef& a, const CValueDef& b, const std::string&
     EXPECT_EQ(a.m_nFormula, b.m_nFormula) << name;
     EXPECT_EQ(a.m_dScale, b.m_dScale) << name;
     EXPECT_EQ(a.m_dOffset, b.m_dOffset) << name;
+    EXPECT_EQ(a.m_strEquation, b.m_strEquation) << name;
+    EXPECT_EQ(a.m_links, b.m_links) << name;
+    EXPECT_EQ(a.m_pEquation == nullptr, b.m_pEquation == nullptr) << name;
 }
 
 void ExpectSameItems(const COrvelDoc& a, const COrvelDoc& b) {
@@ -97,6 +100,7 @@ void ExpectSameItems(const COrvelDoc& a, const COrvelDoc& b) {
     for (const auto& k : a.m_Checksums) {
         const CChecksumRes& l = **kb++;
         EXPECT_EQ(k->m_strName, l.m_strName);
+        EXPECT_EQ(k->m_strDescription, l.m_strDescription);
         EXPECT_EQ(k->m_nAddress, l.m_nAddress);
         EXPECT_EQ(k->m_nBegin, l.m_nBegin);
         EXPECT_EQ(k->m_nEnd, l.m_nEnd);
@@ -327,6 +331,7 @@ TEST(XdfExportTest, ChecksumsAreWrittenOnlyAsTheyComeBack) {
         k->m_nBegin = 0x100;
         k->m_nEnd = 0x1FF;
         k->m_nAddress = c.bBalance ? 0x100 : 0x10;
+        k->m_strDescription = std::string("sums & <checks> ") + c.name;
     }
     XdfExportReport exported;
     const std::string text = XdfDefinitionText(doc, exported);
@@ -340,6 +345,7 @@ TEST(XdfExportTest, ChecksumsAreWrittenOnlyAsTheyComeBack) {
     ImportText(back, std::string(TARVELO_FIXTURES "/images/A1C.bin"), text, report);
     ASSERT_EQ(back.m_Checksums.size(), 2u);
     EXPECT_EQ(back.m_Checksums[0]->m_nComplement, 0);
+    EXPECT_EQ(back.m_Checksums[0]->m_strDescription, "sums & <checks> plain");
     EXPECT_EQ(back.m_Checksums[1]->m_nChkType, CChecksumRes::kChkIntelWord);
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -116,6 +117,10 @@ TEST_F(XdfImportTest, SizeSignednessAndByteOrderGiveTheTypeCode) {
     EXPECT_NEAR(table.GetEng(table.CellAddress(0, 0), 0), 0.0115504852, 1e-9); // 3C 3D 3E 3F
     EXPECT_EQ(table.CellAddress(1, 1), 0x48);
     EXPECT_DOUBLE_EQ(table.GetEng(table.CellAddress(1, 0), 0), 3.0196692943573);
+    // Equations with a link by address (the byte 3 at 0x3) and by item (the word 0x8081).
+    EXPECT_EQ(FindByName(doc.m_Params, "Scaled by a byte")->GetEng(0), 0x20 * 3);
+    EXPECT_DOUBLE_EQ(FindByName(doc.m_Params, "Float plus a word")->GetEng(0),
+                     3.0196692943573 + 0x8081 / 2.0);
 }
 
 TEST_F(XdfImportTest, NegativeStridesNumberFromTheHighEnd) {
@@ -209,7 +214,6 @@ TEST_F(XdfImportTest, WhatCannotBeHeldIsSkippedOneLineEach) {
         "image",
         "skipped map \"Odd bits apart\": a stride of 12 bits is not whole bytes",
         "skipped checksum \"Word sum\": calculation method 2 has no form here",
-        "raw param \"Uses another value\": X*Z", "raw param \"Squared\": X*X",
         // What a map or a function cannot show is not imported either.
         "skipped map \"Wide\": a table of 1 x 8192 cells is larger than a map holds (4096 per "
         "axis, 1048576 cells)",
@@ -220,12 +224,14 @@ TEST_F(XdfImportTest, WhatCannotBeHeldIsSkippedOneLineEach) {
         "skipped patch \"Odd digits\": entry 1: its patch data is no hexadecimal bytes",
         "skipped patch \"Sizes disagree\": entry 2: its data size, patch and original bytes "
         "disagree",
-        "skipped patch \"Past the end\": entry 1 lies outside the image"};
+        "skipped patch \"Past the end\": entry 1 lies outside the image",
+        // Its link names an item that was not imported.
+        "raw param \"Uses another value\": its equation links to \"0x3\", which is no parameter"};
     EXPECT_EQ(report.lines, expected);
     EXPECT_EQ(report.nSkipped, 15);
-    EXPECT_EQ(report.nRaw, 2);
+    EXPECT_EQ(report.nRaw, 1);
     EXPECT_EQ(report.SummaryLine(), "imported: 3 parameters (1 flags), 0 maps, 0 functions, 0 "
-                                    "checksums, 1 patches; skipped: 15; raw: 2");
+                                    "checksums, 1 patches; skipped: 15; raw: 1");
     // The flag: a parameter with the file's mask, showing its bit of the ramp's byte 0x10.
     const CParamRes* flag = FindByName(doc.m_Params, "A switch");
     ASSERT_NE(flag, nullptr);
@@ -233,13 +239,18 @@ TEST_F(XdfImportTest, WhatCannotBeHeldIsSkippedOneLineEach) {
     EXPECT_EQ(flag->m_nAddress, 0x10);
     EXPECT_EQ(flag->DisplayText(0), "off (0x00)"); // 0x10 has bit 2 clear
     // A raw item shows its raw value and nothing in engineering units: "raw" stands for them.
-    const CParamRes* raw = FindByName(doc.m_Params, "Squared");
+    const CParamRes* raw = FindByName(doc.m_Params, "Uses another value");
     ASSERT_NE(raw, nullptr);
     EXPECT_EQ(raw->m_strUnits, "raw");
     EXPECT_EQ(raw->m_nFormula, 0);
     EXPECT_EQ(raw->m_dScale, 1.0);
     EXPECT_EQ(raw->m_dOffset, 0.0);
     EXPECT_EQ(ParamText(*raw), "16");
+    // An equation no formula expresses converts as it stands: byte 0x10 holds 16.
+    const CParamRes* squared = FindByName(doc.m_Params, "Squared");
+    ASSERT_NE(squared, nullptr);
+    EXPECT_EQ(squared->m_strEquation, "X*X");
+    EXPECT_EQ(squared->GetEng(0), 256.0);
 }
 
 TEST_F(XdfImportTest, ByteSumChecksumWithItsRangeAndStore) {
@@ -253,6 +264,7 @@ TEST_F(XdfImportTest, ByteSumChecksumWithItsRangeAndStore) {
     EXPECT_EQ(k.m_nElemType, 0);
     k.Compute();
     EXPECT_EQ(k.m_nCalc, 2 + 3 + 4);
+    EXPECT_EQ(k.m_strDescription, "Sums bytes & stores");
 }
 
 // Entries run in file order, each once: a clear whose bytes a later sum stores into is no
@@ -304,6 +316,29 @@ TEST_F(XdfImportTest, ItemsHintsAndDefinitionPathAsTheTunerImport) {
 
 // Every equation form that a formula holds exactly, and the Scale and Offset a definition
 // file keeps of it; then the forms that no formula holds.
+// Items of the file at one address get one ID each, in file order: the first the plain
+// one, the others a suffix.
+TEST_F(XdfImportTest, ItemsAtOneAddressGetIdsOfTheirOwn) {
+    std::string text = "<XDFFORMAT><XDFHEADER />";
+    for (const char* pszTitle : {"A", "B", "C"})
+        text += std::string("<XDFCONSTANT><title>") + pszTitle +
+                "</title><EMBEDDEDDATA mmedaddress=\"0x10\" /></XDFCONSTANT>";
+    text += "<XDFCONSTANT><title>D</title><EMBEDDEDDATA mmedaddress=\"0x11\" /></XDFCONSTANT>"
+            "</XDFFORMAT>";
+    ASSERT_EQ(ImportText(text), XDF_IMPORTED) << report.strError;
+    ASSERT_EQ(doc.m_Params.size(), 4u);
+    std::vector<std::string> ids;
+    for (const auto& p : doc.m_Params)
+        ids.push_back(p->m_strId);
+    EXPECT_EQ(ids, (std::vector<std::string>{"P_0010", "P_0010_2", "P_0010_3", "P_0011"}));
+    // The same file imported again gives the same IDs.
+    COrvelDoc again(&prompts);
+    LoadRampImage(again);
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    ASSERT_EQ(ImportXdfBytes(again, bytes, "t.xdf", report), XDF_IMPORTED);
+    EXPECT_EQ(again.m_Params[2]->m_strId, "P_0010_3");
+}
+
 TEST(XdfEquationTest, ExactFormsBecomeTheirFormula) {
     struct Case {
         const char* equation;
@@ -362,20 +397,21 @@ TEST(XdfEquationTest, OtherFormsAreNotExact) {
 }
 
 // A definition file keeps single precision: a factor beyond it would be another factor, so
-// the item shows its raw value and says why.
-TEST_F(XdfImportTest, FactorsBeyondSinglePrecisionKeepTheItemRaw) {
-    for (const char* equation : {"X*1e39", "X*1e308", "X+1e39"}) {
+// the item keeps the file's equation and converts through it exactly.
+TEST_F(XdfImportTest, FactorsBeyondSinglePrecisionKeepTheirEquation) {
+    const struct {
+        const char* equation;
+        double value; // of the byte 16 at 0x10
+    } cases[] = {{"X*1e39", 16e39}, {"X*1e308", HUGE_VAL}, {"X+1e39", 16 + 1e39}};
+    for (const auto& c : cases) {
         const size_t nBefore = doc.m_Params.size();
-        ASSERT_EQ(ImportText(Constant("mmedaddress=\"0x10\" mmedelementsizebits=\"8\"", equation)),
-                  XDF_IMPORTED);
-        ASSERT_EQ(doc.m_Params.size(), nBefore + 1) << equation;
-        EXPECT_EQ(doc.m_Params.back()->m_nFormula, 0) << equation;
-        EXPECT_EQ(doc.m_Params.back()->m_dScale, 1.0) << equation;
-        EXPECT_EQ(doc.m_Params.back()->m_dOffset, 0.0) << equation;
-        EXPECT_EQ(report.lines,
-                  (std::vector<std::string>{
-                      "kept raw for a factor or offset beyond single precision: param \"C\"",
-                      std::string("raw param \"C\": ") + equation}));
+        ASSERT_EQ(
+            ImportText(Constant("mmedaddress=\"0x10\" mmedelementsizebits=\"8\"", c.equation)),
+            XDF_IMPORTED);
+        ASSERT_EQ(doc.m_Params.size(), nBefore + 1) << c.equation;
+        EXPECT_EQ(doc.m_Params.back()->m_strEquation, c.equation);
+        EXPECT_EQ(doc.m_Params.back()->GetEng(0), c.value) << c.equation;
+        EXPECT_EQ(report.lines, std::vector<std::string>{}) << c.equation;
     }
 }
 

@@ -38,9 +38,10 @@ TEST_F(XdfRealFilesTest, A1CCountsAndValues) {
     Open({"A1C_200702.xdf", "A1C.bin"});
     // 169 constants, 23 tables, 82 functions; of the 2 checksums the word sum only (the
     // byte sum before it only clears the word it stores); the 6 flags as parameters, the 5
-    // patches; the clearing entry skipped; 3 equations use other values.
+    // patches; the clearing entry skipped; the 3 equations that use other values converting
+    // through them.
     EXPECT_EQ(report.SummaryLine(), "imported: 175 parameters (6 flags), 23 maps, 82 functions, 1 "
-                                    "checksums, 5 patches; skipped: 1; raw: 3");
+                                    "checksums, 5 patches; skipped: 1; raw: 0");
     // The flags, each bit 0 of a byte, read by hand from A1C.bin at the file's address less
     // 0x2000: 0x8884 holds 0x01, 0x942F holds 0x00.
     const CParamRes& tfcisw = Param("TFCISW - Transient Fuel Compensation Switch");
@@ -126,11 +127,31 @@ TEST_F(XdfRealFilesTest, A1CCountsAndValues) {
     EXPECT_EQ(minadp.m_dScale, 256.0);
     EXPECT_EQ(minadp.m_dOffset, 0.5);
     EXPECT_DOUBLE_EQ(minadp.GetEng(0), doc.m_Image[0].m_pData[0x9C93] / 256.0 + 0.5);
-    // A value that uses another item's is shown raw.
+    // Equations that link to another item's value: two constants and a table, all three
+    // through ENGCYL (byte 0x8C41 = 8, X/2 = 4 pips per rev) or KVEFF (word 0x8C54 = 0x8000,
+    // X/32768 = 1). By hand: BASEMD 0x767B / 0.0234393 / 262144 * 61 / 4 * 4 = 301.1147,
+    // SARCHG CID 0x6D50 / 23.2033340006 / 4 / 8 * (4 * 2) = 301.5084, the VE table's first
+    // cell 255 / 256 * 1.
+    size_t nLinked = 0;
+    for (const auto& p : doc.m_Params)
+        nLinked += !p->m_links.empty();
+    for (const auto& m : doc.m_Maps)
+        nLinked += !m->m_links.empty();
+    EXPECT_EQ(nLinked, 3u);
     const CParamRes& basemd = Param("BASEMD - Engine Volume Liters (SARCHG) (cubic inches)");
-    EXPECT_EQ(basemd.m_nFormula, 0);
-    EXPECT_EQ(basemd.m_dScale, 1.0);
-    EXPECT_EQ(basemd.m_strUnits, "raw"); // not the file's cubic inches
+    EXPECT_EQ(basemd.m_strEquation, "X / 0.0234393 / 262144 * 61 / 4 * Z");
+    ASSERT_EQ(basemd.m_links.size(), 1u);
+    EXPECT_EQ(basemd.m_links[0].strItemId, Param("ENGCYL - # Pips Per Rev (NUMCYL)").m_strId);
+    EXPECT_EQ(basemd.m_strUnits, "cubic inches");
+    EXPECT_NEAR(basemd.GetEng(0), 0x767B / 0.0234393 / 262144 * 61, 1e-9);
+    EXPECT_EQ(ParamText(basemd), "301.1147");
+    EXPECT_NEAR(Param("SARCHG CID - Engine Size (Updated based on NUMCYL_0)").GetEng(0),
+                0x6D50 / 23.20333400061876 / 4, 1e-9);
+    const CMapRes* ve =
+        FindByName(doc.m_Maps, std::string("EXT_FN1320/FN1420 - VE Table Air (Fuel) & Trans TQ"));
+    ASSERT_NE(ve, nullptr);
+    EXPECT_EQ(doc.m_Image[0].m_pData[0xA020], 255);
+    EXPECT_DOUBLE_EQ(ve->GetEng(ve->CellAddress(0, 0), 0), 255.0 / 256);
 
     // A transfer function: x words at 0xA5C4 and signed y words at 0xA5C6, 4 bytes apart,
     // numbered from the highest address: (0 / 64, 0x7F00 / 128) first, (0xFFFF / 64,

@@ -82,6 +82,11 @@ constexpr int kNextDifference = 32971;    // "Ne&xt Difference\tF3"
 constexpr int kPrevDifference = 32972;    // "Pre&vious Difference\tShift+F3"
 constexpr int kCopyFromReference = 32973; // "Copy From &Reference": the selected rows
 
+// Finding an item by a part of its texts, from the overview and the list views; F3 and
+// Shift+F3 (kNextDifference, kPrevDifference) go through its matches while no Differences
+// window of the project is open.
+constexpr int kFindItems = 33210; // "&Find...\tCtrl+F"
+
 // Item commands shared by the overview and the item views.
 constexpr int kData = 32890;       // "&Data...\tEnter"
 constexpr int kDefinition = 32781; // "De&finition...\tAlt+Enter"

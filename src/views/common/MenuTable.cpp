@@ -136,7 +136,12 @@ CKeyTable MainKeys() {
             {QKeySequence(Qt::ALT | Qt::Key_F12), Cmd::kNextBackground},
             {QKeySequence(Qt::CTRL | Qt::Key_D), Cmd::kNewDifferences},
             {QKeySequence(Qt::Key_F3), Cmd::kNextDifference},
-            {QKeySequence(Qt::SHIFT | Qt::Key_F3), Cmd::kPrevDifference}};
+            {QKeySequence(Qt::SHIFT | Qt::Key_F3), Cmd::kPrevDifference},
+            {QKeySequence(Qt::CTRL | Qt::Key_F), Cmd::kFindItems}};
+}
+
+CMenuItem FindItemsItem() {
+    return Item("&Find...\tCtrl+F", Cmd::kFindItems);
 }
 
 } // namespace MenuParts

@@ -51,4 +51,7 @@ CMenuItem EditPopup(std::vector<CMenuItem> items);
 
 CMenuTable MainMenu(); // the main window's menu bar while no project is open
 CKeyTable MainKeys();  // the program's keys, in every window (Undo and Redo included)
+// Edit › "&Find...\tCtrl+F", in the overview and the list views: the project's Find window.
+// Its key is one of MainKeys (the hex view's own Ctrl+F finds bytes instead).
+CMenuItem FindItemsItem();
 } // namespace MenuParts

@@ -60,10 +60,14 @@ void CEmulatorView::RecordChange(int nOffset) {
     m_bPending = true;
 }
 
+unsigned long long CEmulatorView::ShownAddressAt(int i) const {
+    return static_cast<unsigned long long>(Document()->ShownAddress(AddressAt(i))) & 0xFFFFFFFFULL;
+}
+
 QStringList CEmulatorView::Lines() const {
     QStringList lines = {"Emulator Status: Offline", "", "Address\tData"};
     for (int i = 0; i < m_nEntries; ++i)
-        lines << QString::asprintf("0x%04X\t0x%02X", static_cast<unsigned>(AddressAt(i)),
+        lines << QString::asprintf("0x%04llX\t0x%02X", ShownAddressAt(i),
                                    static_cast<unsigned>(ValueAt(i)));
     if (m_bMore) lines << "More...";
     return lines;
@@ -92,7 +96,7 @@ void CEmulatorView::PaintView(QPainter& painter, const QRect&) {
     text(0, 2, "Address");
     text(xData, 2, "Data");
     for (int i = 0; i < m_nEntries; ++i) {
-        text(0, 3 + i, QString::asprintf("0x%04X", static_cast<unsigned>(AddressAt(i))));
+        text(0, 3 + i, QString::asprintf("0x%04llX", ShownAddressAt(i)));
         text(xData, 3 + i, QString::asprintf("0x%02X", static_cast<unsigned>(ValueAt(i))));
     }
     if (m_bMore) text(0, 3 + m_nEntries, "More...");

@@ -21,6 +21,8 @@ public:
 
     int Entries() const { return m_nEntries; }
     int AddressAt(int i) const { return m_nAddress[static_cast<size_t>(i)]; }
+    // The address as the unit sees it (the definition's base offset), as the list shows it.
+    unsigned long long ShownAddressAt(int i) const;
     int ValueAt(int i) const { return m_nValue[static_cast<size_t>(i)]; }
     bool HasMore() const { return m_bMore; }
     bool IsPending() const { return m_bPending; }

@@ -332,6 +332,7 @@ void CFuncView::OnUpdate(CDocView*, int nHint, void* pObject) {
     case HINT_REFERENCE_SLOT: // the marks compare with another slot
         update();
         break;
+    case HINT_LINKED_VALUES: // every value moved with a value its equation uses
     case HINT_FUNC_CHANGED:
         if (m_pFunc && HintItemAs<CFuncRes>(nHint, pObject) == m_pFunc) {
             LoadFunction();

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -60,6 +61,13 @@ CHexView::CHexView(COrvelDoc& doc, QWidget* pParent)
     if (m_nCellBytes == 2) m_nSelEnd = 1;
     m_Ramp.BuildRamp(true);
     m_SearchPrompt = [](QWidget* pParent) { return RunHexSearchDialog(pParent); };
+    m_AddressPrompt = [](QWidget* pParent) -> std::optional<QString> {
+        bool bOk = false;
+        const QString text = QInputDialog::getText(pParent, "Go to Address",
+                                                   "Address (hex):", QLineEdit::Normal, {}, &bOk);
+        if (!bOk) return std::nullopt;
+        return text;
+    };
     MeasureFont();
     RecalcLayout(width(), height());
     SetCaptionSuffix("Hex");
@@ -323,6 +331,13 @@ const CViewCommandTable<CHexView>& CHexView::Commands() {
                       if (const std::optional<QString> text = v.m_SearchPrompt(&v))
                           v.SearchFor(*text);
               }}},
+        {{HexCmd::kGoToAddress, "&Go to Address...\tCtrl+G", {K(kCtrl | Qt::Key_G)}},
+         {[](V v, int) { return v.Document()->m_nCount > 0; }, nullptr,
+          [](CHexView& v, int) {
+              if (v.m_AddressPrompt)
+                  if (const std::optional<QString> text = v.m_AddressPrompt(&v))
+                      v.GoToAddress(*text);
+          }}},
         // View
         {{HexCmd::kByte, "&Byte\tF6", {K(Qt::Key_F6)}, kRadio}, {nullptr, isDataType, setDataType}},
         {{HexCmd::kMotorolaWord, "Motorola &Word\tF7", {K(Qt::Key_F7)}, kRadio},

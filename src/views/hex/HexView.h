@@ -38,6 +38,7 @@ constexpr int kAltDecData = 32828;
 constexpr int kPageUp = 32786;
 constexpr int kPageDown = 32787;
 constexpr int kFind = 57636;
+constexpr int kGoToAddress = 32945; // "&Go to Address...\tCtrl+G"
 constexpr int kParamByte = 32853;
 constexpr int kParamWord = 32854;
 constexpr int kMapByte = 32855;
@@ -104,6 +105,13 @@ public:
     // The Hex Search dialog; tests replace it. Returns the text, or nothing when cancelled.
     using SearchPrompt = std::function<std::optional<QString>(QWidget* pParent)>;
     void SetSearchPrompt(SearchPrompt prompt) { m_SearchPrompt = std::move(prompt); }
+    // Go to Address: selects the cell at an address typed as the view shows addresses (the
+    // unit's, over the definition's base offset, unless File Offsets is on), in hex with or
+    // without "0x". An address that is not a number or lies outside memory 1 is refused with
+    // a message and the selection stays; false then.
+    bool GoToAddress(const QString& strText);
+    // The question Go to Address asks; tests replace it.
+    void SetAddressPrompt(SearchPrompt prompt) { m_AddressPrompt = std::move(prompt); }
 
     // --- State ------------------------------------------------------------------------------
     int BytesPerRow() const { return m_nColumns * m_nCellBytes; }
@@ -181,6 +189,7 @@ private:
     int m_nRequestRows = 0; // rows of the hex-view request taken at the first update
     bool m_bRequestPending = false;
     SearchPrompt m_SearchPrompt;
+    SearchPrompt m_AddressPrompt;
 };
 
 CViewKind HexViewKind();

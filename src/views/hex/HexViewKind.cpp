@@ -21,7 +21,7 @@ CMenuItem HexEditPopup() {
          Item("&Paste\tCtrl+V", Cmd::kEditPaste), CMenuItem::Separator(),
          Item("&Data...\tEnter", Cmd::kData), c.Item(HexCmd::kIncData), c.Item(HexCmd::kDecData),
          c.Item(HexCmd::kAltIncData), c.Item(HexCmd::kAltDecData), CMenuItem::Separator(),
-         c.Item(HexCmd::kFind)});
+         c.Item(HexCmd::kFind), c.Item(HexCmd::kGoToAddress)});
 }
 
 CMenuItem HexViewPopup() {

@@ -389,6 +389,7 @@ void CMapView::OnUpdate(CDocView*, int nHint, void* pObject) {
         if (!m_bNumeric) UpdateDifferenceSurface();
         update();
         return;
+    case HINT_LINKED_VALUES: // every value moved with a value its equation uses
     case HINT_MAP_CHANGED:
         if (m_pMap && HintItemAs<CMapRes>(nHint, pObject) == m_pMap) {
             SetMap(m_pMap);

@@ -353,6 +353,16 @@ void CParamView::OnUpdate(CDocView*, int nHint, void* pObject) {
             }
         break;
     }
+    case HINT_LINKED_VALUES: {
+        // A value another one's equation uses changed: the rows in sight that show it.
+        const CParamRes* pItem = HintItemAs<CParamRes>(nHint, pObject);
+        for (int i = m_Model.m_nTopRow, n = LastVisibleRow(); pItem && i < n; ++i)
+            if (ParamAt(i) == pItem) {
+                if (FitRow(i)) ScheduleLayout();
+                UpdateRow(i);
+            }
+        break;
+    }
     case HINT_LISTS_CHANGED:
         m_bListsChanging = false;
         ScheduleLayout();

@@ -9,11 +9,11 @@
 namespace {
 
 CMenuItem EditPopup(const CViewCommands& c) {
-    return MenuParts::EditPopup({c.Item(Cmd::kData), c.Item(ParamCmd::kIncData),
-                                 c.Item(ParamCmd::kDecData), c.Item(ParamCmd::kAltIncData),
-                                 c.Item(ParamCmd::kAltDecData), c.Item(Cmd::kSetValue),
-                                 c.Item(Cmd::kAddValue), c.Item(Cmd::kMultiplyValue),
-                                 c.Item(ParamCmd::kToggleFlag), c.Item(Cmd::kDefinition)});
+    return MenuParts::EditPopup(
+        {c.Item(Cmd::kData), c.Item(ParamCmd::kIncData), c.Item(ParamCmd::kDecData),
+         c.Item(ParamCmd::kAltIncData), c.Item(ParamCmd::kAltDecData), c.Item(Cmd::kSetValue),
+         c.Item(Cmd::kAddValue), c.Item(Cmd::kMultiplyValue), c.Item(ParamCmd::kToggleFlag),
+         c.Item(Cmd::kDefinition), CMenuItem::Separator(), MenuParts::FindItemsItem()});
 }
 
 CMenuItem ViewPopup(const CViewCommands& c) {

@@ -73,6 +73,12 @@ void EmulatorViewTest::OffsetsAboveFFFFShowFiveDigits() {
     project.doc.WriteValue(0x0005, 0x01, 0x01);
     QCOMPARE(view.Lines()[3], QString("0x1BFFF\t0x5A"));
     QCOMPARE(view.Lines()[4], QString("0x0005\t0x01"));
+    // With the definition's base offset the list shows the unit's addresses, and the file
+    // offsets again on request.
+    project.doc.m_nAddressBase = 0x2000;
+    QCOMPARE(view.Lines()[4], QString("0x2005\t0x01"));
+    project.doc.m_bFileOffsets = true;
+    QCOMPARE(view.Lines()[4], QString("0x0005\t0x01"));
 }
 
 void EmulatorViewTest::DataAquisitionIsAnEmptyWindowThatRepaintsOnEveryHint() {

@@ -112,6 +112,7 @@ private slots:
     void SearchFindsAtTheSelectionStartAndSelectsThePattern();
     void SearchInWordModeMatchesWholeWordsOnly();
     void SearchThroughTheRealDialog();
+    void GoToAddressTakesTheAddressAsShown();
     void ResourceCommandsDefineItemsAtTheCaret();
     void IncDataWrapsAndAltStepsBySixteen();
     void RightDragAdjustsByWholeSteps();
@@ -346,6 +347,39 @@ void HexViewTest::SearchFindsAtTheSelectionStartAndSelectsThePattern() {
     QVERIFY(view.SearchFor("FE FF"));
     QCOMPARE(view.m_nSelStart, 0x1FFE);
     QVERIFY(!view.SearchFor(""));
+}
+
+// Ctrl+G asks for an address as the view shows them: the unit's over the definition's base
+// offset, or the file offset with File Offsets on; a bad or outside address moves nothing.
+void HexViewTest::GoToAddressTakesTheAddressAsShown() {
+    CHexFixture f(1, 0x2000);
+    CHexView& view = f.View();
+    view.setFocus();
+    f.Doc().m_nAddressBase = 0x2000;
+    QString strAnswer;
+    view.SetAddressPrompt([&](QWidget*) { return std::optional<QString>(strAnswer); });
+    const struct {
+        const char* text;
+        bool bFileOffsets;
+        int nCaret; // -1: refused, the caret stays
+    } cases[] = {{"0x2345", false, 0x345}, {"3FFF", false, 0x1FFF}, {" 0x2000 ", false, 0},
+                 {"0x1FFF", false, -1},    {"0x4000", false, -1},   {"zz", false, -1},
+                 {"0x0345", true, 0x345},  {"", false, -1}};
+    for (const auto& c : cases) {
+        f.Doc().m_bFileOffsets = c.bFileOffsets;
+        view.SetCaret(0x10);
+        f.services.m_prompts.m_nMessages = 0;
+        strAnswer = c.text;
+        QTest::keyClick(&view, Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(view.m_nCaret, c.nCaret < 0 ? 0x10 : c.nCaret);
+        QCOMPARE(f.services.m_prompts.m_nMessages, c.nCaret < 0 ? 1 : 0);
+    }
+    f.Doc().m_bFileOffsets = false;
+    QVERIFY(!view.GoToAddress("0x1000"));
+    QCOMPARE(f.services.m_prompts.m_strLastMessage,
+             std::string("Address 0x1000 lies outside memory 1 (0x2000 to 0x3FFF)."));
+    QVERIFY(view.GoToAddress("0x3F00"));
+    QVERIFY(view.m_nTopAddress <= 0x1F00 && 0x1F00 < view.m_nEndAddress); // scrolled to it
 }
 
 void HexViewTest::SearchInWordModeMatchesWholeWordsOnly() {

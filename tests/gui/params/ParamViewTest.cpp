@@ -685,11 +685,11 @@ void ParamViewTest::KeyTableAndMenuCarryTheCommands() {
         if (popup.strText == "&Edit")
             for (const CMenuItem& item : popup.children)
                 edit << item.strText;
-    QCOMPARE(edit,
-             QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "", "&Data...\tEnter", "Inc Data\t+",
-                          "Dec Data\t-", "Alt Inc Data\tCtrl +", "Alt Dec Data\tCtrl -",
-                          "Set &Value...\tCtrl+E", "A&dd...\tCtrl+K", "Multiply by &%...\tCtrl+U",
-                          "&Toggle Flag\tSpace", "De&finition...\tAlt+Enter"}));
+    QCOMPARE(edit, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "", "&Data...\tEnter",
+                                "Inc Data\t+", "Dec Data\t-", "Alt Inc Data\tCtrl +",
+                                "Alt Dec Data\tCtrl -", "Set &Value...\tCtrl+E", "A&dd...\tCtrl+K",
+                                "Multiply by &%...\tCtrl+U", "&Toggle Flag\tSpace",
+                                "De&finition...\tAlt+Enter", "", "&Find...\tCtrl+F"}));
 }
 
 // Printing pages the whole list, not only the rows the window shows.
