@@ -1,6 +1,7 @@
 #include "document/Differences.h"
 
 #include "base/HintPayload.h"
+#include "document/ItemBytes.h"
 #include "document/ItemMemorySet.h"
 #include "resources/FuncRes.h"
 #include "resources/MapRes.h"
@@ -208,43 +209,6 @@ void CDifferences::AddOwner(long long nOffset, int nBytes, int nItem) {
     }
 }
 
-namespace {
-// Calls visit(offset, bytes) for every value the item holds: the bytes it owns.
-template <typename Visit> void ForEachValue(ResourceKind kind, const CResource* p, Visit visit) {
-    switch (kind) {
-    case ResourceKind::Param: {
-        const auto* param = static_cast<const CParamRes*>(p);
-        visit(param->m_nAddress, DataTypeCodes::AccessWidth(param->m_nType));
-        break;
-    }
-    case ResourceKind::Map: {
-        const auto* map = static_cast<const CMapRes*>(p);
-        const int width = DataTypeCodes::AccessWidth(map->m_nType);
-        for (int r = 0, nRows = map->ShownRows(); r < nRows; ++r)
-            for (int c = 0, nCols = map->ShownCols(); c < nCols; ++c) {
-                const int addr = map->CellAddress(c, r);
-                if (addr >= 0) visit(addr, width);
-            }
-        break;
-    }
-    case ResourceKind::Func: {
-        const auto* func = static_cast<const CFuncRes*>(p);
-        for (int axis : {CFuncRes::kAxisX, CFuncRes::kAxisY}) {
-            const int width = DataTypeCodes::AccessWidth(func->AxisOf(axis).m_nType);
-            for (int i = 0, n = func->PointCount(); i < n; ++i) {
-                const int addr = func->PointAddress(i, axis);
-                if (addr >= 0) visit(addr, width);
-            }
-        }
-        break;
-    }
-    case ResourceKind::Checksum:
-    case ResourceKind::Patch:
-        break;
-    }
-}
-} // namespace
-
 void CDifferences::BuildOwners() {
     m_owners.clear();
     m_owners.reserve(std::min(kMaxOwnerEntries, static_cast<size_t>(std::max(m_doc.m_nSize, 0))));
@@ -252,8 +216,8 @@ void CDifferences::BuildOwners() {
     m_ownerHead.assign(static_cast<size_t>(std::max(m_doc.m_nSize, 0)), -1);
     for (size_t i = 0; i < m_items.size(); ++i) {
         const int nItem = static_cast<int>(i);
-        ForEachValue(m_items[i].kind, m_items[i].pItem,
-                     [&](long long nOffset, int nBytes) { AddOwner(nOffset, nBytes, nItem); });
+        ForEachItemValue(m_items[i].kind, m_items[i].pItem,
+                         [&](long long nOffset, int nBytes) { AddOwner(nOffset, nBytes, nItem); });
     }
 }
 
@@ -266,7 +230,7 @@ void CDifferences::CopyFromReference(const std::vector<DifferenceRow>& rows) {
             for (int o = row.pRange->nStart; o < row.pRange->nStart + row.pRange->nLength; ++o)
                 offsets.push_back(o);
         else if (row.pItem)
-            ForEachValue(row.pItem->kind, row.pItem->pItem, [&](long long nOffset, int nBytes) {
+            ForEachItemValue(row.pItem->kind, row.pItem->pItem, [&](long long nOffset, int nBytes) {
                 for (int b = 0; b < nBytes; ++b)
                     offsets.push_back(static_cast<int>(nOffset + b));
             });

@@ -127,12 +127,12 @@ private slots:
             tops << pAction->text();
         QCOMPARE(tops, QStringList(
                            {"&File", "&Edit", "&View", "E&mulator", "&Level", "&Window", "&Help"}));
-        QCOMPARE(
-            Texts(TopMenu(pBar, "&Edit")),
-            QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
-                         "&Paste\tCtrl+V", "&Delete\tDel", "-", "&Find...\tCtrl+F", "-",
-                         "Sort by &Name", "&Sort by Address", "Delete D&uplicates",
-                         "Nor&malize All", "&AutoScale All", "-", "&Correct Checksums"}));
+        QCOMPARE(Texts(TopMenu(pBar, "&Edit")),
+                 QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X",
+                              "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tDel", "-",
+                              "&Find...\tCtrl+F", "&Go to Address...\tCtrl+G", "-", "Sort by &Name",
+                              "&Sort by Address", "Delete D&uplicates", "Nor&malize All",
+                              "&AutoScale All", "-", "&Correct Checksums"}));
         QCOMPARE(Texts(TopMenu(pBar, "&Window")),
                  QStringList({"&New Window", "-", "New Overview", "New Param", "New Map",
                               "New Func", "New Hex", "New Checksum", "New Emulator", "New DataAqu",

@@ -85,7 +85,8 @@ constexpr int kCopyFromReference = 32973; // "Copy From &Reference": the selecte
 // Finding an item by a part of its texts, from the overview and the list views; F3 and
 // Shift+F3 (kNextDifference, kPrevDifference) go through its matches while no Differences
 // window of the project is open.
-constexpr int kFindItems = 33210; // "&Find...\tCtrl+F"
+constexpr int kFindItems = 33210;   // "&Find...\tCtrl+F"
+constexpr int kGoToAddress = 32945; // "&Go to Address...\tCtrl+G" (hex view, overview)
 
 // Item commands shared by the overview and the item views.
 constexpr int kData = 32890;       // "&Data...\tEnter"

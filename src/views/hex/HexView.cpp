@@ -1,5 +1,6 @@
 #include "views/hex/HexView.h"
 #include "views/common/ScrollStep.h"
+#include "views/common/TypedAddress.h"
 
 #include "base/HintPayload.h"
 #include "document/OrvelDoc.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -61,13 +61,7 @@ CHexView::CHexView(COrvelDoc& doc, QWidget* pParent)
     if (m_nCellBytes == 2) m_nSelEnd = 1;
     m_Ramp.BuildRamp(true);
     m_SearchPrompt = [](QWidget* pParent) { return RunHexSearchDialog(pParent); };
-    m_AddressPrompt = [](QWidget* pParent) -> std::optional<QString> {
-        bool bOk = false;
-        const QString text = QInputDialog::getText(pParent, "Go to Address",
-                                                   "Address (hex):", QLineEdit::Normal, {}, &bOk);
-        if (!bOk) return std::nullopt;
-        return text;
-    };
+    m_AddressPrompt = AskAddress;
     MeasureFont();
     RecalcLayout(width(), height());
     SetCaptionSuffix("Hex");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/common/ColorRamp.h"
+#include "views/common/CommandIds.h"
 #include "views/common/CommandTableView.h"
 #include "views/common/GlyphBatch.h"
 #include "views/common/PointerDrag.h"
@@ -38,7 +39,7 @@ constexpr int kAltDecData = 32828;
 constexpr int kPageUp = 32786;
 constexpr int kPageDown = 32787;
 constexpr int kFind = 57636;
-constexpr int kGoToAddress = 32945; // "&Go to Address...\tCtrl+G"
+constexpr int kGoToAddress = Cmd::kGoToAddress;
 constexpr int kParamByte = 32853;
 constexpr int kParamWord = 32854;
 constexpr int kMapByte = 32855;

@@ -7,6 +7,7 @@
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 #include "resources/Scaling.h"
+#include "views/common/TypedAddress.h"
 #include "views/common/ViewServices.h"
 
 #include <algorithm>
@@ -52,23 +53,13 @@ std::vector<uint8_t> CHexView::ParsePattern(const QString& strText) const {
 }
 
 bool CHexView::GoToAddress(const QString& strText) {
-    const COrvelDoc& doc = *Document();
-    QString strAddress = strText.trimmed();
-    if (strAddress.startsWith("0x", Qt::CaseInsensitive)) strAddress = strAddress.mid(2);
-    bool bOk = false;
-    const long long nAddress = strAddress.toLongLong(&bOk, 16);
-    const long long nOffset = bOk ? doc.OffsetOfShown(nAddress) : -1;
-    if (!bOk || nOffset < 0 || nOffset >= doc.m_nSize) {
-        const auto first = static_cast<unsigned long long>(doc.ShownAddress(0));
-        const auto last = static_cast<unsigned long long>(doc.ShownAddress(doc.m_nSize - 1));
-        ViewServices().Prompts().ShowMessage(
-            (bOk ? "Address 0x" + QString::number(nAddress, 16).toUpper() + " lies outside"
-                 : "\"" + strText.trimmed() + "\" is no hexadecimal address inside")
-                .toStdString() +
-            QString::asprintf(" memory 1 (0x%04llX to 0x%04llX).", first, last).toStdString());
+    std::string strWhy;
+    const std::optional<int> offset = OffsetOfTypedAddress(*Document(), strText, strWhy);
+    if (!offset) {
+        ViewServices().Prompts().ShowMessage(strWhy);
         return false;
     }
-    SetCaret(static_cast<int>(nOffset));
+    SetCaret(*offset);
     return true;
 }
 

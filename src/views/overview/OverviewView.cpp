@@ -4,6 +4,7 @@
 
 #include "base/HintPayload.h"
 #include "base/UserPrompts.h"
+#include "document/ItemBytes.h"
 #include "document/OrvelDoc.h"
 #include "resources/ItemHint.h"
 #include "resources/ItemKinds.h"
@@ -15,6 +16,7 @@
 #include "views/common/DisplaySettings.h"
 #include "views/common/ItemDescription.h"
 #include "views/common/StatePictures.h"
+#include "views/common/TypedAddress.h"
 #include "views/common/ViewCommands.h"
 #include "views/common/ViewEvents.h"
 #include "views/common/ViewServices.h"
@@ -61,6 +63,7 @@ std::string DeleteQuestion(const QTreeWidgetItem* pEntry) {
 COverviewView::COverviewView(COrvelDoc& doc) : CCommandTableView(&doc) {
     auto* pTree = new COverviewTree(this);
     m_pTree = pTree;
+    m_AddressPrompt = AskAddress;
     m_pTree->setHeaderHidden(true);
     m_pTree->setRootIsDecorated(true);
     m_pTree->setItemsExpandable(true);
@@ -705,8 +708,33 @@ const CViewCommandTable<COverviewView>& COverviewView::Commands() {
         {{Cmd::kDefinition, nullptr, {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
          {{}, {}, onSelected}},
         {{Cmd::kDelete, "&Delete\tDel", {K(Qt::Key_Delete)}}, {{}, {}, onSelected}},
+        {{Cmd::kGoToAddress, "&Go to Address...\tCtrl+G", {K(kCtrl | Qt::Key_G)}},
+         {[](const COverviewView& v, int) { return v.Document()->m_nCount > 0; },
+          {},
+          [](COverviewView& v, int) {
+              if (const std::optional<QString> text = v.m_AddressPrompt(&v)) v.GoToAddress(*text);
+          }}},
     };
     return s_commands;
+}
+
+bool COverviewView::GoToAddress(const QString& strText) {
+    const COrvelDoc& doc = *Document();
+    std::string strWhy;
+    const std::optional<int> offset = OffsetOfTypedAddress(doc, strText, strWhy);
+    const CResource* pItem = offset ? ItemHoldingOffset(doc, *offset) : nullptr;
+    const auto it = pItem ? m_resourceEntries.find(pItem) : m_resourceEntries.end();
+    if (it == m_resourceEntries.end()) {
+        if (offset)
+            strWhy = QString::asprintf("No item the overview lists holds address 0x%04llX.",
+                                       static_cast<unsigned long long>(doc.ShownAddress(*offset)))
+                         .toStdString();
+        ViewServices().Prompts().ShowMessage(strWhy);
+        return false;
+    }
+    m_pTree->setCurrentItem(it->second);
+    m_pTree->scrollToItem(it->second);
+    return true;
 }
 
 void COverviewView::RunEntryCommand(int nCommand, COverviewEntry* pEntry) {

@@ -5,6 +5,8 @@
 #include "views/common/ViewKind.h"
 #include "views/overview/OverviewEntry.h"
 
+#include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -70,6 +72,14 @@ public:
     static constexpr int kMenuRemove = 32837, kMenuNew = 32838, kMenuBasic = 32843;
     static constexpr int kMenuApplyPatch = 33041, kMenuRemovePatch = 33042;
 
+    // Go to Address: selects the entry of the parameter, map or function holding the byte at
+    // an address typed as the views show addresses; a message when none does or the address
+    // is refused (false then, the selection stays).
+    bool GoToAddress(const QString& strText);
+    // The question Go to Address asks; tests replace it.
+    using AddressPrompt = std::function<std::optional<QString>(QWidget* pParent)>;
+    void SetAddressPrompt(AddressPrompt prompt) { m_AddressPrompt = std::move(prompt); }
+
 protected:
     bool event(QEvent* pEvent) override;
 
@@ -103,6 +113,7 @@ private:
     QStringList PrintLines() const;
 
     QTreeWidget* m_pTree;
+    AddressPrompt m_AddressPrompt;
     COverviewEntry* m_pMemoryFiles = nullptr; // also the sign that the tree is built
     // Every resource entry by its item, kept current as entries come and go.
     std::unordered_map<const CResource*, COverviewEntry*> m_resourceEntries;

@@ -17,7 +17,7 @@ CMenuTable OverviewMenu() {
     CMenuItem edit = MenuParts::EditPopup(
         {Item("Cu&t\tCtrl+X", Cmd::kEditCut), Item("&Copy\tCtrl+C", Cmd::kEditCopy),
          Item("&Paste\tCtrl+V", Cmd::kEditPaste), c.Item(Cmd::kDelete), CMenuItem::Separator(),
-         MenuParts::FindItemsItem(), CMenuItem::Separator(),
+         MenuParts::FindItemsItem(), c.Item(Cmd::kGoToAddress), CMenuItem::Separator(),
          Item("Sort by &Name", Cmd::kSortByName), Item("&Sort by Address", Cmd::kSortByAddress),
          Item("Delete D&uplicates", Cmd::kDeleteDuplicates),
          Item("Nor&malize All", Cmd::kNormalizeAll), Item("&AutoScale All", Cmd::kAutoScaleAll),

@@ -77,6 +77,43 @@ private slots:
         DrainEvents();
     }
 
+    // Go to Address selects the entry of the item holding the byte at an address typed as
+    // the views show them (the unit's, over the base offset); an address no item holds or one
+    // outside memory 1 leaves the selection and says so.
+    void goToAddressSelectsTheItemHoldingIt() {
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        QCOMPARE(Doc().LoadResDef(kDefinition), 0);
+        DrainEvents();
+        Doc().m_nAddressBase = 0x2000;
+        QString strAnswer;
+        m_pView->SetAddressPrompt([&](QWidget*) { return std::optional<QString>(strAnswer); });
+        const struct {
+            const char* text;
+            const char* selected; // nullptr: refused with a message
+        } cases[] = {
+            {"0x21A2", "Idle Speed"}, {"0x4000", "Spark Advance"}, {"401f", "Spark Advance"},
+            {"0x21B1", "Rev Limit"}, // a word's second byte
+            {"0x4020", nullptr},      {"0x1000", nullptr},         {"zz", nullptr}};
+        for (const auto& c : cases) {
+            m_pView->Tree()->setCurrentItem(Cat(COverviewView::kParameters));
+            m_prompts.m_nMessages = 0;
+            strAnswer = c.text;
+            QVERIFY(m_pApp->Execute(*m_pView, Cmd::kGoToAddress));
+            const QString strCurrent = m_pView->Tree()->currentItem()->text(0);
+            if (c.selected) {
+                QVERIFY2(strCurrent.startsWith(c.selected),
+                         qPrintable(c.text + (" " + strCurrent)));
+                QCOMPARE(m_prompts.m_nMessages, 0);
+            } else {
+                QCOMPARE(strCurrent, Cat(COverviewView::kParameters)->text(0));
+                QCOMPARE(m_prompts.m_nMessages, 1);
+            }
+        }
+        QVERIFY(!m_pView->GoToAddress("0x4020"));
+        QCOMPARE(m_prompts.m_strLastMessage,
+                 std::string("No item the overview lists holds address 0x4020."));
+    }
+
     void firstUpdateBuildsSevenCategoriesAndDocksLeft() {
         QStringList tops;
         for (int i = 0; i < m_pView->Tree()->topLevelItemCount(); ++i)
