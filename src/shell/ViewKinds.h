@@ -11,6 +11,6 @@ void RegisterViewKinds(CViewRegistry& registry);
 
 // The names `--render` knows the view kinds by ("overview", "param", "map", ...), in the
 // order the usage lists them, and the registered kind of a name (nullptr when unknown).
-// A name belongs to a kind's resource number, so a kind that replaces another keeps it.
+// A name belongs to a kind's number, so a kind that replaces another keeps it.
 QStringList RenderKindNames();
 const CViewKind* FindRenderKind(const CViewRegistry& registry, const QString& strName);

@@ -14,10 +14,10 @@ public:
     explicit CViewWindowOpener(CWindowHost& app) : m_app(app) {}
     // CViewOpener: the document asks for a kind of view.
     void OpenView(COrvelDoc& doc, ViewKind kind) override;
-    // A kind by its resource number (ViewKindId); false when the kind is unknown or the
+    // A kind by its number (ViewKindId); false when the kind is unknown or the
     // document belongs to no open project.
     bool OpenKind(COrvelDoc& doc, int nKindId);
-    // The resource number of the kind a document asks for.
+    // The number of the kind a document asks for.
     static int KindIdOf(ViewKind kind);
     // The views' ShowDifference (views/common/ViewServices.h).
     void ShowDifference(COrvelDoc& doc, const DifferenceRow& row);

@@ -101,7 +101,7 @@ constexpr int kMultiplyValue = 33204; // "Multiply by &%...\tCtrl+U"
 constexpr int kFitToData = 33205; // "Fit to Da&ta\tF"
 } // namespace Cmd
 
-// Resource numbers of the view kinds: each names a menu and, where one exists, a key table.
+// The view kinds' numbers: each names a menu and, where one exists, a key table.
 namespace ViewKindId {
 constexpr int kMain = 128; // the main window's menu and key table (no project open)
 constexpr int kOverview = 129;

@@ -11,10 +11,10 @@ class COrvelDoc;
 class CViewBase;
 
 // One kind of view window: how to make the view, the caption suffix its frame starts
-// with, the resource number that names its menu and key table, and the window command
+// with, the kind number that names its menu and key table, and the window command
 // that opens it. The shell keeps one registry of these for the whole program.
 struct CViewKind {
-    int nId = 0;          // resource number: menu id and key-table id (ViewKindId)
+    int nId = 0;          // the kind number: menu id and key-table id (ViewKindId)
     QString strCaption;   // caption suffix the frame starts with ("Overview")
     int nOpenCommand = 0; // window command that opens the kind ("New Param" 32782)
     std::function<CViewBase*(COrvelDoc& doc)> factory;

@@ -21,7 +21,7 @@ public:
     virtual DefinitionDialogs& DefinitionDialogsFor() = 0;
     // The standard open and save file dialogs (views/common/FileDialogs.h).
     virtual CFileDialogs& FileDialogsFor() = 0;
-    // Opens a new window of a view kind (its resource number, ViewKindId) on the document
+    // Opens a new window of a view kind (its kind number, ViewKindId) on the document
     // and gives it its first update. False when the kind is unknown.
     virtual bool OpenView(COrvelDoc& doc, int nKindId) = 0;
     // Shows one row of the differences: the item's window (an open one when there is one,
