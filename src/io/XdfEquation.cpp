@@ -1,5 +1,7 @@
 #include "io/XdfEquation.h"
 
+#include "resources/Equation.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
@@ -110,19 +112,7 @@ private:
         // Decimal numbers with an optional exponent; strtod would also take hexadecimal
         // and "inf", which no equation means.
         const size_t start = m_nPos;
-        while (m_nPos < m_text.size() &&
-               (std::isdigit(static_cast<unsigned char>(m_text[m_nPos])) || m_text[m_nPos] == '.'))
-            ++m_nPos;
-        if (m_nPos < m_text.size() && (m_text[m_nPos] == 'e' || m_text[m_nPos] == 'E')) {
-            size_t p = m_nPos + 1;
-            if (p < m_text.size() && (m_text[p] == '+' || m_text[p] == '-')) ++p;
-            if (p < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[p]))) {
-                m_nPos = p;
-                while (m_nPos < m_text.size() &&
-                       std::isdigit(static_cast<unsigned char>(m_text[m_nPos])))
-                    ++m_nPos;
-            }
-        }
+        m_nPos = DecimalNumberEnd(m_text, m_nPos);
         const std::string digits(m_text.substr(start, m_nPos - start));
         char* end = nullptr;
         const double d = std::strtod(digits.c_str(), &end);

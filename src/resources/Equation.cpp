@@ -6,6 +6,24 @@
 #include <cstdlib>
 #include <strings.h>
 
+size_t DecimalNumberEnd(std::string_view text, size_t nPos) {
+    auto isDigit = [&](size_t p) {
+        return p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]));
+    };
+    while (isDigit(nPos) || (nPos < text.size() && text[nPos] == '.'))
+        ++nPos;
+    if (nPos < text.size() && (text[nPos] == 'e' || text[nPos] == 'E')) {
+        size_t p = nPos + 1;
+        if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
+        if (isDigit(p)) {
+            nPos = p;
+            while (isDigit(nPos))
+                ++nPos;
+        }
+    }
+    return nPos;
+}
+
 namespace {
 
 enum Code : uint8_t { kNumber, kX, kVar, kNeg, kAdd, kSub, kMul, kDiv, kPow, kCall };
@@ -191,20 +209,7 @@ private:
             d = static_cast<double>(std::strtoull(
                 std::string(m_text.substr(digits, m_nPos - digits)).c_str(), nullptr, 16));
         } else {
-            while (
-                m_nPos < m_text.size() &&
-                (std::isdigit(static_cast<unsigned char>(m_text[m_nPos])) || m_text[m_nPos] == '.'))
-                ++m_nPos;
-            if (m_nPos < m_text.size() && (m_text[m_nPos] == 'e' || m_text[m_nPos] == 'E')) {
-                size_t p = m_nPos + 1;
-                if (p < m_text.size() && (m_text[p] == '+' || m_text[p] == '-')) ++p;
-                if (p < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[p]))) {
-                    m_nPos = p;
-                    while (m_nPos < m_text.size() &&
-                           std::isdigit(static_cast<unsigned char>(m_text[m_nPos])))
-                        ++m_nPos;
-                }
-            }
+            m_nPos = DecimalNumberEnd(m_text, m_nPos);
             const std::string digits(m_text.substr(start, m_nPos - start));
             char* end = nullptr;
             d = std::strtod(digits.c_str(), &end);

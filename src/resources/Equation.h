@@ -5,6 +5,11 @@
 #include <string_view>
 #include <vector>
 
+// Where the decimal number that starts at nPos of text ends: digits and points, then an
+// exponent when a digit follows its "e" and sign; nPos when none starts there. Both equation
+// readers (this one and the XDF import's) take numbers so.
+size_t DecimalNumberEnd(std::string_view text, size_t nPos);
+
 // A general conversion of a raw value: an expression of X (the raw value, or the float a
 // float type holds) and of named values of other items, for the conversions none of the
 // eight formulas expresses.
