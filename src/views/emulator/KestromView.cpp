@@ -290,32 +290,34 @@ const CViewCommandTable<CKestromView>& CKestromView::Commands() {
     };
     static const CViewCommandTable<CKestromView> s_commands = {
         {{Cmd::kWriteEec, "&Write *.eec File...", {}},
-         {.execute =
-              [](CKestromView& v, int) {
-                  v.LinkOnChosenPort();
-                  v.WritePatchFile();
-              }}},
+         {{},
+          {},
+          [](CKestromView& v, int) {
+              v.LinkOnChosenPort();
+              v.WritePatchFile();
+          }}},
         {{Cmd::kReadEec, "&Read *.eec File...", {}},
-         {.execute =
-              [](CKestromView& v, int) {
-                  v.LinkOnChosenPort();
-                  v.ReadPatchFile();
-              }}},
+         {{},
+          {},
+          [](CKestromView& v, int) {
+              v.LinkOnChosenPort();
+              v.ReadPatchFile();
+          }}},
         {{KestromCmd::kVerifyWrites, "&Verify Writes", {}},
          {nullptr, [](const CKestromView& v, int) { return v.Link().m_bVerifyWrites; },
           [](CKestromView& v, int) { v.LinkOnChosenPort().ToggleVerifyWrites(); }}},
-        {{KestromCmd::kReset, "&Reset", {}}, {.execute = reset}},
-        {{KestromCmd::kTest, "&Test", {}}, {.execute = test}},
-        {{KestromCmd::kSnapshot, "&Snapshot", {}}, {.execute = snapshot}},
+        {{KestromCmd::kReset, "&Reset", {}}, {{}, {}, reset}},
+        {{KestromCmd::kTest, "&Test", {}}, {{}, {}, test}},
+        {{KestromCmd::kSnapshot, "&Snapshot", {}}, {{}, {}, snapshot}},
         // Shown and never enabled.
         {{KestromCmd::kAboutKestrom, "About Kes&trom...", {}},
          {[](const CKestromView&, int) { return false; }, nullptr, [](CKestromView&, int) {}}},
         // The panel's buttons.
-        {{KestromCmd::kWriteCalibration, nullptr, {}}, {.execute = write}},
-        {{KestromCmd::kReadCalibration, nullptr, {}}, {.execute = read}},
-        {{KestromCmd::kVerifyCalibration, nullptr, {}}, {.execute = verify}},
-        {{KestromCmd::kClearCalibration, nullptr, {}}, {.execute = clear}},
-        {{KestromCmd::kReadKestromRam, nullptr, {}}, {.execute = readRam}},
+        {{KestromCmd::kWriteCalibration, nullptr, {}}, {{}, {}, write}},
+        {{KestromCmd::kReadCalibration, nullptr, {}}, {{}, {}, read}},
+        {{KestromCmd::kVerifyCalibration, nullptr, {}}, {{}, {}, verify}},
+        {{KestromCmd::kClearCalibration, nullptr, {}}, {{}, {}, clear}},
+        {{KestromCmd::kReadKestromRam, nullptr, {}}, {{}, {}, readRam}},
     };
     return s_commands;
 }

@@ -169,10 +169,11 @@ const CViewCommandTable<CFuncView>& CFuncView::Commands() {
               v.m_pFunc->EditDefinition(ViewServices().DefinitionDialogsFor());
           }}},
         {{FuncCmd::kAutoScale, "&AutoScale", {}},
-         {.execute =
-              [](CFuncView& v, int) {
-                  if (v.m_pFunc) v.m_pFunc->AutoScale();
-              }}},
+         {{},
+          {},
+          [](CFuncView& v, int) {
+              if (v.m_pFunc) v.m_pFunc->AutoScale();
+          }}},
         {{FuncCmd::kNormalize, "&Normalize", {}},
          {shown, nullptr, [](CFuncView& v, int) { v.m_pFunc->Normalize(); }}},
         {{FuncCmd::kHex, "&Hex...", {}}, {shown, nullptr, [](CFuncView& v, int) { v.OpenHex(); }}},

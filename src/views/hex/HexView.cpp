@@ -304,27 +304,27 @@ const CViewCommandTable<CHexView>& CHexView::Commands() {
         {{HexCmd::kIncData,
           "Inc Data\t+",
           {K(Qt::Key_Plus), K(Qt::Key_Equal), K(kPad | Qt::Key_Plus)}},
-         {.execute = adjust}},
+         {{}, {}, adjust}},
         {{HexCmd::kDecData,
           "Dec Data\t-",
           {K(Qt::Key_Minus), K(Qt::Key_Underscore), K(kPad | Qt::Key_Minus)}},
-         {.execute = adjust}},
+         {{}, {}, adjust}},
         // The same on the main keys, for keyboards without a numeric pad.
         {{HexCmd::kAltIncData,
           "Alt Inc Data\tCtrl +",
           {K(kCtrl | kPad | Qt::Key_Plus), K(kCtrl | Qt::Key_Plus), K(kCtrl | Qt::Key_Equal)}},
-         {.execute = adjust}},
+         {{}, {}, adjust}},
         {{HexCmd::kAltDecData,
           "Alt Dec Data\tCtrl -",
           {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
-         {.execute = adjust}},
+         {{}, {}, adjust}},
         {{HexCmd::kFind, "Find...\tCtrl+F", {K(kCtrl | Qt::Key_F)}},
-         {.execute =
-              [](CHexView& v, int) {
-                  if (v.m_SearchPrompt)
-                      if (const std::optional<QString> text = v.m_SearchPrompt(&v))
-                          v.SearchFor(*text);
-              }}},
+         {{},
+          {},
+          [](CHexView& v, int) {
+              if (v.m_SearchPrompt)
+                  if (const std::optional<QString> text = v.m_SearchPrompt(&v)) v.SearchFor(*text);
+          }}},
         {{HexCmd::kGoToAddress, "&Go to Address...\tCtrl+G", {K(kCtrl | Qt::Key_G)}},
          {[](V v, int) { return v.Document()->m_nCount > 0; }, nullptr,
           [](CHexView& v, int) {
@@ -381,26 +381,28 @@ const CViewCommandTable<CHexView>& CHexView::Commands() {
          {[](V v, int) { return v.m_nColumns > kMinColumns; }, nullptr,
           [](CHexView& v, int) { v.SetColumns(v.m_nColumns - 1); }}},
         // Resource
-        {{HexCmd::kParamByte, "Param (BYTE)", {}}, {.execute = createItem}},
-        {{HexCmd::kParamWord, "Param (WORD)", {}}, {.execute = createItem}},
-        {{HexCmd::kMapByte, "Map (BYTE)", {}}, {.execute = createItem}},
-        {{HexCmd::kFuncByte, "Func (BYTE)", {}}, {.execute = createItem}},
-        {{HexCmd::kFuncWord, "Func (WORD)", {}}, {.execute = createItem}},
+        {{HexCmd::kParamByte, "Param (BYTE)", {}}, {{}, {}, createItem}},
+        {{HexCmd::kParamWord, "Param (WORD)", {}}, {{}, {}, createItem}},
+        {{HexCmd::kMapByte, "Map (BYTE)", {}}, {{}, {}, createItem}},
+        {{HexCmd::kFuncByte, "Func (BYTE)", {}}, {{}, {}, createItem}},
+        {{HexCmd::kFuncWord, "Func (WORD)", {}}, {{}, {}, createItem}},
         // Keys only
         {{HexCmd::kPageUp, nullptr, {K(Qt::Key_PageUp)}},
-         {.execute =
-              [](CHexView& v, int) {
-                  const int nSpan = v.m_nEndAddress - v.m_nTopAddress;
-                  v.SetTopAddress(v.m_nTopAddress - nSpan);
-                  v.SetCaret(v.m_nCaret - nSpan);
-              }}},
+         {{},
+          {},
+          [](CHexView& v, int) {
+              const int nSpan = v.m_nEndAddress - v.m_nTopAddress;
+              v.SetTopAddress(v.m_nTopAddress - nSpan);
+              v.SetCaret(v.m_nCaret - nSpan);
+          }}},
         {{HexCmd::kPageDown, nullptr, {K(Qt::Key_PageDown)}},
-         {.execute =
-              [](CHexView& v, int) {
-                  const int nSpan = v.m_nEndAddress - v.m_nTopAddress;
-                  v.SetTopAddress(v.m_nEndAddress);
-                  v.SetCaret(v.m_nCaret + nSpan);
-              }}},
+         {{},
+          {},
+          [](CHexView& v, int) {
+              const int nSpan = v.m_nEndAddress - v.m_nTopAddress;
+              v.SetTopAddress(v.m_nEndAddress);
+              v.SetCaret(v.m_nCaret + nSpan);
+          }}},
     };
     return s_commands;
 }

@@ -114,20 +114,20 @@ const CViewCommandTable<CMapView>& CMapView::Commands() {
         {{MapCmd::kIncData,
           "Inc Data\t+",
           {K(Qt::Key_Plus), K(Qt::Key_Equal), K(kPad | Qt::Key_Plus)}},
-         {.execute = adjust}},
+         {{}, {}, adjust}},
         {{MapCmd::kDecData,
           "Dec Data\t-",
           {K(Qt::Key_Minus), K(Qt::Key_Underscore), K(kPad | Qt::Key_Minus)}},
-         {.execute = adjust}},
+         {{}, {}, adjust}},
         // The same on the main keys, for keyboards without a numeric pad.
         {{MapCmd::kAltIncData,
           "Alt Inc Data\tCtrl +",
           {K(kCtrl | kPad | Qt::Key_Plus), K(kCtrl | Qt::Key_Plus), K(kCtrl | Qt::Key_Equal)}},
-         {.execute = adjust}},
+         {{}, {}, adjust}},
         {{MapCmd::kAltDecData,
           "Alt Dec Data\tCtrl -",
           {K(kCtrl | kPad | Qt::Key_Minus), K(kCtrl | Qt::Key_Minus)}},
-         {.execute = adjust}},
+         {{}, {}, adjust}},
         {{MapCmd::kScale,
           "&Scale...\tCtrl+Enter",
           {K(kCtrl | Qt::Key_Return), K(kCtrl | Qt::Key_Enter)}},
@@ -194,15 +194,17 @@ const CViewCommandTable<CMapView>& CMapView::Commands() {
         {{Cmd::kDefinition,
           "De&finition...\tAlt+Enter",
           {K(kAlt | Qt::Key_Return), K(kAlt | Qt::Key_Enter)}},
-         {.execute =
-              [](CMapView& v, int) {
-                  if (v.m_pMap) v.m_pMap->EditDefinition(ViewServices().DefinitionDialogsFor());
-              }}},
+         {{},
+          {},
+          [](CMapView& v, int) {
+              if (v.m_pMap) v.m_pMap->EditDefinition(ViewServices().DefinitionDialogsFor());
+          }}},
         {{MapCmd::kAutoScale, "&AutoScale", {}},
-         {.execute =
-              [](CMapView& v, int) {
-                  if (v.m_pMap) v.m_pMap->AutoScale();
-              }}},
+         {{},
+          {},
+          [](CMapView& v, int) {
+              if (v.m_pMap) v.m_pMap->AutoScale();
+          }}},
         // View
         {{MapCmd::kNumbers, "&Numbers\tF6", {K(Qt::Key_F6)}, kRadio},
          {hasMap, isGraphType, setGraphType}},
@@ -220,7 +222,7 @@ const CViewCommandTable<CMapView>& CMapView::Commands() {
         {{MapCmd::kRowLink, "Row L&ink...\tF12", {K(Qt::Key_F12)}},
          {[](V v, int) { return v.m_pMap && !v.m_pMap->m_strRowLink.empty(); }, nullptr,
           [](CMapView& v, int) { v.OpenLinkedFunction(false); }}},
-        {{MapCmd::kHex, "&Hex...", {}}, {.execute = [](CMapView& v, int) { v.OpenHex(); }}},
+        {{MapCmd::kHex, "&Hex...", {}}, {{}, {}, [](CMapView& v, int) { v.OpenHex(); }}},
         {{Cmd::kFitToData, "Fit to Da&ta\tF", {K(Qt::Key_F)}},
          {[](V v, int) { return v.HasCells() && v.ImageCount() > 0 && !v.m_bNumeric; }, nullptr,
           [](CMapView& v, int) { v.FitToData(); }}},
