@@ -8,6 +8,7 @@
 #include "shell/HelpDialogs.h"
 #include "shell/MainFrame.h"
 #include "shell/OptionsDialog.h"
+#include "shell/PrintService.h"
 #include "shell/Project.h"
 #include "shell/QtSettingsStore.h"
 #include "shell/ViewKinds.h"
@@ -25,12 +26,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPageSetupDialog>
-#include <QPainter>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -203,11 +199,9 @@ void COrvelApp::ExecuteCommand(int nId) {
     case Cmd::kFileSaveAll:
         SaveAllProjects();
         break;
-    case Cmd::kFilePrintSetup: {
-        QPageSetupDialog dialog(&Printer(), m_pMainFrame.get());
-        dialog.exec();
+    case Cmd::kFilePrintSetup:
+        if (CPrintService* pPrint = PrintService()) pPrint->PageSetup(m_pMainFrame.get());
         break;
-    }
     case Cmd::kFilePrint:
         PrintActiveView(false);
         break;
@@ -273,35 +267,16 @@ void COrvelApp::ExecuteCommand(int nId) {
     }
 }
 
-int COrvelApp::PrintView(CViewBase& view, QPrinter& printer) {
-    QPainter painter(&printer);
-    if (!painter.isActive()) return 0;
-    const QRect rcPage(QPoint(0, 0),
-                       printer.pageLayout().paintRectPixels(printer.resolution()).size());
-    const int nPages = std::max(1, view.PrintPageCount(painter, rcPage));
-    for (int i = 0; i < nPages; ++i) {
-        if (i > 0) printer.newPage();
-        view.PrintPage(painter, rcPage, i);
-    }
-    return nPages;
-}
-
 void COrvelApp::PrintActiveView(bool bPreview) {
     CChildFrame* pChild = m_pMainFrame ? m_pMainFrame->ActiveChild() : nullptr;
     CViewBase* pView = pChild ? pChild->View() : nullptr;
     if (!pView || !pView->CanPrint()) return;
-    QPointer<CViewBase> pGuard(pView);
-    auto paint = [pGuard](QPrinter* pPrinter) {
-        if (pGuard) PrintView(*pGuard, *pPrinter);
-    };
-    if (bPreview) {
-        QPrintPreviewDialog dialog(&Printer(), m_pMainFrame.get());
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);
-        dialog.exec();
-    } else {
-        QPrintDialog dialog(&Printer(), m_pMainFrame.get());
-        if (dialog.exec() == QDialog::Accepted) paint(&Printer());
-    }
+    CPrintService* pPrint = PrintService();
+    if (!pPrint) return;
+    if (bPreview)
+        pPrint->Preview(*pView, m_pMainFrame.get());
+    else
+        pPrint->Print(*pView, m_pMainFrame.get());
 }
 
 void COrvelApp::SaveActivePicture() {

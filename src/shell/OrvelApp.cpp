@@ -12,6 +12,8 @@
 #include "shell/FramePlacement.h"
 #include "shell/MainFrame.h"
 #include "shell/OptionsDialog.h"
+#include "shell/PrintModule.h"
+#include "shell/PrintService.h"
 #include "shell/Project.h"
 #include "shell/QtSettingsStore.h"
 #include "shell/StartupFiles.h"
@@ -30,12 +32,8 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -496,9 +494,17 @@ void COrvelApp::ApplyOptions(const CDisplaySettings& v) {
         if (!v.m_strPort[i].trimmed().isEmpty()) d.m_strPort[i] = v.m_strPort[i].trimmed();
 }
 
-QPrinter& COrvelApp::Printer() {
-    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *m_pPrinter;
+CPrintService* COrvelApp::PrintService() {
+    if (!m_pPrintService) {
+        PrintServiceLoad load =
+            m_printModuleDirs.isEmpty() ? LoadPrintService() : LoadPrintService(m_printModuleDirs);
+        if (!load.pService) {
+            Prompts().ShowMessage("Printing is not available: " + load.strError.toStdString());
+            return nullptr;
+        }
+        m_pPrintService = std::move(load.pService);
+    }
+    return m_pPrintService.get();
 }
 
 void COrvelApp::ScheduleCommandUpdate() {

@@ -18,10 +18,10 @@ class CChildFrame;
 class CFileDialogs;
 class CMainFrame;
 class COrvelDoc;
+class CPrintService;
 class CProject;
 class CQtSettingsStore;
 class CSettingsStore;
-class QPrinter;
 class CViewBase;
 
 // The application object: the settings (the one CDisplaySettings the views read), the
@@ -114,10 +114,11 @@ public:
     const CFontRecord& GraphicFontRecord() const { return m_settings.m_GraphicFontRecord; }
     QString PortPath(int nPort) { return m_services.PortPath(nPort); } // 0..3 = "COM1".."COM4"
 
-    QPrinter& Printer();
-    // Prints every page of the view onto the printer (also a PDF or preview printer);
-    // returns the number of pages.
-    static int PrintView(CViewBase& view, QPrinter& printer);
+    // Printing, from the print module loaded on first use; nullptr, after telling the user
+    // why, when it cannot be loaded (the next print command tries again).
+    CPrintService* PrintService();
+    // Where the print module is looked for (tests); empty is the program's own place.
+    void SetPrintModuleDirs(const QStringList& dirs) { m_printModuleDirs = dirs; }
 
     // Asks the command states again once control returns to the event loop.
     void ScheduleCommandUpdate() override;
@@ -161,7 +162,8 @@ private:
     CViewWindowOpener m_opener{*this};
     CAppServices m_services{m_settings, m_opener, *this};
     std::unique_ptr<CQtSettingsStore> m_pSettings;
-    std::unique_ptr<QPrinter> m_pPrinter;
+    std::unique_ptr<CPrintService> m_pPrintService; // keeps the printer for the run
+    QStringList m_printModuleDirs;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::unique_ptr<CProject>> m_projects;
     CPreviousCopies m_previousCopies;

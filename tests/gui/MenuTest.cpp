@@ -25,7 +25,6 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
-#include <QPrinter>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>

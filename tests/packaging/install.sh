@@ -1,10 +1,11 @@
 #!/bin/bash
 # Installs the build into a temporary prefix and checks what lands there:
-#   install.sh BUILD_DIR WORK EXPECTED_LIST SOURCE_DIR
-# every file of EXPECTED_LIST (and every picture of the user's guide) and nothing else, the installed programs answering, the
+#   install.sh BUILD_DIR WORK EXPECTED_LIST SOURCE_DIR LIBDIR MODULE_DIR_FROM_BIN
+# every file of EXPECTED_LIST (and every picture of the user's guide) and nothing else, the
+# print module where the installed program looks for it, the installed programs answering, the
 # manual pages rendering without a warning, and (where their validators are installed)
 # the menu entry, the metadata and the file types passing them.
-build=$1 work=$2 expected=$3 source=$4
+build=$1 work=$2 expected=$3 source=$4 libdir=$5 module_dir=$6
 set -u
 prefix=$work/prefix
 rm -rf "$work" && mkdir -p "$work"
@@ -13,13 +14,15 @@ status=0
 fail() { echo "$*"; status=1; }
 
 (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) >"$work/installed.txt"
-{ grep -v '^#' "$expected"; (cd "$source/docs" && ls *.png | sed 's|^|share/doc/tarvelo/docs/|'); } |
+{ grep -v '^#' "$expected" | sed "s|@LIBDIR@|$libdir|"; (cd "$source/docs" && ls *.png | sed 's|^|share/doc/tarvelo/docs/|'); } |
     LC_ALL=C sort >"$work/expected.txt"
 if ! cmp -s "$work/expected.txt" "$work/installed.txt"; then
     fail "installed files differ from $expected (- expected, + installed):"
     diff "$work/expected.txt" "$work/installed.txt" | grep '^[<>]' | sed 's/^</-/; s/^>/+/'
 fi
 for f in bin/tarvelo bin/tarvelo-cli; do [ -x "$prefix/$f" ] || fail "$f is not executable"; done
+[ -f "$prefix/bin/$module_dir/tarvelo-print.so" ] ||
+    fail "the print module is not at bin/$module_dir, where the program looks for it"
 
 version=$("$prefix/bin/tarvelo-cli" --version) || fail "installed tarvelo-cli --version failed"
 desktop=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/tarvelo" --version) ||

@@ -1,0 +1,167 @@
+// Printing through the module the program loads on first use: would catch the print support
+// library loaded at start-up, a module the program cannot find from its own place, a page
+// loop that loses or adds pages, a PDF that is not one, and a missing module that crashes a
+// print command or opens anything instead of saying why. This program does not link the print
+// support library itself, so its memory map shows when the module brought it in.
+#include "../../support/TempDir.h"
+#include "../GuiTestSupport.h"
+
+#include "base/UserPrompts.h"
+#include "document/OrvelDoc.h"
+#include "shell/ChildFrame.h"
+#include "shell/MainFrame.h"
+#include "shell/OrvelApp.h"
+#include "shell/PrintModule.h"
+#include "shell/PrintService.h"
+#include "shell/Project.h"
+#include "views/common/CommandIds.h"
+#include "views/common/ViewBase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QPageLayout>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+bool PrintSupportMapped() {
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6PrintSupport");
+}
+
+// A small page, so that the fixture's fourteen parameters take more than one.
+QPageLayout SmallPage() {
+    return QPageLayout(QPageSize(QSizeF(25, 100), QPageSize::Millimeter), QPageLayout::Landscape,
+                       QMarginsF(2.5, 2.5, 2.5, 2.5), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+class PrintModuleTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<COrvelApp> m_pApp;
+    CScriptedPrompts m_prompts{true};
+    std::unique_ptr<TempDir> m_pDir;
+
+    // The parameter list of the fixture's definition over a real image, as the active window.
+    CViewBase* OpenParamList() {
+        CProject* pProject = m_pApp->ActiveProject();
+        if (!pProject || pProject->Doc().LoadMemory(TARVELO_FIXTURES "/images/KID2.bin") != 0 ||
+            pProject->Doc().LoadResDef(TARVELO_TEST_DATA "/kid2_views.rdt") != 0 ||
+            !m_pApp->Execute(Cmd::kNewParam))
+            return nullptr;
+        CChildFrame* pFrame = pProject->Frames().back();
+        m_pApp->MainFrame()->Workspace()->setActiveSubWindow(pFrame);
+        return pFrame->View();
+    }
+
+private slots:
+    void init() {
+        ClearSettings();
+        m_pDir = std::make_unique<TempDir>();
+        m_prompts = CScriptedPrompts(true);
+        m_pApp = std::make_unique<COrvelApp>();
+        m_pApp->SetPromptTarget(&m_prompts);
+        QVERIFY(m_pApp->InitInstance({}));
+    }
+    void cleanup() {
+        m_pApp.reset();
+        DrainEvents();
+        m_pDir.reset();
+    }
+
+    // Runs first: until then nothing has loaded the print support library.
+    void aMissingModuleIsReportedOnceAndNothingElseHappens() {
+        QVERIFY(!PrintSupportMapped());
+        const QString strEmpty = QString::fromStdString(m_pDir->Root().string());
+        for (const QStringList& dirs : {QStringList{strEmpty}, QStringList{"lib/tarvelo"}}) {
+            const PrintServiceLoad load = LoadPrintService(dirs);
+            QVERIFY(!load.pService);
+            QVERIFY2(!load.strError.isEmpty(), qPrintable(dirs.join(' ')));
+        }
+        QVERIFY(LoadPrintService({strEmpty})
+                    .strError.contains(
+                        QRegularExpression("tarvelo-print\\.so: cannot open shared object file")));
+        QVERIFY(LoadPrintService({"lib/tarvelo"}).strError.contains("not an absolute path"));
+
+        QVERIFY(OpenParamList());
+        m_pApp->SetPrintModuleDirs({strEmpty});
+        const std::string strMessage =
+            "Printing is not available: " + LoadPrintService({strEmpty}).strError.toStdString();
+        bool bDialog = false;
+        for (int nId : {Cmd::kFilePrint, Cmd::kFilePrintPreview, Cmd::kFilePrintSetup}) {
+            // A dialog opened after all would be closed here, so the test fails instead of hanging.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&bDialog] {
+                if (QWidget* pModal = QApplication::activeModalWidget()) {
+                    bDialog = true;
+                    pModal->close();
+                }
+            });
+            closer.start(100);
+            const int nBefore = m_prompts.m_nMessages;
+            QVERIFY(m_pApp->IsEnabled(nId));
+            QVERIFY(m_pApp->Execute(nId));
+            QCOMPARE(m_prompts.m_nMessages, nBefore + 1);
+            QCOMPARE(m_prompts.m_strLastMessage, strMessage);
+        }
+        QVERIFY(!bDialog);
+        QVERIFY(!PrintSupportMapped());
+    }
+
+    // The program finds the module from its own folder, and the module prints every page.
+    void theModuleFromTheProgramsPlacePrintsEveryPageOfTheList() {
+        const QStringList dirs = DefaultPrintModuleDirs(TARVELO_DESKTOP_BIN_DIR);
+        QCOMPARE(dirs.size(), 1);
+        QCOMPARE(QDir(dirs[0]).canonicalPath(), QDir(TARVELO_PRINT_MODULE_DIR).canonicalPath());
+        CViewBase* pView = OpenParamList();
+        QVERIFY(pView && pView->CanPrint());
+        QVERIFY(!PrintSupportMapped());
+
+        const PrintServiceLoad load = LoadPrintService(dirs);
+        QVERIFY2(load.pService, qPrintable(load.strError));
+        QVERIFY(PrintSupportMapped());
+        const QRect rcPage(QPoint(0, 0), SmallPage().paintRectPixels(1200).size());
+        QImage scratch(8, 8, QImage::Format_RGB32);
+        QPainter painter(&scratch);
+        const int nPages = pView->PrintPageCount(painter, rcPage);
+        painter.end();
+        QVERIFY(nPages > 1);
+        const std::string strPdf = m_pDir->Path("list.pdf");
+        QCOMPARE(load.pService->PrintToPdf(*pView, QString::fromStdString(strPdf), SmallPage()),
+                 nPages);
+        const QByteArray pdf = QByteArray::fromStdString(TempDir::Read(strPdf));
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QCOMPARE(QString::fromLatin1(pdf).count(QRegularExpression("/Type\\s*/Page[^s]")), nPages);
+        // A file that cannot be written is no page, and leaves nothing behind.
+        const QString strNowhere = QString::fromStdString(m_pDir->Path("none/list.pdf"));
+        QCOMPARE(load.pService->PrintToPdf(*pView, strNowhere, SmallPage()), 0);
+        QVERIFY(!QFile::exists(strNowhere));
+    }
+
+    // File › Print Preview loads the module on its first use and shows the preview dialog.
+    void printPreviewLoadsTheModuleOnFirstUse() {
+        QVERIFY(OpenParamList());
+        m_pApp->SetPrintModuleDirs(DefaultPrintModuleDirs(TARVELO_DESKTOP_BIN_DIR));
+        QString strShown;
+        QTimer::singleShot(0, [&strShown] {
+            if (QWidget* pModal = QApplication::activeModalWidget()) {
+                strShown = pModal->metaObject()->className();
+                pModal->close();
+            }
+        });
+        const int nBefore = m_prompts.m_nMessages;
+        QVERIFY(m_pApp->Execute(Cmd::kFilePrintPreview));
+        QCOMPARE(strShown, QString("QPrintPreviewDialog"));
+        QCOMPARE(m_prompts.m_nMessages, nBefore);
+        QVERIFY(m_pApp->PrintService());
+    }
+};
+
+QTEST_MAIN(PrintModuleTest)
+#include "PrintModuleTest.moc"
