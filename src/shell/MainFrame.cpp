@@ -38,7 +38,6 @@ void AddKeys(KeyMap& keys, const CKeyTable& table) {
 
 CMainFrame::CMainFrame(CMainFrameHost& app) : m_app(app), m_pWorkspace(new QMdiArea(this)) {
     setWindowTitle("Tarvelo");
-    setWindowIcon(ProgramIcon());
     setCentralWidget(m_pWorkspace);
     m_pWorkspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pWorkspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
