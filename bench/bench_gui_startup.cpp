@@ -1,14 +1,20 @@
-// Whole processes, started and waited for: the desktop program to its first shown window
-// beside a Qt hello-world of the same Qt, and the pictures of --render (a 64 x 64 word map's
-// grid beside the overview of an empty project), each on the offscreen platform.
+// Whole processes on the offscreen platform: the desktop program's start-up to its first
+// painted window beside a Qt hello-world of the same Qt (each probe reports the moment it has
+// painted; what the process does on its way out is not start-up), the two compared within
+// one run, and the pictures of --render (a 64 x 64 word map's grid beside the overview of an
+// empty project) as whole processes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +34,56 @@ bool RunProcess(const std::vector<std::string>& args) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+long long MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Starts a probe and returns the seconds from just before its start to the moment it reports
+// on its standard output (its first painted window); none when it cannot be started, reports
+// nothing or fails.
+std::optional<double> TimeOneStart(const std::string& strProbe) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    char* argv[] = {const_cast<char*>(strProbe.c_str()), nullptr};
+    const long long nStart = MonotonicNanoseconds();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string strOut;
+    char buffer[64];
+    for (ssize_t n; rc == 0 && (n = read(fds[0], buffer, sizeof buffer)) != 0;)
+        if (n > 0) strOut.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    char* pEnd = nullptr;
+    const long long nShown = std::strtoll(strOut.c_str(), &pEnd, 10);
+    if (pEnd == strOut.c_str() || nShown < nStart) return std::nullopt;
+    return static_cast<double>(nShown - nStart) / 1e9;
+}
+
+// A start-up right after another program's runs faster or slower by what that program left
+// the kernel's page allocator (a hello-world right after the desktop program takes several
+// milliseconds longer than after itself), so each timed start follows an untimed start of
+// the same probe.
+std::optional<double> TimeProbe(const std::string& strProbe) {
+    if (!TimeOneStart(strProbe)) return std::nullopt;
+    return TimeOneStart(strProbe);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // A private settings folder, the offscreen platform and the inputs of the pictures.
@@ -63,15 +119,54 @@ void Run(benchmark::State& state, const std::vector<std::string>& args) {
         }
 }
 
-void BM_StartupToFirstWindowQtHelloWorld(benchmark::State& state) {
-    Run(state, {TARVELO_HELLO_PROBE});
+void RunProbe(benchmark::State& state, const std::string& strProbe) {
+    SetUp();
+    for (auto _ : state) {
+        const auto seconds = TimeProbe(strProbe);
+        if (!seconds) {
+            state.SkipWithError(("failed: " + strProbe).c_str());
+            return;
+        }
+        state.SetIterationTime(*seconds);
+    }
 }
-BENCHMARK(BM_StartupToFirstWindowQtHelloWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartupToFirstWindowQtHelloWorld(benchmark::State& state) {
+    RunProbe(state, TARVELO_HELLO_PROBE);
+}
+BENCHMARK(BM_StartupToFirstWindowQtHelloWorld)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_StartupToFirstWindowDesktop(benchmark::State& state) {
-    Run(state, {TARVELO_DESKTOP_PROBE});
+    RunProbe(state, TARVELO_DESKTOP_PROBE);
 }
-BENCHMARK(BM_StartupToFirstWindowDesktop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupToFirstWindowDesktop)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Both start-ups in turn, so that they share whatever load the machine has: the time is the
+// desktop program's, the counters the medians of both and their ratio (the figure that
+// counts: the desktop program within 1.2 times the hello-world).
+void BM_StartupDesktopAgainstQtHelloWorld(benchmark::State& state) {
+    SetUp();
+    std::vector<double> hello, desktop;
+    for (auto _ : state) {
+        const auto helloSeconds = TimeProbe(TARVELO_HELLO_PROBE);
+        const auto desktopSeconds = TimeProbe(TARVELO_DESKTOP_PROBE);
+        if (!helloSeconds || !desktopSeconds) {
+            state.SkipWithError("a start-up probe failed");
+            return;
+        }
+        hello.push_back(*helloSeconds);
+        desktop.push_back(*desktopSeconds);
+        state.SetIterationTime(*desktopSeconds);
+    }
+    const double helloMs = Median(hello) * 1e3, desktopMs = Median(desktop) * 1e3;
+    state.counters["hello_ms"] = helloMs;
+    state.counters["desktop_ms"] = desktopMs;
+    state.counters["ratio"] = helloMs > 0 ? desktopMs / helloMs : 0;
+}
+BENCHMARK(BM_StartupDesktopAgainstQtHelloWorld)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
 
 void BM_RenderOverviewOfAnEmptyProjectProcess(benchmark::State& state) {
     Run(state, {TARVELO_DESKTOP, "--render", "overview", "-o", SetUp().strDir + "/o.png"});

@@ -1,5 +1,5 @@
-// The desktop program started as its main starts it, ended when its first window is
-// exposed.
+// The desktop program started as its main starts it, ended when its first window has been
+// painted.
 #include "FirstExpose.h"
 
 #include "shell/OrvelApp.h"

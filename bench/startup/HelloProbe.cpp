@@ -1,5 +1,5 @@
-// A Qt hello-world: one main window with a menu bar and a status bar, ended when it is first
-// exposed. The yardstick of the desktop program's start-up.
+// A Qt hello-world: one main window with a menu bar and a status bar, ended when it has
+// first been painted. The yardstick of the desktop program's start-up.
 #include "FirstExpose.h"
 
 #include <QApplication>

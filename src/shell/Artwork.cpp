@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -317,7 +318,12 @@ protected:
     QPixmap Picture(const QSize& size) override {
         const int nFile = FileSize(size);
         QPixmap& pm = m_files[nFile];
-        if (pm.isNull()) pm = QPixmap(QString(":/icons/tarvelo-%1.png").arg(nFile));
+        if (pm.isNull()) {
+            // Read as the PNG it is, so that no image plug-in is loaded to find out.
+            QImageReader reader(QString(":/icons/tarvelo-%1.png").arg(nFile), "png");
+            reader.setAutoDetectImageFormat(false);
+            pm = QPixmap::fromImage(reader.read());
+        }
         return pm;
     }
     QSize PictureSize(const QSize& size) const override { return {FileSize(size), FileSize(size)}; }

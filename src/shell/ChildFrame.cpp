@@ -1,7 +1,6 @@
 #include "shell/ChildFrame.h"
 
 #include "document/OrvelDoc.h"
-#include "shell/Artwork.h"
 #include "shell/FrameOwner.h"
 #include "views/common/ViewBase.h"
 
@@ -14,13 +13,11 @@ CProject& CChildFrame::Project() const {
 CChildFrame::CChildFrame(CFrameOwner& project, int nKindId, CViewBase* pView)
     : m_project(project), m_nKindId(nKindId), m_pView(pView) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(ProgramIcon());
     setWidget(pView);
     m_strSuffix = pView->CaptionSuffix();
     connect(pView, &CViewBase::CaptionSuffixChanged, this,
             [this] { SetCaptionSuffix(m_pView->CaptionSuffix()); });
     m_project.AddFrame(this);
-    RefreshCaption();
 }
 
 CChildFrame::~CChildFrame() {
@@ -45,7 +42,15 @@ void CChildFrame::closeEvent(QCloseEvent* pEvent) {
     QMdiSubWindow::closeEvent(pEvent);
 }
 
+void CChildFrame::showEvent(QShowEvent* pEvent) {
+    QMdiSubWindow::showEvent(pEvent);
+    if (m_bShown) return;
+    m_bShown = true;
+    RefreshCaption();
+}
+
 void CChildFrame::RefreshCaption() {
+    if (!m_bShown) return;
     QString strCaption = m_project.Title();
     if (m_project.IsModified()) strCaption += '*';
     if (!m_strSuffix.isEmpty()) strCaption += " - " + m_strSuffix;

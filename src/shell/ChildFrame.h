@@ -7,7 +7,9 @@ class CProject;
 class CViewBase;
 
 // A child window of the workspace holding one view. Its caption is the project's title,
-// followed by " - " and the caption suffix when the suffix is not empty.
+// followed by " - " and the caption suffix when the suffix is not empty; it is given when the
+// window is first shown, as the workspace measures a window's title again for every step of
+// taking it in and placing it.
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
@@ -29,6 +31,7 @@ public:
 protected:
     // Closing the project's last window asks whether to save its changes first.
     void closeEvent(QCloseEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
 
 private:
     CFrameOwner& m_project;
@@ -36,4 +39,5 @@ private:
     CViewBase* m_pView;
     QString m_strSuffix;
     bool m_bClosing = false;
+    bool m_bShown = false;
 };

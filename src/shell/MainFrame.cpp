@@ -29,16 +29,15 @@
 
 namespace {
 // Key of a sequence for the clash rule: the kind's keys win over the program's own.
-using KeyMap = std::map<QString, int>;
+using KeyMap = std::map<QKeySequence, int>;
 void AddKeys(KeyMap& keys, const CKeyTable& table) {
     for (const CKeyBinding& binding : table)
-        keys[binding.key.toString()] = binding.nId;
+        keys[binding.key] = binding.nId;
 }
 } // namespace
 
 CMainFrame::CMainFrame(CMainFrameHost& app) : m_app(app), m_pWorkspace(new QMdiArea(this)) {
     setWindowTitle("Tarvelo");
-    setWindowIcon(ProgramIcon());
     setCentralWidget(m_pWorkspace);
     m_pWorkspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pWorkspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -252,10 +251,10 @@ void CMainFrame::ApplyKeyTables() {
     if (const CViewKind* pKind = pChild ? m_app.Registry().Find(pChild->KindId()) : nullptr)
         AddKeys(keys, pKind->keys);
     std::map<int, QList<QKeySequence>> byCommand;
-    for (const auto& [strKey, nId] : keys)
-        byCommand[nId].append(QKeySequence(strKey));
+    for (const auto& [key, nId] : keys)
+        byCommand[nId].append(key);
     for (auto& [nId, pAction] : m_actions)
-        pAction->setShortcuts({});
+        if (!pAction->shortcuts().isEmpty()) pAction->setShortcuts(QList<QKeySequence>());
     for (const auto& [nId, sequences] : byCommand)
         Action(nId)->setShortcuts(sequences);
 }
@@ -285,7 +284,11 @@ QString CMainFrame::CommandName(int nId) const {
     return it == m_actions.end() ? QString() : CommandNameOf(it->second->text());
 }
 
-void CMainFrame::OnActivated(QMdiSubWindow*) {
+void CMainFrame::OnActivated(QMdiSubWindow* pWindow) {
+    // The workspace lets go of its active window while the program is in the background (and
+    // once as it starts), and takes it back on return: the menus stay that window's meanwhile,
+    // rather than being built for no window and then for it again.
+    if (!pWindow && !m_pWorkspace->subWindowList().isEmpty()) return;
     RebuildMenus();
     m_app.RefreshTitle();
     // The panes show what the active view puts there, or nothing once no window is left.

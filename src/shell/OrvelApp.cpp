@@ -7,7 +7,9 @@
 #include "resources/MapRes.h"
 #include "resources/ParamRes.h"
 #include "shell/AboutDialog.h"
+#include "shell/Artwork.h"
 #include "shell/ChildFrame.h"
+#include "shell/DeferredIconStyle.h"
 #include "shell/DocCommands.h"
 #include "shell/FramePlacement.h"
 #include "shell/MainFrame.h"
@@ -68,6 +70,9 @@ QString PortName(int n) {
 
 COrvelApp::COrvelApp() {
     s_pApp = this;
+    CDeferredIconStyle::Install();
+    // Every window shows the program icon, read once for all of them.
+    QApplication::setWindowIcon(ProgramIcon());
     InstallDisplaySettings(&m_settings);
 }
 

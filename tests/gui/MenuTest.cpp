@@ -301,6 +301,19 @@ private slots:
         DrainEvents();
         QVERIFY(!pFile);
         QVERIFY(Texts(TopMenu(pBar, "&File")).contains("&1 /tmp/recent.tvp"));
+        // The workspace letting go of its active window (the program in the background) and
+        // taking it back builds nothing: the menus stay the window's, its kind's commands too.
+        pFile = TopMenu(pBar, "&File");
+        QMdiSubWindow* pActive = m_pApp->MainFrame()->ActiveChild();
+        const int nKind = m_pApp->MainFrame()->CurrentMenuId();
+        m_pApp->MainFrame()->Workspace()->setActiveSubWindow(nullptr);
+        DrainEvents();
+        QCOMPARE(TopMenu(pBar, "&File"), pFile.data());
+        QCOMPARE(m_pApp->MainFrame()->CurrentMenuId(), nKind);
+        m_pApp->MainFrame()->Workspace()->setActiveSubWindow(pActive);
+        DrainEvents();
+        QCOMPARE(TopMenu(pBar, "&File"), pFile.data());
+        QCOMPARE(m_pApp->MainFrame()->CurrentMenuId(), nKind);
     }
 
     void levelMenuShowsOneRadioMark() {

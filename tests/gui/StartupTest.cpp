@@ -7,6 +7,7 @@
 #include "base/UserPrompts.h"
 #include "shell/Artwork.h"
 #include "shell/ChildFrame.h"
+#include "shell/DeferredIconStyle.h"
 #include "shell/MainFrame.h"
 #include "shell/OptionsDialog.h"
 #include "shell/OrvelApp.h"
@@ -24,10 +25,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -54,6 +57,17 @@ void PutSetting(const QString& strName, const QVariant& value) {
     settings.sync();
 }
 
+// Whether this process has mapped an image format plug-in (the first image read the
+// general way loads all of them).
+bool ImagePluginsLoaded() {
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+QImage IconPicture(const QIcon& icon) {
+    return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
 QStringList MenuTexts(QMenuBar* pBar) {
     QStringList out;
     for (QAction* pTop : pBar->actions()) {
@@ -76,6 +90,11 @@ private slots:
             CScriptedPrompts prompts;
             app.SetPromptTarget(&prompts);
             QVERIFY(app.InitInstance({}));
+            // The first window, drawn, has read no image the way that loads every image
+            // plug-in (the program icon is read as the PNG it is; the style's icons wait).
+            QVERIFY(QTest::qWaitForWindowExposed(app.MainFrame()));
+            QCoreApplication::processEvents();
+            QVERIFY(!ImagePluginsLoaded());
             const CDisplaySettings& d = DisplaySettings();
             QCOMPARE(app.MainFrame()->BackgroundIndex(), 1);
             QVERIFY(d.m_bDoubleBuffer);
@@ -167,6 +186,40 @@ private slots:
         QCOMPARE(settings.value("HexViewType").toInt(), 0);
         QCOMPARE(settings.value("TextFont").toByteArray().size(), 60);
         QCOMPARE(settings.value("GraphicFont").toByteArray().size(), 60);
+    }
+
+    // The title-bar and tool-bar extension icons are read when first used, and are then the
+    // platform style's own pictures, in the layout direction they were asked for.
+    void styleIconsAreTheStylesOwnWhenUsed() {
+        COrvelApp app;
+        QVERIFY(app.InitInstance({}));
+        const auto* pStyle = qobject_cast<const CDeferredIconStyle*>(QApplication::style());
+        QVERIFY(pStyle);
+        const QStyle* pBase = pStyle->baseStyle();
+        for (QStyle::StandardPixmap which :
+             {QStyle::SP_TitleBarMenuButton, QStyle::SP_TitleBarMinButton,
+              QStyle::SP_TitleBarMaxButton, QStyle::SP_TitleBarCloseButton,
+              QStyle::SP_TitleBarNormalButton, QStyle::SP_ToolBarHorizontalExtensionButton,
+              QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_DialogOkButton}) {
+            const QImage expected = IconPicture(pBase->standardIcon(which));
+            QVERIFY2(!expected.isNull(), qPrintable(QString::number(which)));
+            QCOMPARE(IconPicture(pStyle->standardIcon(which)), expected);
+        }
+        QStyleOption rightToLeft;
+        rightToLeft.direction = Qt::RightToLeft;
+        const QStyle::StandardPixmap extension = QStyle::SP_ToolBarHorizontalExtensionButton;
+        QCOMPARE(IconPicture(pStyle->standardIcon(extension, &rightToLeft)),
+                 IconPicture(pBase->standardIcon(extension, &rightToLeft)));
+        // The system menu of a workspace window shows them.
+        CChildFrame* pChild = app.MainFrame()->ActiveChild();
+        QVERIFY(pChild && pChild->systemMenu());
+        QAction* pClose = nullptr;
+        for (QAction* pAction : pChild->systemMenu()->actions())
+            if (pAction->text() == "&Close") pClose = pAction;
+        QVERIFY(pClose);
+        QCOMPARE(IconPicture(pClose->icon()),
+                 IconPicture(pBase->standardIcon(QStyle::SP_TitleBarCloseButton)));
+        app.ExitInstance();
     }
 
     // An exit that changed nothing leaves the settings file as it is; a changed value or
