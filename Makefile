@@ -49,9 +49,12 @@ bench: setup
 	@cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTARVELO_TESTS=OFF -DTARVELO_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target benchmarks
 	@failed=""; for b in build-bench/bench/bench_*; do echo "== $$b"; \
-	  $$b --benchmark_min_time=0.2 || failed="$$failed $${b##*/}"; done; \
-	if [ -n "$$failed" ]; then echo "Benchmark programs that failed:$$failed"; exit 1; fi; \
-	echo "Every benchmark program ran to the end."
+	  out=build-bench/$${b##*/}.out; \
+	  { $$b --benchmark_min_time=0.2 2>&1; echo "exit status $$?"; } | tee $$out; \
+	  if ! grep -q "^exit status 0$$" $$out || grep -q "ERROR OCCURRED" $$out; then \
+	    failed="$$failed $${b##*/}"; fi; done; \
+	if [ -n "$$failed" ]; then echo "Benchmark programs that failed or had a case end in an error:$$failed"; exit 1; fi; \
+	echo "Every benchmark program ran to the end, and no case ended in an error."
 
 # The Debian package (build-package/tarvelo_VERSION_ARCH.deb): a release build of the two
 # programs with the distribution's hardening flags, then CPack. `make package-check` runs

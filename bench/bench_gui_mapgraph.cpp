@@ -56,7 +56,9 @@ void DrawFrames(benchmark::State& state, int nType) {
         QPainter painter(&image);
         graph.Draw(painter, frame);
     }
-    state.counters["quads"] = static_cast<double>(graph.Quads().size());
+    // The solid graph fills quads; the mesh draws lines and keeps none.
+    if (nType == MapGraphType::kSolid)
+        state.counters["quads"] = static_cast<double>(graph.Quads().size());
 }
 
 void BM_MapGraphMesh64x64Eight1920x1080(benchmark::State& state) {
