@@ -57,13 +57,17 @@ bench: setup
 	echo "Every benchmark program ran to the end, and no case ended in an error."
 
 # The Debian package (build-package/tarvelo_VERSION_ARCH.deb): a release build of the two
-# programs with the distribution's hardening flags, then CPack. `make package-check` runs
-# lintian and the validators on it, installs it, runs both programs and removes it again.
+# programs and the print module with the distribution's hardening flags, configured for the
+# package's prefix (the module goes to the distribution's library folder), then CPack.
+# `make package-check` runs lintian and the validators on it, installs it, runs both
+# programs and removes it again.
 package: setup
 	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
 	cmake -S . -B build-package $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTARVELO_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  -DCMAKE_MODULE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 	@cmake --build build-package -j $(JOBS)
 	@rm -f build-package/tarvelo_*.deb
 	@cd build-package && cpack -G DEB >/dev/null && ls tarvelo_*.deb
