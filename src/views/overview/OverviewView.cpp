@@ -73,6 +73,10 @@ COverviewView::COverviewView(COrvelDoc& doc) : CCommandTableView(&doc) {
     // Long paths scroll sideways instead of being cut short.
     m_pTree->setTextElideMode(Qt::ElideNone);
     m_pTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The header is hidden, so its label gets no size and the column is as wide as the names
+    // alone; otherwise the header would measure its label, in bold, which loads a font the
+    // overview never shows.
+    m_pTree->headerItem()->setSizeHint(0, QSize(0, 0));
     m_pTree->header()->setStretchLastSection(false);
     pTree->m_onContextMenu = [this](QContextMenuEvent* pEvent) {
         COverviewEntry* pEntry = nullptr;
