@@ -34,6 +34,16 @@ bool PrintSupportMapped() {
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6PrintSupport");
 }
 
+// The file of the Qt core library this program runs with: a library without the entry.
+QString QtCoreFile() {
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (line.contains("/libQt6Core.so"))
+            return QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+    return {};
+}
+
 // A small page, so that the fixture's fourteen parameters take more than one.
 QPageLayout SmallPage() {
     return QPageLayout(QPageSize(QSizeF(25, 100), QPageSize::Millimeter), QPageLayout::Landscape,
@@ -78,16 +88,27 @@ private slots:
     // Runs first: until then nothing has loaded the print support library.
     void aMissingModuleIsReportedOnceAndNothingElseHappens() {
         QVERIFY(!PrintSupportMapped());
+        // No module, a file that is no module, a library without the entry, a relative folder.
         const QString strEmpty = QString::fromStdString(m_pDir->Root().string());
-        for (const QStringList& dirs : {QStringList{strEmpty}, QStringList{"lib/tarvelo"}}) {
-            const PrintServiceLoad load = LoadPrintService(dirs);
+        QDir(strEmpty).mkdir("junk");
+        m_pDir->Write("junk/tarvelo-print.so", std::string(4096, 'x'));
+        QDir(strEmpty).mkdir("other");
+        QVERIFY(QFile::link(QtCoreFile(), strEmpty + "/other/tarvelo-print.so"));
+        const struct {
+            QString strDir;
+            const char* pszReason;
+        } cases[] = {
+            {strEmpty, "tarvelo-print\\.so: cannot open shared object file"},
+            {strEmpty + "/junk", "tarvelo-print\\.so: invalid ELF header"},
+            {strEmpty + "/other", "undefined symbol: TarveloPrintService"},
+            {"lib/tarvelo", "\"lib/tarvelo\" is not an absolute path"},
+        };
+        for (const auto& c : cases) {
+            const PrintServiceLoad load = LoadPrintService({c.strDir});
             QVERIFY(!load.pService);
-            QVERIFY2(!load.strError.isEmpty(), qPrintable(dirs.join(' ')));
+            QVERIFY2(load.strError.contains(QRegularExpression(c.pszReason)),
+                     qPrintable(load.strError));
         }
-        QVERIFY(LoadPrintService({strEmpty})
-                    .strError.contains(
-                        QRegularExpression("tarvelo-print\\.so: cannot open shared object file")));
-        QVERIFY(LoadPrintService({"lib/tarvelo"}).strError.contains("not an absolute path"));
 
         QVERIFY(OpenParamList());
         m_pApp->SetPrintModuleDirs({strEmpty});
@@ -123,7 +144,9 @@ private slots:
         QVERIFY(pView && pView->CanPrint());
         QVERIFY(!PrintSupportMapped());
 
-        const PrintServiceLoad load = LoadPrintService(dirs);
+        // A folder without the module is passed over for the next.
+        const PrintServiceLoad load =
+            LoadPrintService({QString::fromStdString(m_pDir->Root().string()), dirs[0]});
         QVERIFY2(load.pService, qPrintable(load.strError));
         QVERIFY(PrintSupportMapped());
         const QRect rcPage(QPoint(0, 0), SmallPage().paintRectPixels(1200).size());
