@@ -15,6 +15,8 @@ public:
     virtual ~CPrintService() = default;
     // File › Print Setup: the page setup of the program's one printer, kept for later prints.
     virtual void PageSetup(QWidget* pParent) = 0;
+    // The page the printer prints on, as Page Setup last left it.
+    virtual QPageLayout PageLayout() const = 0;
     // File › Print: the print dialog, then every page of the view. The pages printed, 0 when
     // cancelled (or the view went while the dialog was open).
     virtual int Print(CViewBase& view, QWidget* pParent) = 0;

@@ -41,6 +41,8 @@ public:
         dialog.exec();
     }
 
+    QPageLayout PageLayout() const override { return m_printer.pageLayout(); }
+
     int Print(CViewBase& view, QWidget* pParent) override {
         const QPointer<QWidget> pGuard(&view); // a modal dialog still runs events
         QPrintDialog dialog(&m_printer, pParent);

@@ -18,11 +18,13 @@
 #include "views/common/ViewBase.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QPageLayout>
 #include <QPainter>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -183,6 +185,29 @@ private slots:
         QCOMPARE(strShown, QString("QPrintPreviewDialog"));
         QCOMPARE(m_prompts.m_nMessages, nBefore);
         QVERIFY(m_pApp->PrintService());
+    }
+
+    // Page Setup's choices stay with the program's printer for the prints after it.
+    void pageSetupChoicesStayForLaterPrints() {
+        QVERIFY(OpenParamList());
+        m_pApp->SetPrintModuleDirs(DefaultPrintModuleDirs(TARVELO_DESKTOP_BIN_DIR));
+        const auto setUp = [this](bool bChoose) {
+            bool bShown = false, bLandscape = false;
+            QTimer::singleShot(0, [&] {
+                auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                auto* pButton = pDialog ? pDialog->findChild<QRadioButton*>("landscape") : nullptr;
+                bShown = pButton != nullptr;
+                if (pButton && bChoose) pButton->click();
+                bLandscape = pButton && pButton->isChecked();
+                if (pDialog) pDialog->accept();
+            });
+            if (!m_pApp->Execute(Cmd::kFilePrintSetup) || !bShown) return -1;
+            return int(bLandscape);
+        };
+        QCOMPARE(setUp(false), 0);
+        QCOMPARE(setUp(true), 1);
+        QCOMPARE(m_pApp->PrintService()->PageLayout().orientation(), QPageLayout::Landscape);
+        QCOMPARE(setUp(false), 1); // the dialog opens with the choice made before
     }
 };
 
