@@ -185,7 +185,11 @@ void CMainFrame::FillMenu(QMenu* pMenu, const std::vector<CMenuItem>& items) {
 
 void CMainFrame::RebuildMenus() {
     const CChildFrame* pChild = ActiveChild();
-    const CViewKind* pKind = pChild ? m_app.Registry().Find(pChild->KindId()) : nullptr;
+    // While the workspace has let go of its active window (see OnActivated) the menus stay
+    // those of the last window's kind.
+    const bool bLetGo = !pChild && m_nBuiltMenuId > 0 && !m_pWorkspace->subWindowList().isEmpty();
+    const int nKindId = pChild ? pChild->KindId() : bLetGo ? m_nBuiltMenuId : 0;
+    const CViewKind* pKind = nKindId ? m_app.Registry().Find(nKindId) : nullptr;
     m_nMenuId = pKind ? pKind->nId : 128;
     // The menus of the same kind with the same recent projects are not built again (a window
     // opened and activated asks several times); the commands' states still follow the
@@ -285,9 +289,9 @@ QString CMainFrame::CommandName(int nId) const {
 }
 
 void CMainFrame::OnActivated(QMdiSubWindow* pWindow) {
-    // The workspace lets go of its active window while the program is in the background (and
-    // once as it starts), and takes it back on return: the menus stay that window's meanwhile,
-    // rather than being built for no window and then for it again.
+    // The workspace may let go of its active window while the program is in the background
+    // and take it back on return: the menus stay that window's meanwhile, rather than being
+    // built for no window and then for it again.
     if (!pWindow && !m_pWorkspace->subWindowList().isEmpty()) return;
     RebuildMenus();
     m_app.RefreshTitle();

@@ -134,10 +134,13 @@ void COrvelApp::ExitInstance() {
     m_bExited = true;
     for (const auto& pProject : m_projects)
         pProject->KeepWindowLayout();
-    // Every window leaves its document before the documents go.
-    if (m_pMainFrame)
+    // Every window leaves its document before the documents go; the menus are not built
+    // again for each window that goes.
+    if (m_pMainFrame) {
+        QObject::disconnect(m_pMainFrame->Workspace(), nullptr, m_pMainFrame.get(), nullptr);
         for (QMdiSubWindow* pWindow : m_pMainFrame->Workspace()->subWindowList())
             delete pWindow;
+    }
     m_projects.clear();
     if (m_bReadOnlySettings) return;
     WriteSettings();

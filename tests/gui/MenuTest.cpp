@@ -308,6 +308,7 @@ private slots:
         const int nKind = m_pApp->MainFrame()->CurrentMenuId();
         m_pApp->MainFrame()->Workspace()->setActiveSubWindow(nullptr);
         DrainEvents();
+        m_pApp->MainFrame()->RebuildMenus(); // as after any command
         QCOMPARE(TopMenu(pBar, "&File"), pFile.data());
         QCOMPARE(m_pApp->MainFrame()->CurrentMenuId(), nKind);
         m_pApp->MainFrame()->Workspace()->setActiveSubWindow(pActive);
