@@ -188,7 +188,10 @@ void CMainFrame::RebuildMenus() {
     // While the workspace has let go of its active window (see OnActivated) the menus stay
     // those of the last window's kind.
     const bool bLetGo = !pChild && m_nBuiltMenuId > 0 && !m_pWorkspace->subWindowList().isEmpty();
-    const int nKindId = pChild ? pChild->KindId() : bLetGo ? m_nBuiltMenuId : 0;
+    ShowMenusOf(pChild ? pChild->KindId() : bLetGo ? m_nBuiltMenuId : 0);
+}
+
+void CMainFrame::ShowMenusOf(int nKindId) {
     const CViewKind* pKind = nKindId ? m_app.Registry().Find(nKindId) : nullptr;
     m_nMenuId = pKind ? pKind->nId : 128;
     // The menus of the same kind with the same recent projects are not built again (a window
@@ -216,7 +219,7 @@ void CMainFrame::RebuildMenus() {
         if (popup.strText == "&Window")
             connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { FillWindowList(pMenu); });
     }
-    ApplyKeyTables();
+    ApplyKeyTables(pKind);
     UpdateActions();
 }
 
@@ -248,12 +251,10 @@ void CMainFrame::FillWindowList(QMenu* pMenu) {
     }
 }
 
-void CMainFrame::ApplyKeyTables() {
+void CMainFrame::ApplyKeyTables(const CViewKind* pKind) {
     KeyMap keys;
     AddKeys(keys, MenuParts::MainKeys());
-    const CChildFrame* pChild = ActiveChild();
-    if (const CViewKind* pKind = pChild ? m_app.Registry().Find(pChild->KindId()) : nullptr)
-        AddKeys(keys, pKind->keys);
+    if (pKind) AddKeys(keys, pKind->keys);
     std::map<int, QList<QKeySequence>> byCommand;
     for (const auto& [key, nId] : keys)
         byCommand[nId].append(key);

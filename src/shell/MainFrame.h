@@ -6,6 +6,7 @@
 #include <map>
 
 class CChildFrame;
+class CViewKind;
 class CMainFrameHost;
 class CSettingsStore;
 class QAction;
@@ -33,6 +34,10 @@ public:
     int CurrentMenuId() const { return m_nMenuId; }
     // Rebuilds the menu bar and the shortcuts for the active window's kind.
     void RebuildMenus();
+    // The menu bar and the shortcuts of a kind of window (0: the program's own), built unless
+    // they are already there; also before such a window exists, so that the menu bar has its
+    // height when the first window is placed.
+    void ShowMenusOf(int nKindId);
     // Asks every action's enable and check state again, and the texts of the entries whose
     // target names them (Undo, Redo).
     void UpdateActions();
@@ -71,7 +76,7 @@ private:
     void BuildToolBar();
     void BuildStatusBar();
     void FillMenu(QMenu* pMenu, const std::vector<CMenuItem>& items);
-    void ApplyKeyTables();
+    void ApplyKeyTables(const CViewKind* pKind);
     void FillWindowList(QMenu* pMenu);
     void OnActivated(QMdiSubWindow* pWindow);
 

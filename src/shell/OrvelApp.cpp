@@ -116,9 +116,10 @@ bool COrvelApp::InitInstance(const QStringList& arguments) {
     QStringList files;
     for (const QString& arg : arguments)
         if (!arg.startsWith('-')) files << arg;
-    // A new project's window builds the menus of its kind; otherwise the program's own
-    // menus are there before anything is shown or asked.
-    if (!files.isEmpty() || !m_settings.m_bNewProject) m_pMainFrame->RebuildMenus();
+    // The menus are there before the main window shows, so that the workspace has its final
+    // size when the first window is placed: a new project's overview's, or the program's own.
+    const bool bNewProject = files.isEmpty() && m_settings.m_bNewProject;
+    m_pMainFrame->ShowMenusOf(bNewProject ? ViewKindId::kOverview : 0);
     m_pMainFrame->show();
     if (!files.isEmpty()) {
         if (!OpenStartupFiles(*this, files)) return false;
