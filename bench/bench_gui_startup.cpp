@@ -142,11 +142,12 @@ void BM_StartupToFirstWindowDesktop(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstWindowDesktop)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Both start-ups in turn, so that they share whatever load the machine has: the time is the
-// desktop program's, the counters the medians of both and their ratio (the figure that
-// counts: the desktop program within 1.2 times the hello-world).
+// desktop program's, the counters the medians of both and the median of the ratios of the
+// pairs started one after the other (the figure that counts: the desktop program within 1.2
+// times the hello-world), which a load that changes over the run moves least.
 void BM_StartupDesktopAgainstQtHelloWorld(benchmark::State& state) {
     SetUp();
-    std::vector<double> hello, desktop;
+    std::vector<double> hello, desktop, ratios;
     for (auto _ : state) {
         const auto helloSeconds = TimeProbe(TARVELO_HELLO_PROBE);
         const auto desktopSeconds = TimeProbe(TARVELO_DESKTOP_PROBE);
@@ -156,17 +157,17 @@ void BM_StartupDesktopAgainstQtHelloWorld(benchmark::State& state) {
         }
         hello.push_back(*helloSeconds);
         desktop.push_back(*desktopSeconds);
+        ratios.push_back(*desktopSeconds / *helloSeconds);
         state.SetIterationTime(*desktopSeconds);
     }
-    const double helloMs = Median(hello) * 1e3, desktopMs = Median(desktop) * 1e3;
-    state.counters["hello_ms"] = helloMs;
-    state.counters["desktop_ms"] = desktopMs;
-    state.counters["ratio"] = helloMs > 0 ? desktopMs / helloMs : 0;
+    state.counters["hello_ms"] = Median(hello) * 1e3;
+    state.counters["desktop_ms"] = Median(desktop) * 1e3;
+    state.counters["ratio"] = Median(ratios);
 }
 BENCHMARK(BM_StartupDesktopAgainstQtHelloWorld)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->MinTime(1.0);
+    ->MinTime(2.0);
 
 void BM_RenderOverviewOfAnEmptyProjectProcess(benchmark::State& state) {
     Run(state, {TARVELO_DESKTOP, "--render", "overview", "-o", SetUp().strDir + "/o.png"});
