@@ -25,7 +25,8 @@ bool IsDeferred(QStyle::StandardPixmap which) {
     }
 }
 
-// Stands for a style's icon and asks the style for it on first use. The style asked is the
+// Stands for a style's icon and asks the style for it on first use, in the layout direction
+// of the request (the extension buttons' arrows follow it). The style asked is the
 // application's at that time (its base, when it is this proxy), so an icon outlives a change
 // of style.
 class CStyleIconEngine : public QIconEngine {
@@ -77,7 +78,7 @@ private:
     }
 
     QStyle::StandardPixmap m_which;
-    Qt::LayoutDirection m_direction; // the extension buttons' arrows follow it
+    Qt::LayoutDirection m_direction;
     bool m_bRead = false;
     QIcon m_icon;
 };
