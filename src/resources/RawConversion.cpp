@@ -156,6 +156,23 @@ StorableRange EquationRangeOf(const ValueScaling& s, const RawAxis& axis,
     return range;
 }
 
+// Refuses, in the result's status, a value the range cannot store: none without a valid
+// range, and one more than half a step beyond an end. Exactly half a step beyond an end is a
+// tie with a raw value the type does not have: it is stored as the end.
+bool RefusedByRange(const StorableRange& range, double dEng, RawConversion& result) {
+    if (!range.bValid) {
+        result.status = RawConversion::kNoScaling;
+        return true;
+    }
+    const double slack = 1.0 + kTieShare;
+    if (dEng > range.dHighest + range.dHighStep * 0.5 * slack ||
+        dEng < range.dLowest - range.dLowStep * 0.5 * slack) {
+        result.status = RawConversion::kBeyond;
+        return true;
+    }
+    return false;
+}
+
 RawConversion ConvertByEquation(const ValueScaling& s, double dEng, RawConversion result) {
     const RawAxis axis(s.nType);
     const EquationSamples samples = SampleEquation(s, axis);
@@ -165,16 +182,7 @@ RawConversion ConvertByEquation(const ValueScaling& s, double dEng, RawConversio
         result.status = RawConversion::kNotFinite;
         return result;
     }
-    if (!range.bValid) {
-        result.status = RawConversion::kNoScaling;
-        return result;
-    }
-    const double slack = 1.0 + kTieShare;
-    if (dEng > range.dHighest + range.dHighStep * 0.5 * slack ||
-        dEng < range.dLowest - range.dLowStep * 0.5 * slack) {
-        result.status = RawConversion::kBeyond;
-        return result;
-    }
+    if (RefusedByRange(range, dEng, result)) return result;
     std::vector<int64_t> candidates;
     for (size_t i = 0; i < samples.at.size(); ++i)
         if (std::isfinite(samples.eng[i])) candidates.push_back(samples.at[i]);
@@ -271,18 +279,7 @@ RawConversion ConvertToRaw(const ValueScaling& scaling, double dEng) {
         return result;
     }
     if (DataTypeCodes::IsFloat(scaling.nType)) return ConvertToFloat(scaling, dEng, result);
-    if (!range.bValid) {
-        result.status = RawConversion::kNoScaling;
-        return result;
-    }
-    // Exactly half a step beyond an end is a tie with a raw value the type does not have:
-    // it is stored as the end.
-    const double slack = 1.0 + kTieShare;
-    if (dEng > range.dHighest + range.dHighStep * 0.5 * slack ||
-        dEng < range.dLowest - range.dLowStep * 0.5 * slack) {
-        result.status = RawConversion::kBeyond;
-        return result;
-    }
+    if (RefusedByRange(range, dEng, result)) return result;
     const RawLimits limits = RawLimitsOf(scaling.nType);
     std::vector<int64_t> candidates = RunEnds(scaling, limits);
     // Within a monotonic run the nearest raw value is next to the exact inverse.
