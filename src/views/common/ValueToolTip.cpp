@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <climits>
 
@@ -55,4 +57,11 @@ QString ValueToolTip(const COrvelDoc& doc, const CValueTip& tip) {
         }
     }
     return text;
+}
+
+void ShowToolTip(QWidget* pWidget, const QHelpEvent& help, const QString& text) {
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help.globalPos(), text, pWidget);
 }

@@ -8,6 +8,8 @@
 
 class COrvelDoc;
 class CResource;
+class QHelpEvent;
+class QWidget;
 
 // One stored value as a tool tip tells it: the item, its place ("column 3, row 2"), the
 // address as the unit sees it, memory 1's raw value, then every loaded image's value and
@@ -22,3 +24,7 @@ struct CValueTip {
     std::string strUnits;
 };
 QString ValueToolTip(const COrvelDoc& doc, const CValueTip& tip);
+
+// Answers a view's tool-tip event with the text at the pointer, or hides the tip where the
+// text is empty.
+void ShowToolTip(QWidget* pWidget, const QHelpEvent& help, const QString& text);

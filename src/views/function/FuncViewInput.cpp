@@ -22,7 +22,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -283,11 +282,7 @@ QString CFuncView::ToolTipAt(const QPoint& pt) const {
 bool CFuncView::event(QEvent* pEvent) {
     if (pEvent->type() == QEvent::ToolTip) {
         const auto* pHelp = static_cast<QHelpEvent*>(pEvent);
-        const QString text = ToolTipAt(pHelp->pos());
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(pHelp->globalPos(), text, this);
+        ShowToolTip(this, *pHelp, ToolTipAt(pHelp->pos()));
         return true;
     }
     if (pEvent->type() == QEvent::KeyPress) {

@@ -26,7 +26,6 @@
 #include <QPaintEvent>
 #include <QRegion>
 #include <QScrollBar>
-#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -590,11 +589,7 @@ QString CMapView::ToolTipAt(const QPoint& pt) const {
 bool CMapView::event(QEvent* pEvent) {
     if (pEvent->type() == QEvent::ToolTip) {
         const auto* pHelp = static_cast<QHelpEvent*>(pEvent);
-        const QString text = ToolTipAt(pHelp->pos());
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(pHelp->globalPos(), text, this);
+        ShowToolTip(this, *pHelp, ToolTipAt(pHelp->pos()));
         return true;
     }
     return CViewBase::event(pEvent);
