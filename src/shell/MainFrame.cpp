@@ -185,9 +185,9 @@ void CMainFrame::FillMenu(QMenu* pMenu, const std::vector<CMenuItem>& items) {
 
 void CMainFrame::RebuildMenus() {
     const CChildFrame* pChild = ActiveChild();
-    // While the workspace has let go of its active window (see OnActivated) the menus stay
-    // those of the last window's kind.
-    const bool bLetGo = !pChild && m_nBuiltMenuId > 0 && !m_pWorkspace->subWindowList().isEmpty();
+    // While the workspace has let go of its active window the menus stay those of the last
+    // window's kind.
+    const bool bLetGo = WorkspaceLetGo() && m_nBuiltMenuId > 0;
     ShowMenusOf(pChild ? pChild->KindId() : bLetGo ? m_nBuiltMenuId : 0);
 }
 
@@ -289,11 +289,15 @@ QString CMainFrame::CommandName(int nId) const {
     return it == m_actions.end() ? QString() : CommandNameOf(it->second->text());
 }
 
-void CMainFrame::OnActivated(QMdiSubWindow* pWindow) {
-    // The workspace may let go of its active window while the program is in the background
-    // and take it back on return: the menus stay that window's meanwhile, rather than being
-    // built for no window and then for it again.
-    if (!pWindow && !m_pWorkspace->subWindowList().isEmpty()) return;
+// The workspace may let go of its active window while the program is in the background and
+// take it back on return: the menus, caption and panes stay that window's meanwhile, rather
+// than being made for no window and then for it again.
+bool CMainFrame::WorkspaceLetGo() const {
+    return !m_pWorkspace->currentSubWindow() && !m_pWorkspace->subWindowList().isEmpty();
+}
+
+void CMainFrame::OnActivated(QMdiSubWindow*) {
+    if (WorkspaceLetGo()) return;
     RebuildMenus();
     m_app.RefreshTitle();
     // The panes show what the active view puts there, or nothing once no window is left.

@@ -77,6 +77,8 @@ private:
     void BuildStatusBar();
     void FillMenu(QMenu* pMenu, const std::vector<CMenuItem>& items);
     void ApplyKeyTables(const CViewKind* pKind);
+    // No window active while windows remain.
+    bool WorkspaceLetGo() const;
     void FillWindowList(QMenu* pMenu);
     void OnActivated(QMdiSubWindow* pWindow);
 
