@@ -21,7 +21,9 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -280,6 +282,36 @@ private slots:
         QCOMPARE(app.TextFontRecord().PointSize(ScreenDpiY()), 10);
         QVERIFY(DisplaySettings().m_bDoubleBuffer);
         QCOMPARE(DisplaySettings().m_nMapViewType, 2);
+    }
+
+    // A record's face that is not installed is asked for by an installed face of the same
+    // metrics where there is one, and draws with the face the system would have chosen for it;
+    // any other face is asked for as it is.
+    void aFontIsAskedForByAFaceTheSystemHas() {
+        const QStringList installed = QFontDatabase::families();
+        const struct {
+            const char* pszFace;
+            bool bStandIn; // the system picks a face of its own for this one
+        } cases[] = {{"Courier New",
+                      !installed.contains("Courier New") &&
+                          (installed.contains("Liberation Mono") || installed.contains("Cousine"))},
+                     {"Liberation Mono", false},
+                     {"Some Face", false}};
+        for (const auto& c : cases) {
+            CFontRecord record = CFontRecord::MakeDefault(10, ScreenDpiY());
+            record.m_strFace = c.pszFace;
+            const QFont font = record.ToFont();
+            QFont asNamed(QString(c.pszFace));
+            asNamed.setStyleHint(QFont::TypeWriter);
+            asNamed.setPixelSize(font.pixelSize());
+            QCOMPARE(QFontInfo(font).family(), QFontInfo(asNamed).family());
+            if (c.bStandIn) {
+                QVERIFY2(installed.contains(font.family()), qPrintable(font.family()));
+                QVERIFY(font.family() != c.pszFace);
+            } else {
+                QCOMPARE(font.family(), QString(c.pszFace));
+            }
+        }
     }
 
     void newProjectOffStartsWithTheWorkspaceOnly() {

@@ -1,5 +1,6 @@
 #include "views/common/FontRecord.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -17,6 +18,32 @@ int32_t GetInt(const std::vector<uint8_t>& in, int nAt) {
     for (int i = 0; i < 4; ++i)
         u |= static_cast<uint32_t>(in[nAt + i]) << (8 * i);
     return static_cast<int32_t>(u);
+}
+
+// The face to ask for. A face that is not installed makes the font system search every font
+// for a stand-in, which costs as much as all the rest of opening a window; the faces of
+// another system that records name, "Courier New" by default, have faces of the same
+// metrics here, so one of those is asked for by name.
+QString InstalledFace(const std::string& strFace) {
+    struct CStandIn {
+        const char* pFace;
+        const char* pStandIns[2];
+    };
+    static constexpr CStandIn kStandIns[] = {
+        {"Courier New", {"Liberation Mono", "Cousine"}},
+        {"Arial", {"Liberation Sans", "Arimo"}},
+        {"Times New Roman", {"Liberation Serif", "Tinos"}},
+    };
+    const QString face = QString::fromStdString(strFace);
+    const auto* pEntry = std::find_if(std::begin(kStandIns), std::end(kStandIns),
+                                      [&](const CStandIn& s) { return strFace == s.pFace; });
+    if (pEntry == std::end(kStandIns) || !QGuiApplication::instance()) return face;
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(face, Qt::CaseInsensitive)) return face;
+    for (const char* pStandIn : pEntry->pStandIns)
+        if (installed.contains(QLatin1String(pStandIn), Qt::CaseInsensitive))
+            return QLatin1String(pStandIn);
+    return face;
 }
 } // namespace
 
@@ -79,7 +106,7 @@ CFontRecord CFontRecord::FromFont(const QFont& font, int nDpiY) {
 }
 
 QFont CFontRecord::ToFont() const {
-    QFont font(QString::fromStdString(m_strFace));
+    QFont font(InstalledFace(m_strFace));
     font.setStyleHint(QFont::TypeWriter);
     // A negative height is the character height in pixels; a positive one the cell height,
     // which is close enough to take as the same.
