@@ -1,5 +1,6 @@
 #include "views/overview/OverviewView.h"
 
+#include "views/overview/NameSizeDelegate.h"
 #include "views/overview/OverviewTree.h"
 
 #include "base/HintPayload.h"
@@ -69,6 +70,7 @@ COverviewView::COverviewView(COrvelDoc& doc) : CCommandTableView(&doc) {
     m_pTree->setItemsExpandable(true);
     m_pTree->setUniformRowHeights(true);
     m_pTree->setFont(DisplaySettings().m_TextFont);
+    m_pTree->setItemDelegate(new CNameSizeDelegate(m_pTree));
     m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
     // Long paths scroll sideways instead of being cut short.
     m_pTree->setTextElideMode(Qt::ElideNone);

@@ -26,8 +26,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 const std::string kImage = TARVELO_FIXTURES "/images/KID2.bin";
@@ -296,6 +298,46 @@ private slots:
         QCOMPARE(pEntry->data(0, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         // A plain value has no box.
         QVERIFY(!Cat(COverviewView::kParameters)->data(0, Qt::CheckStateRole).isValid());
+    }
+
+    // The tree's delegate keeps the sizes it measured: every entry (a picture, a check box, a
+    // plain name) still measures as the style measures it, after a rename and in a new font.
+    void entriesMeasureAsTheStyleMeasuresThem() {
+        QCOMPARE(Doc().LoadMemory(kImage), 0);
+        auto* pFlag = static_cast<CParamRes*>(Doc().AddItem(ResourceKind::Param));
+        pFlag->m_strName = "Purge";
+        pFlag->m_nAddress = 0x200;
+        pFlag->m_nMask = 0x02;
+        Doc().AnnounceItem(pFlag);
+        Doc().AddNamedItem(ResourceKind::Map, "Spark");
+        Doc().Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
+        DrainEvents();
+        QTreeWidget* pTree = m_pView->Tree();
+        QAbstractItemDelegate* pDelegate = pTree->itemDelegate();
+        QStyledItemDelegate plain;
+        const auto check = [&](const char* pszWhen) {
+            QStyleOptionViewItem option;
+            option.initFrom(pTree->viewport());
+            option.font = pTree->font();
+            option.decorationSize = pTree->iconSize().isValid() ? pTree->iconSize() : QSize(16, 16);
+            option.widget = pTree;
+            int nChecked = 0;
+            for (QTreeWidgetItemIterator it(pTree); *it; ++it, ++nChecked) {
+                const QModelIndex index = pTree->indexFromItem(*it);
+                QCOMPARE(pDelegate->sizeHint(option, index), plain.sizeHint(option, index));
+            }
+            QVERIFY2(nChecked > 9, pszWhen);
+        };
+        check("at first");
+        check("measured again");
+        pFlag->m_strName = "Purge valve duty cycle at idle";
+        Doc().Notify(nullptr, HINT_RESDEF_LOADED, nullptr);
+        DrainEvents();
+        check("renamed");
+        QFont bigger = pTree->font();
+        bigger.setPixelSize(bigger.pixelSize() > 0 ? bigger.pixelSize() * 2 : 26);
+        pTree->setFont(bigger);
+        check("in a new font");
     }
 
     // Within one announced change, the items that go and those that come share out the rows
