@@ -103,7 +103,7 @@ bool COrvelApp::ExecuteOn(CCommandTarget& target, CProject* pProject, int nId) {
 
 bool COrvelApp::IsWindowCommand(int nId) const {
     // New Window opens another overview; every other window command is a kind's open command.
-    return nId == Cmd::kWindowNew || (nId != 0 && m_registry.FindByOpenCommand(nId) != nullptr);
+    return nId == Cmd::kWindowNew || (nId != 0 && m_registry.IsOpenCommand(nId));
 }
 
 bool COrvelApp::HandlesCommand(int nId) const {

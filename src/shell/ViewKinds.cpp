@@ -2,7 +2,6 @@
 
 #include "views/checksums/ChecksumView.h"
 #include "views/common/CommandIds.h"
-#include "views/common/PlaceholderView.h"
 #include "views/common/ViewKind.h"
 #include "views/differences/DiffView.h"
 #include "views/emulator/DataAquView.h"
@@ -16,17 +15,17 @@
 #include "views/params/ParamView.h"
 
 void RegisterViewKinds(CViewRegistry& registry) {
-    registry.Register(OverviewViewKind());
-    registry.Register(ParamViewKind());
-    registry.Register(MapViewKind());
-    registry.Register(FuncViewKind());
-    registry.Register(HexViewKind());
-    registry.Register(ChecksumViewKind());
-    registry.Register(EmulatorViewKind());
-    registry.Register(DataAquViewKind());
-    registry.Register(KaliViewKind());
-    registry.Register(KestromViewKind());
-    registry.Register(DiffViewKind());
+    registry.Register(ViewKindId::kOverview, Cmd::kNewOverview, OverviewViewKind);
+    registry.Register(ViewKindId::kParam, Cmd::kNewParam, ParamViewKind);
+    registry.Register(ViewKindId::kMap, Cmd::kNewMap, MapViewKind);
+    registry.Register(ViewKindId::kFunc, Cmd::kNewFunc, FuncViewKind);
+    registry.Register(ViewKindId::kHex, Cmd::kNewHex, HexViewKind);
+    registry.Register(ViewKindId::kChecksum, Cmd::kNewChecksum, ChecksumViewKind);
+    registry.Register(ViewKindId::kEmulator, Cmd::kNewEmulator, EmulatorViewKind);
+    registry.Register(ViewKindId::kDataAqu, Cmd::kNewDataAqu, DataAquViewKind);
+    registry.Register(ViewKindId::kKali, Cmd::kNewKali, KaliViewKind);
+    registry.Register(ViewKindId::kKestrom, Cmd::kKestrom, KestromViewKind);
+    registry.Register(ViewKindId::kDifferences, Cmd::kNewDifferences, DiffViewKind);
 }
 
 namespace {

@@ -6,7 +6,7 @@
 class CViewRegistry;
 struct CViewKind;
 
-// Registers the ten view kinds of the program, one line each.
+// Registers every view kind of the program, one line each.
 void RegisterViewKinds(CViewRegistry& registry);
 
 // The names `--render` knows the view kinds by ("overview", "param", "map", ...), in the

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class COrvelDoc;
@@ -22,14 +23,30 @@ struct CViewKind {
     CKeyTable keys;  // key table nId; empty when the kind has none
 };
 
+// A kind's menus and keys are made when the kind is first asked for: the program starts
+// with one window, and the other kinds are opened later or never. Each registration names
+// the kind's id and window command, so that finding a kind by either makes that kind only.
 class CViewRegistry {
 public:
-    // A later registration of the same id replaces the earlier one.
-    void Register(CViewKind kind);
+    using Maker = CViewKind (*)();
+
+    // A later registration of the same id replaces the earlier one. The kind the maker makes
+    // has the id and window command given here.
+    void Register(int nId, int nOpenCommand, Maker make);
     const CViewKind* Find(int nId) const;
     const CViewKind* FindByOpenCommand(int nCommand) const;
-    const std::vector<CViewKind>& Kinds() const { return m_kinds; }
+    // Whether a kind opens with the command; makes no kind.
+    bool IsOpenCommand(int nCommand) const;
+    // Every kind, in the order registered (each made now if it was not yet).
+    std::vector<std::reference_wrapper<const CViewKind>> Kinds() const;
 
 private:
-    std::vector<CViewKind> m_kinds;
+    struct CEntry {
+        int nId;
+        int nOpenCommand;
+        Maker make;
+        mutable std::unique_ptr<const CViewKind> pKind;
+    };
+    static const CViewKind& Made(const CEntry& entry);
+    std::vector<CEntry> m_entries;
 };
