@@ -154,7 +154,7 @@ private slots:
 
     // A 16-point text font re-lays out the open windows: every value can be seen in the
     // parameter list (scrolled sideways where the workspace is too narrow), and the
-    // overview's names keep their whole height and width.
+    // overview keeps the desktop's font, its names whole.
     void ABigFontLeavesNoValueOutsideItsWindow() {
         CChildFrame* pHome = Project()->Frames().front();
         Workspace()->setActiveSubWindow(pHome);
@@ -189,15 +189,19 @@ private slots:
                                                      .arg(pView->ClientRect().width())));
             }
         }
-        // The overview's rows are as high as the new font and its names as wide.
+        // The overview names things in the desktop's font, whatever the text font: its rows
+        // are as high as that font and its names as wide.
         auto* pTree = pHome->View()->findChild<QTreeWidget*>();
         QVERIFY(pTree);
         QCoreApplication::processEvents();
+        QCOMPARE(pTree->font(), QApplication::font(pTree));
+        QVERIFY(pTree->font() != DisplaySettings().m_TextFont);
+        const QFontMetrics fmTree(pTree->font());
         for (int c = 0; c < pTree->topLevelItemCount(); ++c) {
             QTreeWidgetItem* pItem = pTree->topLevelItem(c);
             const QRect rc = pTree->visualItemRect(pItem);
-            QVERIFY2(rc.height() >= fm.height(), qPrintable(pItem->text(0)));
-            QVERIFY2(pTree->columnWidth(0) >= fm.horizontalAdvance(pItem->text(0)),
+            QVERIFY2(rc.height() >= fmTree.height(), qPrintable(pItem->text(0)));
+            QVERIFY2(pTree->columnWidth(0) >= fmTree.horizontalAdvance(pItem->text(0)),
                      qPrintable(pItem->text(0)));
         }
         m_pApp->ApplyOptions(before);

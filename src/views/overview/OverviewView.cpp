@@ -69,7 +69,8 @@ COverviewView::COverviewView(COrvelDoc& doc) : CCommandTableView(&doc) {
     m_pTree->setRootIsDecorated(true);
     m_pTree->setItemsExpandable(true);
     m_pTree->setUniformRowHeights(true);
-    m_pTree->setFont(DisplaySettings().m_TextFont);
+    // The tree names things in the desktop's own font, as the menus and title bars do; the
+    // text font is the one of the views that lay out values and text in columns.
     m_pTree->setItemDelegate(new CNameSizeDelegate(m_pTree));
     m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
     // Long paths scroll sideways instead of being cut short.
@@ -616,11 +617,6 @@ void COverviewView::OnItemHintWhileListsChange(int nHint, CResource* pItem) {
     default:
         break;
     }
-}
-
-void COverviewView::OnFontChange(int nWhich) {
-    if (nWhich == ViewEvent::kTextFont) m_pTree->setFont(DisplaySettings().m_TextFont);
-    update();
 }
 
 // --- Commands ----------------------------------------------------------------------------

@@ -40,7 +40,6 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CDocView* pSender, int nHint, void* pObject) override;
     bool FollowsListsChanges() const override { return true; }
-    void OnFontChange(int nWhich) override;
 
     // The commands the overview carries out itself (its keys and the Edit menu's Delete):
     // menu entries, keys and handlers. The rest of its menu is the project's and the
