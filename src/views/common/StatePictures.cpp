@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -17,7 +18,8 @@ QColor SwatchColour(int nNumber) {
     return QColor(c.r, c.g, c.b);
 }
 
-QPixmap Picture(int nNumber) {
+namespace {
+QPixmap Drawn(int nNumber) {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -37,6 +39,20 @@ QPixmap Picture(int nNumber) {
         font.setBold(true);
         p.setFont(font);
         p.drawText(QRect(1, 1, 14, 14), Qt::AlignCenter, QString(QChar(letters[k])));
+    }
+    return pm;
+}
+} // namespace
+
+// Each entry of the overview asks for its picture whenever it is measured or drawn, so a
+// picture is drawn once and then taken from Qt's pixmap cache.
+QPixmap Picture(int nNumber) {
+    if (nNumber < 1 || nNumber > kCount) nNumber = 0;
+    const QString strKey = QStringLiteral("tarvelo-state-picture-%1").arg(nNumber);
+    QPixmap pm;
+    if (!QPixmapCache::find(strKey, &pm)) {
+        pm = Drawn(nNumber);
+        QPixmapCache::insert(strKey, pm);
     }
     return pm;
 }
