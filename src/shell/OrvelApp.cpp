@@ -441,6 +441,8 @@ void StartNextViewWith(COrvelDoc& doc, CResource* pItem) {
     case ResourceKind::Checksum:
         doc.m_pViewChecksum = static_cast<CChecksumRes*>(pItem);
         break;
+    case ResourceKind::Patch: // a patch has no view of its own
+        break;
     }
 }
 
