@@ -19,15 +19,17 @@ QSize CNameSizeDelegate::sizeHint(const QStyleOptionViewItem& option,
     if (given.isValid()) return given.toSize();
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
+    const QWidget* pWidget = opt.widget;
+    const QStyle* pStyle = pWidget ? pWidget->style() : QApplication::style();
+    const auto measured = [&] {
+        return pStyle->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), pWidget);
+    };
     // A wrapped text's size also depends on the width it is given.
-    if (opt.features & QStyleOptionViewItem::WrapText)
-        return QStyledItemDelegate::sizeHint(option, index);
+    if (opt.features & QStyleOptionViewItem::WrapText) return measured();
     CKey key{opt.text, opt.font, opt.decorationSize, static_cast<int>(opt.features),
              static_cast<int>(opt.decorationPosition)};
     if (auto it = m_sizes.constFind(key); it != m_sizes.constEnd()) return *it;
-    const QWidget* pWidget = opt.widget;
-    const QStyle* pStyle = pWidget ? pWidget->style() : QApplication::style();
-    const QSize size = pStyle->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), pWidget);
+    const QSize size = measured();
     if (m_sizes.size() >= kMostSizes) m_sizes.clear();
     m_sizes.insert(std::move(key), size);
     return size;
